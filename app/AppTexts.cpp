@@ -1181,6 +1181,13 @@ constexpr AppString kTable[] = {
     AppString{AppStringId::FieldOutsideRange,
               "\"%s\" liegt nicht zwischen %s und %s. Das Feld behält seinen Wert %s.",
               "\"%s\" is not within %s to %s. The field keeps its value %s."},
+    AppString{AppStringId::FieldNoValueMarker,
+              "\"%s\" ist der Wert, der ein Feld ohne Wert kennzeichnet, und kann nicht eingegeben werden. "
+              "Das Feld behält seinen Wert %s.",
+              "\"%s\" is the value that marks a field without a value and cannot be typed. The field keeps "
+              "its value %s."},
+    AppString{AppStringId::ConfigTextNotStorable, "Die Konfiguration kann so nicht gespeichert werden:\n%s",
+              "The configuration cannot be stored like this:\n%s"},
 };
 
 constexpr bool EveryTextIsUtf8() {

@@ -925,6 +925,8 @@ enum class AppStringId : int32_t {
     MachineTextNotStorable = 10863, // the machine's name and the field's problem follow
     SettingsReadNotes = 10864,      // followed by the file and the reader's notes
     FieldOutsideRange = 10865,      // the typed text, the range's ends and the value kept
+    FieldNoValueMarker = 10866,     // the typed text and the value kept
+    ConfigTextNotStorable = 10867,  // the field's problem follows
 };
 
 struct AppString {

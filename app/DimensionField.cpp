@@ -42,9 +42,24 @@ void ReportRefusedEntry(const FieldMessageSink& sink, std::string_view text, std
                                                  std::string(text).c_str(), keptText.c_str()));
 }
 
+void ReportRefusedValue(const FieldMessageSink& sink, TypedValueProblem problem, std::string_view text,
+                        const ProgramOptionRange& range, std::string_view kept) {
+    const std::string typed(text);
+    const std::string keptText(kept);
+    if (problem == TypedValueProblem::NoValueMarker)
+        sink(kMessageFieldNoValueMarker,
+             FormatText(std::string(AppText(AppStringId::FieldNoValueMarker)).c_str(), typed.c_str(),
+                        keptText.c_str()));
+    else
+        sink(kMessageFieldOutsideRange,
+             FormatText(std::string(AppText(AppStringId::FieldOutsideRange)).c_str(), typed.c_str(),
+                        FormatNumber(-6, range.low).c_str(), FormatNumber(-6, range.high).c_str(),
+                        keptText.c_str()));
+}
+
 DimensionField::DimensionField(TextField& field, int precision, FieldValueRule rule, FieldSign sign,
-                               FieldMessageSink sink)
-    : field_(field), precision_(precision), rule_(rule), sign_(sign), sink_(std::move(sink)),
+                               FieldMessageSink sink, ProgramOptionRange range)
+    : field_(field), precision_(precision), rule_(rule), sign_(sign), sink_(std::move(sink)), range_(range),
       value_(kNoValue) {
     GEO_ASSERT(sink_ != nullptr, "a dimension field needs a message sink to refuse an entry");
 }
@@ -63,10 +78,15 @@ void DimensionField::Show(double value) {
 bool DimensionField::Read() {
     const std::string text = field_.Text();
     const FieldTextReading reading = ReadFieldTextStrict(text);
+    TypedValueProblem problem = TypedValueProblem::None;
     if (reading.status == FieldTextStatus::Value) {
-        value_ = sign_ == FieldSign::Magnitude ? std::fabs(reading.value) : reading.value;
-        MarkUndefinedField(&field_);
-        return true;
+        const double typed = sign_ == FieldSign::Magnitude ? std::fabs(reading.value) : reading.value;
+        problem = TypedValueProblemOf(typed, range_);
+        if (problem == TypedValueProblem::None) {
+            value_ = typed;
+            MarkUndefinedField(&field_);
+            return true;
+        }
     }
     if (reading.status == FieldTextStatus::NoValue && rule_ == FieldValueRule::MayBeUnset) {
         value_ = kNoValue;
@@ -76,7 +96,10 @@ bool DimensionField::Read() {
     }
     const std::string kept =
         IsValueSet(value_) ? FormatNumber(precision_, value_) : std::string(kNoValueText);
-    ReportRefusedEntry(sink_, text, kept);
+    if (problem != TypedValueProblem::None)
+        ReportRefusedValue(sink_, problem, text, range_, kept);
+    else
+        ReportRefusedEntry(sink_, text, kept);
     Show(value_);
     return false;
 }

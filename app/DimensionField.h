@@ -1,6 +1,7 @@
 // A dimensional entry field (a length, an angle, a feed) bound to its edit control: it keeps the
 // value last accepted and refuses, with a message naming the text, anything it cannot read as one
-// whole number or expression, so a typing slip never becomes a silently wrong dimension.
+// whole number or expression, a value outside its range and the "no value" marker's value, so a
+// typing slip never becomes a silently wrong dimension.
 #pragma once
 
 #include "app/AppTexts.h"
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/NumericFields.h"
 #include "app/TextField.h"
 
 // Whether a field may be left without a value (it then holds kNoValue).
@@ -47,16 +49,23 @@ using FieldMessageSink = std::function<void(int32_t messageId, const std::string
 // The messages of a refused entry.
 inline constexpr int32_t kMessageFieldNotANumber = static_cast<int32_t>(AppStringId::FieldNotANumber);
 inline constexpr int32_t kMessageFieldNeedsValue = static_cast<int32_t>(AppStringId::FieldNeedsValue);
+inline constexpr int32_t kMessageFieldOutsideRange = static_cast<int32_t>(AppStringId::FieldOutsideRange);
+inline constexpr int32_t kMessageFieldNoValueMarker = static_cast<int32_t>(AppStringId::FieldNoValueMarker);
 
 // Shows the one message of a refused entry: that a value is needed when `text` is blank, else
 // that `text` is no number; either names `kept`, the text of the value the field keeps.
 void ReportRefusedEntry(const FieldMessageSink& sink, std::string_view text, std::string_view kept);
+// Shows the one message of a typed value the field cannot take (`problem` is not None): that
+// `text` lies outside `range`, or that it is the "no value" marker's value; either names `kept`.
+void ReportRefusedValue(const FieldMessageSink& sink, TypedValueProblem problem, std::string_view text,
+                        const ProgramOptionRange& range, std::string_view kept);
 
 class DimensionField {
 public:
-    // `precision` as FormatNumber takes it; `sink` must be set. The field starts without a value.
+    // `precision` as FormatNumber takes it; `sink` must be set; `range` holds every value the field
+    // takes (for a Magnitude field, the magnitude). The field starts without a value.
     DimensionField(TextField& field, int precision, FieldValueRule rule, FieldSign sign,
-                   FieldMessageSink sink);
+                   FieldMessageSink sink, ProgramOptionRange range = kFieldFloatRange);
 
     // Takes the value as the field's value and shows it: a set value with `precision`, kNoValue
     // (and, for a Magnitude field, a value below -0.01 x gTolerance) as "- ? -".
@@ -64,7 +73,8 @@ public:
 
     // Reads the text. An accepted text sets the value (its magnitude for a Magnitude field;
     // kNoValue for an empty text or "- ? -" in a MayBeUnset field) and answers true. A refused
-    // text shows one message that names it, writes the kept value back into the field and answers
+    // text (one not read whole, or a value outside the range or within the reach of kNoValue)
+    // shows one message that names it, writes the kept value back into the field and answers
     // false; the value stays as it was.
     bool Read();
 
@@ -76,5 +86,6 @@ private:
     FieldValueRule rule_;
     FieldSign sign_;
     FieldMessageSink sink_;
+    ProgramOptionRange range_;
     double value_;
 };

@@ -18,11 +18,26 @@ bool IsValueSet(double value) {
     return std::fabs(value - kNoValue) > 0.1;
 }
 
+TypedValueProblem TypedValueProblemOf(double value, const ProgramOptionRange& range) {
+    if (!std::isnan(value) && !IsValueSet(value))
+        return TypedValueProblem::NoValueMarker;
+    return range.Holds(value) ? TypedValueProblem::None : TypedValueProblem::OutsideRange;
+}
+
+namespace {
+
+// A typed value as the readers take it: one that no field can keep is no value.
+double Kept(double typed) {
+    return TypedValueProblemOf(typed, kFieldFloatRange) == TypedValueProblem::None ? typed : kNoValue;
+}
+
+} // namespace
+
 double ReadDoubleFromWindow(const TextField* field) {
     if (field == nullptr)
         return kNoValue;
     const std::string text = field->Text();
-    return IsNoValueText(text) ? kNoValue : EvaluateExpressionText(text);
+    return IsNoValueText(text) ? kNoValue : Kept(EvaluateExpressionText(text));
 }
 
 double ReadDoubleMarked(TextField* field) {
@@ -30,7 +45,7 @@ double ReadDoubleMarked(TextField* field) {
         return kNoValue;
     MarkUndefinedField(field);
     const std::string text = field->Text();
-    return IsNoValueText(text) ? kNoValue : std::fabs(EvaluateExpressionText(text));
+    return IsNoValueText(text) ? kNoValue : Kept(std::fabs(EvaluateExpressionText(text)));
 }
 
 double ReadPositiveOrDefault(TextField* field, double fallback) {
@@ -38,7 +53,7 @@ double ReadPositiveOrDefault(TextField* field, double fallback) {
         return kNoValue;
     MarkUndefinedField(field);
     const std::string text = field->Text();
-    const double value = IsNoValueText(text) ? fallback : EvaluateExpressionText(text);
+    const double value = IsNoValueText(text) ? fallback : Kept(EvaluateExpressionText(text));
     return value > 0.0 ? value : kNoValue;
 }
 

@@ -7,12 +7,19 @@
 // do nothing. These readers take the value of whatever leading part of the text the evaluator
 // reads, as fields always have; DimensionField is the reader that refuses a text it cannot read
 // whole.
+//
+// No reader takes a typed value as one that cannot be kept: a value beyond the float range (it
+// would be stored as an infinity) or within the reach of kNoValue (it would be shown as "- ? -")
+// reads as kNoValue, the value that is not set. These readers also run while a text is typed, so
+// they show no message; DimensionField and the dialogs' OK say why such a value is refused.
 #pragma once
 
+#include <cfloat>
 #include <string>
 #include <string_view>
 
 #include "app/TextField.h"
+#include "model/ProgramOptions.h"
 
 // The text a field shows for a value that is not set.
 inline constexpr std::string_view kNoValueText = "- ? -";
@@ -21,6 +28,18 @@ inline constexpr std::string_view kNoValueText = "- ? -";
 bool IsNoValueText(std::string_view text);
 // The writers' test of a set value: farther than 0.1 from kNoValue.
 bool IsValueSet(double value);
+
+// The values a field without a range of its own takes: the finite floats, so that a value stays
+// what it was in every record and settings file it goes into.
+inline constexpr ProgramOptionRange kFieldFloatRange{-FLT_MAX, FLT_MAX};
+
+// Why a typed value cannot be the value of a field whose values lie within a range.
+enum class TypedValueProblem {
+    None = 0,
+    OutsideRange = 1,  // beyond the range's ends, or no number at all (NaN)
+    NoValueMarker = 2, // within 0.1 of kNoValue: it would read back as a field without a value
+};
+TypedValueProblem TypedValueProblemOf(double value, const ProgramOptionRange& range);
 
 // ---- Reading ----
 

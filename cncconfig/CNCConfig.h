@@ -214,10 +214,12 @@ private:
     std::unique_ptr<CNCMacro> macros_;
 };
 
-// The key of the first text of the record that has a line of more than `maxLine` characters
-// (the program's start and end texts line by line, every other text whole); empty when none has.
-// A file may hold texts of any length; a text that long cannot reach a program or a control.
-std::string CNCConfigOverlongText(const CNCConfig& config, size_t maxLine);
+// Why the first text of the record that cannot be stored cannot, naming its key ("the text of
+// footer: line 2 is longer than 255 bytes"); empty when every text can. Texts are taken line by
+// line (split at "\n"), and every line must keep the rule for stored texts (StoredTextProblem:
+// valid UTF-8, no control byte) within `maxLine` bytes. A file may hold texts of any length; a
+// text that long cannot reach a program or a control.
+std::string CNCConfigTextProblem(const CNCConfig& config, size_t maxLine);
 
 // Reads a configuration file: one "#CNCCONFIG" block (CNCConfig::Read) as its first word and
 // nothing but white space after it. The record changes only when the file read whole.

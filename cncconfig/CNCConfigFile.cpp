@@ -9,8 +9,11 @@
 #include <variant>
 
 #include "cncconfig/CNCBlockWords.h"
+#include "cncconfig/CNCTexts.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
+#include "model/TextEncoding.h"
 
 namespace {
 
@@ -186,12 +189,23 @@ bool WriteValue(FILE* stream, const CNCConfigValues& values, const FieldPointer&
         field);
 }
 
+// The texts of a relay are written when it is in use. Those of a relay out of use are written only
+// when they are not a fresh configuration's (its name in the language, no codes), so that texts
+// the user gave a relay and then switched it off come back with the next read, and a file of
+// unused relays keeps its lines.
+bool WritesRelayTexts(const CNCConfigValues& values, int relay) {
+    return values.use_relays[relay] || !values.cmd_relays_on[relay].empty() ||
+           !values.cmd_relays_off[relay].empty() ||
+           values.name_relays[relay] !=
+               FormatText("%s%d", std::string(gTextNameRelay.Text()).c_str(), relay + 1);
+}
+
 bool WriteRelays(FILE* stream, const CNCConfigValues& values) {
     bool ok = true;
     for (int relay = 0; relay < kCNCRelayCount; ++relay) {
         const int number = relay + 1;
         ok &= WriteFormatted(stream, "\tuse_relays%1d     %1u\n", number, values.use_relays[relay] ? 1u : 0u);
-        if (!values.use_relays[relay])
+        if (!WritesRelayTexts(values, relay))
             continue;
         ok &= WriteFormatted(stream, "\tname_relays%1d    ", number) &&
               WriteQuotedText(stream, values.name_relays[relay]) && WriteFormatted(stream, "\n");
@@ -390,32 +404,46 @@ GSettingsRead CNCConfig::Read(FILE* stream) {
     return GSettingsReadStream(stream, [&](GSettingsReader& reader) { Read(reader); });
 }
 
-std::string CNCConfigOverlongText(const CNCConfig& config, size_t maxLine) {
-    const auto overlong = [maxLine](std::string_view text) {
-        size_t start = 0;
-        while (start <= text.size()) {
-            const size_t end = std::min(text.find('\n', start), text.size());
-            if (end - start > maxLine)
-                return true;
-            start = end + 1;
-        }
-        return false;
+namespace {
+
+// Why a text cannot be stored: the problem of its first line the rule refuses, with the line's
+// number when the text has more than one; empty when it can.
+std::string TextLinesProblem(std::string_view text, size_t maxLine) {
+    const bool lines = text.find('\n') != std::string_view::npos;
+    size_t start = 0;
+    for (int number = 1; start <= text.size(); ++number) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (const std::string problem = StoredTextProblem(text.substr(start, end - start), maxLine);
+            !problem.empty())
+            return lines ? "line " + std::to_string(number) + " " + problem : problem;
+        start = end + 1;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string CNCConfigTextProblem(const CNCConfig& config, size_t maxLine) {
+    const auto problemOf = [maxLine](std::string_view key, std::string_view text) {
+        const std::string problem = TextLinesProblem(text, maxLine);
+        return problem.empty() ? problem : "the text of " + std::string(key) + ": " + problem;
     };
     for (const Line& line : kLines) {
         if (line.kind != Line::Kind::Value && line.kind != Line::Kind::FreeText)
             continue;
-        if (const auto* text = std::get_if<std::string V::*>(&line.field);
-            text != nullptr && overlong(config.*(*text)))
-            return std::string(KeyOf(line.prefix));
+        if (const auto* text = std::get_if<std::string V::*>(&line.field); text != nullptr) {
+            if (std::string problem = problemOf(KeyOf(line.prefix), config.*(*text)); !problem.empty())
+                return problem;
+        }
     }
     for (int relay = 0; relay < kCNCRelayCount; ++relay) {
         const std::string number = std::to_string(relay + 1);
-        if (overlong(config.name_relays[relay]))
-            return "name_relays" + number;
-        if (overlong(config.cmd_relays_on[relay]))
-            return "cmd_relays_on" + number;
-        if (overlong(config.cmd_relays_off[relay]))
-            return "cmd_relays_off" + number;
+        for (const auto& [key, text] : {std::pair{"name_relays", &config.name_relays[relay]},
+                                        std::pair{"cmd_relays_on", &config.cmd_relays_on[relay]},
+                                        std::pair{"cmd_relays_off", &config.cmd_relays_off[relay]}}) {
+            if (std::string problem = problemOf(key + number, *text); !problem.empty())
+                return problem;
+        }
     }
     return {};
 }

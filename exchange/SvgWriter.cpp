@@ -3,7 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "kernel/GBox2.h"
 #include "kernel/GeoBox3.h"
@@ -63,6 +66,8 @@ public:
         drawn_ = GeoBox3Empty();
         Group(list);
         out_.resize(start);
+        // The second pass asks for the same fits in the same order.
+        nextFit_ = 0;
         const GeoBox3 box = drawn_;
         const bool empty = GeoBox3IsEmpty(box);
         if (!empty) {
@@ -196,17 +201,42 @@ private:
                     ExtendByPieces(box, piece);
                     continue;
                 }
-                for (const GeoSeg& fitted : report_.FitArcs(piece, name_))
+                for (const GeoSeg& fitted : Fitted(piece))
                     if (fitted.CurveType() == kLineType || fitted.CurveType() == kCircleType)
                         ExtendByPieces(box, fitted);
             }
         }
     }
 
+    // The lines and arcs fitted to a free-form piece. A fit may take long (a curve far larger than
+    // its tolerance is fitted again and again at coarser ones), and the document's two passes
+    // each ask for it twice, for the element's box and for its path, always in the same order:
+    // so every fit is kept in the order of the first asks and given again to the next asks of
+    // the same piece.
+    const std::vector<GeoSeg>& Fitted(const GeoSeg& piece) {
+        const auto same = [&piece](const Fit& fit) {
+            return fit.type == piece.CurveType() && fit.start == piece.StartPoint() &&
+                   fit.end == piece.EndPoint();
+        };
+        if (nextFit_ < fits_.size() && same(fits_[nextFit_]))
+            return fits_[nextFit_++].pieces;
+        Fit fit{piece.CurveType(), piece.StartPoint(), piece.EndPoint(), report_.FitArcs(piece, name_)};
+        if (nextFit_ != fits_.size()) {
+            // Asked out of the kept order: fitted anew and not kept.
+            passing_ = std::move(fit.pieces);
+            return passing_;
+        }
+        fits_.push_back(std::move(fit));
+        return fits_[nextFit_++].pieces;
+    }
+
     void Element(const GeoSeg& segment, const GPen& pen, const std::string& name) {
         name_ = name;
         GeoBox3 box = GeoBox3Empty();
+        const size_t firstFit = nextFit_;
         ExtendByPieces(box, segment);
+        // The path asks for the fits the box took.
+        nextFit_ = firstFit;
         if (!GeoBox3IsEmpty(box))
             drawn_ = GeoBox3Union(drawn_, GeoBox3Grown(box, 0.5 * PenStrokeWidth(pen)));
         const std::string id = SvgIdFromName(name);
@@ -259,7 +289,7 @@ private:
                 Arc(piece, piece.EndPoint(), piece.Length() > std::numbers::pi * piece.Radius());
             }
         } else {
-            for (const GeoSeg& fitted : report_.FitArcs(piece, name_))
+            for (const GeoSeg& fitted : Fitted(piece))
                 if (fitted.CurveType() == kLineType || fitted.CurveType() == kCircleType)
                     Piece(fitted);
         }
@@ -285,6 +315,15 @@ private:
     GeoBox3 drawn_ = GeoBox3Empty(); // of the strokes written so far, in the model
     std::string name_;               // of the element being written
     DxfWriteReport report_;
+    struct Fit {
+        int type;
+        GeoVec3 start;
+        GeoVec3 end;
+        std::vector<GeoSeg> pieces;
+    };
+    std::deque<Fit> fits_;        // every fit, in the order first asked for (kept in place)
+    size_t nextFit_ = 0;          // the fit the next ask is expected to want
+    std::vector<GeoSeg> passing_; // a fit asked for out of that order
 
 public:
     const DxfWriteReport& Report() const { return report_; }

@@ -388,17 +388,20 @@ CPageDraft::CPageDraft(QWidget* parent, const PaletteServices& services) : CPage
     extension_ = MakeEdit(this, 1629, ToPixels(QRect(213, 21, 29, 13)));
     gap_ = MakeEdit(this, 1628, ToPixels(QRect(213, 37, 29, 13)));
 
+    // Each field takes the values its option keeps in the options file.
     const auto field = [this](QLineEdit& edit, std::unique_ptr<LineEditField>& view,
-                              std::unique_ptr<DimensionField>& dimension, double value) {
+                              std::unique_ptr<DimensionField>& dimension, double value, const char* key) {
         view = std::make_unique<LineEditField>(edit);
         dimension = std::make_unique<DimensionField>(*view, 1, FieldValueRule::Required, FieldSign::Magnitude,
-                                                     services_.messages);
+                                                     services_.messages,
+                                                     ProgramOptionRangeOf(key).value_or(kFieldFloatRange));
         dimension->Show(value);
     };
-    field(*textHeight_->lineEdit(), textHeightView_, textHeightField_, gProgramOptions.dimtextheight);
-    field(*arrowLength_, arrowLengthView_, arrowLengthField_, gProgramOptions.arrowlen);
-    field(*extension_, extensionView_, extensionField_, gProgramOptions.dimext);
-    field(*gap_, gapView_, gapField_, gProgramOptions.dimgap);
+    field(*textHeight_->lineEdit(), textHeightView_, textHeightField_, gProgramOptions.dimtextheight,
+          "dimtextheight");
+    field(*arrowLength_, arrowLengthView_, arrowLengthField_, gProgramOptions.arrowlen, "arrowlen");
+    field(*extension_, extensionView_, extensionField_, gProgramOptions.dimext, "dimext");
+    field(*gap_, gapView_, gapField_, gProgramOptions.dimgap, "dimgap");
 
     connect(textHeight_, &QComboBox::activated, this, [this] { OnTextHeight(); });
     connect(textHeight_->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnTextHeight(); });

@@ -111,7 +111,7 @@ void CDialogControl::accept() {
         stored = StoreRow(CommonRelayRow(n), edited.use_relays[i], edited.name_relays[i],
                           edited.cmd_relays_on[i], edited.cmd_relays_off[i]);
     }
-    if (!stored)
+    if (!stored || !ConfigTextsStorable(edited, messages_))
         return;
     config_ = std::move(edited);
     ControlDialog::accept();

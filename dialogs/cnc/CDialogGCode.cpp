@@ -198,6 +198,9 @@ void CDialogGCode::UpdateArcControls() {
 
 void CDialogGCode::OnOk() {
     CNCConfig& c = config_;
+    // A refusal by the last check gives the working copy back as it was.
+    CNCConfig before;
+    before.Assign(config_);
     if (!ReadProgramText(*this, kGCodeExtension, messages_, false, c.fileext) ||
         !ReadProgramText(*this, kGCodeHeader, messages_, true, c.header))
         return;
@@ -248,5 +251,9 @@ void CDialogGCode::OnOk() {
     // At Lite the beam page does not exist and the beam codes keep their values.
     if (beam_ && !beam_->Store(messages_))
         return;
+    if (!ConfigTextsStorable(c, messages_)) {
+        c.Assign(before);
+        return;
+    }
     ControlDialog::accept();
 }

@@ -11,6 +11,8 @@
 #include "app/QuillmarApp.h"
 #include "app/WidgetFields.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
+#include "dialogs/cnc/MachineList.h"
+#include "model/GTextFormat.h"
 #include "platform/ControlDialog.h"
 #include "platform/MessageService.h"
 
@@ -102,4 +104,15 @@ bool ReadProgramText(ControlDialog& dialog, int id, MessageService& messages, bo
     }
     target = std::move(text);
     return true;
+}
+
+bool ConfigTextsStorable(const CNCConfig& edited, MessageService& messages) {
+    const std::string problem = ConfigTextProblem(edited);
+    if (problem.empty())
+        return true;
+    messages.Show(
+        static_cast<int32_t>(AppStringId::ConfigTextNotStorable),
+        FormatText(std::string(AppText(AppStringId::ConfigTextNotStorable)).c_str(), problem.c_str()),
+        MessageButtons::Ok, MessageIcon::Warning);
+    return false;
 }

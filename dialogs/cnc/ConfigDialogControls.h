@@ -10,6 +10,7 @@
 #include "app/AppTexts.h"
 #include "app/DialogTable.h"
 
+class CNCConfig;
 class ControlDialog;
 class MessageService;
 
@@ -44,3 +45,7 @@ std::string CaptionWord(AppStringId id, int n);
 // characters). A refused text is told through `messages`, the edit takes the focus and the target
 // keeps its value; false then.
 bool ReadProgramText(ControlDialog& dialog, int id, MessageService& messages, bool code, std::string& target);
+// The last check of an OK: true when every text of the edited configuration can be stored as its
+// file's reader takes it back (ConfigTextProblem, as when the configuration is saved or the
+// machine list applied); else the message names the field and why, and false.
+bool ConfigTextsStorable(const CNCConfig& edited, MessageService& messages);

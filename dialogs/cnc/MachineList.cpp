@@ -103,10 +103,7 @@ int32_t MachineListAddActive(CNCMachineList& list, const CNCMachine& machine) {
 // ---- Configuration files -----------------------------------------------------------------------
 
 std::string ConfigTextProblem(const CNCConfig& config) {
-    if (const std::string key = CNCConfigOverlongText(config, kMaxCodeLineLength); !key.empty())
-        return "the text of " + key + " has a line of more than " + std::to_string(kMaxCodeLineLength) +
-               " characters";
-    return {};
+    return CNCConfigTextProblem(config, kMaxCodeLineLength);
 }
 
 std::string MachineTextProblem(const CNCMachine& machine) {

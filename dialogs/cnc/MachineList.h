@@ -48,9 +48,9 @@ struct MachineConfigRead {
     std::string problem;             // why not, naming the file; empty when read
     std::vector<std::string> notes;  // the reader's notes ("file:line: text") of a record read
 };
-// Why the configuration's texts cannot be stored in a file its reader takes back (a single-line
-// text or a line of a program text longer than kMaxCodeLineLength), naming the field; empty when
-// they can.
+// Why the configuration's texts cannot be stored in a file its reader takes back (a line of a
+// text longer than kMaxCodeLineLength bytes, or against the rule for stored texts), naming the
+// field; empty when they can.
 std::string ConfigTextProblem(const CNCConfig& config);
 // The same for a machine of the list: its name (the rule for stored names) and its configuration.
 std::string MachineTextProblem(const CNCMachine& machine);

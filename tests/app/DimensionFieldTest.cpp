@@ -22,10 +22,14 @@ struct ShownMessage {
 // it shows.
 class LengthFieldTest : public ::testing::Test {
 protected:
-    DimensionField MakeField(FieldValueRule rule, FieldSign sign = FieldSign::Magnitude) {
-        return DimensionField(field, 4, rule, sign, [this](int32_t id, const std::string& text) {
-            messages.push_back({id, text});
-        });
+    DimensionField MakeField(FieldValueRule rule, FieldSign sign = FieldSign::Magnitude,
+                             ProgramOptionRange range = kFieldFloatRange) {
+        return DimensionField(
+            field, 4, rule, sign,
+            [this](int32_t id, const std::string& text) {
+                messages.push_back({id, text});
+            },
+            range);
     }
 
     FakeTextField field;
@@ -111,6 +115,73 @@ TEST_F(LengthFieldTest, AFieldThatMayBeUnsetTakesTheMarkerAsNoValue) {
     EXPECT_EQ(field.Text(), "- ? -");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.find("\"12abc\""), std::string::npos);
+}
+
+// A value the field could not keep is refused as garbage is: beyond the float range (a float
+// record would hold an infinity), outside the field's own range, or within the reach of the
+// "no value" marker (it would show as "- ? -").
+TEST_F(LengthFieldTest, RefusesAValueOutsideItsRangeOrAtTheNoValueMarker) {
+    UiLanguageScope english(1);
+    const ProgramOptionRange height{0.01, 1000.0};
+    const struct {
+        const char* text;
+        FieldSign sign;
+        ProgramOptionRange range;
+        int32_t message;
+    } rows[] = {
+        {"1e39", FieldSign::Magnitude, kFieldFloatRange, kMessageFieldOutsideRange},
+        {"-1e39", FieldSign::Signed, kFieldFloatRange, kMessageFieldOutsideRange},
+        {"-1e39", FieldSign::Magnitude, kFieldFloatRange, kMessageFieldOutsideRange},
+        {"2e38*2", FieldSign::Magnitude, kFieldFloatRange, kMessageFieldOutsideRange},
+        {"-9999", FieldSign::Signed, kFieldFloatRange, kMessageFieldNoValueMarker},
+        {"-9999.05", FieldSign::Signed, kFieldFloatRange, kMessageFieldNoValueMarker},
+        {"-10000+1", FieldSign::Signed, kFieldFloatRange, kMessageFieldNoValueMarker},
+        {"0", FieldSign::Magnitude, height, kMessageFieldOutsideRange},
+        {"1000.5", FieldSign::Magnitude, height, kMessageFieldOutsideRange},
+        {"-1001", FieldSign::Magnitude, height, kMessageFieldOutsideRange},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        messages.clear();
+        DimensionField length = MakeField(FieldValueRule::Required, row.sign, row.range);
+        length.Show(10.0);
+        field.SetText(row.text);
+        EXPECT_FALSE(length.Read());
+        EXPECT_EQ(length.Value(), 10.0);
+        EXPECT_EQ(field.Text(), "10.0000");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].id, row.message);
+        EXPECT_NE(messages[0].text.find(std::string("\"") + row.text + "\""), std::string::npos)
+            << messages[0].text;
+        EXPECT_NE(messages[0].text.find("10.0000"), std::string::npos) << messages[0].text;
+        if (row.message == kMessageFieldOutsideRange) {
+            EXPECT_NE(messages[0].text.find(FormatNumber(-6, row.range.high)), std::string::npos)
+                << messages[0].text;
+        }
+    }
+    // The range's ends, the largest float and a magnitude of the marker's value are values.
+    const struct {
+        const char* text;
+        FieldSign sign;
+        ProgramOptionRange range;
+        double value;
+    } taken[] = {
+        {"0.01", FieldSign::Magnitude, height, 0.01},
+        {"1000", FieldSign::Magnitude, height, 1000.0},
+        {"-3.4e38", FieldSign::Signed, kFieldFloatRange, -3.4e38},
+        {"-9999", FieldSign::Magnitude, kFieldFloatRange, 9999.0},
+        {"-9998.85", FieldSign::Signed, kFieldFloatRange, -9998.85},
+    };
+    messages.clear();
+    for (const auto& row : taken) {
+        SCOPED_TRACE(row.text);
+        DimensionField length = MakeField(FieldValueRule::Required, row.sign, row.range);
+        length.Show(10.0);
+        field.SetText(row.text);
+        EXPECT_TRUE(length.Read());
+        EXPECT_EQ(length.Value(), row.value);
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LengthFieldTest, TheMessageComesInTheUserInterfaceLanguage) {

@@ -1,6 +1,8 @@
 // The field readers and writers against an in-memory field: values, the "not set" marker and its
 // colour, feeds in the configured unit.
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,46 @@ TEST(ReadPositiveOrDefault, FallsBackOnNoValueAndRefusesNonPositive) {
         EXPECT_EQ(ReadPositiveOrDefault(&field, 3.0), row.value);
     }
     EXPECT_EQ(ReadPositiveOrDefault(nullptr, 3.0), kNoValue);
+}
+
+// No reader hands on a typed value that no field can keep: beyond the float range it would be
+// stored as an infinity, near the marker it would show as "- ? -". Both read as not set.
+TEST(TypedValues, AValueNoFieldCanKeepReadsAsNotSet) {
+    const struct {
+        const char* text;
+        double plain;  // ReadDoubleFromWindow
+        double marked; // ReadDoubleMarked
+    } rows[] = {
+        {"1e39", kNoValue, kNoValue},        {"-1e39", kNoValue, kNoValue},   {"2e38*2", kNoValue, kNoValue},
+        {"1e300*1e300", kNoValue, kNoValue}, {"-9999", kNoValue, 9999.0},     {"-9999.05", kNoValue, 9999.05},
+        {"-9998.95", kNoValue, 9998.95},     {"-9998.85", -9998.85, 9998.85}, {"3.4e38", 3.4e38, 3.4e38},
+        {"-3.4e38", -3.4e38, 3.4e38},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        FakeTextField field(row.text);
+        EXPECT_EQ(ReadDoubleFromWindow(&field), row.plain);
+        EXPECT_EQ(ReadDoubleMarked(&field), row.marked);
+    }
+    FakeTextField huge("1e39");
+    EXPECT_EQ(ReadPositiveOrDefault(&huge, 3.0), kNoValue);
+    EXPECT_EQ(ReadFeedFromWindow(&huge), kNoValue);
+    double target = 7.0;
+    ReadDoubleIfDefined(&huge, target);
+    EXPECT_EQ(target, 7.0);
+}
+
+TEST(TypedValues, TheProblemOfAValueNamesTheRangeOrTheMarker) {
+    const ProgramOptionRange range{0.0, 1000.0};
+    EXPECT_EQ(TypedValueProblemOf(0.0, range), TypedValueProblem::None);
+    EXPECT_EQ(TypedValueProblemOf(1000.0, range), TypedValueProblem::None);
+    EXPECT_EQ(TypedValueProblemOf(1000.001, range), TypedValueProblem::OutsideRange);
+    EXPECT_EQ(TypedValueProblemOf(std::nan(""), range), TypedValueProblem::OutsideRange);
+    EXPECT_EQ(TypedValueProblemOf(kNoValue + 0.09, kFieldFloatRange), TypedValueProblem::NoValueMarker);
+    EXPECT_EQ(TypedValueProblemOf(kNoValue - 0.09, range), TypedValueProblem::NoValueMarker);
+    EXPECT_EQ(TypedValueProblemOf(kNoValue + 0.11, kFieldFloatRange), TypedValueProblem::None);
+    EXPECT_EQ(TypedValueProblemOf(1e39, kFieldFloatRange), TypedValueProblem::OutsideRange);
+    EXPECT_EQ(TypedValueProblemOf(-FLT_MAX, kFieldFloatRange), TypedValueProblem::None);
 }
 
 TEST(ReadDoubleIfDefined, StoresOnlyASetValueOfAnEnabledField) {

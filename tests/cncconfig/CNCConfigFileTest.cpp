@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "model/GRecordReader.h"
+#include "tests/cncconfig/RandomConfig.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
@@ -208,6 +209,49 @@ TEST(CNCConfigRead, HugeValuesAreWrittenInAFormTheReaderTakes) {
         ASSERT_TRUE(read.Read(stream.get()));
         EXPECT_EQ(read.range_x, c.value);
         EXPECT_EQ(Written(read), text);
+    }
+}
+
+// A relay switched off keeps the texts the user gave it (the control dialog stores them so that
+// switching it on again brings them back); an unused relay with a fresh configuration's texts
+// writes only its flag, as before.
+TEST(CNCConfigRead, ARelayOutOfUseKeepsItsOwnTexts) {
+    UiLanguageScope english(kEnglish);
+    CNCConfig config;
+    config.name_relays[2] = "Vacuum (pump)";
+    config.cmd_relays_on[2] = "M64 P2";
+    config.cmd_relays_off[5] = "M65 P5";
+    const std::string text = Written(config);
+    EXPECT_EQ(text.find("name_relays1"), std::string::npos) << text;
+    CNCConfig back;
+    TestTextStream stream(text);
+    ASSERT_TRUE(CNCConfigFileRead(back, stream.get()));
+    for (int relay = 0; relay < kCNCRelayCount; ++relay) {
+        SCOPED_TRACE(relay);
+        EXPECT_FALSE(back.use_relays[relay]);
+        EXPECT_EQ(back.name_relays[relay], config.name_relays[relay]);
+        EXPECT_EQ(back.cmd_relays_on[relay], config.cmd_relays_on[relay]);
+        EXPECT_EQ(back.cmd_relays_off[relay], config.cmd_relays_off[relay]);
+    }
+}
+
+// Random valid configurations written as a configuration file read back equal: every stored
+// field and macro, texts with brackets, quotes, umlauts and 4-byte characters, lines at the
+// 255-byte limit, numbers at the ends of the double range.
+TEST(CNCConfigFile, RandomConfigurationsReadBackEqual) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomTexts random(seed);
+        CNCConfig wrote;
+        random_config::Randomize(wrote, random);
+        TestTextStream stream;
+        ASSERT_TRUE(wrote.Write(stream.get()));
+        std::rewind(stream.get());
+        CNCConfig back;
+        const GSettingsRead read = CNCConfigFileRead(back, stream.get());
+        ASSERT_TRUE(read.IsComplete() && read.notes.empty()) << read.Message();
+        random_config::ExpectSame(back, wrote);
+        EXPECT_EQ(Written(back), stream.Contents());
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cncconfig/CNCBlockWords.h"
 #include "model/ProgramOptions.h"
+#include "tests/cncconfig/RandomConfig.h"
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/support/TestTextStream.h"
 
@@ -104,6 +106,48 @@ TEST(CNCMachineListRead, TwoMachinesWrittenAndReadBackCompareEqual) {
     EXPECT_DOUBLE_EQ(gCNCMachineList.GetAt(0).config.rev_max, 24000);
     EXPECT_TRUE(gCNCMachineList.GetAt(1).config.use_changer);
     EXPECT_EQ(WrittenList(), text) << "read and written again, the file is the same";
+}
+
+// Random valid machine lists read back equal: names, technology paths, changers and every
+// stored field of each machine's configuration.
+TEST(CNCMachineListRead, RandomListsReadBackEqual) {
+    TechnologyScope scope;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomTexts random(seed);
+        std::vector<CNCMachine> machines;
+        const int count = random.Between(1, 4);
+        const int active = random.Between(0, count - 1);
+        for (int i = 0; i < count; ++i) {
+            CNCMachine machine{CNCMachineUnbound{}};
+            random_config::Randomize(machine.config, random);
+            machine.name = random.Text(kCNCNameMaxLength);
+            machine.active = i == active;
+            machine.path_techno = random.Text(random_config::kLineBytes);
+            machine.changer.slots.resize(static_cast<size_t>(random.Between(0, 6)));
+            for (int32_t& slot : machine.changer.slots)
+                slot = random.Between(0, 99);
+            machines.push_back(std::move(machine));
+        }
+        gCNCMachineList = ListOf(machines);
+        const std::string text = WrittenList();
+        gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+        const GSettingsRead read = ReadList(text);
+        ASSERT_TRUE(read.IsComplete() && read.notes.empty()) << read.Message();
+        ASSERT_EQ(gCNCMachineList.Count(), count);
+        for (int32_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            const CNCMachine& back = gCNCMachineList.GetAt(i);
+            const CNCMachine& wrote = machines[static_cast<size_t>(i)];
+            EXPECT_EQ(back.name, wrote.name);
+            EXPECT_EQ(back.active, wrote.active);
+            EXPECT_EQ(back.path_techno, wrote.path_techno);
+            EXPECT_EQ(back.changer, wrote.changer);
+            EXPECT_EQ(back.number, i);
+            random_config::ExpectSame(back.config, wrote.config);
+        }
+        EXPECT_EQ(WrittenList(), text);
+    }
 }
 
 TEST(CNCMachineListRead, EachMachineKeepsItsOwnNameBesideItsConfigurationsMachineText) {

@@ -1,63 +1,26 @@
 // Seeded random tool tables for the round trips of the technology file and the tool CSV: names
-// built from brackets, quotes, separators, umlauts and blanks, some at the length limit, and
-// values that the files' number formats hold exactly (three decimals, at most six digits).
+// from the shared random texts, some at the length limit, and values that the files' number
+// formats hold exactly (three decimals, at most six digits).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCToolTable.h"
-#include "model/TextEncoding.h"
+#include "tests/support/RandomTexts.h"
 
-class RandomTools {
+class RandomTools : public RandomTexts {
 public:
-    explicit RandomTools(uint32_t seed) : random_(seed) {}
+    explicit RandomTools(uint32_t seed) : RandomTexts(seed) {}
 
     // A name that the rule for stored names allows; one in eight is exactly at the length limit.
-    std::string Name() {
-        static const char* const kPieces[] = {
-            "Mill",
-            "Fr\xC3\xA4ser",
-            "(",
-            ")",
-            "(6 mm)",
-            "(1)",
-            "\"",
-            "\\",
-            ";",
-            " ",
-            "\xC3\x98",
-            "Gewindebohrer",
-            "M6",
-            "HSS",
-            "Name",
-            "\xE2\x80\x9E",
-            "\xF0\x9F\x94\xA7",
-            "-",
-            ",",
-            "#TOOL",
-        };
-        std::string name;
-        const int pieces = Between(1, 6);
-        for (int i = 0; i < pieces; ++i)
-            name += kPieces[Between(0, static_cast<int>(std::size(kPieces)) - 1)];
-        if (Between(0, 7) == 0) {
-            while (name.size() < kCNCNameMaxLength)
-                name += kPieces[Between(0, static_cast<int>(std::size(kPieces)) - 1)];
-            name = std::string(Utf8Prefix(name, kCNCNameMaxLength));
-        }
-        return name;
-    }
+    std::string Name() { return Text(kCNCNameMaxLength); }
 
     // Undefined now and then, else a multiple of 0.001 below 1000.
     double Value() { return Between(0, 5) == 0 ? CNCUndefined : Between(0, 999999) / 1000.0; }
-
-    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
     // `count` tools with distinct names and numbers, as AddTool puts them into a table.
     std::vector<CNCTool> Tools(int count) {
@@ -80,7 +43,4 @@ public:
         }
         return tools;
     }
-
-private:
-    std::mt19937 random_;
 };

@@ -11,6 +11,7 @@
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoVec3.h"
 #include "tests/support/GermanNumericLocale.h"
+#include "tests/support/RandomTexts.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -267,6 +268,139 @@ TEST(ProgramOptionsRead, WrittenRecordReadsBackEveryStoredField) {
     EXPECT_EQ(read.style.Pen(DrawStyleKind::Segment).fill,
               ProgramOptions{}.style.Pen(DrawStyleKind::Segment).fill);
     EXPECT_NE(Written(read), kDefaultText);
+}
+
+// The numbers of the options file by key, with the decimals their form writes.
+using O = ProgramOptions;
+struct DoubleOption {
+    const char* key;
+    double O::*field;
+    int decimals;
+};
+const DoubleOption kDoubleOptions[] = {
+    {"unit", &O::unit, 6},
+    {"length", &O::length, 3},
+    {"angle", &O::angle, 3},
+    {"height", &O::height, 3},
+    {"width", &O::width, 3},
+    {"radius", &O::radius, 3},
+    {"offset", &O::offset, 3},
+    {"radius_fillet", &O::radius_fillet, 3},
+    {"angle_chamfer", &O::angle_chamfer, 3},
+    {"length_chamfer", &O::length_chamfer, 3},
+    {"radius_cutout", &O::radius_cutout, 3},
+    {"snap_radius", &O::snap_radius, 3},
+    {"grid", &O::grid, 3},
+    {"tol_polyline", &O::tol_polyline, 6},
+    {"tol_polyarc", &O::tol_polyarc, 6},
+};
+struct FloatOption {
+    const char* key;
+    float O::*field;
+};
+const FloatOption kFloatOptions[] = {
+    {"vfont_height", &O::vfont_height},
+    {"vfont_scalex", &O::vfont_scalex},
+    {"vfont_spacex", &O::vfont_spacex},
+    {"vfont_lspace", &O::vfont_lspace},
+    {"vfont_slant", &O::vfont_slant},
+    {"vfont_angle", &O::vfont_angle},
+    {"ttfont_height", &O::ttfont_height},
+    {"ttfont_scalex", &O::ttfont_scalex},
+    {"ttfont_spacex", &O::ttfont_spacex},
+    {"ttfont_lspace", &O::ttfont_lspace},
+    {"ttfont_slant", &O::ttfont_slant},
+    {"ttfont_angle", &O::ttfont_angle},
+    {"dimtextheight", &O::dimtextheight},
+    {"arrowlen", &O::arrowlen},
+    {"dimext", &O::dimext},
+    {"dimgap", &O::dimgap},
+};
+struct IntOption {
+    const char* key;
+    int32_t O::*field;
+};
+const IntOption kIntOptions[] = {
+    {"num_polygon", &O::num_polygon}, {"max_undos", &O::max_undos},     {"show_grid", &O::show_grid},
+    {"show_coor", &O::show_coor},     {"snap_digits", &O::snap_digits}, {"autosave", &O::autosave},
+    {"resolution", &O::resolution},   {"char_code", &O::char_code},     {"accuracy", &O::accuracy},
+    {"arrowtype", &O::arrowtype},
+};
+bool O::*const kFlagOptions[] = {
+    &O::invert_zoom,    &O::snap_grid,    &O::show_command, &O::revise,       &O::delete_empty,
+    &O::check_update,   &O::figure,       &O::topology,     &O::cnc_topology, &O::cnc_link,
+    &O::figure_group,   &O::expand_group, &O::delete_bool,  &O::parametric,   &O::folder_guide,
+    &O::folder_drawing, &O::folder_CAM,   &O::preview,      &O::print_CAM,    &O::tolscale,
+};
+std::string O::*const kTextOptions[] = {&O::vfont,       &O::ttfont,     &O::path_titleblock, &O::path_config,
+                                        &O::path_techno, &O::path_gcode, &O::path_airfoils};
+
+ProgramOptionRange RangeOf(const char* key) {
+    const std::optional<ProgramOptionRange> range = ProgramOptionRangeOf(key);
+    EXPECT_TRUE(range.has_value()) << key;
+    return range.value_or(ProgramOptionRange{0.0, 0.0});
+}
+
+// Random valid options written as the options file read back equal, field by field: numbers at
+// the ends of the ranges the reader keeps, texts with brackets, quotes, umlauts, 4-byte
+// characters and at the length limit, colours.
+TEST(ProgramOptionsRead, RandomOptionsReadBackEqual) {
+    ToleranceGuard guard;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomTexts random(seed);
+        ProgramOptions wrote;
+        for (const DoubleOption& option : kDoubleOptions) {
+            const ProgramOptionRange range = RangeOf(option.key);
+            wrote.*option.field = random.Number(range.low, range.high, option.decimals);
+        }
+        // The arc fit tolerance is written as no finer than the geometric resolution.
+        wrote.tol_polyarc = std::max(wrote.tol_polyarc, gTolerance);
+        for (const FloatOption& option : kFloatOptions) {
+            const ProgramOptionRange range = RangeOf(option.key);
+            wrote.*option.field = static_cast<float>(random.Number(range.low, range.high, 3));
+        }
+        for (const IntOption& option : kIntOptions) {
+            const ProgramOptionRange range = RangeOf(option.key);
+            wrote.*option.field = static_cast<int32_t>(random.Number(range.low, range.high, 0));
+        }
+        for (bool O::*flag : kFlagOptions)
+            wrote.*flag = random.Flag();
+        for (std::string O::*text : kTextOptions)
+            wrote.*text = random.Text(255);
+        const auto colour = [&random] {
+            return GColour(static_cast<uint8_t>(random.Between(0, 255)),
+                           static_cast<uint8_t>(random.Between(0, 255)),
+                           static_cast<uint8_t>(random.Between(0, 255)), 0xFF);
+        };
+        wrote.style.background = colour();
+        wrote.style.gridColour = colour();
+        wrote.style.selectedColour = colour();
+        wrote.style.dimmedColour = colour();
+        for (GPen& pen : wrote.style.pens)
+            pen.colour = colour();
+
+        const std::string text = Written(wrote);
+        ProgramOptions back;
+        const GSettingsRead read = ReadText(back, text);
+        ASSERT_TRUE(read.IsComplete() && read.notes.empty()) << read.Message();
+        for (const DoubleOption& option : kDoubleOptions)
+            EXPECT_EQ(back.*option.field, wrote.*option.field) << option.key;
+        for (const FloatOption& option : kFloatOptions)
+            EXPECT_EQ(back.*option.field, wrote.*option.field) << option.key;
+        for (const IntOption& option : kIntOptions)
+            EXPECT_EQ(back.*option.field, wrote.*option.field) << option.key;
+        for (bool O::*flag : kFlagOptions)
+            EXPECT_EQ(back.*flag, wrote.*flag);
+        for (std::string O::*field : kTextOptions)
+            EXPECT_EQ(back.*field, wrote.*field);
+        EXPECT_EQ(back.style.background, wrote.style.background);
+        EXPECT_EQ(back.style.gridColour, wrote.style.gridColour);
+        EXPECT_EQ(back.style.selectedColour, wrote.style.selectedColour);
+        EXPECT_EQ(back.style.dimmedColour, wrote.style.dimmedColour);
+        // The pens the file holds compare as the written text.
+        EXPECT_EQ(Written(back), text);
+    }
 }
 
 TEST(ProgramOptionsRead, AWholeFileOfDefaultsSetsTheTolerances) {

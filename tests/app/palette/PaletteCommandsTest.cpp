@@ -182,6 +182,16 @@ TEST_F(PaletteTest, DrawingPageValuesApplyOnConfirmationAndRefuseGarbage) {
     TypeAndConfirm(page->ArrowLengthEdit(), QStringLiteral("- ? -"));
     EXPECT_FLOAT_EQ(gProgramOptions.arrowlen, arrow);
     EXPECT_EQ(messages.shown.size(), before + 2);
+    // A length its option cannot keep is refused too: a float of infinity, beyond the file's range.
+    for (const QString& typed : {QStringLiteral("1e39"), QStringLiteral("1001")}) {
+        TypeAndConfirm(page->ArrowLengthEdit(), typed);
+        EXPECT_FLOAT_EQ(gProgramOptions.arrowlen, arrow);
+        EXPECT_EQ(messages.shown.back().id, kMessageFieldOutsideRange);
+    }
+    TypeAndConfirm(height, QStringLiteral("0"));
+    EXPECT_FLOAT_EQ(gProgramOptions.dimtextheight, 5.0f);
+    EXPECT_EQ(messages.shown.back().id, kMessageFieldOutsideRange);
+    EXPECT_EQ(messages.shown.size(), before + 5);
     TypeAndConfirm(page->GapEdit(), QStringLiteral("0.5*2"));
     EXPECT_FLOAT_EQ(gProgramOptions.dimgap, 1.0f);
     EXPECT_EQ(document.UndoCount(), 0u) << "without a selection the model is not touched";

@@ -283,6 +283,46 @@ TEST(PostprocessorDialog, HeaderAndFooterAreStoredWithTrimmedLinesAndABrokenText
     EXPECT_EQ(dialog.WorkingCopy().footer, "M30");
 }
 
+// A text the configuration file could not store as typed is refused by the OK that would take it
+// (not first when the configuration is saved or the machine list applied), naming its field; the
+// working copy stays as it was.
+TEST(PostprocessorDialog, AnOkRefusesATextTheConfigurationCannotStoreAndNamesItsField) {
+    ConfigScope scope;
+    ScriptedMessageService messages;
+    CNCConfig config;
+    config.header = "G17";
+    CDialogGCode dialog(config, messages);
+    dialog.show();
+    const struct {
+        int id;
+        QString typed;
+        const char* field;
+    } rows[] = {
+        {kGCodeHeader, QStringLiteral("G17\nG40\tG49"), "header"},
+        {kGCodeFooter, QString::fromUtf8("M30 \x01"), "footer"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        messages.shown.clear();
+        const std::string kept = Text(dialog, row.id);
+        Type(dialog, row.id, row.typed);
+        Click(dialog, kGCodeOk);
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ConfigTextNotStorable));
+        EXPECT_NE(messages.shown[0].text.find(row.field), std::string::npos) << messages.shown[0].text;
+        EXPECT_EQ(dialog.WorkingCopy().header, config.header);
+        EXPECT_EQ(dialog.WorkingCopy().footer, config.footer);
+        Type(dialog, row.id, QString::fromStdString(kept));
+    }
+    messages.shown.clear();
+    Type(dialog, kGCodeHeader, QString::fromUtf8("G17 (Fr\xC3\xA4se \xF0\x9F\x94\xA7)\nG40"));
+    Click(dialog, kGCodeOk);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(dialog.WorkingCopy().header, "G17 (Fr\xC3\xA4se \xF0\x9F\x94\xA7)\nG40");
+}
+
 TEST(PostprocessorDialog, AtLiteOnlyTheSpindleTabIsThereAndHiddenSettingsKeepTheirValues) {
     ConfigScope scope(kLite);
     ScriptedMessageService messages;
@@ -429,6 +469,31 @@ TEST(ControlDialog, EveryRelayIsEditedByItsIdsAndHiddenTextsAreStored) {
     EXPECT_EQ(c.name_process1, "Coolant");
     EXPECT_EQ(c.process1_on, "M7");
     EXPECT_EQ(Text(dialog, 2108), "Relay 8");
+}
+
+TEST(ControlDialog, AnOkRefusesARelayTextTheConfigurationCannotStoreAndKeepsTheWorkingCopy) {
+    ConfigScope scope;
+    ScriptedMessageService messages;
+    CNCConfig config;
+    config.use_relays[2] = true;
+    CDialogControl dialog(config, messages);
+    dialog.show();
+    // Pasted: a typed tab would move the focus.
+    dialog.findChild<QLineEdit*>(ControlDialog::ControlName(2113))->setText(QStringLiteral("Vacuum\tpump"));
+    Type(dialog, 1507, QStringLiteral("M64 P2"));
+    Click(dialog, kDialogOk);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ConfigTextNotStorable));
+    EXPECT_NE(messages.shown[0].text.find("name_relays3"), std::string::npos) << messages.shown[0].text;
+    EXPECT_EQ(dialog.WorkingCopy().name_relays[2], config.name_relays[2]);
+    EXPECT_EQ(dialog.WorkingCopy().cmd_relays_on[2], config.cmd_relays_on[2]);
+
+    Type(dialog, 2113, QStringLiteral("Vacuum pump"));
+    Click(dialog, kDialogOk);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.WorkingCopy().name_relays[2], "Vacuum pump");
+    EXPECT_EQ(dialog.WorkingCopy().cmd_relays_on[2], "M64 P2");
 }
 
 // ---- Mechanics ----
