@@ -14,6 +14,13 @@
 #   type_into_control ID TEXT        clicks the control, selects its text and types TEXT
 #   wait_for_probed_close TITLE      waits until the dialog has closed (its values then are the
 #                                    ones it closed with: probed_control ID closed)
+# The probe follows menus and tab pages too (see platform/DialogProbe.h):
+#   open_menu KEY TITLE              presses KEY (an access key such as alt+o, or Right in an open
+#                                    menu) and waits until the menu TITLE is open
+#   show_page X Y NAME               clicks the tab at X Y (a palette page's tab) and waits until
+#                                    its page NAME is the one shown
+#   wait_for_popup shown|hidden      waits until the last popup other than a menu (a colour
+#                                    picker) has shown, or has gone
 # shellcheck shell=bash
 export QUILLMAR_DIALOG_PROBE=$work/dialogs.probe
 probed_title=
@@ -66,3 +73,40 @@ type_into_control() {
   xdotool key ctrl+a
   xdotool type --delay 20 "$2"
 }
+
+# Whether the probe's last record of the menu $1 says it is open.
+probed_menu_open() {
+  local event
+  event=$(awk -F'\t' -v title="$1" '$1 == "menu" && $3 == title { e = $2 } END { print e }' \
+    "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || true)
+  seen="menu '$1': ${event:-never shown}"
+  [ "$event" = shown ]
+}
+
+open_menu() {
+  xdotool key "$1"
+  wait_until 30 "the menu '$2'" probed_menu_open "$2"
+}
+
+# Whether the probe's last page record names $1.
+probed_page_is() {
+  local page
+  page=$(awk -F'\t' '$1 == "page" { p = $2 } END { print p }' "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || true)
+  seen="page: ${page:-none recorded}"
+  [ "$page" = "$1" ]
+}
+
+show_page() {
+  xdotool mousemove "$1" "$2" click 1
+  wait_until 30 "the page '$3'" probed_page_is "$3"
+}
+
+# Whether the probe's last popup record says $1 ("shown" or "hidden").
+probed_popup_is() {
+  local event
+  event=$(awk -F'\t' '$1 == "popup" { e = $2 } END { print e }' "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || true)
+  seen="popup: ${event:-never shown}"
+  [ "$event" = "$1" ]
+}
+
+wait_for_popup() { wait_until 30 "a popup $1" probed_popup_is "$1"; }
