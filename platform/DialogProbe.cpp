@@ -41,14 +41,19 @@ QString ProbePath() {
     return path == nullptr ? QString() : QString::fromLocal8Bit(path);
 }
 
-void AppendProbeLine(const QString& line) {
+// Appends the text (whole lines) to the probe file, when the probe is on.
+void AppendToProbe(const QString& text) {
     const QString path = ProbePath();
     if (path.isEmpty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
-    QTextStream(&file) << line << '\n';
+    QTextStream(&file) << text;
+}
+
+void AppendProbeLine(const QString& line) {
+    AppendToProbe(line + QLatin1Char('\n'));
 }
 
 QString WithoutBreaks(QString text) {
@@ -115,13 +120,10 @@ void InstallMenuAndPageProbe(QApplication& application) {
 }
 
 void RecordDialogForProbe(const QDialog& dialog, const char* event) {
-    const QString path = ProbePath();
-    if (path.isEmpty())
+    if (ProbePath().isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    QTextStream out(&file);
+    QString record;
+    QTextStream out(&record);
     out << "dialog\t" << event << '\t' << dialog.windowTitle() << '\t' << RectText(dialog.frameGeometry())
         << '\n';
     static const QRegularExpression kControlName(QStringLiteral("^c(\\d+)$"));
@@ -135,4 +137,6 @@ void RecordDialogForProbe(const QDialog& dialog, const char* event) {
             << ValueOf(*control) << '\n';
     }
     out << "end\n";
+    out.flush();
+    AppendToProbe(record);
 }

@@ -74,13 +74,28 @@ type_into_control() {
   xdotool type --delay 20 "$2"
 }
 
-# Whether the probe's last record of the menu $1 says it is open.
+# The second field of the probe's last line of kind $1 (menu, popup, page) whose third field is $2,
+# or of its last line of that kind when $2 is not given; empty when there is none.
+last_probed() {
+  awk -F'\t' -v kind="$1" -v third="${2-}" -v any="${2+no}" \
+    '$1 == kind && (any != "no" || $3 == third) { last = $2 } END { print last }' \
+    "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || true
+}
+
+# Whether the menu $1 is open, the page $1 shown, the last popup $1 ("shown" or "hidden").
 probed_menu_open() {
-  local event
-  event=$(awk -F'\t' -v title="$1" '$1 == "menu" && $3 == title { e = $2 } END { print e }' \
-    "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || true)
-  seen="menu '$1': ${event:-never shown}"
-  [ "$event" = shown ]
+  seen="menu '$1': $(last_probed menu "$1")"
+  [ "$(last_probed menu "$1")" = shown ]
+}
+
+probed_page_is() {
+  seen="page: $(last_probed page)"
+  [ "$(last_probed page)" = "$1" ]
+}
+
+probed_popup_is() {
+  seen="popup: $(last_probed popup)"
+  [ "$(last_probed popup)" = "$1" ]
 }
 
 open_menu() {
@@ -88,25 +103,9 @@ open_menu() {
   wait_until 30 "the menu '$2'" probed_menu_open "$2"
 }
 
-# Whether the probe's last page record names $1.
-probed_page_is() {
-  local page
-  page=$(awk -F'\t' '$1 == "page" { p = $2 } END { print p }' "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || true)
-  seen="page: ${page:-none recorded}"
-  [ "$page" = "$1" ]
-}
-
 show_page() {
   xdotool mousemove "$1" "$2" click 1
   wait_until 30 "the page '$3'" probed_page_is "$3"
-}
-
-# Whether the probe's last popup record says $1 ("shown" or "hidden").
-probed_popup_is() {
-  local event
-  event=$(awk -F'\t' '$1 == "popup" { e = $2 } END { print e }' "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || true)
-  seen="popup: ${event:-never shown}"
-  [ "$event" = "$1" ]
 }
 
 wait_for_popup() { wait_until 30 "a popup $1" probed_popup_is "$1"; }
