@@ -19,7 +19,8 @@ uint32_t ReadSettingDword(const std::string& file, const std::string& key);
 // A text of the file's general section; empty when missing.
 std::string ReadSettingString(const std::string& file, const std::string& key);
 // Writes the value and syncs the file; false when it could not be written.
-bool WriteSettingDword(const std::string& file, const std::string& key, uint32_t value);
+[[nodiscard]] bool WriteSettingDword(const std::string& file, const std::string& key, uint32_t value);
 // Writes the text (an empty text removes the key) and syncs the file; false when it could not
 // be written.
-bool WriteSettingString(const std::string& file, const std::string& key, const std::string& text);
+[[nodiscard]] bool WriteSettingString(const std::string& file, const std::string& key,
+                                      const std::string& text);

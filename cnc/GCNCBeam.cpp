@@ -180,53 +180,42 @@ double GCNCBeam::ToolOffset(CNCPassKind, bool rightSide, double& largest) const 
 
 // ---- Record -----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr GCNCRecordField<GCNCBeam> kBeamFields[] = {
+    GCNCField<GCNCBeam, &GCNCBeam::diameter>(GCNCReal("diameter", 10, "mm", "%.4f")),
+    GCNCField<GCNCBeam, &GCNCBeam::power>(GCNCReal("power", 10, "%", "%.4f")),
+    GCNCField<GCNCBeam, &GCNCBeam::feedxy>(GCNCFeed("feedxy", 10)),
+    GCNCField<GCNCBeam, &GCNCBeam::direction>(GCNCSign("direction", 10)),
+    GCNCField<GCNCBeam, &GCNCBeam::process1>(GCNCFlag("process1", 10)),
+    GCNCField<GCNCBeam, &GCNCBeam::process2>(GCNCFlag("process2", 10)),
+    GCNCField<GCNCBeam, &GCNCBeam::type>(GCNCUnsigned("type", 10)),
+    GCNCField<GCNCBeam, &GCNCBeam::retractZ>(GCNCReal("bstep", 10, "mm", "%.4f")),
+    GCNCField<GCNCBeam, &GCNCBeam::depth>(GCNCReal("depth", 10, "mm", "%.4f")),
+    GCNCField<GCNCBeam, &GCNCBeam::step_z>(GCNCReal("step_z", 10, "mm", "%.4f")),
+    GCNCField<GCNCBeam, &GCNCBeam::num>(GCNCCount("num", 10, 1, kCNCMaxPasses)),
+};
+
+} // namespace
+
+std::span<const GCNCRecordField<GCNCBeam>> GCNCBeam::RecordFields() {
+    return kBeamFields;
+}
+
 void GCNCBeam::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
     WriteRecordHeader(file, "CNCBEAM", version);
     GCNCSetWriteRecordHead(*this, file);
-    WriteFormatted(file, "  diameter %.4f\n", diameter);
-    WriteFormatted(file, "     power %.4f\n", power);
-    WriteFormatted(file, "    feedxy %.*f\n", GRecordDecimalsFor(feedxy, 2), feedxy);
-    WriteFormatted(file, " direction %d\n", direction);
-    WriteFormatted(file, "  process1 %d\n", process1 ? 1 : 0);
-    WriteFormatted(file, "  process2 %d\n", process2 ? 1 : 0);
-    WriteFormatted(file, "      type %u\n", type);
-    WriteFormatted(file, "     bstep %.4f\n", retractZ);
-    WriteFormatted(file, "     depth %.4f\n", depth);
-    WriteFormatted(file, "    step_z %.4f\n", step_z);
-    WriteFormatted(file, "       num %u\n", num);
+    GCNCWriteFields(file, RecordFields(), *this);
     GList::WriteRecord(file, container, version);
 }
 
 void GCNCBeam::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    GeoVec3 at{0, 0, 0};
+    GCNCSetBeginRecordHead(*this);
     ReadRecordSection(file, [&](const std::string& key) {
-        if (GCNCSetReadRecordHeadKey(*this, file, key, at))
-            return;
-        if (key == "diameter")
-            diameter = ReadDouble(file);
-        else if (key == "power")
-            power = ReadDouble(file);
-        else if (key == "feedxy")
-            feedxy = ReadDouble(file);
-        else if (key == "direction")
-            direction = ReadInt(file) < 0 ? -1 : 1;
-        else if (key == "process1")
-            process1 = ReadBool(file);
-        else if (key == "process2")
-            process2 = ReadBool(file);
-        else if (key == "type")
-            type = ReadUnsigned(file);
-        else if (key == "bstep")
-            retractZ = ReadDouble(file);
-        else if (key == "depth")
-            depth = ReadDouble(file);
-        else if (key == "step_z")
-            step_z = ReadDouble(file);
-        else if (key == "num")
-            GCNCReadPassCount(file, num);
+        if (!GCNCSetReadRecordHeadKey(*this, file, key))
+            GCNCReadField(file, RecordFields(), key, *this);
     });
-    position = at;
     GList::ReadRecord(file, container);
 }
 

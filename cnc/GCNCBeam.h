@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cnc/GCNCRecordFields.h"
 #include "cnc/GCNCSet.h"
 
 // ---- Power commands -------------------------------------------------------------------------
@@ -65,10 +67,13 @@ public:
     }
     void Draw(GDevice& device) override;
 
-    // "CNCBEAM": marker position, flags, diameter, power, feed, direction, processes, type, bstep,
-    // depth, step_z, num.
+    // "CNCBEAM": the head's marker position and flags (GCNCSetHeadFields), then the fields of
+    // RecordFields, then the children.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The beam's fields of the record, in the order written: diameter, power, feed, direction,
+    // processes, type, bstep (the retract height), depth, step_z, num.
+    static std::span<const GCNCRecordField<GCNCBeam>> RecordFields();
 
     // ---- The operation's answers ---------------------------------------------------------
     bool IsReversed(CNCPassKind kind) const override;

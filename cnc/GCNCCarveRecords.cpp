@@ -11,17 +11,59 @@
 
 namespace {
 
-// The pocket and carve sections share their keys; the carve section adds the tolerance.
-constexpr const char* kAngleLine = " xangle %.3f\n";
+using Params = CNCMachiningParams;
 
-void ReadStageSection(std::FILE* file, CNCStepParams& stage, double* tolerance) {
-    GCNCReadStageSection(file, stage, "xangle", [&](const std::string& key) {
-        if (key == "tol" && tolerance)
-            *tolerance = ReadDouble(file);
-    });
+bool HelixEntry(const Params& p) {
+    return p.entryMode == 2;
+}
+bool SwingEntry(const Params& p) {
+    return p.entryMode == 8;
+}
+bool SlopedEntry(const Params& p) {
+    return p.entryMode != 1;
 }
 
+// The helix diameter is written as "dhelix" whatever the mode and again as "diameter" for the
+// helix entry; the swing length only for the swing entry, the angle for every entry but the
+// vertical one.
+constexpr GCNCRecordField<Params> kCarvePathFields[] = {
+    GCNCField<Params, &Params::pathType>(GCNCHex("type", 9, "%d")),
+    GCNCField<Params, &Params::bstep>(GCNCReal("bstep", 9, "mm", "%.4f")),
+    GCNCField<Params, &Params::mstart>(GCNCReal("mstart", 10, "mm", "%.4f")),
+    GCNCField<Params, &Params::diameter>(
+        GCNCReal("dhelix", 9, "mm", "%.4f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<Params, &Params::entryMode>(GCNCUnsigned("mode", 9, "%d")),
+    GCNCWrittenFor(GCNCField<Params, &Params::diameter>(
+                       GCNCReal("diameter", 9, "mm", "%.4f").WrittenWhen(GCNCFieldWhen::Defined)),
+                   HelixEntry),
+    GCNCWrittenFor(GCNCField<Params, &Params::length>(
+                       GCNCReal("length", 9, "mm", "%.4f").WrittenWhen(GCNCFieldWhen::Defined)),
+                   SwingEntry),
+    GCNCWrittenFor(GCNCField<Params, &Params::angle>(
+                       GCNCReal("angle", 9, "deg", "%.4f").WrittenWhen(GCNCFieldWhen::Defined)),
+                   SlopedEntry),
+};
+
+// The pocket and carve sections share their keys; the carve section adds the tolerance.
+constexpr auto kCarvePocketFields = GCNCStageFields<&Params::rough>("xangle");
+constexpr std::array<GCNCRecordField<Params>, 1> kToleranceField = {
+    GCNCField<Params, &Params::tol>(GCNCReal("tol", 7, "mm", "%.5f").WrittenWhen(GCNCFieldWhen::Defined))};
+constexpr auto kCarveCarveFields =
+    GCNCJoinFields(GCNCStageFields<&Params::finish>("xangle"), kToleranceField);
+
 } // namespace
+
+std::span<const GCNCRecordField<CNCMachiningParams>> GCNCCarvePathFields() {
+    return kCarvePathFields;
+}
+
+std::span<const GCNCRecordField<CNCMachiningParams>> GCNCCarvePocketFields() {
+    return kCarvePocketFields;
+}
+
+std::span<const GCNCRecordField<CNCMachiningParams>> GCNCCarveCarveFields() {
+    return kCarveCarveFields;
+}
 
 void GCNCCarve::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
     WriteKeyRecord(file, container, version, "CNCCARVE");
@@ -38,24 +80,11 @@ void GCNCCarve::WriteParamBlock(std::FILE* file) {
         GCNCWriteToolBlock(file, "#CNC_TOOL_POCKET", p.roughTool);
     if (p.finishToolOn)
         GCNCWriteToolBlock(file, "#CNC_TOOL_CARVE", p.finishTool);
-    WriteFormatted(file, "#CNC_PATH\n");
-    WriteFormatted(file, "     type %d\n", p.pathType);
-    WriteFormatted(file, "    bstep %.4f\n", p.bstep);
-    WriteFormatted(file, "    mstart %.4f\n", p.mstart);
-    GCNCWriteDefined(file, "   dhelix %.4f\n", p.diameter);
-    WriteFormatted(file, "     mode %d\n", p.entryMode);
-    if (p.entryMode == 2)
-        GCNCWriteDefined(file, " diameter %.4f\n", p.diameter);
-    if (p.entryMode == 8)
-        GCNCWriteDefined(file, "   length %.4f\n", p.length);
-    if (p.entryMode != 1)
-        GCNCWriteDefined(file, "    angle %.4f\n", p.angle);
+    GCNCWriteSection(file, "#CNC_PATH", GCNCCarvePathFields(), p);
     if (p.roughOn)
-        GCNCWriteStageSection(file, "#CNC_POCKET", kAngleLine, p.rough);
-    if (p.finishOn) {
-        GCNCWriteStageSection(file, "#CNC_CARVE", kAngleLine, p.finish);
-        GCNCWriteDefined(file, "    tol %.5f\n", p.tol);
-    }
+        GCNCWriteSection(file, "#CNC_POCKET", GCNCCarvePocketFields(), p);
+    if (p.finishOn)
+        GCNCWriteSection(file, "#CNC_CARVE", GCNCCarveCarveFields(), p);
     GCNCWriteControlSection(file, control);
     WriteFormatted(file, "#CNCEND\n");
 }
@@ -72,17 +101,17 @@ void GCNCCarve::ReadParamBlock(std::FILE* file, GModelContainer*) {
             p.finishToolOn = true;
             GCNCReadToolBlock(file, p.finishTool);
         } else if (token.Is("#CNC_PATH")) {
-            GCNCReadPathSection(file, p, false);
+            GCNCReadPathSection(file, p, GCNCCarvePathFields());
             if (p.entryMode != 2)
                 p.diameter = CNCUndefined;
             if (p.entryMode != 8)
                 p.length = CNCUndefined;
         } else if (token.Is("#CNC_POCKET")) {
             p.roughOn = true;
-            ReadStageSection(file, p.rough, nullptr);
+            GCNCReadSection(file, GCNCCarvePocketFields(), p);
         } else if (token.Is("#CNC_CARVE")) {
             p.finishOn = true;
-            ReadStageSection(file, p.finish, &p.tol);
+            GCNCReadSection(file, GCNCCarveCarveFields(), p);
         } else if (token.Is("#CNC_CONTROL")) {
             GCNCReadControlSection(file, control);
         }

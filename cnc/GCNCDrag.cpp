@@ -92,50 +92,41 @@ void GCNCDrag::Draw(GDevice& device) {
 
 // ---- Record -----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr GCNCRecordField<GCNCDrag> kDragFields[] = {
+    GCNCField<GCNCDrag, &GCNCDrag::feedxy>(GCNCFeed("feedxy", 10)),
+    GCNCField<GCNCDrag, &GCNCDrag::feedz>(GCNCFeed("feedz", 10)),
+    GCNCField<GCNCDrag, &GCNCDrag::trail>(GCNCReal("trail", 10, "mm", "%.4f")),
+    GCNCField<GCNCDrag, &GCNCDrag::align>(GCNCReal("align", 10, "mm", "%.4f")),
+    GCNCField<GCNCDrag, &GCNCDrag::right>(GCNCFlag("right", 10)),
+    GCNCField<GCNCDrag, &GCNCDrag::retractZ>(GCNCReal("bstep", 10, "mm", "%.4f")),
+    GCNCField<GCNCDrag, &GCNCDrag::swivel>(GCNCReal("swivel", 10, "mm", "%.4f")),
+    GCNCField<GCNCDrag, &GCNCDrag::cut>(GCNCReal("cut", 10, "mm", "%.4f")),
+    GCNCField<GCNCDrag, &GCNCDrag::tol>(GCNCReal("tol", 10, "rad", "%.4f")),
+    GCNCField<GCNCDrag, &GCNCDrag::num>(GCNCCount("num", 10, 1, kCNCMaxPasses)),
+};
+
+} // namespace
+
+std::span<const GCNCRecordField<GCNCDrag>> GCNCDrag::RecordFields() {
+    return kDragFields;
+}
+
 void GCNCDrag::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
     WriteRecordHeader(file, "CNCDRAG", version);
     GCNCSetWriteRecordHead(*this, file);
-    WriteFormatted(file, "    feedxy %.*f\n", GRecordDecimalsFor(feedxy, 2), feedxy);
-    WriteFormatted(file, "     feedz %.*f\n", GRecordDecimalsFor(feedz, 2), feedz);
-    WriteFormatted(file, "     trail %.4f\n", trail);
-    WriteFormatted(file, "     align %.4f\n", align);
-    WriteFormatted(file, "     right %d\n", right ? 1 : 0);
-    WriteFormatted(file, "     bstep %.4f\n", retractZ);
-    WriteFormatted(file, "    swivel %.4f\n", swivel);
-    WriteFormatted(file, "       cut %.4f\n", cut);
-    WriteFormatted(file, "       tol %.4f\n", tol);
-    WriteFormatted(file, "       num %u\n", num);
+    GCNCWriteFields(file, RecordFields(), *this);
     GList::WriteRecord(file, container, version);
 }
 
 void GCNCDrag::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    GeoVec3 at{0, 0, 0};
+    GCNCSetBeginRecordHead(*this);
     ReadRecordSection(file, [&](const std::string& key) {
-        if (GCNCSetReadRecordHeadKey(*this, file, key, at))
-            return;
-        if (key == "feedxy")
-            feedxy = ReadDouble(file);
-        else if (key == "feedz")
-            feedz = ReadDouble(file);
-        else if (key == "trail")
-            trail = ReadDouble(file);
-        else if (key == "align")
-            align = ReadDouble(file);
-        else if (key == "right")
-            right = ReadBool(file);
-        else if (key == "bstep")
-            retractZ = ReadDouble(file);
-        else if (key == "swivel")
-            swivel = ReadDouble(file);
-        else if (key == "cut")
-            cut = ReadDouble(file);
-        else if (key == "tol")
-            tol = ReadDouble(file);
-        else if (key == "num")
-            GCNCReadPassCount(file, num);
+        if (!GCNCSetReadRecordHeadKey(*this, file, key))
+            GCNCReadField(file, RecordFields(), key, *this);
     });
-    position = at;
     GList::ReadRecord(file, container);
 }
 

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "cnc/GCNCRecordFields.h"
 #include "cnc/GCNCSet.h"
 
 class GCNCDrag : public GCNCSet {
@@ -27,9 +29,13 @@ public:
     }
     void Draw(GDevice& device) override;
 
-    // "CNCDRAG": marker position, flags, feeds, trail, align, right, bstep, swivel, cut, tol, num.
+    // "CNCDRAG": the head's marker position and flags (GCNCSetHeadFields), then the fields of
+    // RecordFields, then the children.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The knife's fields of the record, in the order written: feeds, trail, align, right, bstep
+    // (the retract height), swivel, cut, tol, num.
+    static std::span<const GCNCRecordField<GCNCDrag>> RecordFields();
 
     // ---- The operation's answers ---------------------------------------------------------
     bool IsReversed(CNCPassKind) const override { return false; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cnc/GCNCMill.h"
+#include "cnc/GCNCSetCommon.h"
 #include "cnc/GCNCSetRecordParts.h"
 #include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCUndefined.h"
@@ -62,115 +63,167 @@ bool NumberFollowsOnLine(std::FILE* file) {
     return c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9');
 }
 
-// A feed is held in mm/s: two decimals when they hold it exactly, else more (GRecordDecimalsFor).
-void WriteFeedLine(std::FILE* file, const char* key, double feed) {
-    WriteFormatted(file, "%s %.*f\n", key, GRecordDecimalsFor(feed, 2), feed);
-}
-
 } // namespace
 
 // ---- Sections shared with the derived sets ----------------------------------------------
 
-void GCNCWriteDefined(std::FILE* file, const char* format, double value) {
-    if (CNCIsDefined(value))
-        WriteFormatted(file, format, value);
+namespace {
+
+using Params = CNCMachiningParams;
+
+constexpr GCNCRecordField<CNCToolParams> kToolFields[] = {
+    GCNCField<CNCToolParams, &CNCToolParams::type>(GCNCInteger("type", 8)),
+    GCNCField<CNCToolParams, &CNCToolParams::name>(GCNCText("name", 8)),
+    GCNCField<CNCToolParams, &CNCToolParams::rot>(GCNCInteger("rot", 8)),
+    GCNCField<CNCToolParams, &CNCToolParams::dir>(GCNCInteger("dir", 8)),
+    GCNCField<CNCToolParams, &CNCToolParams::dia>(
+        GCNCReal("dia", 8, "mm", "%.3f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<CNCToolParams, &CNCToolParams::tip>(
+        GCNCReal("tip", 8, "mm", "%.3f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<CNCToolParams, &CNCToolParams::angle>(
+        GCNCReal("angle", 8, "deg", "%.5f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<CNCToolParams, &CNCToolParams::radius>(
+        GCNCReal("radius", 8, "mm", "%.3f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<CNCToolParams, &CNCToolParams::rev>(GCNCReal("rev", 8, "1/min", "%.2f")),
+    GCNCField<CNCToolParams, &CNCToolParams::feedxy>(GCNCFeed("feedxy", 8)),
+    GCNCField<CNCToolParams, &CNCToolParams::feedz>(GCNCFeed("feedz", 8)),
+    GCNCField<CNCToolParams, &CNCToolParams::process1>(GCNCFlag("process1", 8)),
+    GCNCField<CNCToolParams, &CNCToolParams::process2>(GCNCFlag("process2", 8)),
+};
+
+// Every control value is written only when it is not 0 (the idle block writes no section).
+constexpr GCNCRecordField<CNCParamBlock> kControlFields[] = {
+    GCNCComputedField<CNCParamBlock>(
+        GCNCHex("rels", 7, "%02X").WrittenWhen(GCNCFieldWhen::NotZero),
+        [](const CNCParamBlock& control) { return static_cast<double>(RelayMask(control.startRelays)); },
+        [](CNCParamBlock& control, double mask) { SetRelays(control.startRelays, static_cast<int>(mask)); }),
+    GCNCField<CNCParamBlock, &CNCParamBlock::startVoltage>(
+        GCNCReal("volts", 7, "V", "%.4f").WrittenWhen(GCNCFieldWhen::NotZero)),
+    GCNCField<CNCParamBlock, &CNCParamBlock::interval>(
+        GCNCFlag("int", 7).WrittenWhen(GCNCFieldWhen::NotZero)),
+    GCNCField<CNCParamBlock, &CNCParamBlock::intervalOn>(
+        GCNCReal("ion", 7, "s", "%.2f").WrittenWhen(GCNCFieldWhen::NotZero).ReadAlso("inton")),
+    GCNCField<CNCParamBlock, &CNCParamBlock::intervalOff>(
+        GCNCReal("ioff", 7, "s", "%.2f").WrittenWhen(GCNCFieldWhen::NotZero).ReadAlso("intoff")),
+    GCNCComputedField<CNCParamBlock>(
+        GCNCHex("rele", 7, "%02X").WrittenWhen(GCNCFieldWhen::NotZero),
+        [](const CNCParamBlock& control) { return static_cast<double>(RelayMask(control.endRelays)); },
+        [](CNCParamBlock& control, double mask) { SetRelays(control.endRelays, static_cast<int>(mask)); }),
+    GCNCField<CNCParamBlock, &CNCParamBlock::endVoltage>(
+        GCNCReal("volte", 7, "V", "%.4f").WrittenWhen(GCNCFieldWhen::NotZero)),
+};
+
+// "#CNC_PATH" of the milling set. The entry values are kept whatever the mode, so a value the
+// user set survives a switch of the mode and back. The type is written in decimal and read as
+// hexadecimal, as older versions did; the types are below 10.
+constexpr GCNCRecordField<Params> kMillPathFields[] = {
+    GCNCField<Params, &Params::pathType>(GCNCHex("type", 9, "%d")),
+    GCNCField<Params, &Params::bstep>(GCNCReal("bstep", 9, "mm", "%.4f")),
+    GCNCField<Params, &Params::mstart>(GCNCReal("mstart", 10, "mm", "%.4f").ReadAlso("safe")),
+    GCNCField<Params, &Params::diameter>(
+        GCNCReal("dhelix", 9, "mm", "%.4f").WrittenWhen(GCNCFieldWhen::Defined).ReadAlso("diameter")),
+    GCNCField<Params, &Params::entryMode>(GCNCUnsigned("mode", 9, "%d")),
+    GCNCField<Params, &Params::length>(
+        GCNCReal("length", 9, "mm", "%.4f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<Params, &Params::angle>(
+        GCNCReal("angle", 9, "deg", "%.4f").WrittenWhen(GCNCFieldWhen::Defined)),
+};
+
+constexpr std::array<GCNCRecordField<Params>, 1> kBackField = {
+    GCNCField<Params, &Params::back>(GCNCFlag("back", 7))};
+
+constexpr auto kMillRoughFields = GCNCJoinFields(GCNCStageFields<&Params::rough>("angle"), kBackField);
+// The finishing pass has no angle of its own; one in an older record is read.
+constexpr auto kMillFinishFields =
+    GCNCJoinFields(GCNCStageFields<&Params::finish>("angle", GCNCFieldWhen::Never), kBackField);
+
+constexpr GCNCRecordField<Params> kMillGapFields[] = {
+    GCNCField<Params, &Params::gapxy>(GCNCReal("gapxy", 7, "mm", "%.3f")),
+    GCNCField<Params, &Params::gapz>(GCNCReal("gapz", 7, "mm", "%.3f")),
+};
+
+// The edge pass runs between the roughing start and depth.
+constexpr GCNCRecordField<Params> kMillEdgeFields[] = {
+    GCNCField<Params, &Params::edgeType>(GCNCInteger("type", 7)),
+    GCNCField<Params, &Params::rough, &CNCStepParams::start>(
+        GCNCReal("start", 7, "mm", "%.3f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<Params, &Params::rough, &CNCStepParams::depth>(
+        GCNCReal("bottom", 7, "mm", "%.3f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<Params, &Params::edge, &CNCStepParams::radius>(
+        GCNCReal("radius", 7, "mm", "%.3f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<Params, &Params::edge, &CNCStepParams::chamz>(
+        GCNCReal("chamz", 7, "mm", "%.3f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<Params, &Params::edge, &CNCStepParams::stepxy>(
+        GCNCReal("stepxy", 7, "mm", "%.3f").WrittenWhen(GCNCFieldWhen::Defined)),
+    GCNCField<Params, &Params::edge, &CNCStepParams::dirz>(GCNCInteger("dirz", 7)),
+};
+
+} // namespace
+
+std::span<const GCNCRecordField<CNCToolParams>> GCNCToolFields() {
+    return kToolFields;
+}
+
+std::span<const GCNCRecordField<CNCParamBlock>> GCNCControlFields() {
+    return kControlFields;
+}
+
+std::span<const GCNCRecordField<CNCMachiningParams>> GCNCMillPathFields() {
+    return kMillPathFields;
+}
+
+std::span<const GCNCRecordField<CNCMachiningParams>> GCNCMillRoughFields() {
+    return kMillRoughFields;
+}
+
+std::span<const GCNCRecordField<CNCMachiningParams>> GCNCMillFinishFields() {
+    return kMillFinishFields;
+}
+
+std::span<const GCNCRecordField<CNCMachiningParams>> GCNCMillGapFields() {
+    return kMillGapFields;
+}
+
+std::span<const GCNCRecordField<CNCMachiningParams>> GCNCMillEdgeFields() {
+    return kMillEdgeFields;
+}
+
+void GCNCWriteSection(std::FILE* file, const char* keyword,
+                      std::span<const GCNCRecordField<CNCMachiningParams>> fields,
+                      const CNCMachiningParams& params) {
+    WriteFormatted(file, "%s\n", keyword);
+    GCNCWriteFields(file, fields, params);
+}
+
+void GCNCReadSection(std::FILE* file, std::span<const GCNCRecordField<CNCMachiningParams>> fields,
+                     CNCMachiningParams& params) {
+    ReadRecordSection(file, [&](const std::string& key) { GCNCReadField(file, fields, key, params); });
 }
 
 void GCNCWriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParams& tool) {
     WriteFormatted(file, "%s\n", keyword);
-    WriteFormatted(file, "    type %d\n", tool.type);
-    WriteFormatted(file, "    name ");
-    WriteQuotedText(file, tool.name);
-    WriteFormatted(file, "\n");
-    WriteFormatted(file, "     rot %d\n", tool.rot);
-    WriteFormatted(file, "     dir %d\n", tool.dir);
-    GCNCWriteDefined(file, "     dia %.3f\n", tool.dia);
-    GCNCWriteDefined(file, "     tip %.3f\n", tool.tip);
-    GCNCWriteDefined(file, "   angle %.5f\n", tool.angle);
-    GCNCWriteDefined(file, "  radius %.3f\n", tool.radius);
-    WriteFormatted(file, "     rev %.2f\n", tool.rev);
-    WriteFeedLine(file, "  feedxy", tool.feedxy);
-    WriteFeedLine(file, "   feedz", tool.feedz);
-    WriteFormatted(file, "process1 %d\n", tool.process1 ? 1 : 0);
-    WriteFormatted(file, "process2 %d\n", tool.process2 ? 1 : 0);
+    GCNCWriteFields(file, GCNCToolFields(), tool);
 }
 
 void GCNCReadToolBlock(std::FILE* file, CNCToolParams& tool) {
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "type")
-            tool.type = ReadInt(file);
-        else if (key == "rot")
-            tool.rot = ReadInt(file);
-        else if (key == "dir")
-            tool.dir = ReadInt(file);
-        else if (key == "process1")
-            tool.process1 = ReadBool(file);
-        else if (key == "process2")
-            tool.process2 = ReadBool(file);
-        else if (key == "name")
-            tool.name = ReadQuotedText(file);
-        else if (key == "dia")
-            tool.dia = ReadDouble(file);
-        else if (key == "tip")
-            tool.tip = ReadDouble(file);
-        else if (key == "angle")
-            tool.angle = ReadDouble(file);
-        else if (key == "radius")
-            tool.radius = ReadDouble(file);
-        else if (key == "rev")
-            tool.rev = ReadDouble(file);
-        else if (key == "feedxy")
-            tool.feedxy = ReadDouble(file);
-        else if (key == "feedz")
-            tool.feedz = ReadDouble(file);
-    });
+    ReadRecordSection(file,
+                      [&](const std::string& key) { GCNCReadField(file, GCNCToolFields(), key, tool); });
     CompleteFromToolTable(tool);
 }
 
 void GCNCWriteControlSection(std::FILE* file, const CNCParamBlock& control) {
-    const int startMask = RelayMask(control.startRelays);
-    const int endMask = RelayMask(control.endRelays);
-    if (control.interval || control.intervalOn != 0.0 || control.intervalOff != 0.0 || startMask != 0 ||
-        endMask != 0 || control.startVoltage != 0.0 || control.endVoltage != 0.0) {
-        WriteFormatted(file, "#CNC_CONTROL\n");
-        if (startMask != 0)
-            WriteFormatted(file, "   rels %02X\n", static_cast<unsigned>(startMask));
-        if (control.startVoltage != 0.0)
-            WriteFormatted(file, "  volts %.4f\n", control.startVoltage);
-        if (control.interval)
-            WriteFormatted(file, "    int %d\n", 1);
-        if (control.intervalOn != 0.0)
-            WriteFormatted(file, "    ion %.2f\n", control.intervalOn);
-        if (control.intervalOff != 0.0)
-            WriteFormatted(file, "   ioff %.2f\n", control.intervalOff);
-        if (endMask != 0)
-            WriteFormatted(file, "   rele %02X\n", static_cast<unsigned>(endMask));
-        if (control.endVoltage != 0.0)
-            WriteFormatted(file, "  volte %.4f\n", control.endVoltage);
-    }
+    if (!GCNCAnyFieldWritten(GCNCControlFields(), control))
+        return;
+    WriteFormatted(file, "#CNC_CONTROL\n");
+    GCNCWriteFields(file, GCNCControlFields(), control);
 }
 
 void GCNCReadControlSection(std::FILE* file, CNCParamBlock& control) {
-    int startMask = 0;
-    int endMask = 0;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "rels")
-            startMask = static_cast<int>(ReadHex(file));
-        else if (key == "rele")
-            endMask = static_cast<int>(ReadHex(file));
-        else if (key == "volts")
-            control.startVoltage = ReadDouble(file);
-        else if (key == "volte")
-            control.endVoltage = ReadDouble(file);
-        else if (key == "int")
-            control.interval = ReadBool(file);
-        else if (key == "ion" || key == "inton")
-            control.intervalOn = ReadDouble(file);
-        else if (key == "ioff" || key == "intoff")
-            control.intervalOff = ReadDouble(file);
-    });
-    SetRelays(control.startRelays, startMask);
-    SetRelays(control.endRelays, endMask);
+    // Relays the section does not name are off.
+    control.startRelays = {};
+    control.endRelays = {};
+    ReadRecordSection(
+        file, [&](const std::string& key) { GCNCReadField(file, GCNCControlFields(), key, control); });
 }
 
 void GCNCReadParamSections(std::FILE* file, const std::function<void(const GRecordToken&)>& section) {
@@ -188,54 +241,16 @@ void GCNCReadParamSections(std::FILE* file, const std::function<void(const GReco
     }
 }
 
-void GCNCWriteStageSection(std::FILE* file, const char* keyword, const char* angleLine,
-                           const CNCStepParams& stage) {
-    WriteFormatted(file, "%s\n", keyword);
-    GCNCWriteDefined(file, " stepxy %.3f\n", stage.stepxy);
-    GCNCWriteDefined(file, angleLine, stage.angle);
-    GCNCWriteDefined(file, "  start %.3f\n", stage.start);
-    GCNCWriteDefined(file, "  depth %.3f\n", stage.depth);
-    GCNCWriteDefined(file, "  stepz %.3f\n", stage.stepz);
-}
-
-void GCNCReadStageSection(std::FILE* file, CNCStepParams& stage, const char* angleKey,
-                          const std::function<void(const std::string&)>& other) {
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "stepxy")
-            stage.stepxy = ReadDouble(file);
-        else if (key == angleKey)
-            stage.angle = ReadDouble(file);
-        else if (key == "start")
-            stage.start = ReadDouble(file);
-        else if (key == "depth")
-            stage.depth = ReadDouble(file);
-        else if (key == "stepz")
-            stage.stepz = ReadDouble(file);
-        else
-            other(key);
-    });
-}
-
-void GCNCReadPathSection(std::FILE* file, CNCMachiningParams& p, bool acceptSafe) {
+void GCNCReadPathSection(std::FILE* file, CNCMachiningParams& p,
+                         std::span<const GCNCRecordField<CNCMachiningParams>> fields) {
     p.entryMode = 0;
     p.diameter = p.length = p.angle = CNCUndefined;
     ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "type")
-            p.pathType = static_cast<int32_t>(ReadHex(file));
-        else if (key == "bstep")
-            p.bstep = ReadDouble(file);
-        else if (key == "mstart" || (acceptSafe && key == "safe"))
-            p.mstart = ReadDouble(file);
-        else if (key == "helix")
+        // Older records switch the helix on or off instead of naming the entry mode.
+        if (key == "helix")
             p.entryMode = ReadInt(file) != 0 ? 2 : 1;
-        else if (key == "dhelix" || key == "diameter")
-            p.diameter = ReadDouble(file);
-        else if (key == "mode")
-            p.entryMode = static_cast<int32_t>(ReadUnsigned(file));
-        else if (key == "length")
-            p.length = ReadDouble(file);
-        else if (key == "angle")
-            p.angle = ReadDouble(file);
+        else
+            GCNCReadField(file, fields, key, p);
     });
     if (p.pathType == CNCPathFace)
         p.rough.depth = p.rough.start;
@@ -344,11 +359,7 @@ void GCNCMill::ReadRecord(std::FILE* file, GModelContainer* container) {
 void GCNCMill::WriteKeyRecord(std::FILE* file, GModelContainer* container, int32_t version,
                               std::string_view keyword) {
     WriteRecordHeader(file, keyword, version);
-    const GeoVec3 at = position;
-    WriteFormatted(file, "        cx %16.10f\n", at.x);
-    WriteFormatted(file, "        cy %16.10f\n", at.y);
-    WriteFormatted(file, "     rigid %2d\n", HasFlag(GOF_RIGID) ? 1 : 0);
-    WriteFormatted(file, "  topology %2d\n", HasFlag(GOF_UNIT) ? 1 : 0);
+    GCNCSetWriteRecordHead(*this, file);
     WriteParamBlock(file);
     GList::WriteRecord(file, container, version);
 }
@@ -357,18 +368,8 @@ void GCNCMill::ReadKeyRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     SetFlags(GOF_RIGID, false);
     SetFlags(GOF_UNIT, false);
-    GeoVec3 at{0, 0, 0};
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "cx")
-            at.x = ReadDouble(file);
-        else if (key == "cy")
-            at.y = ReadDouble(file);
-        else if (key == "rigid")
-            SetFlags(GOF_RIGID, ReadBool(file));
-        else if (key == "topology")
-            SetFlags(GOF_UNIT, ReadBool(file));
-    });
-    position = at;
+    GCNCSetBeginRecordHead(*this);
+    ReadRecordSection(file, [&](const std::string& key) { GCNCSetReadRecordHeadKey(*this, file, key); });
     ReadParamBlock(file, container);
     GList::ReadRecord(file, container);
 }
@@ -383,47 +384,19 @@ void GCNCMill::WriteParamBlock(std::FILE* file) {
         if (!p.roughToolOn) {
             // The pre-machining tool's size travels with the edge processing.
             WriteFormatted(file, "#CNC_TOOL_ROUGH\n");
-            WriteFormatted(file, "     dia %.3f\n", p.roughTool.dia);
+            GCNCWriteFieldLine(file, *GCNCFindField(GCNCToolFields(), "dia"), p.roughTool.dia);
         }
         GCNCWriteToolBlock(file, "#CNC_TOOL_EDGE", p.edgeTool);
     }
-    WriteFormatted(file, "#CNC_PATH\n");
-    WriteFormatted(file, "     type %d\n", p.pathType);
-    WriteFormatted(file, "    bstep %.4f\n", p.bstep);
-    WriteFormatted(file, "    mstart %.4f\n", p.mstart);
-    // The entry values are kept whatever the mode, so a value the user set survives a switch
-    // of the mode and back.
-    GCNCWriteDefined(file, "   dhelix %.4f\n", p.diameter);
-    WriteFormatted(file, "     mode %d\n", p.entryMode);
-    GCNCWriteDefined(file, "   length %.4f\n", p.length);
-    GCNCWriteDefined(file, "    angle %.4f\n", p.angle);
-    if (p.roughOn) {
-        GCNCWriteStageSection(file, "#CNC_ROUGH", "  angle %.3f\n", p.rough);
-        WriteFormatted(file, "   back %d\n", p.back ? 1 : 0);
-    }
-    if (p.gapOn) {
-        WriteFormatted(file, "#CNC_F_GAP\n");
-        WriteFormatted(file, "  gapxy %.3f\n", p.gapxy);
-        WriteFormatted(file, "   gapz %.3f\n", p.gapz);
-    }
-    if (p.finishOn) {
-        WriteFormatted(file, "#CNC_FINISH\n");
-        GCNCWriteDefined(file, " stepxy %.3f\n", p.finish.stepxy);
-        GCNCWriteDefined(file, "  start %.3f\n", p.finish.start);
-        GCNCWriteDefined(file, "  depth %.3f\n", p.finish.depth);
-        GCNCWriteDefined(file, "  stepz %.3f\n", p.finish.stepz);
-        WriteFormatted(file, "   back %d\n", p.back ? 1 : 0);
-    }
-    if (p.edgeType != 0) {
-        WriteFormatted(file, "#CNC_EDGE\n");
-        WriteFormatted(file, "   type %d\n", p.edgeType);
-        GCNCWriteDefined(file, "  start %.3f\n", p.rough.start);
-        GCNCWriteDefined(file, " bottom %.3f\n", p.rough.depth);
-        GCNCWriteDefined(file, " radius %.3f\n", p.edge.radius);
-        GCNCWriteDefined(file, "  chamz %.3f\n", p.edge.chamz);
-        GCNCWriteDefined(file, " stepxy %.3f\n", p.edge.stepxy);
-        WriteFormatted(file, "   dirz %d\n", p.edge.dirz);
-    }
+    GCNCWriteSection(file, "#CNC_PATH", GCNCMillPathFields(), p);
+    if (p.roughOn)
+        GCNCWriteSection(file, "#CNC_ROUGH", GCNCMillRoughFields(), p);
+    if (p.gapOn)
+        GCNCWriteSection(file, "#CNC_F_GAP", GCNCMillGapFields(), p);
+    if (p.finishOn)
+        GCNCWriteSection(file, "#CNC_FINISH", GCNCMillFinishFields(), p);
+    if (p.edgeType != 0)
+        GCNCWriteSection(file, "#CNC_EDGE", GCNCMillEdgeFields(), p);
     GCNCWriteControlSection(file, control);
     WriteFormatted(file, "#CNCEND\n");
 }
@@ -443,41 +416,19 @@ void GCNCMill::ReadParamBlock(std::FILE* file, GModelContainer*) {
             p.edgeToolOn = true;
             GCNCReadToolBlock(file, p.edgeTool);
         } else if (token.Is("#CNC_PATH")) {
-            GCNCReadPathSection(file, p, true);
-        } else if (token.Is("#CNC_ROUGH") || token.Is("#CNC_FINISH")) {
-            const bool rough = token.Is("#CNC_ROUGH");
-            CNCStepParams& stage = rough ? p.rough : p.finish;
-            (rough ? p.roughOn : p.finishOn) = true;
-            GCNCReadStageSection(file, stage, "angle", [&](const std::string& key) {
-                if (key == "back")
-                    p.back = ReadBool(file);
-            });
+            GCNCReadPathSection(file, p, GCNCMillPathFields());
+        } else if (token.Is("#CNC_ROUGH")) {
+            p.roughOn = true;
+            GCNCReadSection(file, GCNCMillRoughFields(), p);
+        } else if (token.Is("#CNC_FINISH")) {
+            p.finishOn = true;
+            GCNCReadSection(file, GCNCMillFinishFields(), p);
         } else if (token.Is("#CNC_F_GAP")) {
             p.gapOn = true;
-            ReadRecordSection(file, [&](const std::string& key) {
-                if (key == "gapxy")
-                    p.gapxy = ReadDouble(file);
-                else if (key == "gapz")
-                    p.gapz = ReadDouble(file);
-            });
+            GCNCReadSection(file, GCNCMillGapFields(), p);
         } else if (token.Is("#CNC_EDGE")) {
             p.edgeType = 1;
-            ReadRecordSection(file, [&](const std::string& key) {
-                if (key == "type")
-                    p.edgeType = ReadInt(file);
-                else if (key == "start")
-                    p.rough.start = ReadDouble(file);
-                else if (key == "bottom")
-                    p.rough.depth = ReadDouble(file);
-                else if (key == "radius")
-                    p.edge.radius = ReadDouble(file);
-                else if (key == "chamz")
-                    p.edge.chamz = ReadDouble(file);
-                else if (key == "stepxy")
-                    p.edge.stepxy = ReadDouble(file);
-                else if (key == "dirz")
-                    p.edge.dirz = ReadInt(file);
-            });
+            GCNCReadSection(file, GCNCMillEdgeFields(), p);
         } else if (token.Is("#CNC_CONTROL")) {
             GCNCReadControlSection(file, control);
         }

@@ -149,28 +149,37 @@ void GCNCSetDrawMarker(GCNCSet& set, GDevice& device, std::span<const GeoVec3> p
     device.SwapPen(previous);
 }
 
+namespace {
+
+double SetFlag(const GCNCSet& set, uint8_t flag) {
+    return set.HasFlag(flag) ? 1.0 : 0.0;
+}
+
+constexpr GCNCRecordField<GCNCSet> kHeadFields[] = {
+    GCNCField<GCNCSet, &GCNCSet::position, &GeoVec3::x>(GCNCReal("cx", 10, "mm", "%16.10f")),
+    GCNCField<GCNCSet, &GCNCSet::position, &GeoVec3::y>(GCNCReal("cy", 10, "mm", "%16.10f")),
+    GCNCComputedField<GCNCSet>(
+        GCNCFlag("rigid", 10, "%2d"), [](const GCNCSet& set) { return SetFlag(set, GOF_RIGID); },
+        [](GCNCSet& set, double on) { set.SetFlags(GOF_RIGID, on != 0.0); }),
+    GCNCComputedField<GCNCSet>(
+        GCNCFlag("topology", 10, "%2d"), [](const GCNCSet& set) { return SetFlag(set, GOF_UNIT); },
+        [](GCNCSet& set, double on) { set.SetFlags(GOF_UNIT, on != 0.0); }),
+};
+
+} // namespace
+
+std::span<const GCNCRecordField<GCNCSet>> GCNCSetHeadFields() {
+    return kHeadFields;
+}
+
 void GCNCSetWriteRecordHead(const GCNCSet& set, std::FILE* file) {
-    WriteFormatted(file, "        cx %16.10f\n", set.position.x);
-    WriteFormatted(file, "        cy %16.10f\n", set.position.y);
-    WriteFormatted(file, "     rigid %2d\n", set.HasFlag(GOF_RIGID) ? 1 : 0);
-    WriteFormatted(file, "  topology %2d\n", set.HasFlag(GOF_UNIT) ? 1 : 0);
+    GCNCWriteFields(file, GCNCSetHeadFields(), set);
 }
 
-bool GCNCSetReadRecordHeadKey(GCNCSet& set, std::FILE* file, const std::string& key, GeoVec3& at) {
-    if (key == "cx")
-        at.x = ReadDouble(file);
-    else if (key == "cy")
-        at.y = ReadDouble(file);
-    else if (key == "rigid")
-        set.SetFlags(GOF_RIGID, ReadBool(file));
-    else if (key == "topology")
-        set.SetFlags(GOF_UNIT, ReadBool(file));
-    else
-        return false;
-    return true;
+void GCNCSetBeginRecordHead(GCNCSet& set) {
+    set.position = GeoVec3{0, 0, 0};
 }
 
-void GCNCReadPassCount(std::FILE* file, uint32_t& passes) {
-    if (const std::optional<int32_t> count = ReadCount(file, 1, static_cast<int32_t>(kCNCMaxPasses)))
-        passes = static_cast<uint32_t>(*count);
+bool GCNCSetReadRecordHeadKey(GCNCSet& set, std::FILE* file, const std::string& key) {
+    return GCNCReadField(file, GCNCSetHeadFields(), key, set);
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cnc/GCNCRecordFields.h"
 #include "cnc/GCNCSet.h"
 #include "model/LocalizedText.h"
 
@@ -63,12 +64,16 @@ using GCNCMarkerLine = std::pair<GeoVec3, GeoVec3>;
 void GCNCSetDrawMarker(GCNCSet& set, GDevice& device, std::span<const GeoVec3> polyline,
                        std::span<const GCNCMarkerLine> lines);
 
-// The record lines "cx", "cy", "rigid" and "topology".
+// The fields that open every set's keyword record: the marker's "cx" and "cy", "rigid" and
+// "topology".
+std::span<const GCNCRecordField<GCNCSet>> GCNCSetHeadFields();
+// The lines of those fields.
 void GCNCSetWriteRecordHead(const GCNCSet& set, std::FILE* file);
-// Reads the value of one of those keys (the position into `at`); false for any other key.
-bool GCNCSetReadRecordHeadKey(GCNCSet& set, std::FILE* file, const std::string& key, GeoVec3& at);
+// Before the head's keys are read: the marker at the origin (a record without "cx" or "cy" puts
+// it there).
+void GCNCSetBeginRecordHead(GCNCSet& set);
+// Reads the value of one of the head's keys; false for any other key.
+bool GCNCSetReadRecordHeadKey(GCNCSet& set, std::FILE* file, const std::string& key);
 
-// The number of passes a record may give: 1 to this.
+// The number of passes a record may give: 1 to this. A pass count outside it is not read.
 inline constexpr uint32_t kCNCMaxPasses = 10000;
-// Reads "%u" for a pass count; a value outside 1 .. kCNCMaxPasses leaves `passes` as it was.
-void GCNCReadPassCount(std::FILE* file, uint32_t& passes);

@@ -214,7 +214,8 @@ void GKernova::ShowStatusText(const std::string&) {}
 void GKernova::Refresh(RefreshKind, int64_t) {}
 void GKernova::NoOpHook(int, int, int, int) {}
 int GKernova::EditObject(std::unique_ptr<GObject>&) {
-    return 1;
+    // A container without property dialogs edits nothing: no change to take over.
+    return 0;
 }
 bool GKernova::PromptPoint(GeoVec3&) {
     return false;

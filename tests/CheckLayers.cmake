@@ -4,9 +4,10 @@
 #
 # The layers, lowest first: kernel, model, modeler, cncconfig, cnc, shapes, drafting, then
 # tools and exchange side by side, then the application layer: platform (over Qt, below app,
-# using no model library), app above all of them, dialogs on top. Qt's headers are included by
-# the application layer only: a model library or its tests that include one are offenders too. A folder's tests (tests/<folder>/) may include what the folder
-# may include, the tests of those folders and the shared helpers of tests/support/; the shared
+# using no model library), app above all of them, the dialogs above it and the program's entry
+# point (main) on top. Qt's headers are included by the application layer only: a model library
+# or its tests that include one are offenders too. A folder's tests (tests/<folder>/) may include
+# what the folder may include, the tests of those folders and the shared helpers of tests/support/; the shared
 # helpers themselves reach no further than the object model.
 # Run as: cmake -DROOT=<source dir> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -14,7 +15,7 @@ if(NOT ROOT)
   message(FATAL_ERROR "ROOT (the source directory) is not set")
 endif()
 
-set(layers kernel model modeler cncconfig cnc shapes drafting tools exchange platform app dialogs)
+set(layers kernel model modeler cncconfig cnc shapes drafting tools exchange platform app dialogs main)
 set(below_kernel "")
 set(below_model kernel)
 set(below_modeler kernel model)
@@ -27,6 +28,7 @@ set(below_exchange kernel model modeler cncconfig cnc shapes drafting)
 set(below_platform "")
 set(below_app kernel model modeler cncconfig cnc shapes drafting tools exchange platform)
 set(below_dialogs kernel model modeler cncconfig cnc shapes drafting tools exchange platform app)
+set(below_main kernel model modeler cncconfig cnc shapes drafting tools exchange platform app dialogs)
 
 # The folders (library folders and "tests/..." folders) that files of `folder` may include.
 function(allowed_folders folder out)
@@ -51,7 +53,7 @@ endforeach()
 list(APPEND scanned tests/support)
 
 # The folders whose files may include Qt's headers.
-set(qt_folders platform app dialogs tests/platform tests/app tests/dialogs)
+set(qt_folders platform app dialogs main tests/platform tests/app tests/dialogs)
 
 set(offenders "")
 set(checked 0)
@@ -65,11 +67,6 @@ foreach(folder IN LISTS scanned)
        ${ROOT}/${folder}/*.cxx)
   foreach(source IN LISTS sources)
     math(EXPR checked "${checked} + 1")
-    # The program's main registers the dialogs, which sit above the application.
-    set(allowed_here ${allowed})
-    if(source STREQUAL "app/main.cpp")
-      list(APPEND allowed_here dialogs)
-    endif()
     if(NOT folder IN_LIST qt_folders)
       file(STRINGS ${ROOT}/${source} qt_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]Qt?[A-Z][A-Za-z]*(/[^\">]*)?[\">]")
       foreach(line IN LISTS qt_lines)
@@ -89,7 +86,7 @@ foreach(folder IN LISTS scanned)
       elseif(NOT target IN_LIST layers)
         continue() # a system or third-party header
       endif()
-      if(NOT target IN_LIST allowed_here)
+      if(NOT target IN_LIST allowed)
         string(STRIP "${line}" line)
         list(APPEND offenders "${source}: ${line}")
       endif()

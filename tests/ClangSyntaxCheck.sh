@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Parses every source of the application layers (app/, platform/, dialogs/) with Clang, with the
-# build's own definitions, include paths and warning flags: a syntax and warning pass that
+# Parses every source of the application layers (app/, platform/, dialogs/, main/) with Clang,
+# with the build's own definitions, include paths and warning flags: a syntax and warning pass that
 # generates no code, so that what compiles with the test build's GCC also compiles with Clang
 # (the fuzz targets and their libraries are built with Clang alone).
 # Usage: ClangSyntaxCheck.sh COMPILE_COMMANDS SOURCE_ROOT PYTHON [CLANG]
@@ -34,7 +34,7 @@ trap 'rm -rf "$work"' EXIT
 import json, re, shlex, sys
 
 commands, root, clang, work = sys.argv[1:5]
-folders = tuple(root + "/" + folder + "/" for folder in ("app", "platform", "dialogs"))
+folders = tuple(root + "/" + folder + "/" for folder in ("app", "platform", "dialogs", "main"))
 system_include = re.compile(r"^\s*#\s*include\s*(<[^>]+>)", re.MULTILINE)
 
 sets = {}  # flags -> (sources with their build folders, system headers)
@@ -60,7 +60,7 @@ for entry in json.load(open(commands)):
             headers[header] = None
 
 if not sets:
-    sys.exit("no source of app/, platform/ or dialogs/ in " + commands)
+    sys.exit("no source of app/, platform/, dialogs/ or main/ in " + commands)
 
 with open(work + "/pch.list", "w") as pch_list, open(work + "/parse.list", "w") as parse_list:
     for number, (flags, (sources, headers)) in enumerate(sets.items()):

@@ -1,4 +1,4 @@
-# The ending both include checks share: fails with every offending include line under `failure`,
+# The ending the source checks share: fails with every offending line under `failure`,
 # or when nothing was read at all (a wrong ROOT must not pass), else says what was checked.
 function(report_include_check checked offenders failure success)
   if(checked EQUAL 0)

@@ -510,7 +510,10 @@ void GearMeshEvent(GearMeshRun& run, GKernova& modeler, const InputPoint& input,
             run.movingPickId = input.objectId;
             run.movingTopId = top->GetId();
             run.start = gear->GetPlacement();
-            run.movingCopy.reset(dynamic_cast<GGear*>(gear->CloneWithNewId(false).release()));
+            // The copy is taken over only as a gear; any other copy is dropped, never leaked.
+            std::unique_ptr<GObject> copy = gear->CloneWithNewId(false);
+            GGear* copiedGear = dynamic_cast<GGear*>(copy.get());
+            run.movingCopy.reset(copiedGear ? static_cast<GGear*>(copy.release()) : nullptr);
         }
         modeler.ShowPrompt(std::string(gTextCommandGearFix.Text()));
         return;

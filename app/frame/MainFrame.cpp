@@ -384,7 +384,7 @@ void MainFrame::RecoverAutosaveFiles() {
 
 void MainFrame::AddRecentFile(const std::string& path) {
     if (recent_.Add(path)) {
-        recent_.Write(setup_.userSettingsFile);
+        ReportSettingsWrite(recent_.Write(setup_.userSettingsFile));
         BuildMenus();
     }
 }
@@ -709,7 +709,7 @@ void MainFrame::ApplyLook(uint32_t lookId) {
         action->setChecked(true);
     if (ChildFrame* child = ActiveChild())
         child->Document().Refresh(RefreshKind::Redraw, 0);
-    WriteSettingDword(setup_.userSettingsFile, "ApplicationLook", lookId);
+    ReportSettingsWrite(WriteSettingDword(setup_.userSettingsFile, "ApplicationLook", lookId));
 }
 
 void MainFrame::ApplyLookToWidgets() {
@@ -750,7 +750,7 @@ void MainFrame::SetLanguage(CommandId id) {
         }));
     }
     // The model's texts follow at once; the menus keep their language until the next start.
-    WriteSettingDword(setup_.userSettingsFile, "Language", stored);
+    ReportSettingsWrite(WriteSettingDword(setup_.userSettingsFile, "Language", stored));
     languageChoice_ = id;
     TickChoice(kLanguages, id);
 }
@@ -819,7 +819,8 @@ void MainFrame::SetUiLevel(CommandId id) {
     gUiLevel = id == CommandId::LevelLite ? 2 : id == CommandId::LevelProfessional ? 1 : 0;
     ApplyUiLevel();
     TickChoice(kLevels, id);
-    WriteSettingDword(setup_.userSettingsFile, "Toolbox", static_cast<uint32_t>(gUiLevel));
+    ReportSettingsWrite(
+        WriteSettingDword(setup_.userSettingsFile, "Toolbox", static_cast<uint32_t>(gUiLevel)));
 }
 
 // ---- Settings files -----------------------------------------------------------------------------
@@ -865,6 +866,11 @@ void MainFrame::RunSettingsCommand(CommandId id) {
 void MainFrame::ReportProblem(int32_t stringId, const std::string& problem) {
     setup_.messages->Show(stringId, std::string(AppText(static_cast<AppStringId>(stringId))) + problem,
                           MessageButtons::Ok, MessageIcon::Warning);
+}
+
+void MainFrame::ReportSettingsWrite(bool written) {
+    if (!written)
+        ReportProblem(static_cast<int32_t>(AppStringId::SettingsNotWritten), setup_.userSettingsFile);
 }
 
 // ---- Status bar ---------------------------------------------------------------------------------
@@ -942,7 +948,8 @@ void MainFrame::closeEvent(QCloseEvent* event) {
         }
     }
     // The window's place and size for the next start.
-    WriteSettingString(setup_.userSettingsFile, "WindowGeometry", saveGeometry().toBase64().toStdString());
+    ReportSettingsWrite(WriteSettingString(setup_.userSettingsFile, "WindowGeometry",
+                                           saveGeometry().toBase64().toStdString()));
     // Every drawing was saved or dropped: the windows go without asking again.
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
         if (auto* child = dynamic_cast<ChildFrame*>(window->widget()))

@@ -163,6 +163,8 @@ private:
     bool CloseChild(ChildFrame& child, ClosingReason reason);
     void OnActivated(QMdiSubWindow* window);
     void ReportProblem(int32_t stringId, const std::string& problem);
+    // A write of the user's settings file that failed is reported with the file's name.
+    void ReportSettingsWrite(bool written);
     bool OpenNativeDocument(const std::string& path);
     void AddRecentFile(const std::string& path);
     void FillRecentMenu(QMenu* menu);

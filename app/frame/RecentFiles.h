@@ -22,7 +22,8 @@ public:
 
     // The list of the settings file (entries of the AutoSave folder left out), and back.
     void Read(const std::string& settingsFile);
-    bool Write(const std::string& settingsFile) const;
+    // False when a value could not be written.
+    [[nodiscard]] bool Write(const std::string& settingsFile) const;
 
 private:
     std::string autosaveFolder_;

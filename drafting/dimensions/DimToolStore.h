@@ -1,6 +1,6 @@
-// The store shared by the dimension creation tools and the dimension constructors that take the
-// tools' first pick: picked segments, click points, measured points, directions, the align mode
-// and the leader points of the note tools.
+// The picks of one run of a dimension creation tool, which the dimension constructors take:
+// picked segments, click points, measured points, directions, the align mode and the leader
+// points of the note tools. Each tool run owns one.
 #pragma once
 
 #include <array>
@@ -33,7 +33,3 @@ struct DimToolStore {
     // The first leader point lies on a tolerance frame or a note.
     bool leaderStartsOnSymbol = false;
 };
-
-// The one store of the program's dimension tools (user-interface thread only). It keeps its
-// values between tool runs; each starter resets what it uses.
-extern DimToolStore gDimToolStore;

@@ -14,6 +14,13 @@
 #   type_into_control ID TEXT        clicks the control, selects its text and types TEXT
 #   wait_for_probed_close TITLE      waits until the dialog has closed (its values then are the
 #                                    ones it closed with: probed_control ID closed)
+# The probe follows menus and tab pages too (see platform/DialogProbe.h):
+#   open_menu KEY TITLE              presses KEY (an access key such as alt+o, or Right in an open
+#                                    menu) and waits until the menu TITLE is open
+#   show_page X Y NAME               clicks the tab at X Y (a palette page's tab) and waits until
+#                                    its page NAME is the one shown
+#   wait_for_popup shown|hidden      waits until the last popup other than a menu (a colour
+#                                    picker) has shown, or has gone
 # shellcheck shell=bash
 export QUILLMAR_DIALOG_PROBE=$work/dialogs.probe
 probed_title=
@@ -66,3 +73,39 @@ type_into_control() {
   xdotool key ctrl+a
   xdotool type --delay 20 "$2"
 }
+
+# The second field of the probe's last line of kind $1 (menu, popup, page) whose third field is $2,
+# or of its last line of that kind when $2 is not given; empty when there is none.
+last_probed() {
+  awk -F'\t' -v kind="$1" -v third="${2-}" -v any="${2+no}" \
+    '$1 == kind && (any != "no" || $3 == third) { last = $2 } END { print last }' \
+    "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || true
+}
+
+# Whether the menu $1 is open, the page $1 shown, the last popup $1 ("shown" or "hidden").
+probed_menu_open() {
+  seen="menu '$1': $(last_probed menu "$1")"
+  [ "$(last_probed menu "$1")" = shown ]
+}
+
+probed_page_is() {
+  seen="page: $(last_probed page)"
+  [ "$(last_probed page)" = "$1" ]
+}
+
+probed_popup_is() {
+  seen="popup: $(last_probed popup)"
+  [ "$(last_probed popup)" = "$1" ]
+}
+
+open_menu() {
+  xdotool key "$1"
+  wait_until 30 "the menu '$2'" probed_menu_open "$2"
+}
+
+show_page() {
+  xdotool mousemove "$1" "$2" click 1
+  wait_until 30 "the page '$3'" probed_page_is "$3"
+}
+
+wait_for_popup() { wait_until 30 "a popup $1" probed_popup_is "$1"; }

@@ -39,7 +39,7 @@ until [ "$(tail -c 1 "$number_file" 2>/dev/null | od -An -c | tr -d ' ')" = '\n'
     echo "FAIL: the X server took no display within the deadline" >&2
     exit 1
   fi
-  sleep 0.1
+  sleep 0.1 # the polling interval until the server names its display
 done
 
 export DISPLAY=":$(head -n 1 "$number_file")"

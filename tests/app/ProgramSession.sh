@@ -108,7 +108,7 @@ wait_until() {
     now=$(now_us)
     [ "$now" -lt "$deadline" ] || fail "waited $(seconds_of $((now - start))) s for $what in vain${seen:+; last seen: $seen}"
     [ "$1" = has_exited ] || fail_if_one_ended "$what"
-    sleep 0.2
+    sleep 0.2 # the polling interval between two checks
   done
   echo "waited $(seconds_of $(($(now_us) - start))) s for $what"
 }
@@ -208,7 +208,7 @@ end_session() {
     echo "stopping program $pid, still running at the end" >&2
     kill -s TERM "$pid" 2>/dev/null || true
     local deadline=$(($(now_us) + $(scaled_us 30)))
-    while ! has_exited "$pid" && [ "$(now_us)" -lt "$deadline" ]; do sleep 0.2; done
+    while ! has_exited "$pid" && [ "$(now_us)" -lt "$deadline" ]; do sleep 0.2; done # the polling interval
     has_exited "$pid" || { echo "program $pid did not end on SIGTERM: killed" >&2 && kill -s KILL "$pid"; } || true
     wait "$pid" 2>/dev/null || true
   done

@@ -372,6 +372,22 @@ TEST(GKernovaUndo, UndoingAndRedoingTheWholeHistoryPassesEveryState) {
     EXPECT_EQ(expected.position, newest);
 }
 
+// A container without property dialogs (the base's EditObject) edits nothing: asking it to edit
+// an object leaves the object in place, records no undo step and keeps the model unmodified.
+TEST(GKernovaUndo, EditingWithoutADialogChangesNothing) {
+    GKernova model;
+    model.BeginChange();
+    GObject* point = model.AddObject(NewPoint("p", 1.0));
+    ASSERT_NE(point, nullptr);
+    const uint64_t id = point->GetId();
+    model.SetModified(false);
+    const size_t undoSteps = model.UndoCount();
+    EXPECT_EQ(model.EditObjectById(id), 0);
+    EXPECT_EQ(model.FindObjectById(id), point);
+    EXPECT_EQ(model.UndoCount(), undoSteps);
+    EXPECT_TRUE(model.IsUnmodified());
+}
+
 } // namespace
 
 TEST(GKernovaUndo, LayerEditIsOneStepThatUndoAndRedoTakeBackAmidObjectEdits) {

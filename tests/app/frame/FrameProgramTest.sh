@@ -78,14 +78,14 @@ idle)
   quiet_second() {
     local first used
     first=$(ticks)
-    sleep 1
+    sleep 1 # the second measured, not a wait for the program
     used=$(($(ticks) - first))
     seen="$((used * 1000 / hertz)) ms of processor time in the last second"
     [ $((used * 20)) -lt "$hertz" ]
   }
   wait_until 120 "the program to be idle" quiet_second
   before=$(ticks)
-  sleep 20
+  sleep 20 # the 20 seconds measured, not a wait for the program
   after=$(ticks)
   used=$(( (after - before) * 1000 / hertz ))
   echo "idle: ${used} ms of processor time in 20 s; ps reports $(ps -o %cpu= -p "$pid") %"

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "app/AppSettings.h"
+#include "app/AppTexts.h"
 #include "app/QuillmarApp.h"
 #include "app/frame/EscapeFilter.h"
 #include "app/frame/FrameDialogs.h"
@@ -466,9 +467,25 @@ TEST_F(FrameTest, StatusBarShowsNoNumberWhereTheViewHasNoDefinedPosition) {
     }
 }
 
+// A choice that the settings file cannot take is reported with the file's name, so that it is
+// not silently lost at the next start: here a folder stands where the file would be.
+TEST_F(FrameTest, AChoiceTheSettingsFileCannotTakeIsReported) {
+    ASSERT_TRUE(std::filesystem::create_directory(settingsFile()));
+    MainFrame& main = StartFrame();
+    const CommandId choices[] = {CommandId::LanguageEnglish, CommandId::LevelLite, CommandId::LookBlue};
+    for (const CommandId choice : choices) {
+        SCOPED_TRACE(static_cast<int>(choice));
+        messages.shown.clear();
+        ASSERT_TRUE(main.RunCommand(choice));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::SettingsNotWritten));
+        EXPECT_NE(messages.shown[0].text.find(settingsFile()), std::string::npos) << messages.shown[0].text;
+    }
+}
+
 TEST_F(FrameTest, LanguageAndToolboxMenusTickTheCurrentChoiceOnly) {
     const int32_t savedLevel = gUiLevel;
-    WriteSettingDword(settingsFile(), "Language", 1031);
+    ASSERT_TRUE(WriteSettingDword(settingsFile(), "Language", 1031));
     gUiLevel = 1;
     MainFrame& main = StartFrame();
     const auto ticked = [&main](std::initializer_list<CommandId> group) {

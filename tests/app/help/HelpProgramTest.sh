@@ -123,11 +123,13 @@ colours_black)
   xdotool key --delay 300 alt+o Return
   wait_for_probed_dialog "Color Presets"
   click_control 1900
+  wait_for_popup shown
   # The first swatch of the popup below the button is black.
-  sleep 1
   xdotool mousemove $((control_x + 12)) $((control_y + control_h + 12)) click 1
-  sleep 1
+  wait_for_popup hidden
   xdotool key Return
+  # Enter must leave the dialog open: nothing shows that it was handled, so the dialog is given
+  # a second in which it would have closed.
   sleep 1
   window_shown "^Color Presets\$" || fail "Enter closed the dialog"
   click_control 1586

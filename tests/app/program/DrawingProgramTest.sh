@@ -85,7 +85,7 @@ stop_answering_no() {
       asked=$((asked + 1))
       [ "$asked" -le 5 ] || fail "more save questions than drawings"
     fi
-    sleep 0.2
+    sleep 0.2 # the polling interval while the program asks and exits
   done
   wait_for_exit "$pid"
   [ "$exit_status" -eq 0 ] || fail "exit status $exit_status"

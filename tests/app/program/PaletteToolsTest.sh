@@ -25,6 +25,8 @@ area_button=(435 127)       # 1138, the measure buttons beside the select tools
 # (700, 550), in view pixels; the corner (400, 700) is the rotation centre.
 corner=(400 700)
 
+# The pointer rests a tenth of a second before the click (sleep 0.1), so that the view handles the
+# move, and the hover it sets, before the press.
 click() {
   xdotool mousemove "$1" "$2" sleep 0.1 click 1
 }
@@ -143,6 +145,8 @@ unite_and_rotate)
   click "${design_page[@]}"
   click "${rotate_button[@]}"
   click "${corner[@]}"
+  # The drag's moves are paced a tenth of a second apart (sleep 0.1), so that each reaches the
+  # view as a move of its own instead of one compressed jump.
   xdotool mousemove 400 640 sleep 0.1 mousedown 1 sleep 0.1 mousemove 420 660 sleep 0.1 \
     mousemove 440 690 sleep 0.1 mousemove 460 700 sleep 0.1 mouseup 1
   wait_until 30 "the rotated union" no_curve_near 400 620

@@ -190,7 +190,7 @@ rename)
   # A second click on the item, well after the double-click time (the click before F2 made it
   # the tree's keyboard item), opens its editor. The pointer rests on the row before the click,
   # so that only the editor changes it.
-  sleep 1
+  sleep 1 # past the double-click time, so that the click is a click of its own
   xdotool mousemove "$text_x" "$text_y"
   row=
   wait_until 60 "the renamed row to settle" row_settled

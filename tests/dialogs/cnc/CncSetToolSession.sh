@@ -45,8 +45,7 @@ blue_object_settled() {
 click_blue_object_with() {
   use_screenshots
   wait_until 60 "the blue object" blue_object_box
-  click "${cam_page[@]}"
-  sleep 0.5
+  show_page "${cam_page[@]}" CAM
   click "$1" "$2"
   last_blue_box=
   wait_until 60 "the blue object to stand still" blue_object_settled

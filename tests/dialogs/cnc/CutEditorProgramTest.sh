@@ -34,8 +34,7 @@ bottom_side=(652 807)
 
 saved=$work/cut.nc
 open_mill_drawing "$program" "$fixture" "$tools"
-click "${cam_page[@]}"
-sleep 0.5
+show_page "${cam_page[@]}" CAM
 
 case $case in
 beam)
@@ -53,6 +52,8 @@ beam)
   wait_for_window '\*mill - Quillmar'
   click "${tab_button[@]}"
   click "${bottom_side[@]}"
+  # The tab tool places the tab while it handles the click; Escape, which ends the tool, waits
+  # half a second for that, as the drawing shows no state the probe records.
   sleep 0.5
   focus_window "$main"
   xdotool key Escape

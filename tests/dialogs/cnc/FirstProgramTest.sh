@@ -99,8 +99,7 @@ focus_window "$main"
 click "${new_button[@]}"
 wait_for_window 'Quillmar1 - Quillmar'
 
-click "${design_page[@]}"
-sleep 0.5
+show_page "${design_page[@]}" Design
 if [ "$case_name" = first_drill ]; then
   click "${circle_button[@]}"
   click 500 600
@@ -120,10 +119,11 @@ else
 fi
 
 # The machine box of the CAM page names the machine the program works with.
-click "${cam_page[@]}"
-sleep 0.5
+show_page "${cam_page[@]}" CAM
 click "${button[@]}"
 xdotool mousemove "${target[@]}"
+# The set tool takes the contour under the pointer: the pointer rests on it half a second, so
+# that the view has made it the hovered contour before the click.
 sleep 0.5
 click "${target[@]}"
 wait_for_probed_dialog "$editor"

@@ -14,6 +14,8 @@ cam_page=(744 37)
 gcode_update=(865 130)
 save_button=(998 194)
 
+# The pointer rests a tenth of a second before the click (sleep 0.1), so that the view handles the
+# move, and the hover it sets, before the press.
 click() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
 
 open_mill_drawing() { open_drawing_as mill "$@"; }
@@ -40,9 +42,10 @@ main_at_corner() {
 }
 
 save_generated_program() {
-  click "${cam_page[@]}"
-  sleep 0.5
+  show_page "${cam_page[@]}" CAM
   click "${gcode_update[@]}"
+  # The program is generated while the click is handled; the G-code view shows no state the probe
+  # records, so Save is clicked a second later, once the generation has ended.
   sleep 1
   click "${save_button[@]}"
   # The program was generated after the last edit: Save goes straight to the file dialog, without

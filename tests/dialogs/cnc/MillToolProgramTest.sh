@@ -43,8 +43,7 @@ read -r xmin ymin xmax ymax <<<"$box"
 # A point in the middle of the outline's top edge.
 edge_x=$(((xmin + xmax) / 2))
 
-click "${cam_page[@]}"
-sleep 0.5
+show_page "${cam_page[@]}" CAM
 click "${milling_button[@]}"
 # The tool takes the contour under the pointer: the click waits until the outline is drawn bold,
 # one pixel above its top edge too.

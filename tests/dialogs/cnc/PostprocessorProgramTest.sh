@@ -20,10 +20,8 @@ focus_window "$main"
 
 # The "Options" menu by its access key, the menu to its right ("CNC Configuration"), whose
 # fourth item is the postprocessor (Machines, Mechanics and Switches and Relays come first).
-xdotool key alt+o
-sleep 0.5
-xdotool key Right
-sleep 0.3
+open_menu alt+o 'Options'
+open_menu Right 'CNC Configuration'
 xdotool key Down Down Down Return
 postprocessor_shown() {
   local title
@@ -42,6 +40,8 @@ probed_control 1468
 # The box's click enables the lists, which the probe recorded disabled: the keyboard goes on from
 # the box to the number of digits and then to the increment, whose last entry is 10.
 click_control 1468
+# The lists' enabled state is not probed while the dialog is open: the keys and the OK click each
+# follow the step before them after a pause in which the dialog has handled it.
 sleep 0.3
 xdotool key Tab Tab End
 sleep 0.3

@@ -54,6 +54,8 @@ folder)
   click_control 2319
   wait_for_dialog 'Path for Machine Configuration'
   xdotool type --delay 20 "$chosen"
+  # The file dialog's completer may still be updating its list for the typed path; Return is
+  # pressed after it has settled, so that it takes the path as typed.
   sleep 0.5
   xdotool key Return
   picker_gone() { window_gone '^Path for Machine Configuration$'; }
@@ -64,7 +66,7 @@ folder)
   closed_by_ok() {
     probed_dialog_is closed 'Presets' && return 0
     click_control 1586
-    sleep 1
+    sleep 1 # the dialog's time to close before the next look
     probed_dialog_is closed 'Presets'
   }
   wait_until 30 "OK to close the dialog" closed_by_ok

@@ -55,6 +55,8 @@ PY
 # The window's rows above the drawing tabs (menus and the tool palette).
 palette_pixels() {
   xdotool mousemove "$win_x" $((win_y + win_h - 5))
+  # The pointer leaves the palette: the highlight of the button it rested on fades out, which
+  # shows in no state the probe records, so the screenshot waits half a second for it.
   sleep 0.5
   import -window root -crop "${win_w}x${palette_rows}+${win_x}+${win_y}" -depth 8 "rgb:$1"
 }
@@ -101,8 +103,7 @@ length)
   [ "$undo_text" != none ] || fail "the palette's undo count did not change"
 
   focus_window "$window"
-  xdotool key alt+e
-  sleep 0.5
+  open_menu alt+e 'Edit'
   xdotool key u
   xdotool mousemove $((xmax + 100)) $((ymin - 30)) click 1
   wait_until 60 "the outline 40 wide again" outline_width_is "$width40"

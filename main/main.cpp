@@ -17,6 +17,7 @@
 #include "dialogs/objects/RegisterObjectDialogs.h"
 #include "platform/ClipboardService.h"
 #include "platform/CursorService.h"
+#include "platform/DialogProbe.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Qt set the process's locale from the environment; numbers in files keep their '.'.
     std::setlocale(LC_NUMERIC, "C");
+    // The whole-program tests' probe, when they ask for it, also follows menus and tab pages.
+    InstallMenuAndPageProbe(application);
 
     RegisterObjectDialogs(ObjectDialogRegistry::Program());
     RegisterCncDialogs(ObjectDialogRegistry::Program());
