@@ -405,6 +405,12 @@ int GGDIDevice::DrawnReachPixels() const {
     return static_cast<int>(std::ceil(markPixels)) + PixelWidthOf(kLineWidthSlots - 1) + 2;
 }
 
+int GGDIDevice::MarkerReachPixels() const {
+    // A point marker reaches its radius and half its pen beyond its point, a line's round cap
+    // half the pen: the radius and the widest pen hold them.
+    return kMarkRadius + PixelWidthOf(kLineWidthSlots - 1) + 2;
+}
+
 GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
     double x0 = 0.0;
     double y0 = 0.0;
@@ -468,15 +474,18 @@ void GGDIDevice::DrawModelParts(QImage& target, const std::vector<QRect>& parts,
     const QPoint startCurrent = current_;
     SetDrawingContext(&painter);
     // An object drawn within a box apart from a part, grown by the farthest a mark or a pen
-    // reaches beyond a drawn box, cannot reach the part.
+    // reaches beyond a drawn box, cannot reach the part; one that draws its pen and point
+    // markers alone, within a box apart from the part grown by their reach, cannot either.
     const int reach = DrawnReachPixels();
+    const int markerReach = MarkerReachPixels();
     for (const QRect& part : parts) {
         SwapPen(startPen);
         current_ = startCurrent;
         if (culled) {
             painter.setClipRect(part);
             drawnPart_ = QRegion(part);
-            SetDrawArea(ViewBoxOf(part.adjusted(-reach, -reach, reach, reach)));
+            SetDrawArea(ViewBoxOf(part.adjusted(-reach, -reach, reach, reach)),
+                        ViewBoxOf(part.adjusted(-markerReach, -markerReach, markerReach, markerReach)));
         }
         if (layer) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -534,6 +543,12 @@ void GGDIDevice::DrawModelImage(const std::vector<QRect>* parts, const QRegion& 
         }
     }
     layerValid_ = composed;
+    QRegion covered = drawnRegion;
+    if (!composed && parts)
+        covered += frameParts;
+    modelPixelsDrawn_ = 0;
+    for (const QRect& rect : covered)
+        modelPixelsDrawn_ += static_cast<int64_t>(rect.width()) * rect.height();
     if (!composed) {
         std::vector<QRect> direct = drawn;
         if (parts) {

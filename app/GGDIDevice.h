@@ -99,6 +99,8 @@ public:
     // The pixels the last drawing of the model covered: the whole image, a panned strip or the
     // part where the hover changed.
     QRect ModelPartDrawn() const { return modelPartDrawn_; }
+    // How many pixels that drawing covered (those of the parts, not of the rectangle around them).
+    int64_t ModelPixelsDrawn() const { return modelPixelsDrawn_; }
     // While one lives, the frames drawn may keep the model image when neither the model nor the
     // view changed (or the view was only panned); outside one every frame draws the model.
     class ModelImageReuse {
@@ -201,6 +203,8 @@ private:
     // How far in pixels what an object draws may reach beyond its drawn box (marks, symbols,
     // pen widths).
     int DrawnReachPixels() const;
+    // How far in pixels a pen's stroke or a point marker may reach beyond a drawn box.
+    int MarkerReachPixels() const;
     // The view box of the pixel rectangle.
     GBox2 ViewBoxOf(const QRect& pixels) const;
     // The overlay drawn over the back buffer, its pixels counted in overlayDamage_.
@@ -263,6 +267,7 @@ private:
     // While only a part of the model image is drawn (a panned strip), that part.
     QRegion drawnPart_;
     QRect modelPartDrawn_;
+    int64_t modelPixelsDrawn_ = 0;
     // The drawn boxes of the objects hovered over when the model image was drawn (view
     // coordinates), and whether they were known.
     std::vector<GBox2> hoveredBoxes_;
