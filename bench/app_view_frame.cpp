@@ -10,13 +10,15 @@
 // - BM_ViewHoverInModel: the pointer moving from object to object in a drawing of dashed lines,
 //   whose hover is drawn in the model, so that every change of the hovered object draws the model
 //   again where the objects were and are; with overlay_alone_ms and drawn_share (the pixels drawn
-//   per move over the view's).
+//   per move over the view's);
+// - BM_ViewTypeIntoText: a keystroke into a TrueType text of 2,000 characters shown in the view.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -27,6 +29,8 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/view/CQuillmarView.h"
 #include "bench/AppViewModel.h"
+#include "drafting/fonts/TTGlyphSource.h"
+#include "drafting/text/GTTText.h"
 #include "platform/ScriptedServices.h"
 
 namespace {
@@ -211,5 +215,67 @@ void BM_ViewHoverInModel(benchmark::State& state) {
         drawnPixels / (static_cast<double>(kViewBenchWidth) * kViewBenchHeight) / moves;
 }
 BENCHMARK(BM_ViewHoverInModel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A paragraph of 2,000 characters (lines of 50) and the same with one character more in its
+// middle: one keystroke and its undoing.
+std::string TypingParagraph(bool typed) {
+    const std::string words = "The quick brown fox jumps over the lazy dog 0123456789 ";
+    std::string made;
+    for (size_t i = 0; made.size() < 2000; ++i)
+        made += (made.size() + 1) % 51 == 0 ? '\n' : words[i % words.size()];
+    if (typed)
+        made.insert(made.begin() + 1000, 'x');
+    return made;
+}
+
+// One keystroke into a TrueType text of 2,000 characters shown in the view (over a drawing of
+// the objects given): the text's string set, its region laid out again and the view's frame
+// drawn, as an edit of the text draws it. Beside it: layout_ms, the keystroke's layout alone, and
+// frame_ms, the view's whole frame drawn again with nothing changed.
+void BM_ViewTypeIntoText(benchmark::State& state) {
+    if (!TTFaceFind("DejaVu Sans", false)) {
+        state.SkipWithError("the face DejaVu Sans is not installed");
+        return;
+    }
+    const std::string plain = TypingParagraph(false);
+    const std::string typed = TypingParagraph(true);
+    auto bench = std::make_unique<BenchView>(static_cast<int>(state.range(0)));
+    GFont font("DejaVu Sans");
+    font.height = 5.0f;
+    GeoAxes frame = GeoAxesInitIdentity();
+    frame.origin = GeoVec3{200, 800, 0};
+    bench->document.BeginChange();
+    auto* text = static_cast<GTTText*>(
+        bench->document.AddObject(std::make_unique<GTTText>(font, frame, plain, "typed")));
+    text->UpdateForOutput();
+    bench->document.Redraw();
+    bool isTyped = false;
+    const auto layoutStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i) {
+        isTyped = !isTyped;
+        text->SetText(isTyped ? typed : plain);
+        text->UpdateForOutput();
+    }
+    const std::chrono::duration<double, std::milli> layout = std::chrono::steady_clock::now() - layoutStart;
+    const auto frameStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) {
+        bench->Device().InvalidateModelImage();
+        bench->document.Redraw();
+    }
+    const std::chrono::duration<double, std::milli> frames = std::chrono::steady_clock::now() - frameStart;
+    const uint64_t framesBefore = bench->Device().FramesDrawn();
+    for (auto _ : state) {
+        isTyped = !isTyped;
+        text->SetText(isTyped ? typed : plain);
+        bench->document.SetModified(true);
+        bench->document.Redraw();
+    }
+    if (bench->Device().FramesDrawn() - framesBefore < static_cast<uint64_t>(state.iterations()))
+        state.SkipWithError("a keystroke did not draw the view");
+    state.counters["objects"] = bench->made;
+    state.counters["layout_ms"] = layout.count() / 8;
+    state.counters["frame_ms"] = frames.count() / 4;
+}
+BENCHMARK(BM_ViewTypeIntoText)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
