@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QCursor>
 #include <QFont>
@@ -154,6 +155,8 @@ QSize GGDIDevice::ClientSize() const {
 QPainter* GGDIDevice::DrawingContext() const {
     if (countingDamage_ && painter_)
         AddDamage(QRect(QPoint(0, 0), ClientSize()));
+    if (painter_)
+        drewDirectly_ = true;
     return painter_;
 }
 
@@ -364,11 +367,48 @@ std::optional<QPoint> GGDIDevice::PanBetween(const ModelImageKey& drawn, const M
     return QPoint(static_cast<int>(rx), static_cast<int>(ry));
 }
 
+std::optional<QTransform> GGDIDevice::ZoomBetween(const ModelImageKey& drawn, const ModelImageKey& now) {
+    // What follows the scale may change with it; all else is the image's.
+    ModelImageKey zoomed = drawn;
+    zoomed.originX = now.originX;
+    zoomed.originY = now.originY;
+    zoomed.scale = now.scale;
+    zoomed.markUnit = now.markUnit;
+    zoomed.chordTolerance = now.chordTolerance;
+    if (!(zoomed == now) || drawn.scale <= 0.0 || now.scale == drawn.scale)
+        return std::nullopt;
+    // Column x = (X - originX) * scale and row y = (originY - Y) * scale in both.
+    const double factor = now.scale / drawn.scale;
+    return QTransform(factor, 0.0, 0.0, factor, (drawn.originX - now.originX) * now.scale,
+                      (now.originY - drawn.originY) * now.scale);
+}
+
+void GGDIDevice::ShowZoomPreview(const QTransform& zoom) {
+    {
+        QPainter painter(&backBuffer_);
+        painter.fillRect(backBuffer_.rect(), QtColourOf(CurrentDrawStyle().background));
+        painter.setTransform(zoom);
+        painter.drawImage(QPointF(0.0, 0.0), modelImage_);
+    }
+    exactFramePending_ = true;
+    DrawOverlay();
+    // The next frame that serves from the model image puts all of it back.
+    overlayDamage_ = backBuffer_.rect();
+    ++framesDrawn_;
+    window_->update();
+}
+
 int GGDIDevice::DrawnReachPixels() const {
     // Point symbols reach 1.5 mark units from their point, markers 4 pixels and half their pen;
     // three mark units and the widest pen hold them all.
     const double markPixels = std::min(3.0 * markUnit * GetScale(), 1e6);
     return static_cast<int>(std::ceil(markPixels)) + PixelWidthOf(kLineWidthSlots - 1) + 2;
+}
+
+int GGDIDevice::MarkerReachPixels() const {
+    // A point marker reaches its radius and half its pen beyond its point, a line's round cap
+    // half the pen: the radius and the widest pen hold them.
+    return kMarkRadius + PixelWidthOf(kLineWidthSlots - 1) + 2;
 }
 
 GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
@@ -381,7 +421,7 @@ GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
     return GBox2FromCorners({x0, y0, 0.0}, {x1, y1, 0.0});
 }
 
-std::optional<QRegion> GGDIDevice::HoverChangePart(const std::vector<GBox2>& now) const {
+std::optional<std::vector<QRect>> GGDIDevice::HoverChangePart(const std::vector<GBox2>& now) const {
     const QRect all(QPoint(0, 0), window_->size());
     const int reach = DrawnReachPixels();
     // Pixel columns and rows as far as the box reaches, held to a little beyond the view so that
@@ -392,7 +432,8 @@ std::optional<QRegion> GGDIDevice::HoverChangePart(const std::vector<GBox2>& now
     const auto row = [&](double y) {
         return std::clamp((OriginY() - y) * GetScale(), -2.0 * reach, all.height() + 2.0 * reach);
     };
-    QRegion part;
+    std::vector<QRect> parts;
+    QRect bounds;
     for (const std::vector<GBox2>* boxes : {&hoveredBoxes_, &now})
         for (const GBox2& box : *boxes) {
             if (box.IsEmpty())
@@ -401,62 +442,172 @@ std::optional<QRegion> GGDIDevice::HoverChangePart(const std::vector<GBox2>& now
                                      static_cast<int>(std::floor(row(box.ymax)))),
                               QPoint(static_cast<int>(std::ceil(column(box.xmax))),
                                      static_cast<int>(std::ceil(row(box.ymin)))));
-            part += drawn.adjusted(-reach, -reach, reach, reach) & all;
+            const QRect part = drawn.adjusted(-reach, -reach, reach, reach) & all;
+            if (part.isEmpty())
+                continue;
+            parts.push_back(part);
+            bounds |= part;
         }
-    const QRect bounds = part.boundingRect();
     if (2LL * bounds.width() * bounds.height() > static_cast<long long>(all.width()) * all.height())
         return std::nullopt;
-    return part;
+    // Many hovered objects (a group's children) are drawn as the one rectangle around them.
+    constexpr size_t kMostParts = 16;
+    if (parts.size() > kMostParts)
+        parts.assign(1, bounds);
+    return parts;
 }
 
-void GGDIDevice::DrawModelImage(const QRegion* part) {
-    const QSize size = window_->size();
-    if (modelImage_.size() != size)
-        modelImage_ = QImage(size, QImage::Format_RGB32);
-    QPainter painter(&modelImage_);
-    modelPartDrawn_ = QRect(QPoint(0, 0), size);
-    if (part) {
-        painter.setClipRegion(*part);
-        drawnPart_ = *part;
-        modelPartDrawn_ = part->boundingRect();
-        // An object drawn within a box apart from the part, grown by the farthest a mark or a
-        // pen reaches beyond a drawn box, cannot reach the part.
-        const int reach = DrawnReachPixels();
-        SetDrawArea(ViewBoxOf(modelPartDrawn_.adjusted(-reach, -reach, reach, reach)));
-    }
+bool GGDIDevice::LayerServes(bool partial) const {
+    if (partial)
+        return layerValid_ && modelLayer_.size() == modelImage_.size();
+    if (!layerRefusedFor_)
+        return true;
+    const GViewModelKey model = modeler ? modeler->ViewModelKey() : GViewModelKey{};
+    return *layerRefusedFor_ != std::make_pair(model.root, model.rootStamp);
+}
+
+void GGDIDevice::DrawModelParts(QImage& target, const std::vector<QRect>& parts, bool culled, bool layer) {
+    QPainter painter(&target);
     QPainter* const lent = painter_;
+    // Every part starts from the pen and point the drawing of the whole model starts from.
+    const GPen startPen = pen;
+    const QPoint startCurrent = current_;
     SetDrawingContext(&painter);
-    FillClient(CurrentDrawStyle().background);
-    DrawView(GViewLayers::Model);
+    // An object drawn within a box apart from a part, grown by the farthest a mark or a pen
+    // reaches beyond a drawn box, cannot reach the part; one that draws its pen and point
+    // markers alone, within a box apart from the part grown by their reach, cannot either.
+    const int reach = DrawnReachPixels();
+    const int markerReach = MarkerReachPixels();
+    for (const QRect& part : parts) {
+        SwapPen(startPen);
+        current_ = startCurrent;
+        if (culled) {
+            painter.setClipRect(part);
+            drawnPart_ = QRegion(part);
+            SetDrawArea(ViewBoxOf(part.adjusted(-reach, -reach, reach, reach)),
+                        ViewBoxOf(part.adjusted(-markerReach, -markerReach, markerReach, markerReach)));
+        }
+        if (layer) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(part, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        } else {
+            FillClient(CurrentDrawStyle().background);
+        }
+        DrawView(GViewLayers::Model);
+    }
     modelEndPen_ = pen;
     modelEndCurrent_ = current_;
     SetDrawingContext(lent);
     painter.end();
     drawnPart_ = QRegion();
     SetDrawArea(std::nullopt);
+}
+
+void GGDIDevice::ComposeModelImage(const QRegion& region) {
+    QPainter painter(&modelImage_);
+    painter.setClipRegion(region);
+    QPainter* const lent = painter_;
+    SetDrawingContext(&painter);
+    FillClient(CurrentDrawStyle().background);
+    SetDrawingContext(lent);
+    // Opaque pixels of the layer replace the image's, transparent ones leave them.
+    for (const QRect& rect : region)
+        painter.drawImage(rect.topLeft(), modelLayer_, rect);
+}
+
+void GGDIDevice::DrawModelImage(const std::vector<QRect>* parts, const QRegion& frameParts) {
+    const QSize size = window_->size();
+    const QRect all(QPoint(0, 0), size);
+    if (modelImage_.size() != size)
+        modelImage_ = QImage(size, QImage::Format_RGB32);
+    const std::vector<QRect> whole{all};
+    const std::vector<QRect>& drawn = parts ? *parts : whole;
+    QRegion drawnRegion;
+    for (const QRect& part : drawn)
+        drawnRegion += part;
+    modelPartDrawn_ = parts ? drawnRegion.boundingRect() : all;
+    bool composed = false;
+    if (LayerServes(parts != nullptr)) {
+        if (modelLayer_.size() != size)
+            modelLayer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        drewDirectly_ = false;
+        DrawModelParts(modelLayer_, drawn, parts != nullptr, true);
+        composed = !drewDirectly_;
+        if (composed) {
+            ComposeModelImage(parts ? drawnRegion + frameParts : QRegion(all));
+            layerRefusedFor_.reset();
+        } else if (!parts) {
+            const GViewModelKey model = modeler ? modeler->ViewModelKey() : GViewModelKey{};
+            layerRefusedFor_ = std::make_pair(model.root, model.rootStamp);
+        }
+    }
+    layerValid_ = composed;
+    QRegion covered = drawnRegion;
+    if (!composed && parts)
+        covered += frameParts;
+    modelPixelsDrawn_ = 0;
+    for (const QRect& rect : covered)
+        modelPixelsDrawn_ += static_cast<int64_t>(rect.width()) * rect.height();
+    if (!composed) {
+        std::vector<QRect> direct = drawn;
+        if (parts) {
+            direct.insert(direct.end(), frameParts.begin(), frameParts.end());
+            modelPartDrawn_ = (drawnRegion + frameParts).boundingRect();
+        }
+        DrawModelParts(modelImage_, direct, parts != nullptr, false);
+    }
     ++modelImagesDrawn_;
 }
+
+namespace {
+
+// The image's pixels moved by the shift in place; the rows and columns it uncovers keep what
+// they held.
+void ShiftPixels(QImage& image, const QPoint& shift) {
+    const int width = image.width();
+    const int height = image.height();
+    const int columns = width - std::abs(shift.x());
+    if (columns <= 0 || std::abs(shift.y()) >= height)
+        return;
+    const qsizetype lineBytes = image.bytesPerLine();
+    const int pixelBytes = image.depth() / 8;
+    uchar* const bits = image.bits();
+    const int fromX = std::max(0, -shift.x());
+    const int toX = std::max(0, shift.x());
+    const auto moveRow = [&](int from, int to) {
+        std::memmove(bits + to * lineBytes + toX * pixelBytes, bits + from * lineBytes + fromX * pixelBytes,
+                     static_cast<size_t>(columns) * static_cast<size_t>(pixelBytes));
+    };
+    if (shift.y() > 0)
+        for (int y = height - 1; y >= shift.y(); --y)
+            moveRow(y - shift.y(), y);
+    else
+        for (int y = 0; y < height + shift.y(); ++y)
+            moveRow(y - shift.y(), y);
+}
+
+} // namespace
 
 void GGDIDevice::PanModelImage(const QPoint& shift) {
     const QSize size = modelImage_.size();
     const QRect all(QPoint(0, 0), size);
-    const QImage before = modelImage_.copy();
-    {
-        QPainter painter(&modelImage_);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(shift, before);
-    }
-    // Drawn again: what the move uncovered, the old one-pixel frame where it moved to, and the
-    // frame at the edges.
-    QRegion part(all);
-    part -= all.translated(shift);
+    ShiftPixels(modelImage_, shift);
+    if (LayerServes(true))
+        ShiftPixels(modelLayer_, shift);
+    // Drawn again: what the move uncovered; put back besides: the old one-pixel frame where it
+    // moved to, and the frame at the edges.
+    const QRegion uncovered = QRegion(all) - all.translated(shift);
+    const std::vector<QRect> strips(uncovered.begin(), uncovered.end());
+    QRegion frame;
     for (const QRect& edge :
          {QRect(all.topLeft(), QSize(size.width(), 1)), QRect(all.bottomLeft(), QSize(size.width(), 1)),
           QRect(all.topLeft(), QSize(1, size.height())), QRect(all.topRight(), QSize(1, size.height()))}) {
-        part += edge;
-        part += edge.translated(shift) & all;
+        frame += edge;
+        frame += edge.translated(shift) & all;
     }
-    DrawModelImage(&part);
+    frame -= uncovered;
+    DrawModelImage(&strips, frame);
 }
 
 void GGDIDevice::DrawOverlay() {
@@ -484,6 +635,7 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
         backBuffer_ = QImage(size, QImage::Format_RGB32);
     if (plainModelOnly) {
         modelImageValid_ = false;
+        exactFramePending_ = false;
         QPainter painter(&backBuffer_);
         QPainter* const lent = painter_;
         SetDrawingContext(&painter);
@@ -504,16 +656,24 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
     ModelImageKey hoverAside = modelKey_;
     hoverAside.model.hovered = key.model.hovered;
     const bool hoverChangedAlone = reusable && !(key == modelKey_) && hoverAside == key;
-    const std::optional<QRegion> hoverPart =
+    const std::optional<std::vector<QRect>> hoverPart =
         hoverChangedAlone && hoveredKnown && hoveredBoxesKnown_ ? HoverChangePart(hoveredNow) : std::nullopt;
+    if (previewAllowed_ && modelImageValid_ && modelImage_.size() == size) {
+        if (const std::optional<QTransform> zoom = ZoomBetween(modelKey_, key)) {
+            ShowZoomPreview(*zoom);
+            return;
+        }
+    }
+    exactFramePending_ = false;
     QRect changed;
     if (reusable && (key == modelKey_ || hoverPart)) {
         // The model is the image's, or is once the part where the hover changed is drawn again:
         // that part and the pixels the last overlay covered come back.
         QRegion back(overlayDamage_);
-        if (hoverPart && !hoverPart->isEmpty()) {
+        if (hoverPart && !hoverPart->empty()) {
             DrawModelImage(&*hoverPart);
-            back += *hoverPart;
+            for (const QRect& part : *hoverPart)
+                back += part;
         }
         QPainter painter(&backBuffer_);
         painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -12,12 +12,20 @@
 // hidden, dimmed or dashed hover), a frame where only that hover changed draws the model again
 // where the hovered objects were and are, the objects apart from there left out. Every other
 // frame draws the model again.
+//
+// Besides the model image the device keeps the model's layer: what was drawn over the background
+// and the client frame, on a transparent image. While every pixel drawn into it is opaque (no
+// picture drawn straight into the painter), the model image is that layer laid over the
+// background and the frame, so a pan puts back the frame where it moved from the layer alone and
+// draws objects only into the uncovered strip. A drawing whose layer would not be exact (a
+// picture's smoothed edges) draws the model image directly, each part with an area of its own.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QBrush>
@@ -27,6 +35,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QSize>
+#include <QTransform>
 #include <QWidget>
 
 #include "app/GMarkSprites.h"
@@ -90,6 +99,8 @@ public:
     // The pixels the last drawing of the model covered: the whole image, a panned strip or the
     // part where the hover changed.
     QRect ModelPartDrawn() const { return modelPartDrawn_; }
+    // How many pixels that drawing covered (those of the parts, not of the rectangle around them).
+    int64_t ModelPixelsDrawn() const { return modelPixelsDrawn_; }
     // While one lives, the frames drawn may keep the model image when neither the model nor the
     // view changed (or the view was only panned); outside one every frame draws the model.
     class ModelImageReuse {
@@ -105,7 +116,25 @@ public:
         GGDIDevice& device_;
         bool before_;
     };
-    // How many frames Redraw has drawn into the back buffer: a caller tells by it whether an
+    // While one lives, a frame whose view differs from the model image's by a zoom alone (the
+    // scale and the origin) shows the image scaled at once, with the overlay over it, and leaves
+    // the exact frame to a later redraw (ExactFramePending).
+    class ZoomPreview {
+    public:
+        explicit ZoomPreview(GGDIDevice& device) : device_(device), before_(device.previewAllowed_) {
+            device_.previewAllowed_ = true;
+        }
+        ~ZoomPreview() { device_.previewAllowed_ = before_; }
+        ZoomPreview(const ZoomPreview&) = delete;
+        ZoomPreview& operator=(const ZoomPreview&) = delete;
+
+    private:
+        GGDIDevice& device_;
+        bool before_;
+    };
+    // True while the frame shown is a zoom preview whose exact frame no redraw has drawn yet.
+    bool ExactFramePending() const { return exactFramePending_; }
+    // How many times Redraw has drawn into the back buffer: a caller tells by it whether an
     // operation drew the view.
     uint64_t FramesDrawn() const { return framesDrawn_; }
     QWidget* Window() const { return window_; }
@@ -145,16 +174,37 @@ private:
     // The pixels by which the image of `drawn` moves to become that of `now` when the two
     // differ in the origin alone by whole pixels; nullopt otherwise.
     static std::optional<QPoint> PanBetween(const ModelImageKey& drawn, const ModelImageKey& now);
-    // The model drawn into the model image: all of it, or the part the region covers.
-    void DrawModelImage(const QRegion* part);
-    // The model image moved by the pixels, the uncovered strips and the old frame drawn again.
+    // The map of the pixels of the image of `drawn` to where they are in that of `now` when the
+    // two differ by a zoom alone; nullopt otherwise.
+    static std::optional<QTransform> ZoomBetween(const ModelImageKey& drawn, const ModelImageKey& now);
+    // The back buffer made of the model image mapped by the zoom, the overlay over it.
+    void ShowZoomPreview(const QTransform& zoom);
+    // The model drawn into the model image: all of it (no parts given) or the parts, each with a
+    // draw area of its own, so that only the objects near a part are drawn. `frameParts` are
+    // pixels of the image whose background and frame are to be put back besides (a pan's old and
+    // new client frame): from the layer where it serves, else drawn as parts of their own.
+    void DrawModelImage(const std::vector<QRect>* parts, const QRegion& frameParts = QRegion());
+    // The model (background and frame first unless into the layer) drawn into the image, the
+    // parts one by one, each clipped to itself with the objects apart from it left out.
+    void DrawModelParts(QImage& target, const std::vector<QRect>& parts, bool culled, bool layer);
+    // The model image within the region made again: background, frame and the layer over them.
+    void ComposeModelImage(const QRegion& region);
+    // Whether a drawing of the model goes through the layer: a partial one while the layer holds
+    // what the model image shows, a whole one unless the last whole one into the layer was not
+    // exact and the model has not changed since.
+    bool LayerServes(bool partial) const;
+    // The model image (and the layer with it) moved by the pixels, the uncovered strips and the
+    // old frame drawn again.
     void PanModelImage(const QPoint& shift);
-    // The pixels where the hovered objects were drawn when the image was and are drawn now (the
-    // drawn boxes given), with the reach of marks and pens; nullopt when more than half the view.
-    std::optional<QRegion> HoverChangePart(const std::vector<GBox2>& now) const;
+    // The pixel rectangles where the hovered objects were drawn when the image was and are drawn
+    // now (the drawn boxes given), with the reach of marks and pens; nullopt when their bounds
+    // are more than half the view.
+    std::optional<std::vector<QRect>> HoverChangePart(const std::vector<GBox2>& now) const;
     // How far in pixels what an object draws may reach beyond its drawn box (marks, symbols,
     // pen widths).
     int DrawnReachPixels() const;
+    // How far in pixels a pen's stroke or a point marker may reach beyond a drawn box.
+    int MarkerReachPixels() const;
     // The view box of the pixel rectangle.
     GBox2 ViewBoxOf(const QRect& pixels) const;
     // The overlay drawn over the back buffer, its pixels counted in overlayDamage_.
@@ -193,8 +243,19 @@ private:
     uint64_t framesDrawn_ = 0;
 
     QImage modelImage_;
+    // What the model's drawing put over the background and frame, transparent elsewhere
+    // (premultiplied ARGB); it holds what the model image shows while layerValid_.
+    QImage modelLayer_;
+    bool layerValid_ = false;
+    // The root and change stamp of the model whose whole drawing into the layer was not exact.
+    std::optional<std::pair<const void*, uint64_t>> layerRefusedFor_;
+    // Set when something draws into the lent painter directly (a picture), which the layer
+    // cannot be trusted to hold exactly.
+    mutable bool drewDirectly_ = false;
     bool modelImageValid_ = false;
     bool reuseAllowed_ = false;
+    bool previewAllowed_ = false;
+    bool exactFramePending_ = false;
     ModelImageKey modelKey_;
     uint64_t modelImagesDrawn_ = 0;
     // The pen and current point the model's drawing left: the overlay starts from them.
@@ -206,6 +267,7 @@ private:
     // While only a part of the model image is drawn (a panned strip), that part.
     QRegion drawnPart_;
     QRect modelPartDrawn_;
+    int64_t modelPixelsDrawn_ = 0;
     // The drawn boxes of the objects hovered over when the model image was drawn (view
     // coordinates), and whether they were known.
     std::vector<GBox2> hoveredBoxes_;

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "app/GGDIDevice.h"
+#include "bench/AppViewModel.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
 
@@ -103,27 +104,7 @@ BENCHMARK(BM_ScreenDeviceRedraw)->Unit(benchmark::kMillisecond);
 
 // The floor: the same segments, flattened and mapped to pixels once beforehand, drawn with a
 // bare painter into an image of the same size and format.
-class RecordingDevice : public GRasterDevice {
-public:
-    std::vector<std::vector<QLine>> lines;
-    void MoveTo(const GeoVec3& p) override { current_ = Pixel(p); }
-    void LineTo(const GeoVec3& p) override {
-        const QPoint next = Pixel(p);
-        lines.back().emplace_back(current_, next);
-        current_ = next;
-    }
-    void DrawPointMark(const GeoVec3&) override {}
-    void DrawPixel(const GeoVec3&) override {}
-
-private:
-    QPoint Pixel(const GeoVec3& p) const {
-        int x = 0;
-        int y = 0;
-        ModelToPixel(p.x, p.y, x, y);
-        return {x, y};
-    }
-    QPoint current_;
-};
+using RecordingDevice = SegmentRecorder;
 
 void BM_BarePainterFloor(benchmark::State& state) {
     const std::vector<Group> groups = BuildScene();
@@ -140,16 +121,8 @@ void BM_BarePainterFloor(benchmark::State& state) {
             recorder.DrawSegment(arc);
     }
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    const GColour background = CurrentDrawStyle().background;
     for (auto _ : state) {
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QColor(background.r, background.g, background.b));
-        for (size_t g = 0; g < pens.size(); ++g) {
-            painter.setPen(pens[g]);
-            for (const QLine& line : recorder.lines[g])
-                painter.drawLine(line);
-        }
-        painter.end();
+        DrawBareFrame(image, pens, recorder.lines);
         benchmark::DoNotOptimize(image.constBits());
     }
     size_t segments = 0;

@@ -31,6 +31,7 @@ public:
     void Draw(GDevice& device) override;
     // The centre box: the markers of an emphasised arc stand on the arc and at its centre.
     std::optional<GBox2> DrawnBox() const override { return GetCachedBox(); }
+    bool DrawsPenAndMarkersAlone() const override { return true; }
     // Markers at the start point and the centre, and for an open arc at the end and middle
     // points, filled with the background colour.
     void DrawPoints(GDevice& device) override;

@@ -354,8 +354,16 @@ public:
     // While set, only what reaches this box (view coordinates, grown by the reach of marks and
     // pens) needs drawing: a list may leave out the children that draw within boxes apart from
     // it (GObject::DrawnBox). Unset, everything is drawn.
+    // The marker area, when given, is the same part grown only by the reach of pens and point
+    // markers: an object that draws nothing else beyond its drawn box (GObject::
+    // DrawsPenAndMarkersAlone) is left out when its box lies apart from that.
     const std::optional<GBox2>& DrawArea() const { return drawArea_; }
-    void SetDrawArea(const std::optional<GBox2>& area) { drawArea_ = area; }
+    const std::optional<GBox2>& MarkerDrawArea() const { return markerDrawArea_; }
+    void SetDrawArea(const std::optional<GBox2>& area,
+                     const std::optional<GBox2>& markerArea = std::nullopt) {
+        drawArea_ = area;
+        markerDrawArea_ = area ? markerArea : std::nullopt;
+    }
 
 protected:
     // Flattens [t0, t1] of the segment into pointBuffer within the tolerance and returns the
@@ -394,6 +402,7 @@ private:
                         const GeoAxes& frame);
 
     std::optional<GBox2> drawArea_;
+    std::optional<GBox2> markerDrawArea_;
 
     // ---- Flattened loops kept between drawings ---------------------------------------------
 public:

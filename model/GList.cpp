@@ -776,7 +776,7 @@ void GList::Draw(GDevice& device) {
         if (!child->IsDisplayed())
             continue;
         lastLeftOut = nullptr;
-        if (IsDrawnApart(*child, *area))
+        if (IsDrawnApart(*child, *area, device.MarkerDrawArea()))
             lastLeftOut = child;
         else
             child->Draw(device);
@@ -789,11 +789,13 @@ bool GList::AreChildBoxesCurrentIn(const GeoAxes& frame) const {
     return boxPass_ == BoxPass::Changed && SameAxes(frame, boxFrame_);
 }
 
-bool GList::IsDrawnApart(const GObject& child, const GBox2& area) {
+bool GList::IsDrawnApart(const GObject& child, const GBox2& area, const std::optional<GBox2>& markerArea) {
     if (child.boxStale_ && !child.BoxFollowsView())
         return false;
     const std::optional<GBox2> drawn = child.DrawnBox();
-    return drawn && GBoxesApart(*drawn, area);
+    if (!drawn)
+        return false;
+    return GBoxesApart(*drawn, markerArea && child.DrawsPenAndMarkersAlone() ? *markerArea : area);
 }
 
 std::optional<GBox2> GObjectDrawnBoxInView(const GObject& object) {

@@ -254,8 +254,9 @@ private:
     void ChildLeavesBoxes(const GObject& child);
     // The gathered boxes stand and were gathered in the frame.
     bool AreChildBoxesCurrentIn(const GeoAxes& frame) const;
-    // True when the child's drawn box, as last gathered, lies apart from the area.
-    static bool IsDrawnApart(const GObject& child, const GBox2& area);
+    // True when the child's drawn box, as last gathered, lies apart from the area (the device's
+    // marker area for a child that draws its pen and markers alone, where the device gives one).
+    static bool IsDrawnApart(const GObject& child, const GBox2& area, const std::optional<GBox2>& markerArea);
     // Computes the child's box in the frame, keeps what it gave and adds it to the unions.
     void GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children);
 

@@ -196,7 +196,7 @@ bool GList::DrawThroughIndex(GDevice& device, const GBox2& area) {
     // ends with the pen and point a whole drawing ends with.
     bool lastDrawn = false;
     for (GObject* child : drawn) {
-        if (!child->IsDisplayed() || IsDrawnApart(*child, area))
+        if (!child->IsDisplayed() || IsDrawnApart(*child, area, device.MarkerDrawArea()))
             continue;
         child->Draw(device);
         lastDrawn = lastDrawn || child == lastShown;

@@ -321,6 +321,9 @@ public:
     // the view, symbols, control polygons, the children of a list). A redraw of part of the
     // view leaves out only objects whose drawn box lies apart from that part.
     virtual std::optional<GBox2> DrawnBox() const { return std::nullopt; }
+    // True when all the object draws beyond its drawn box is the reach of its pen and of point
+    // markers (no symbols or arrowheads sized in mark units).
+    virtual bool DrawsPenAndMarkersAlone() const { return false; }
     virtual void DrawPoints(GDevice& device);
     virtual void Output(GDevice& device) { Draw(device); }
     virtual void DrawCached(GDevice& device) { Draw(device); }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "app/GGDIDevice.h"
@@ -32,6 +33,8 @@ constexpr float kSheetWidth = 420.0f;
 constexpr float kSheetHeight = 297.0f;
 // The margin of the framed box: this share of its width plus height on every side.
 constexpr double kFrameMargin = 0.02;
+// How long the wheel rests before the exact frame replaces the scaled previews of its notches.
+constexpr int kWheelRestMilliseconds = 120;
 
 struct KeyCode {
     int qtKey;
@@ -103,6 +106,10 @@ CQuillmarView::CQuillmarView(QuillmarDoc& document, const ViewServices& services
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     device_->SetCursorSource([this]() -> std::optional<QPoint> { return CursorInView(); });
+    zoomSettle_ = new QTimer(this);
+    zoomSettle_->setSingleShot(true);
+    zoomSettle_->setInterval(kWheelRestMilliseconds);
+    connect(zoomSettle_, &QTimer::timeout, this, &CQuillmarView::SettleZoom);
 
     if (document_.CurrentDevice() != device_.get())
         document_.AttachDevice(device_.get());
@@ -249,8 +256,20 @@ void CQuillmarView::wheelEvent(QWheelEvent* event) {
         return;
     const uint64_t frames = device_->FramesDrawn();
     const QPoint at = event->position().toPoint();
-    device_->OnMouseWheel(at.x(), at.y(), delta);
+    {
+        // A notch shows the model image scaled; the exact frame follows when the wheel rests.
+        const GGDIDevice::ZoomPreview preview(*device_);
+        device_->OnMouseWheel(at.x(), at.y(), delta);
+    }
     FinishHandler(frames);
+    if (device_->ExactFramePending())
+        zoomSettle_->start();
+}
+
+void CQuillmarView::SettleZoom() {
+    zoomSettle_->stop();
+    if (device_->ExactFramePending())
+        document_.Redraw();
 }
 
 // ---- Keys -------------------------------------------------------------------------------------

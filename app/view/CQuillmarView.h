@@ -22,6 +22,7 @@ class DialogRunner;
 class GGDIDevice;
 class MessageService;
 class QuillmarDoc;
+class QTimer;
 
 // The model layer's input codes of Qt's buttons (left 1, middle 2, right 4) and modifiers
 // (Shift 1, Ctrl 2, Alt 4).
@@ -56,6 +57,9 @@ public:
 
     QuillmarDoc& Document() const { return document_; }
     GGDIDevice& Device() const { return *device_; }
+    // After wheel notches that showed the model image scaled, the exact frame drawn (the wheel's
+    // rest timer calls it); nothing when the frame shown is exact.
+    void SettleZoom();
     // The buttons (1, 2, 4) whose press the view handled and whose release it has not yet.
     int ButtonsDown() const { return buttonsDown_; }
 
@@ -93,6 +97,8 @@ private:
     ViewServices services_;
     std::unique_ptr<GGDIDevice> device_;
     std::unique_ptr<DialogPrompts> prompts_;
+    // Runs once the wheel has rested: the exact frame after the scaled previews of its notches.
+    QTimer* zoomSettle_ = nullptr;
     int buttonsDown_ = 0;
 };
 

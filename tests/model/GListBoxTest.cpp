@@ -314,7 +314,9 @@ std::string SubsequenceFault(const std::vector<DeviceCall>& part, const std::vec
 // A drawing of part of the view leaves out only what lies apart from that part: after any
 // sequence of edits, undo and redo (objects moved, inserted, unlinked, reordered, hidden), every
 // line piece and mark that the whole drawing puts into the part is drawn, in the whole drawing's
-// order, and nothing else but what the whole drawing draws.
+// order, and nothing else but what the whole drawing draws; also where the lines, arcs and
+// ellipses are culled by the part itself and everything else by the part grown by the reach of
+// symbols.
 TEST(GListBox, ADrawingOfPartOfTheViewDrawsAllTheWholeDrawingPutsThereAfterRandomEdits) {
     for (uint32_t seed : {11u, 12u, 13u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -355,6 +357,16 @@ TEST(GListBox, ADrawingOfPartOfTheViewDrawsAllTheWholeDrawingPutsThereAfterRando
                 const std::vector<bool> meeting = CallsMeeting(whole, area);
                 ASSERT_EQ(SubsequenceFault(device.calls, whole, meeting), "");
                 ASSERT_LT(device.calls.size(), whole.size()) << "the part's drawing left nothing out";
+                // The part grown by three mark units as the area of everything, the part itself
+                // as the area of the objects that draw their pen and markers alone: still all
+                // the whole drawing puts into the part.
+                GBox2 grown = area;
+                grown.Grow(static_cast<float>(3.0 * device.GetMarkUnit()));
+                device.Clear();
+                device.SetDrawArea(grown, area);
+                live.Draw(device);
+                device.SetDrawArea(std::nullopt);
+                ASSERT_EQ(SubsequenceFault(device.calls, whole, meeting), "") << "with the marker area";
             }
         }
     }

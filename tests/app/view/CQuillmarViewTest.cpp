@@ -804,7 +804,14 @@ TEST_F(ModelImageViewTest, APanMovesTheModelImageAndDrawsTheUncoveredStrip) {
         }
     EXPECT_EQ(moved, compared) << "the image moved by the pan";
     ExpectSameAsFullRedraw("during the pan");
-    Release(start + QPoint(1, 1) + shift, Qt::MiddleButton);
+    // A sideways step draws the model into the uncovered columns alone; the frame the image
+    // moved away from and the one at the edges are put back without drawing the model there.
+    const QPoint sideways(12, 0);
+    Move(start + QPoint(1, 1) + shift + sideways, Qt::MiddleButton);
+    EXPECT_EQ(Device().ModelPartDrawn(), QRect(0, 0, sideways.x(), panned.height()))
+        << "the uncovered columns drawn";
+    ExpectSameAsFullRedraw("after a sideways step");
+    Release(start + QPoint(1, 1) + shift + sideways, Qt::MiddleButton);
     ExpectSameAsFullRedraw("after the pan");
 }
 
@@ -1033,4 +1040,135 @@ TEST_F(DrawingViewTest, MovesThroughEmptySpaceBesideThePlanesAxesSymbolDrawNoMod
     EXPECT_GT(Device().FramesDrawn(), frames) << "the moves drew frames";
     EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn) << "the model image served every move";
     EXPECT_EQ(document.LiveRoot()->ChangeStamp(), rootStamp) << "hovering changed nothing in the model";
+}
+
+// Seeded runs of pans, wheel notches, hovers, edits and undo over a dense drawing of solid,
+// dashed and dotted curves, the later runs with a picture under the curves (whose smoothed edges
+// the model's layer cannot hold): every frame that served from the kept model image (a panned strip,
+// a hover's part, the exact frame after a notch's scaled preview) is the full redraw's, pixel for
+// pixel. Without a picture a notch shows its preview without drawing the model. The drawing is first made
+// smaller than the view and each pan and zoom is taken back before the next, so that no line crosses the
+// view's edge (where the raster engine clips a line, its pixels depend on the view's place).
+TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels) {
+    constexpr int kMixedLineTypes[] = {0, 1, 2, 3};
+    const QPoint middle(200, 150);
+    for (int i = 0; i < 4; ++i)
+        Wheel(middle, gProgramOptions.invert_zoom ? -120 : 120);
+    view->SettleZoom();
+    for (const unsigned seed : {5u, 77u, 4242u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const std::vector<GObject*> curves = AddDenseCurves(document, seed, kMixedLineTypes);
+        QTemporaryDir folder;
+        // From its run on the picture stays in the drawing.
+        const bool picture = seed >= 77u;
+        if (seed == 77u) {
+            ASSERT_TRUE(folder.isValid());
+            QImage source(60, 30, QImage::Format_RGB32);
+            source.fill(QColor(230, 200, 40));
+            const QString path = folder.filePath(QStringLiteral("under.png"));
+            ASSERT_TRUE(source.save(path, "PNG"));
+            GKernovaInsertPicture(document, path.toStdString(), {});
+            const QPoint click = PixelOf(20, 10);
+            Move(click, Qt::NoButton);
+            Press(click, Qt::LeftButton, Qt::NoButton);
+            Release(click, Qt::LeftButton);
+        }
+        document.SetModified(false);
+        Move(PixelOf(50, -12), Qt::NoButton);
+        Move(PixelOf(50, -13), Qt::NoButton);
+        ExpectSameAsFullRedraw("before the run");
+        unsigned state = seed;
+        const auto next = [&state](int range) {
+            state = state * 1103515245u + 12345u;
+            return static_cast<int>((state >> 8) % static_cast<unsigned>(range));
+        };
+        const auto centreOf = [&](const GObject& object) {
+            const GBox2 box = object.GetCachedBox();
+            return PixelOf(0.5 * (box.xmin + box.xmax), 0.5 * (box.ymin + box.ymax));
+        };
+        int edits = 0;
+        for (int step = 0; step < 30; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step);
+            switch (next(4)) {
+            case 0: {
+                // A middle drag of a few steps, each a pan by whole pixels, and back to where it
+                // started.
+                const QPoint start(150 + next(100), 100 + next(100));
+                Move(start, Qt::NoButton);
+                Press(start, Qt::MiddleButton, Qt::NoButton);
+                QPoint at = start + QPoint(1, 1);
+                Move(at, Qt::MiddleButton);
+                for (int i = 0, steps = 1 + next(3); i < steps; ++i) {
+                    at += QPoint(next(31) - 15, next(21) - 10);
+                    Move(at, Qt::MiddleButton);
+                    ExpectSameAsFullRedraw("a pan step");
+                }
+                Move(start + QPoint(1, 1), Qt::MiddleButton);
+                ExpectSameAsFullRedraw("the pan back");
+                Release(start + QPoint(1, 1), Qt::MiddleButton);
+                ExpectSameAsFullRedraw("the pan's end");
+                break;
+            }
+            case 1: {
+                // Notches in at a point and as many out, each shown scaled; the wheel rests in
+                // between or the mouse moves on.
+                const QPoint at(150 + next(100), 110 + next(80));
+                const int notches = 1 + next(2);
+                for (const int delta : {120, -120}) {
+                    for (int i = 0; i < notches; ++i) {
+                        const uint64_t modelDrawn = Device().ModelImagesDrawn();
+                        const uint64_t frames = Device().FramesDrawn();
+                        Wheel(at, delta);
+                        EXPECT_GT(Device().FramesDrawn(), frames) << "the notch is shown";
+                        if (!picture) {
+                            EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn)
+                                << "the preview draws no model";
+                            EXPECT_TRUE(Device().ExactFramePending());
+                        }
+                    }
+                    if (next(2) == 0) {
+                        view->SettleZoom();
+                        EXPECT_FALSE(Device().ExactFramePending());
+                        ExpectSameAsFullRedraw("the wheel rested");
+                    } else {
+                        Move(at + QPoint(3, 2), Qt::NoButton);
+                        EXPECT_FALSE(Device().ExactFramePending());
+                        ExpectSameAsFullRedraw("a move after the notches");
+                    }
+                }
+                break;
+            }
+            case 2: {
+                for (int i = 0; i < 3; ++i) {
+                    Move(centreOf(*curves[static_cast<size_t>(next(static_cast<int>(curves.size())))]),
+                         Qt::NoButton);
+                    ExpectSameAsFullRedraw("a hover");
+                }
+                Move(PixelOf(50, -12), Qt::NoButton);
+                ExpectSameAsFullRedraw("off the objects");
+                break;
+            }
+            default: {
+                if (edits > 0 && next(3) == 0) {
+                    document.Undo();
+                    --edits;
+                } else {
+                    GObject* curve = curves[static_cast<size_t>(next(static_cast<int>(curves.size()) - 1))];
+                    document.BeginChange();
+                    curve->Move(GeoVec3{next(11) - 5.0, next(7) - 3.0, 0});
+                    document.SetModified(true);
+                    ++edits;
+                }
+                Move(PixelOf(50, -12) + QPoint(next(5), 0), Qt::NoButton);
+                ExpectSameAsFullRedraw("after an edit");
+                Move(centreOf(*curves[static_cast<size_t>(next(static_cast<int>(curves.size())))]),
+                     Qt::NoButton);
+                ExpectSameAsFullRedraw("a hover after an edit");
+                break;
+            }
+            }
+        }
+        while (edits-- > 0)
+            document.Undo();
+    }
 }
