@@ -19,7 +19,7 @@
 //         {{kDialogCancel, ControlKind::CancelButton, {114, 80, 50, 14}, AppStringId::DialogCancel}},
 //     };
 //     constexpr DialogTemplate<Values> kDialog{AppStringId::SomeTitle, 170, 100, kRows};
-//     std::optional<Values> edited = RunTableDialog(runner, kDialog, values, topLeft);
+//     std::optional<Values> edited = RunTableDialog(runner, sink, kDialog, values, topLeft);
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include <QString>
 
 #include "app/AppTexts.h"
+#include "app/DialogBinder.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -79,25 +81,74 @@ struct ControlSpec {
     uint32_t flags = 0;
 };
 
-// Where a control's value lives in the dialog's record V: a member of one of the kinds a control
-// can show, the decimals of a number and, for a list, whether it is bound to its selected entry's
-// data instead of its index.
+// Where a control's value lives in the dialog's record V (a member of one of the kinds a control
+// can show) and the field's rule: decimals, range and rounding, shown and stored unit, path
+// transform. The rule is chained onto a binding in the table:
+//     BindNumber(&Values::angle, 3).InUnits(kAngleInDegrees).Within(0, 2 * pi, Rounding::Decimals)
 template <class V> struct FieldBinding {
-    std::variant<std::monostate, std::string V::*, bool V::*, int V::*, double V::*,
-                 std::optional<QColor> V::*>
+    std::variant<std::monostate, std::string V::*, bool V::*, int V::*, unsigned V::*, int64_t V::*,
+                 float V::*, double V::*, std::optional<QColor> V::*>
         member{};
-    int decimals = 4;
-    bool itemData = false;
+    FieldRule rule{};
+
+    // A typed number is taken only within low..high (stored unit, both included), rounded so.
+    constexpr FieldBinding Within(double low, double high, Rounding rounding = Rounding::Exact) const {
+        FieldBinding binding = *this;
+        binding.rule.range = ValueRange{low, high, rounding};
+        return binding;
+    }
+    constexpr FieldBinding Rounded(Rounding rounding) const {
+        FieldBinding binding = *this;
+        binding.rule.range.rounding = rounding;
+        return binding;
+    }
+    constexpr FieldBinding InUnits(UnitPair unit) const {
+        FieldBinding binding = *this;
+        binding.rule.unit = unit;
+        return binding;
+    }
+    constexpr FieldBinding Path(PathTransform transform) const {
+        FieldBinding binding = *this;
+        binding.rule.path = transform;
+        return binding;
+    }
+    // "- ? -" and an empty text are taken as kNoValue (a value not set).
+    constexpr FieldBinding OrUnset() const {
+        FieldBinding binding = *this;
+        binding.rule.mayBeUnset = true;
+        return binding;
+    }
 };
 
 template <class V, class T> constexpr FieldBinding<V> Bind(T V::*member) {
     return FieldBinding<V>{member};
 }
-template <class V> constexpr FieldBinding<V> BindNumber(double V::*member, int decimals) {
-    return FieldBinding<V>{member, decimals};
+template <class V, class T> constexpr FieldBinding<V> BindNumber(T V::*member, int decimals) {
+    static_assert(std::is_floating_point_v<T>, "a number with decimals is a float or a double");
+    FieldBinding<V> binding{member};
+    binding.rule.decimals = decimals;
+    return binding;
 }
 template <class V> constexpr FieldBinding<V> BindItemData(int V::*member) {
-    return FieldBinding<V>{member, 4, true};
+    FieldBinding<V> binding{member};
+    binding.rule.itemData = true;
+    return binding;
+}
+// An angle stored in radians and shown in degrees.
+template <class V, class T> constexpr FieldBinding<V> BindAngle(T V::*member, int decimals) {
+    return BindNumber(member, decimals).InUnits(kAngleInDegrees);
+}
+// A feed stored in mm/s and shown in the dialog's feed unit.
+template <class V, class T> constexpr FieldBinding<V> BindFeed(T V::*member, int decimals) {
+    return BindNumber(member, decimals).InUnits(kFeedInConfiguredUnit);
+}
+// A speed stored per second and shown per minute.
+template <class V, class T> constexpr FieldBinding<V> BindSpeed(T V::*member, int decimals) {
+    return BindNumber(member, decimals).InUnits(kSpeedPerMinute);
+}
+// A path stored as `transform` turns what is typed into.
+template <class V> constexpr FieldBinding<V> BindPath(std::string V::*member, PathTransform transform) {
+    return FieldBinding<V>{member}.Path(transform);
 }
 
 template <class V> struct DialogRow {
@@ -123,38 +174,69 @@ std::vector<QWidget*> BuildControls(ControlDialog& dialog, std::span<const Contr
 // The window title from the string table and the client size in dialog units.
 void SetDialogFrame(ControlDialog& dialog, AppStringId title, int width, int height);
 
-// What a control shows, as text, so that a later state can be compared with it: an edit's text, a
-// check's "0"/"1", a list's index and text, a colour button's colour ("" for automatic).
-QString ControlState(const QWidget& control);
-
-// One value moved between the record and a control. The kinds follow the member's type.
-using ControlValue = std::variant<std::monostate, std::string, bool, int, double, std::optional<QColor>>;
-// Shows the value in the control: a text in an edit (or an editable combo), a number with the
-// decimals ("- ? -" for no value in a ValueEdit), a bool as the check, an int as a list's index or
-// item data (no selection when no entry has it), a colour on a colour button.
-void ShowControlValue(QWidget& control, const ControlValue& value, int decimals, bool itemData);
-// Reads the control back into a value of the same kind as `like`.
-ControlValue ReadControlValue(const QWidget& control, const ControlValue& like, bool itemData);
-
 // ---- The binding of a table to its record ----
 
+// The kind a member of type T travels as.
+template <class T> constexpr MemberKind MemberKindOf() {
+    if constexpr (std::is_same_v<T, std::string>)
+        return MemberKind::Text;
+    else if constexpr (std::is_same_v<T, bool>)
+        return MemberKind::Flag;
+    else if constexpr (std::is_same_v<T, int>)
+        return MemberKind::Int;
+    else if constexpr (std::is_same_v<T, unsigned>)
+        return MemberKind::Unsigned;
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return MemberKind::Int64;
+    else if constexpr (std::is_same_v<T, float>)
+        return MemberKind::Float;
+    else if constexpr (std::is_same_v<T, double>)
+        return MemberKind::Double;
+    else if constexpr (std::is_same_v<T, std::optional<QColor>>)
+        return MemberKind::Colour;
+    else
+        return MemberKind::None;
+}
+
+// The one place where a record meets its controls. Show puts every bound value into its control
+// and remembers what the control then shows; a control that still shows that was left alone by
+// the user and is never read, so its member keeps its exact value (a double shown with four
+// decimals, a float, a 64-bit count, a path, a list entry the list cannot show). Only the
+// controls the user changed are read, through their rule.
 template <class V> class DialogBinder {
 public:
     DialogBinder(std::span<const DialogRow<V>> rows, std::vector<QWidget*> widgets)
         : rows_(rows), widgets_(std::move(widgets)), shown_(rows_.size()) {}
 
+    // The configuration's feed unit (its `feed_unit`) in which feed fields are shown; the binder
+    // starts with mm/s. Set it before Show.
+    void SetFeedUnit(int32_t feedUnit) { configuredFeed_ = FeedUnitOfIndex(feedUnit); }
+
     // Shows every bound value and remembers what each control shows.
     void Show(const V& values) {
         for (size_t i = 0; i < rows_.size(); ++i) {
             if (Bound(i)) {
-                ShowControlValue(*widgets_[i], ValueOf(i, values), rows_[i].value.decimals,
-                                 rows_[i].value.itemData);
+                ShowControlValue(*widgets_[i], ValueOf(i, values), rows_[i].value.rule, configuredFeed_);
                 shown_[i] = ControlState(*widgets_[i]);
             }
         }
     }
 
-    // `values` with the value of every bound control that no longer shows what Show left in it.
+    // For OK: every changed number field's text is checked against its rule; at the first one
+    // refused, one message through `sink` names it, the field shows its value again and has the
+    // focus, and the answer is false.
+    bool Accept(const FieldMessageSink& sink) const {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (Bound(i) && Touched(i) &&
+                !AcceptTypedControl(*widgets_[i], KindOf(i), rows_[i].value.rule, configuredFeed_, shown_[i],
+                                    sink))
+                return false;
+        }
+        return true;
+    }
+
+    // `values` with the value of every bound control that no longer shows what Show left in it; a
+    // changed number field whose text is refused (see Accept) leaves its member as it was.
     V Read(V values) const {
         for (size_t i = 0; i < rows_.size(); ++i) {
             if (Bound(i) && Touched(i))
@@ -165,19 +247,42 @@ public:
 
     // Whether the control of row `index` shows something else than Show left in it.
     bool Touched(size_t index) const { return ControlState(*widgets_[index]) != shown_[index]; }
+    // The ids of the bound controls the user changed, in table order.
+    std::vector<int> TouchedIds() const {
+        std::vector<int> ids;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (Bound(i) && Touched(i))
+                ids.push_back(rows_[i].control.id);
+        }
+        return ids;
+    }
     QWidget* Widget(size_t index) const { return widgets_[index]; }
+    // The text the control of row `index` showed after Show.
+    const QString& ShownState(size_t index) const { return shown_[index]; }
 
 private:
     bool Bound(size_t i) const {
         return !std::holds_alternative<std::monostate>(rows_[i].value.member) && widgets_[i] != nullptr;
     }
 
+    MemberKind KindOf(size_t i) const {
+        return std::visit(
+            [](auto member) {
+                if constexpr (std::is_same_v<decltype(member), std::monostate>)
+                    return MemberKind::None;
+                else
+                    return MemberKindOf<std::remove_cvref_t<decltype(std::declval<V&>().*member)>>();
+            },
+            rows_[i].value.member);
+    }
+
+    bool IsRadio(size_t i) const { return rows_[i].control.kind == ControlKind::RadioButton; }
+
     // A radio button's position in its group: the radio rows before it bound to the same member.
     int RadioOrdinal(size_t i) const {
         int ordinal = 0;
         for (size_t k = i; k-- > 0;) {
-            if (rows_[k].control.kind != ControlKind::RadioButton ||
-                rows_[k].value.member != rows_[i].value.member)
+            if (!IsRadio(k) || rows_[k].value.member != rows_[i].value.member)
                 break;
             ++ordinal;
         }
@@ -190,34 +295,48 @@ private:
                 if constexpr (std::is_same_v<decltype(member), std::monostate>) {
                     return std::monostate{};
                 } else {
-                    if constexpr (std::is_same_v<decltype(member), int V::*>) {
-                        if (rows_[i].control.kind == ControlKind::RadioButton)
-                            return values.*member == RadioOrdinal(i);
+                    using T = std::remove_cvref_t<decltype(values.*member)>;
+                    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                        if (IsRadio(i))
+                            return static_cast<int64_t>(values.*member) == RadioOrdinal(i);
+                        return static_cast<int64_t>(values.*member);
+                    } else if constexpr (std::is_floating_point_v<T>) {
+                        return static_cast<double>(values.*member);
+                    } else {
+                        return values.*member;
                     }
-                    return values.*member;
                 }
             },
             rows_[i].value.member);
     }
 
     void Store(size_t i, V& values) const {
-        const ControlValue read = ReadControlValue(*widgets_[i], ValueOf(i, values), rows_[i].value.itemData);
+        const ControlValue read = ReadControlValue(*widgets_[i], IsRadio(i) ? MemberKind::Flag : KindOf(i),
+                                                   rows_[i].value.rule, configuredFeed_);
         std::visit(
             [&](auto member) {
-                using Member = decltype(member);
-                if constexpr (!std::is_same_v<Member, std::monostate>) {
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
                     using T = std::remove_cvref_t<decltype(values.*member)>;
-                    if constexpr (std::is_same_v<T, int>) {
-                        if (rows_[i].control.kind == ControlKind::RadioButton) {
+                    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                        if (IsRadio(i)) {
                             // The button the user checked writes its position; the one unchecked
                             // leaves it to that one.
-                            if (std::get<bool>(read))
-                                values.*member = RadioOrdinal(i);
+                            if (const bool* checked = std::get_if<bool>(&read);
+                                checked != nullptr && *checked)
+                                values.*member = static_cast<T>(RadioOrdinal(i));
                             return;
                         }
-                    }
-                    if (const T* value = std::get_if<T>(&read))
+                        // A whole number the member cannot hold (a list's -1 in an unsigned) is
+                        // not taken.
+                        if (const int64_t* whole = std::get_if<int64_t>(&read);
+                            whole != nullptr && std::in_range<T>(*whole))
+                            values.*member = static_cast<T>(*whole);
+                    } else if constexpr (std::is_floating_point_v<T>) {
+                        if (const double* number = std::get_if<double>(&read))
+                            values.*member = static_cast<T>(*number);
+                    } else if (const T* value = std::get_if<T>(&read)) {
                         values.*member = *value;
+                    }
                 }
             },
             rows_[i].value.member);
@@ -226,6 +345,7 @@ private:
     std::span<const DialogRow<V>> rows_;
     std::vector<QWidget*> widgets_;
     std::vector<QString> shown_;
+    FieldUnit configuredFeed_ = FieldUnit::MmPerSecond;
 };
 
 // The controls of a table as a list of specs (for BuildControls).
@@ -238,12 +358,13 @@ template <class V> std::vector<ControlSpec> ControlSpecs(std::span<const DialogR
 }
 
 // A dialog made from a template: built, filled from a copy of the values, and on OK holding the
-// edited values. Derived dialogs fill their lists before Show and add their handlers through
+// edited values; a changed number that its rule refuses keeps the dialog open with one message
+// through `sink`. Derived dialogs fill their lists before Show and add their handlers through
 // Notifications().
 template <class V> class TableDialog : public ControlDialog {
 public:
-    TableDialog(const DialogTemplate<V>& layout, V values, QWidget* parent = nullptr)
-        : ControlDialog(parent), values_(std::move(values)),
+    TableDialog(const DialogTemplate<V>& layout, V values, FieldMessageSink sink, QWidget* parent = nullptr)
+        : ControlDialog(parent), values_(std::move(values)), sink_(std::move(sink)),
           binder_(layout.rows, BuildControls(*this, ControlSpecs(layout.rows))) {
         SetDialogFrame(*this, layout.title, layout.width, layout.height);
     }
@@ -252,24 +373,29 @@ public:
     void ShowValues() { binder_.Show(values_); }
     // The record: as given until OK, then as edited.
     const V& Record() const { return values_; }
+    DialogBinder<V>& Binder() { return binder_; }
     const DialogBinder<V>& Binder() const { return binder_; }
 
     void accept() override {
+        if (!binder_.Accept(sink_))
+            return;
         values_ = binder_.Read(values_);
         ControlDialog::accept();
     }
 
 private:
     V values_;
+    FieldMessageSink sink_;
     DialogBinder<V> binder_;
 };
 
 // Runs a dialog of the template over a copy of the values with its top-left corner at the screen
 // point: the edited values after OK, nothing after Cancel.
 template <class V>
-std::optional<V> RunTableDialog(DialogRunner& runner, const DialogTemplate<V>& layout, const V& values,
-                                const QPoint& topLeft, QWidget* parent = nullptr) {
-    TableDialog<V> dialog(layout, values, parent);
+std::optional<V> RunTableDialog(DialogRunner& runner, const FieldMessageSink& sink,
+                                const DialogTemplate<V>& layout, const V& values, const QPoint& topLeft,
+                                QWidget* parent = nullptr) {
+    TableDialog<V> dialog(layout, values, sink, parent);
     dialog.ShowValues();
     dialog.MoveTopLeftTo(topLeft);
     if (runner.Run(dialog) != QDialog::Accepted)

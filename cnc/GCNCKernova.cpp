@@ -3,6 +3,7 @@
 #include "cnc/GCNCKernova.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,9 +194,25 @@ int32_t GCNCKernova::NextLineId() const {
     return program ? program->NextLineId() : 0;
 }
 
+void GCNCKernova::SetMaterialInChange(std::string_view name) {
+    // The state before the change may predate every material set here: it learns the material
+    // it had, so that undo returns to it.
+    if (GRoot* before = StateBeforeChange(); before != nullptr && !before->materialState)
+        before->materialState = std::make_shared<const std::string>(material_);
+    SetMaterial(name);
+}
+
+void GCNCKernova::HistoryRestored(const GRoot& root) {
+    if (root.materialState && *root.materialState != material_)
+        SetMaterial(*root.materialState);
+}
+
 void GCNCKernova::SetMaterial(std::string_view name) {
     GKernovaActivation active(*this);
     material_ = name;
+    // The live root carries the material into the states the next changes store.
+    if (GRoot* root = LiveRoot())
+        root->materialState = std::make_shared<const std::string>(material_);
     GNotification notification;
     notification.code = GNotifyCode::NOTIFY_MATERIAL;
     notification.container = this;

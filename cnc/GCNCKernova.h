@@ -28,6 +28,8 @@ public:
     void InvalidateAll() override;
     // An edited tab in a tab group hands its values to the group, whose values its members use.
     void EditedObjectPlaced(GObject& placed) override;
+    // The material of the restored state, when it carries one.
+    void HistoryRestored(const GRoot& root) override;
 
     // ---- Document -------------------------------------------------------------------------
     // The CNC records of the native document; null for a keyword that is not one of them.
@@ -70,7 +72,11 @@ public:
     // ---- Material, stock and tool position ---------------------------------------------------
     // Stores the name whole and tells the model (NOTIFY_MATERIAL with this container, whose
     // Material the machining operations read).
+    // The live root carries the name into the states the next changes store.
     void SetMaterial(std::string_view name);
+    // The same as one edit of the change under way (after BeginChange, with the change's first
+    // edit recorded): undo of that change returns to the material before, redo to this one.
+    void SetMaterialInChange(std::string_view name);
     std::string Material() const { return material_; }
     // The tool position carried from one machining set to the next in the program's generation
     // run; undefined, and not stored, while there is no program.

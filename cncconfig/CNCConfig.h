@@ -140,8 +140,8 @@ public:
     // Copies every field (line_no included), recomputes `resolution` from the copied `digits` and
     // replaces the own macros by a deep copy of the source's. Assigning to itself changes nothing.
     void Assign(const CNCConfig& source);
-    // Makes this configuration the one in use: gCNCConfig becomes a copy of it, and so does the
-    // configuration of the first active machine of gCNCMachineList when the list has one.
+    // Makes this configuration the one in use (CNCCommitActiveConfiguration): gCNCConfig, the
+    // active machine's copy and the first active machine of gCNCMachineList take a copy.
     void MakeActive() const;
 
     const CNCMacro* Macros() const { return macros_.get(); }

@@ -194,9 +194,16 @@ void CNCMachinesInit() {
 }
 
 void CNCConfig::MakeActive() const {
-    gCNCConfig.Assign(*this);
+    CNCCommitActiveConfiguration(*this);
+}
+
+void CNCCommitActiveConfiguration(const CNCConfig& config) {
+    // The argument may be one of the three copies itself: it is copied first.
+    const CNCConfig committed(config);
+    gCNCConfig.Assign(committed);
+    gCNCMachine.config.Assign(committed);
     if (const int32_t active = CNCMachineActiveIndex(); active >= 0)
-        gCNCMachineList.items[static_cast<size_t>(active)].config.Assign(*this);
+        gCNCMachineList.items[static_cast<size_t>(active)].config.Assign(committed);
 }
 
 int32_t CNCMachineActiveIndex() {
@@ -210,7 +217,7 @@ int32_t CNCMachineActiveIndex() {
 void CNCMachineSelect(int32_t index) {
     gCNCMachineList.SetActive(index);
     gCNCMachine = gCNCMachineList.FindActive();
-    gCNCConfig = gCNCMachine.config;
+    CNCCommitActiveConfiguration(gCNCMachine.config);
 }
 
 bool CNCMachineListWrite(FILE* stream) {

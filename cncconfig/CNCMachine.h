@@ -107,6 +107,10 @@ int32_t CNCMachineActiveIndex();
 // Makes the machine at the index the only active one; gCNCMachine and gCNCConfig become copies
 // of it and its configuration.
 void CNCMachineSelect(int32_t index);
+// The one way a configuration becomes the one in use: gCNCConfig, the active machine's copy
+// (gCNCMachine) and the entry of the first active machine of gCNCMachineList, when the list has
+// one, all become copies of it, so the three never disagree.
+void CNCCommitActiveConfiguration(const CNCConfig& config);
 
 // "#MACHINELIST" and every machine of gCNCMachineList.
 bool CNCMachineListWrite(FILE* stream);

@@ -76,6 +76,18 @@ void CNCToolParams::LoadFromTool(const CNCTool& tool) {
     process2 = data.process2;
 }
 
+void CNCToolParams::LoadFromTool(const CNCTool& tool, std::string_view material) {
+    CNCTool chosen(tool);
+    chosen.currentMaterial = -1;
+    for (size_t i = 0; i < tool.materials.size(); ++i) {
+        if (tool.materials[i].name == material) {
+            chosen.currentMaterial = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    LoadFromTool(chosen);
+}
+
 void CNCToolParams::ApplyCuttingData(CNCStepParams& stage, int32_t pathType, std::string_view materialName,
                                      const CNCTool* tool, int32_t dataKind) {
     if (tool == nullptr)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cncconfig/CNCTool.h"
 
@@ -56,6 +57,9 @@ struct CNCToolParams {
     // the rough data when the finish data is empty). The speed is clamped to the configuration's
     // spindle range (undefined becomes rev_min), feeds are capped at its rapid speeds.
     void LoadFromTool(const CNCTool& tool);
+    // The same with the tool's entry of exactly that material name ("- ? -" included) as its
+    // selected one, whatever entry the tool itself has selected; the tool is not changed.
+    void LoadFromTool(const CNCTool& tool, std::string_view material);
     // The tool's diameter, tip angle, tip diameter and corner radius where the block has none.
     void CompleteShapeFrom(const CNCTool& tool);
     // Takes the tool's geometry and the cutting data of the named material into the block and

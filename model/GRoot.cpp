@@ -19,7 +19,9 @@ GRoot::GRoot(GModelContainer* container, std::string_view name) : GList(name, tr
     SetFlags(GOF_FIXED, true);
 }
 
-GRoot::GRoot(const GRoot& other) : GList(other), layerState(other.layerState), container_(other.container_) {}
+GRoot::GRoot(const GRoot& other)
+    : GList(other), layerState(other.layerState), materialState(other.materialState),
+      container_(other.container_) {}
 
 std::unique_ptr<GObject> GRoot::Clone() const {
     auto copy = std::unique_ptr<GRoot>(new GRoot(*this));

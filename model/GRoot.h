@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/GList.h"
@@ -57,6 +58,9 @@ public:
     // by the undo store's states); null until a layer edit recorded one. Undo and redo hand it
     // back to the container, so a layer edit is undone with the objects.
     std::shared_ptr<const LayerTable> layerState;
+    // The CNC document's material as it was in this state, carried the same way; null until the
+    // document set one. Undo and redo hand it back with the objects.
+    std::shared_ptr<const std::string> materialState;
 
 protected:
     GRoot(const GRoot& other);

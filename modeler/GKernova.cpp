@@ -350,6 +350,8 @@ template <class Step> void GKernova::StepHistory(Step step) {
         activePlane_ = basePlane_;
         flags_ |= kNoActivePlane;
     }
+    if (const GRoot* root = LiveRoot())
+        HistoryRestored(*root);
     if (GRoot* root = LiveRoot()) {
         root->UpdateViewState(ActivePlane(), PickFilter());
         if (HasNoActivePlane() && basePlane_) {

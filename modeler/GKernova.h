@@ -146,10 +146,17 @@ public:
     // changed, 2 confirmed unchanged, 0 cancelled or no dialog, plus the operator bits 4, 8, 16.
     // The dialog may replace the object: afterwards the pointer holds the object it left.
     virtual int EditObject(std::unique_ptr<GObject>& object);
-    // An edited copy has just taken its object's place (EditObjectById), within the edit's undo
-    // step: a container whose objects share values with the lists holding them carries the
-    // copy's values over here. Nothing here.
+    // An edited copy took its object's place (EditObjectById), or a set its tool placed after its
+    // dialog, within the edit's undo step: a container whose objects share values with the lists
+    // holding them carries the copy's values over here. Nothing here.
     virtual void EditedObjectPlaced(GObject&) {}
+    // Undo or redo has just restored the live root from a stored state: a container that keeps
+    // values of its own in the root's states (beside the layers) takes them back here. Nothing
+    // here.
+    virtual void HistoryRestored(const GRoot&) {}
+    // The stored state the next undo returns to: while a change is pending (after BeginChange and
+    // the first recorded edit), the model as it was before the change. Null without a store.
+    GRoot* StateBeforeChange() const { return store_ ? store_->CurrentState() : nullptr; }
     // The select tool's double click picked the object (after its plane was activated): the
     // user interface opens its property dialog; nothing without one.
     virtual void ObjectDoubleClicked(uint64_t) {}

@@ -458,6 +458,10 @@ GCNCSet* CNCSetToolInsertSet(GKernova& modeler, std::unique_ptr<GCNCSet> set) {
     } else {
         placed = modeler.AddObject(std::move(set));
     }
+    // The set comes from its dialog: what the dialog changed in the document beside it joins this
+    // undo step.
+    if (placed != nullptr)
+        modeler.EditedObjectPlaced(*placed);
     auto* made = GObjectAs<GCNCSet>(placed);
     if (GCNCKernova* cnc = GKernovaAsCNC(&modeler); cnc && made)
         cnc->NotifyCNCChanged();

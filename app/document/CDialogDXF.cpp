@@ -87,7 +87,6 @@ bool ReadCleanUpChecks(ControlDialog& dialog, DimensionField& tolerance, LineEdi
     if (!ReadPositiveField(tolerance, toleranceView))
         return false;
     toleranceValue = tolerance.Value();
-    gGapTolerance = toleranceValue;
     return true;
 }
 

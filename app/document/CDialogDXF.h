@@ -29,8 +29,7 @@ public:
     const DxfImportChoice& Choice() const { return choice_; }
 
     // OK: with "Close Small Gaps" the tolerance must read whole as a positive number (a gap
-    // tolerance of -9999 would heal nothing while the user asked for it); it becomes
-    // gGapTolerance.
+    // tolerance of -9999 would heal nothing while the user asked for it); the choice holds it.
     void accept() override;
 
 private:
@@ -41,10 +40,11 @@ private:
 
 // The clean-up checks that the DXF and SVG dialogs share ("Remove Overlappings" 2409, "Close
 // Small Gaps" 2408 with its tolerance): false when gaps are to be closed and the tolerance does
-// not read as a positive number; a tolerance confirmed becomes gGapTolerance.
+// not read as a positive number. Nothing outside the dialog changes.
 bool ReadCleanUpChecks(ControlDialog& dialog, DimensionField& tolerance, LineEditField& toleranceView,
                        bool& removeOverlaps, bool& closeGaps, double& toleranceValue);
 
-// Runs the dialog: the choice on OK, nothing on Cancel (gGapTolerance unchanged).
+// Runs the dialog: the choice on OK, nothing on Cancel. The dialog keeps nothing for the next
+// import: its opener does (RememberDxfImportChoice).
 std::optional<DxfImportChoice> RunDxfImportDialog(DialogRunner& runner, MessageService& messages,
                                                   double unitScale, QWidget* parent = nullptr);

@@ -56,6 +56,7 @@ private:
     std::unique_ptr<DimensionField> tolerance_;
 };
 
-// Runs the dialog: the choice on OK, nothing on Cancel (gGapTolerance unchanged).
+// Runs the dialog: the choice on OK, nothing on Cancel. The dialog keeps nothing for the next
+// import: its opener does (TakeSvgImportChoice).
 std::optional<SvgImportChoice> RunSvgImportDialog(DialogRunner& runner, MessageService& messages,
                                                   const SvgImportChoice& initial, QWidget* parent = nullptr);

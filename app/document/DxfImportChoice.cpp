@@ -7,6 +7,11 @@
 
 double gGapTolerance = 0.1;
 
+void RememberDxfImportChoice(const DxfImportChoice& confirmed) {
+    if (confirmed.closeGaps)
+        gGapTolerance = confirmed.tolerance;
+}
+
 int DxfUnitButtonForScale(double scale) {
     for (size_t index = 0; index < kDxfUnitButtons.size(); ++index) {
         if (std::abs(scale - kDxfUnitButtons[index].checkedScale) <= 0.01 * gTolerance)

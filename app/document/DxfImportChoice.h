@@ -37,3 +37,7 @@ struct DxfImportChoice {
     bool closeGaps = false;
     double tolerance = 0.1; // of "Close Small Gaps", mm
 };
+
+// The opener's commit step after the dialog's OK: a tolerance confirmed with "Close Small Gaps"
+// becomes gGapTolerance, the next DXF or SVG dialog's.
+void RememberDxfImportChoice(const DxfImportChoice& confirmed);

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,12 @@
 class DialogRunner;
 class GCNCKernova;
 class GObject;
+
+// What an OK changes in the document beside the object. The dispatcher applies it in the same
+// undo step as the edited object, so that undo and redo take both together.
+struct DocumentChanges {
+    std::optional<std::string> material; // the document's new material
+};
 
 // One modal run of a property dialog over a parentless copy of an object. The dialog receives the
 // copy, shows it, and on OK writes what the user changed into the copy (never into the model);
@@ -35,6 +43,12 @@ public:
     // The object the dialog holds after the run: the copy it was given, or the object that
     // replaced it (a text whose kind changed). The caller owns it afterwards.
     virtual std::unique_ptr<GObject> TakeObject() = 0;
+    // What OK changed in the document beside the object; nothing for most dialogs.
+    virtual DocumentChanges TakeDocumentChanges() { return {}; }
+    // After OK, the commit step of the outermost opener: the program data the dialog edited in
+    // copies of its own (the CNC editors' technology) become the program's. Most dialogs edit
+    // none and do nothing here.
+    virtual void CommitProgramData() {}
 };
 
 // Makes the dialog of one dispatcher row for the model and the copy (the dialog takes the copy).

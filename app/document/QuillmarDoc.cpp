@@ -254,6 +254,7 @@ bool QuillmarDoc::PromptValues(ToolValues& values) {
 }
 
 int QuillmarDoc::EditObject(std::unique_ptr<GObject>& object) {
+    pendingChanges_ = DocumentChanges{};
     if (!object || !prompts_)
         return 0;
     GKernovaActivation active(*this);
@@ -271,6 +272,10 @@ int QuillmarDoc::EditObject(std::unique_ptr<GObject>& object) {
     const bool confirmed = prompts_->RunObjectDialog(*dialog);
     const bool changed = dialog->Changed();
     const int flags = dialog->ResultFlags();
+    if (confirmed) {
+        dialog->CommitProgramData();
+        pendingChanges_ = dialog->TakeDocumentChanges();
+    }
     object = dialog->TakeObject();
     dialog.reset();
     if (changed)
@@ -291,6 +296,14 @@ int QuillmarDoc::EditObject(std::unique_ptr<GObject>& object) {
     else
         EndCommand(*this, nullptr);
     return 1 | flags;
+}
+
+void QuillmarDoc::EditedObjectPlaced(GObject& placed) {
+    GCNCKernova::EditedObjectPlaced(placed);
+    if (std::optional<std::string> material = std::move(pendingChanges_.material)) {
+        pendingChanges_.material.reset();
+        SetMaterialInChange(*material);
+    }
 }
 
 bool QuillmarDoc::PromptPoint(GeoVec3& point) {

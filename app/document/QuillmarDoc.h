@@ -15,6 +15,7 @@
 
 #include "app/document/AreaReportRequest.h"
 #include "app/document/DxfImportChoice.h"
+#include "app/document/ObjectEditDialog.h"
 #include "app/document/SvgImportChoice.h"
 #include "cnc/GCNCKernova.h"
 #include "exchange/PointList.h"
@@ -122,8 +123,13 @@ public:
     // Afterwards `object` holds what the dialog left (it may replace the object) with the
     // visible-layer mask applied, also after Cancel. A change of a machining operation makes
     // every operation recompute (NOTIFY_REGENERATED from the root); any change first runs the
-    // prologue of a new command (the generated program is dropped).
+    // prologue of a new command (the generated program is dropped). After OK the dialog commits
+    // the program data it edited (ObjectEditDialog::CommitProgramData), and what it changed in
+    // the document beside the object (the material) waits for the object to take its place.
     int EditObject(std::unique_ptr<GObject>& object) override;
+    // The edited object took its place within the edit's undo step: the document changes its
+    // dialog handed back (the material) join that step, so undo and redo take both together.
+    void EditedObjectPlaced(GObject& placed) override;
     // A double click on an object (in the drawing or the model tree) opens its property dialog.
     void ObjectDoubleClicked(uint64_t id) override { EditObjectById(id); }
     // A drag of a lead or tab handle ended: when the document has a G-code view, its player
@@ -220,6 +226,9 @@ private:
     void SetTitleText(std::string title);
 
     MessageService& messages_;
+    // What the last confirmed dialog changed in the document beside its object, until the object
+    // is placed.
+    DocumentChanges pendingChanges_;
     QPointer<QWidget> drawingView_;
     DocumentPrompts* prompts_ = nullptr;
     std::string pathName_;

@@ -45,6 +45,8 @@ SvgImportSettings TakeSvgImportChoice(const SvgImportChoice* confirmed) {
         settings.removeOverlaps = confirmed->removeOverlaps;
         settings.closeGaps = confirmed->closeGaps;
         settings.tolerance = confirmed->tolerance;
+        if (confirmed->closeGaps)
+            gGapTolerance = confirmed->tolerance;
     }
     settings.scale = gSvgUnitFactor;
     gImportScale = gSvgUnitFactor;

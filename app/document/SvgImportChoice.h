@@ -38,7 +38,8 @@ struct SvgImportSettings {
     double tolerance = 0.1;
 };
 
-// After the dialog: a confirmed choice (OK) is kept as the unit of the next import and gives its
+// The opener's commit step after the dialog: a confirmed choice (OK) is kept as the unit of the
+// next import (and a tolerance confirmed with "Close Small Gaps" as gGapTolerance) and gives its
 // factor and clean-ups; without one (Cancel) nothing is kept and the file is still read, at the
 // factor of the last confirmed choice and without clean-up. Either way gImportScale becomes the
 // factor read with.

@@ -317,6 +317,8 @@ bool MainFrame::ImportDxfDocument(const std::string& path) {
     bytes << in.rdbuf();
     const std::optional<DxfImportChoice> choice =
         RunDxfImportDialog(*setup_.dialogs, *setup_.messages, GDXF::ReadUnitScale(bytes.str()), this);
+    if (choice)
+        RememberDxfImportChoice(*choice);
     auto document = std::make_unique<QuillmarDoc>(*setup_.messages);
     if (!document->ImportDxfFile(path, choice))
         return false;

@@ -149,7 +149,8 @@ void CPageBeamParams::ReadValues() {
 
 // ---- The editor ------------------------------------------------------------------------------
 
-CDialogCNCBeamEdit::CDialogCNCBeamEdit(GCNCKernova& model, std::unique_ptr<GCNCBeam> beam, CNCConfig& config)
+CDialogCNCBeamEdit::CDialogCNCBeamEdit(GCNCKernova& model, std::unique_ptr<GCNCBeam> beam,
+                                       const CNCConfig& config)
     : CDialogCNCCutEditOf(model, std::move(beam), kBeamLayout, config) {}
 
 std::vector<AppStringId> CDialogCNCBeamEdit::Problems() const {
@@ -159,7 +160,7 @@ std::vector<AppStringId> CDialogCNCBeamEdit::Problems() const {
 void CDialogCNCBeamEdit::StoreParameters() {
     StoreValues();
     // The next new beam operation starts with the diameter just written.
-    Config().beam_diameter = Values().diameter;
+    EditConfig().beam_diameter = Values().diameter;
 }
 
 std::unique_ptr<ObjectEditDialog> MakeBeamEditor(GCNCKernova& model, std::unique_ptr<GObject> object) {

@@ -58,7 +58,8 @@ private:
 
 class CDialogCNCBeamEdit : public CDialogCNCCutEditOf<GCNCBeam, CPageBeamParams> {
 public:
-    CDialogCNCBeamEdit(GCNCKernova& model, std::unique_ptr<GCNCBeam> beam, CNCConfig& config = gCNCConfig);
+    CDialogCNCBeamEdit(GCNCKernova& model, std::unique_ptr<GCNCBeam> beam,
+                       const CNCConfig& config = gCNCConfig);
 
 protected:
     std::vector<AppStringId> Problems() const override;

@@ -41,8 +41,9 @@ constexpr QRect kTabsAt(7, 124, 366, 236);
 
 } // namespace
 
-CDialogCNCCarveEdit::CDialogCNCCarveEdit(GCNCKernova& model, std::unique_ptr<GCNCCarve> carve)
-    : CDialogCNCEdit(model, std::move(carve), kCarveLayout) {
+CDialogCNCCarveEdit::CDialogCNCCarveEdit(GCNCKernova& model, std::unique_ptr<GCNCCarve> carve,
+                                         CNCTechnology technology)
+    : CDialogCNCEdit(model, std::move(carve), kCarveLayout, std::move(technology)) {
     BuildControls(*this, kCarveRows);
     tabs_ = AddControl(kCarveTabs, new QTabWidget(this), kTabsAt);
     const GCNCCarve& set = Set();
@@ -81,7 +82,7 @@ void CDialogCNCCarveEdit::InitDialog() {
     CheckBox(kCncFormFinder, Set().HasFlag(GOF_UNIT));
     material_ = Model().Material();
     ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
-    FillMaterialCombo(&materials, gToolTable.materials, material_);
+    FillMaterialCombo(&materials, Tools().materials, material_);
     CheckBox(kCarveBottom, pocketPage_);
     CheckBox(kCarveCarving, carvePage_);
 
@@ -157,9 +158,9 @@ void CDialogCNCCarveEdit::OnCarving() {
 std::vector<AppStringId> CDialogCNCCarveEdit::CheckParameters() const {
     MillCheckContext context;
     context.material = material_;
-    context.spindleControl = gCNCConfig.spindle != 0;
-    context.revMin = gCNCConfig.rev_min;
-    context.revMax = gCNCConfig.rev_max;
+    context.spindleControl = Configuration().spindle != 0;
+    context.revMin = Configuration().rev_min;
+    context.revMax = Configuration().rev_max;
     context.tolerance = gTolerance;
     return CarveParameterProblems(working_, context);
 }
@@ -188,8 +189,7 @@ void CDialogCNCCarveEdit::OnOk() {
     set.SetFlags(GOF_UNIT, unit);
     set.params.Assign(working_);
     set.control = relay_.Control();
-    if (material_ != Model().Material())
-        Model().SetMaterial(material_);
+    KeepMaterialChange();
     SetChanged();
 }
 

@@ -27,7 +27,9 @@ inline constexpr int32_t kCarveToolTypes = 0x8221;
 
 class CDialogCNCCarveEdit : public CDialogCNCEdit, public CarvePageHost {
 public:
-    CDialogCNCCarveEdit(GCNCKernova& model, std::unique_ptr<GCNCCarve> carve);
+    // The editor works on the technology given (by default a copy of the program's).
+    CDialogCNCCarveEdit(GCNCKernova& model, std::unique_ptr<GCNCCarve> carve,
+                        CNCTechnology technology = CNCActiveTechnology());
     ~CDialogCNCCarveEdit() override;
 
     void InitDialog() override;

@@ -9,6 +9,7 @@
 
 #include "app/AppTexts.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/CPageCNCCtrl.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
@@ -63,7 +64,7 @@ private:
 template <class Kind, class Page> class CDialogCNCCutEditOf : public CDialogCNCCutEdit {
 public:
     CDialogCNCCutEditOf(GCNCKernova& model, std::unique_ptr<Kind> set, const ObjectDialogLayout& layout,
-                        CNCConfig& config)
+                        const CNCConfig& config)
         : CDialogCNCCutEdit(model, std::move(set), layout), config_(config) {
         page_ = &TakeParameterPage(std::make_unique<Page>(Page::ValuesOf(Edited()), config_));
     }
@@ -71,14 +72,27 @@ public:
     // The values as the page last read them.
     const auto& Values() const { return page_->Values(); }
 
+    // After OK: what StoreParameters kept in the editor's copy of the configuration for new sets
+    // becomes the configuration in use.
+    void CommitProgramData() override {
+        if (configEdited_)
+            CNCCommitActiveConfiguration(config_);
+    }
+
 protected:
     Kind& Edited() const { return static_cast<Kind&>(*Object()); }
     bool ParametersUnchanged() const override { return Values().SameAs(Edited()); }
     // Writes the values into the set.
     void StoreValues() { Values().StoreIn(Edited()); }
-    CNCConfig& Config() const { return config_; }
+    // The editor's copy of the configuration, for what new sets start with; CommitProgramData
+    // hands it on.
+    CNCConfig& EditConfig() {
+        configEdited_ = true;
+        return config_;
+    }
 
 private:
-    CNCConfig& config_;
+    CNCConfig config_;
+    bool configEdited_ = false;
     Page* page_ = nullptr;
 };

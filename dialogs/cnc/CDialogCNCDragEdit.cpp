@@ -113,7 +113,8 @@ void CPageDragParams::ReadValues() {
 
 // ---- The editor ------------------------------------------------------------------------------
 
-CDialogCNCDragEdit::CDialogCNCDragEdit(GCNCKernova& model, std::unique_ptr<GCNCDrag> drag, CNCConfig& config)
+CDialogCNCDragEdit::CDialogCNCDragEdit(GCNCKernova& model, std::unique_ptr<GCNCDrag> drag,
+                                       const CNCConfig& config)
     : CDialogCNCCutEditOf(model, std::move(drag), kDragLayout, config) {}
 
 std::vector<AppStringId> CDialogCNCDragEdit::Problems() const {
@@ -123,7 +124,7 @@ std::vector<AppStringId> CDialogCNCDragEdit::Problems() const {
 void CDialogCNCDragEdit::StoreParameters() {
     StoreValues();
     // The next new drag-knife operation starts with the trail just written.
-    Config().dragknife = Values().trail;
+    EditConfig().dragknife = Values().trail;
 }
 
 std::unique_ptr<ObjectEditDialog> MakeDragEditor(GCNCKernova& model, std::unique_ptr<GObject> object) {

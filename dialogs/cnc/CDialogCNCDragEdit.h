@@ -56,7 +56,8 @@ private:
 
 class CDialogCNCDragEdit : public CDialogCNCCutEditOf<GCNCDrag, CPageDragParams> {
 public:
-    CDialogCNCDragEdit(GCNCKernova& model, std::unique_ptr<GCNCDrag> drag, CNCConfig& config = gCNCConfig);
+    CDialogCNCDragEdit(GCNCKernova& model, std::unique_ptr<GCNCDrag> drag,
+                       const CNCConfig& config = gCNCConfig);
 
 protected:
     std::vector<AppStringId> Problems() const override;

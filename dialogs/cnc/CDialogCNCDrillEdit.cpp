@@ -40,8 +40,10 @@ constexpr QRect kTabsAt(7, 110, 366, 236);
 
 } // namespace
 
-CDialogCNCDrillEdit::CDialogCNCDrillEdit(GCNCKernova& model, std::unique_ptr<GCNCBore> bore)
-    : CDialogCNCEdit(model, std::move(bore), kDrillLayout), threadTable_(gMetricThreadTable()) {
+CDialogCNCDrillEdit::CDialogCNCDrillEdit(GCNCKernova& model, std::unique_ptr<GCNCBore> bore,
+                                         CNCTechnology technology)
+    : CDialogCNCEdit(model, std::move(bore), kDrillLayout, std::move(technology)),
+      threadTable_(gMetricThreadTable()) {
     BuildControls(*this, kDrillRows);
     tabs_ = AddControl(kDrillTabs, new QTabWidget(this), kTabsAt);
     const GCNCBore& set = Set();
@@ -86,7 +88,7 @@ void CDialogCNCDrillEdit::InitDialog() {
     CheckBox(kCncRigid, Set().HasFlag(GOF_RIGID));
     material_ = Model().Material();
     ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
-    FillMaterialCombo(&materials, gToolTable.materials, material_);
+    FillMaterialCombo(&materials, Tools().materials, material_);
 
     // An outer thread has no core hole and no edge; their boxes are not offered.
     const bool inner = !bore_.out;
@@ -218,9 +220,9 @@ void CDialogCNCDrillEdit::ThreadSideChanged(bool outer) {
 std::vector<AppStringId> CDialogCNCDrillEdit::CheckParameters() const {
     DrillCheckContext context;
     context.common.material = material_;
-    context.common.spindleControl = gCNCConfig.spindle != 0;
-    context.common.revMin = gCNCConfig.rev_min;
-    context.common.revMax = gCNCConfig.rev_max;
+    context.common.spindleControl = Configuration().spindle != 0;
+    context.common.revMin = Configuration().rev_min;
+    context.common.revMax = Configuration().rev_max;
     const ControlDialog* edgeWindow = edgePage_.Window();
     const QWidget* edgeStep = edgeWindow ? edgeWindow->Control<QWidget>(EdgePageControl::kStep) : nullptr;
     context.common.edgeInfeedShown = edgeStep != nullptr && edgeStep->isVisibleTo(edgeWindow);
@@ -261,8 +263,7 @@ void CDialogCNCDrillEdit::OnOk() {
     set.control = relay_.Control();
     set.bore.Assign(bore_);
     set.bore.Validate(threadOn_);
-    if (material_ != Model().Material())
-        Model().SetMaterial(material_);
+    KeepMaterialChange();
     SetChanged();
 }
 

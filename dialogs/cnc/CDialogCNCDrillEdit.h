@@ -34,7 +34,9 @@ inline constexpr int32_t kDrillEdgeToolTypes = 0x827D;
 
 class CDialogCNCDrillEdit : public CDialogCNCEdit, public DrillPageHost {
 public:
-    CDialogCNCDrillEdit(GCNCKernova& model, std::unique_ptr<GCNCBore> bore);
+    // The editor works on the technology given (by default a copy of the program's).
+    CDialogCNCDrillEdit(GCNCKernova& model, std::unique_ptr<GCNCBore> bore,
+                        CNCTechnology technology = CNCActiveTechnology());
     ~CDialogCNCDrillEdit() override;
 
     void InitDialog() override;

@@ -63,12 +63,41 @@ CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppString
 }
 
 CDialogCNCEdit::CDialogCNCEdit(GCNCKernova& model, std::unique_ptr<GObject> object,
-                               const ObjectDialogLayout& layout)
-    : CDialogObjectEdit(model, std::move(object), layout) {
+                               const ObjectDialogLayout& layout, CNCTechnology technology)
+    : CDialogObjectEdit(model, std::move(object), layout), technology_(std::move(technology)) {
     working_.Init();
 }
 
 CDialogCNCEdit::~CDialogCNCEdit() = default;
+
+void CDialogCNCEdit::AdoptTechnology(const CNCConfig& config, const CNCToolTable& tools) {
+    // Either argument may be the editor's own copy.
+    technology_.config.Assign(config);
+    if (&tools != &technology_.tools)
+        technology_.tools = tools;
+    technologyEdited_ = true;
+}
+
+void CDialogCNCEdit::CommitProgramData() {
+    if (technologyEdited_)
+        CNCCommitTechnology(technology_);
+}
+
+bool CDialogCNCEdit::KeepMaterialChange() {
+    if (material_ == Model().Material()) {
+        materialChange_.reset();
+        return false;
+    }
+    materialChange_ = material_;
+    return true;
+}
+
+DocumentChanges CDialogCNCEdit::TakeDocumentChanges() {
+    DocumentChanges changes;
+    changes.material = std::move(materialChange_);
+    materialChange_.reset();
+    return changes;
+}
 
 FileDialogService* CDialogCNCEdit::PageFiles() const {
     auto* document = dynamic_cast<QuillmarDoc*>(&Model());

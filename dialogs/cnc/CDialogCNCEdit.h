@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 #include "app/AppTexts.h"
 #include "cncconfig/CNCMachiningParams.h"
+#include "cncconfig/CNCTechnologyContext.h"
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/CNCPlungeValues.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
@@ -65,11 +67,23 @@ bool ContinueAfterCheck(QDialog& dialog, CheckAnswer answer);
 
 class CDialogCNCEdit : public CDialogObjectEdit, public CNCPageOwner {
 public:
-    CDialogCNCEdit(GCNCKernova& model, std::unique_ptr<GObject> object, const ObjectDialogLayout& layout);
+    // The editor works on its own copy of the technology; its OK hands the copy back
+    // (CommitProgramData) when a dialog opened from a page changed it.
+    CDialogCNCEdit(GCNCKernova& model, std::unique_ptr<GObject> object, const ObjectDialogLayout& layout,
+                   CNCTechnology technology);
     ~CDialogCNCEdit() override;
+
+    // ---- ObjectEditDialog ----
+    // The material chosen when OK wrote a material other than the document's.
+    DocumentChanges TakeDocumentChanges() override;
+    // Commits the editor's technology when a nested dialog changed it (CNCCommitTechnology).
+    void CommitProgramData() override;
 
     // ---- CNCPageOwner ----
     GCNCKernova& Model() const override { return CDialogObjectEdit::Model(); }
+    const CNCConfig& Configuration() const override { return technology_.config; }
+    const CNCToolTable& Tools() const override { return technology_.tools; }
+    void AdoptTechnology(const CNCConfig& config, const CNCToolTable& tools) override;
     const std::string& Material() const override { return material_; }
     CNCMachiningParams& WorkingCopy() override { return working_; }
     bool MachinesArea() const override { return machinesArea_; }
@@ -115,6 +129,9 @@ protected:
     // The material chosen in the list: each tool page lists its tools with their data for the
     // new material and loads its tool with those data into the working copy.
     void ChangeMaterial();
+    // OK's part for the material: a material other than the document's is handed back with the
+    // object (TakeDocumentChanges); true when it differs.
+    bool KeepMaterialChange();
 
     CNCMachiningParams working_;
     int plungeMask_ = 0;
@@ -127,6 +144,9 @@ protected:
     int edgePage_ = 0;
 
 private:
+    CNCTechnology technology_;
+    bool technologyEdited_ = false;
+    std::optional<std::string> materialChange_;
     std::vector<CNCPage*> tabbedPages_;
     int frontTab_ = -1;
     bool rebuildingTabs_ = false;

@@ -85,8 +85,8 @@ MillPages MakeMillPages(CDialogCNCMillEdit& editor) {
 }
 
 CDialogCNCMillEdit::CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCMill> mill,
-                                       const MillPageFactory& pages)
-    : CDialogCNCEdit(model, std::move(mill), kMillLayout) {
+                                       const MillPageFactory& pages, CNCTechnology technology)
+    : CDialogCNCEdit(model, std::move(mill), kMillLayout, std::move(technology)) {
     BuildControls(*this, kMillRows);
     pathButtons_ = new QButtonGroup(this);
     pathButtons_->setExclusive(true);
@@ -132,7 +132,7 @@ void CDialogCNCMillEdit::InitDialog() {
 
     material_ = Model().Material();
     ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
-    FillMaterialCombo(&materials, gToolTable.materials, material_);
+    FillMaterialCombo(&materials, Tools().materials, material_);
 
     CheckBox(kMillRough, roughPage_);
     CheckBox(kMillFinish, finishPage_);
@@ -343,9 +343,9 @@ void CDialogCNCMillEdit::OnApplyCuttingData() {
 std::vector<AppStringId> CDialogCNCMillEdit::CheckParameters() const {
     MillCheckContext context;
     context.material = material_;
-    context.spindleControl = gCNCConfig.spindle != 0;
-    context.revMin = gCNCConfig.rev_min;
-    context.revMax = gCNCConfig.rev_max;
+    context.spindleControl = Configuration().spindle != 0;
+    context.revMin = Configuration().rev_min;
+    context.revMax = Configuration().rev_max;
     // The edge page offers its step only for multiple passes; which tab is in front does not count.
     const ControlDialog* edgeWindow = pages_.edge ? pages_.edge->Window() : nullptr;
     const QWidget* edgeStep = edgeWindow ? edgeWindow->Control<QWidget>(EdgePageControl::kStep) : nullptr;
@@ -378,8 +378,7 @@ void CDialogCNCMillEdit::OnOk() {
     mill.SetFlags(GOF_UNIT, unit);
     mill.params.Assign(working_);
     mill.control = relay_.Control();
-    if (material_ != Model().Material())
-        Model().SetMaterial(material_);
+    KeepMaterialChange();
     SetChanged();
 }
 
@@ -387,5 +386,6 @@ std::unique_ptr<ObjectEditDialog> MakeMillEditor(GCNCKernova& model, std::unique
     if (dynamic_cast<GCNCMill*>(object.get()) == nullptr)
         return nullptr;
     return std::make_unique<CDialogCNCMillEdit>(
-        model, std::unique_ptr<GCNCMill>(static_cast<GCNCMill*>(object.release())));
+        model, std::unique_ptr<GCNCMill>(static_cast<GCNCMill*>(object.release())), MakeMillPages,
+        CNCActiveTechnology());
 }

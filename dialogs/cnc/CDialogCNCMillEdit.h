@@ -45,8 +45,10 @@ MillPages MakeMillPages(CDialogCNCMillEdit& editor);
 
 class CDialogCNCMillEdit : public CDialogCNCEdit {
 public:
+    // The editor works on the technology given (by default a copy of the program's).
     CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCMill> mill,
-                       const MillPageFactory& pages = MakeMillPages);
+                       const MillPageFactory& pages = MakeMillPages,
+                       CNCTechnology technology = CNCActiveTechnology());
     ~CDialogCNCMillEdit() override;
 
     void InitDialog() override;

@@ -15,7 +15,6 @@
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "cncconfig/CNCConfig.h"
-#include "cncconfig/CNCMachine.h"
 #include "kernel/GeoVec3.h"
 #include "platform/DialogRunner.h"
 
@@ -167,13 +166,11 @@ void CDialogMillCalc::accept() {
 }
 
 std::optional<CuttingResult> RunMillCalc(DialogRunner& runner, const CNCTool& tool,
-                                         std::optional<CNCMaterial> material, int32_t kind, QWidget* parent) {
-    CDialogMillCalc dialog(tool, std::move(material), kind, gCNCConfig, parent);
+                                         std::optional<CNCMaterial> material, int32_t kind, CNCConfig& config,
+                                         QWidget* parent) {
+    CDialogMillCalc dialog(tool, std::move(material), kind, config, parent);
     if (runner.Run(dialog) != QDialog::Accepted)
         return std::nullopt;
-    StoreFactors(gCNCConfig, kind, dialog.Factors());
-    StoreFactors(gCNCMachine.config, kind, dialog.Factors());
-    if (const int32_t active = CNCMachineActiveIndex(); active >= 0)
-        StoreFactors(gCNCMachineList.items[static_cast<size_t>(active)].config, kind, dialog.Factors());
+    StoreFactors(config, kind, dialog.Factors());
     return dialog.Result();
 }

@@ -72,9 +72,9 @@ private:
     std::optional<CuttingResult> result_;
 };
 
-// Runs the calculator over the active configuration. After Apply the factors are stored for the
-// kind in the active configuration and, together with it, in the active machine (its copy and
-// its entry of the machine list), and the results are handed back; after Cancel nothing changes.
+// Runs the calculator over the opener's copy of the configuration. After Apply the factors are
+// stored for the kind in that copy (the opener's OK hands them on to the program) and the results
+// are handed back; after Cancel nothing changes.
 std::optional<CuttingResult> RunMillCalc(DialogRunner& runner, const CNCTool& tool,
-                                         std::optional<CNCMaterial> material, int32_t kind,
+                                         std::optional<CNCMaterial> material, int32_t kind, CNCConfig& config,
                                          QWidget* parent = nullptr);

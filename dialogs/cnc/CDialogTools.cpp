@@ -145,9 +145,10 @@ void SetColour(QWidget* widget, const QColor& colour) {
 
 } // namespace
 
-CDialogTools::CDialogTools(const CNCToolTable& technology, const ToolStorageOptions& options,
-                           const ToolStorageServices& services, QWidget* parent)
-    : ControlDialog(parent), table_(technology), options_(options), services_(services),
+CDialogTools::CDialogTools(const CNCToolTable& technology, const CNCConfig& config,
+                           const ToolStorageOptions& options, const ToolStorageServices& services,
+                           QWidget* parent)
+    : ControlDialog(parent), table_(technology), config_(config), options_(options), services_(services),
       material_(options.material), kind_(options.kind == 1 ? 1 : 0) {
     const std::vector<ControlSpec> controls = StorageControls();
     BuildControls(*this, controls);
@@ -171,18 +172,18 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const ToolStorageOpti
     kindList->addItem(QStringFromUtf8(AppText(S::TabRoughing)));
     kindList->addItem(QStringFromUtf8(AppText(S::TabFinishing)));
     kindList->setCurrentIndex(kind_);
-    Control<QWidget>(kSpinLeft)->setEnabled(gCNCConfig.spindle_left);
+    Control<QWidget>(kSpinLeft)->setEnabled(config_.spindle_left);
     Control<QLabel>(kFeedXyUnit)->setText(QStringFromUtf8(FeedUnitName()));
     Control<QLabel>(kFeedZUnit)->setText(QStringFromUtf8(FeedUnitName()));
     const auto process = [this](int label, int box, bool used, const std::string& name) {
         Control<QLabel>(label)->setText(used ? QStringFromUtf8(name) : QString());
         Control<QWidget>(box)->setVisible(used);
     };
-    process(kProcess1Label, kProcess1, gCNCConfig.process1, gCNCConfig.name_process1);
-    process(kProcess2Label, kProcess2, gCNCConfig.process2, gCNCConfig.name_process2);
+    process(kProcess1Label, kProcess1, config_.process1, config_.name_process1);
+    process(kProcess2Label, kProcess2, config_.process2, config_.name_process2);
     auto* changer = Control<QWidget>(kToolChanger);
-    changer->setEnabled(gCNCConfig.use_changer);
-    changer->setVisible(gCNCConfig.use_changer && options_.changerButton && gUiLevel != 2);
+    changer->setEnabled(config_.use_changer);
+    changer->setVisible(config_.use_changer && options_.changerButton && gUiLevel != 2);
     Control<QWidget>(kToolShop)->setVisible(!options_.toolShopAddress.empty() && services_.shell != nullptr);
     // Without a file dialog there is nothing to import or export from.
     Control<QWidget>(kCsvImport)->setVisible(services_.files != nullptr);
@@ -508,7 +509,8 @@ void CDialogTools::OnCalculate() {
     const CNCTool tool = table_.current >= 0 && table_.current < table_.Count()
                              ? table_.tools[static_cast<size_t>(table_.current)]
                              : CNCTool{};
-    const std::optional<CuttingResult> result = RunMillCalc(*services_.runner, tool, material, kind_, this);
+    const std::optional<CuttingResult> result =
+        RunMillCalc(*services_.runner, tool, material, kind_, config_, this);
     if (!result)
         return;
     const auto field = [this](int id) { return LineEditField(*Control<QLineEdit>(id)); };
@@ -632,14 +634,14 @@ void CDialogTools::accept() {
     ControlDialog::accept();
 }
 
-std::optional<ToolStorageResult> RunToolStorage(const CNCToolTable& technology,
+std::optional<ToolStorageResult> RunToolStorage(const CNCToolTable& technology, const CNCConfig& config,
                                                 const ToolStorageOptions& options,
                                                 const ToolStorageServices& services, QWidget* parent) {
     if (services.runner == nullptr)
         return std::nullopt;
-    CDialogTools dialog(technology, options, services, parent);
+    CDialogTools dialog(technology, config, options, services, parent);
     const int result = services.runner->Run(dialog);
     if (result != QDialog::Accepted && result != kToolStorageApplied)
         return std::nullopt;
-    return ToolStorageResult{result, dialog.Working(), dialog.CurrentNumber()};
+    return ToolStorageResult{result, dialog.Working(), dialog.CurrentNumber(), dialog.WorkingConfig()};
 }

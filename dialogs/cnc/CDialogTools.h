@@ -13,6 +13,7 @@
 
 #include <QPixmap>
 
+#include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
 #include "platform/ControlDialog.h"
 
@@ -103,12 +104,16 @@ struct ToolStorageServices {
 
 class CDialogTools : public ControlDialog {
 public:
-    CDialogTools(const CNCToolTable& technology, const ToolStorageOptions& options,
+    // The dialog edits copies of the tool table and of the configuration (which shows the
+    // spindle, process relays and changer in use, and keeps the calculator's factors).
+    CDialogTools(const CNCToolTable& technology, const CNCConfig& config, const ToolStorageOptions& options,
                  const ToolStorageServices& services, QWidget* parent = nullptr);
     ~CDialogTools() override;
 
     // The working copy of the technology data.
     const CNCToolTable& Working() const { return table_; }
+    // The working copy of the configuration: the calculator's factors stored after its Apply.
+    const CNCConfig& WorkingConfig() const { return config_; }
     // The current tool's number; 0 without a current tool.
     int32_t CurrentNumber() const;
     const std::string& MaterialName() const { return material_; }
@@ -151,6 +156,7 @@ private:
     void ReportFileProblem(int32_t messageId, const std::string& reason);
 
     CNCToolTable table_;
+    CNCConfig config_;
     ToolStorageOptions options_;
     ToolStorageServices services_;
     std::string material_;
@@ -165,9 +171,11 @@ struct ToolStorageResult {
     int result = 0; // QDialog::Accepted or kToolStorageApplied
     CNCToolTable technology;
     int32_t currentNumber = 0;
+    CNCConfig config; // the configuration given, with the factors of the calculator's Apply
 };
 
-std::optional<ToolStorageResult> RunToolStorage(const CNCToolTable& technology,
+// Runs the storage over copies of the table and the configuration; after Cancel nothing changes.
+std::optional<ToolStorageResult> RunToolStorage(const CNCToolTable& technology, const CNCConfig& config,
                                                 const ToolStorageOptions& options,
                                                 const ToolStorageServices& services,
                                                 QWidget* parent = nullptr);

@@ -12,6 +12,8 @@ class ControlDialog;
 class DialogRunner;
 class FileDialogService;
 class CPageCNCMill;
+class CNCConfig;
+class CNCToolTable;
 class GCNCKernova;
 class QWidget;
 struct CNCMachiningParams;
@@ -20,8 +22,15 @@ class CNCPageOwner {
 public:
     virtual ~CNCPageOwner() = default;
 
-    // The model the edited operation belongs to: configuration, tool table, material list.
+    // The model the edited operation belongs to.
     virtual GCNCKernova& Model() const = 0;
+    // The technology the pages show and choose from, read-only: the editor's copies of the
+    // configuration and of the tool table (changer pockets and material list included).
+    virtual const CNCConfig& Configuration() const = 0;
+    virtual const CNCToolTable& Tools() const = 0;
+    // What a dialog opened from a page (tool storage, changer, calculator) handed back after its
+    // OK replaces the editor's copies; the program's technology changes only with the editor's OK.
+    virtual void AdoptTechnology(const CNCConfig& config, const CNCToolTable& tools) = 0;
     // The material chosen in the editor; "- ? -" for none.
     virtual const std::string& Material() const = 0;
     // The editor's working copy of the operation's parameters; the operation itself changes only

@@ -102,7 +102,7 @@ bool CPageCNCBore::Shown(int id) const {
 }
 
 bool CPageCNCBore::SelectedToolIsDrill() const {
-    const CNCTool* tool = gToolTable.FindByNumber(SelectedNumber());
+    const CNCTool* tool = SelectedTool();
     return tool != nullptr && tool->typ == CNCToolDrill;
 }
 
@@ -221,7 +221,7 @@ void CPageCNCBore::OnCounterbore() {
 void CPageCNCBore::OnToolChosen() {
     if (host_ == nullptr || Window() == nullptr)
         return;
-    const CNCTool* tool = gToolTable.FindByNumber(SelectedNumber());
+    const CNCTool* tool = SelectedTool();
     if (tool == nullptr)
         return;
     QWidget* core = Window()->Control<QWidget>(kCore);

@@ -109,22 +109,24 @@ void CPageCNCMill::InitWindow() {
 
     SetLabelText(kFeedXyUnit, FeedUnitName());
     SetLabelText(kFeedZUnit, FeedUnitName());
+    // A page without an owner shows the configuration in use.
+    const CNCConfig& config = owner_ != nullptr ? owner_->Configuration() : gCNCConfig;
     if (auto* ccw = window->Control<QAbstractButton>(kCounterClockwise))
-        ccw->setEnabled(gCNCConfig.spindle_left);
+        ccw->setEnabled(config.spindle_left);
     const auto relayBox = [&](int id, const std::string& name, int number, bool used) {
         if (auto* box = window->Control<QAbstractButton>(id)) {
             box->setText(QStringFromUtf8(ProcessRelayLabel(name, number)));
             box->setVisible(used);
         }
     };
-    relayBox(kProcess1, gCNCConfig.name_process1, 1, gCNCConfig.process1);
-    relayBox(kProcess2, gCNCConfig.name_process2, 2, gCNCConfig.process2);
+    relayBox(kProcess1, config.name_process1, 1, config.process1);
+    relayBox(kProcess2, config.name_process2, 2, config.process2);
 
-    ShowControls({kToolStorage}, !gCNCConfig.use_changer);
-    ShowControls({kToolChanger}, gCNCConfig.use_changer);
+    ShowControls({kToolStorage}, !config.use_changer);
+    ShowControls({kToolChanger}, config.use_changer);
     ShowCalculateButton(true);
     if (owner_ != nullptr)
-        FillToolCombo(ToolList(), owner_->Material(), typeMask_, kind_);
+        FillToolCombo(ToolList(), config, owner_->Tools(), owner_->Material(), typeMask_, kind_);
     MergeToolDefaults();
 
     ControlNotifications& notifications = window->Notifications();
@@ -137,6 +139,10 @@ void CPageCNCMill::InitWindow() {
 }
 
 // ---- The tool ----------------------------------------------------------------------------------
+
+const CNCTool* CPageCNCMill::SelectedTool() const {
+    return owner_ != nullptr ? owner_->Tools().FindByNumber(selected_) : nullptr;
+}
 
 CNCToolParams& CPageCNCMill::OwnerToolBlock() const {
     CNCMachiningParams& params = owner_->WorkingCopy();
@@ -152,7 +158,7 @@ void CPageCNCMill::MergeToolDefaults(bool suggestInfeeds) {
         return;
     selected_ = 0;
     // A record without a name is no tool of the table, whatever unnamed tools the table holds.
-    const CNCTool* tool = record_.name == kCNCNoName ? nullptr : gToolTable.FindByName(record_.name);
+    const CNCTool* tool = record_.name == kCNCNoName ? nullptr : owner_->Tools().FindByName(record_.name);
     ShowCalculateButton(tool == nullptr);
     if (tool != nullptr) {
         selected_ = tool->number;
@@ -175,8 +181,8 @@ void CPageCNCMill::ShowToolData() {
     if (owner_ == nullptr)
         return;
     // Number 0 is the list's entry for no tool.
-    CNCTool* tool = nullptr;
-    for (CNCTool& candidate : gToolTable.tools) {
+    const CNCTool* tool = nullptr;
+    for (const CNCTool& candidate : owner_->Tools().tools) {
         if (selected_ != 0 && candidate.number == selected_) {
             tool = &candidate;
             break;
@@ -187,9 +193,8 @@ void CPageCNCMill::ShowToolData() {
     if (tool == nullptr)
         return;
     ShowToolShapeFields(tool->typ);
-    // The owner's material becomes the tool's; the loads below take its cutting data for it and
-    // keep what the data leave open.
-    tool->SelectMaterialOrNone(owner_->Material());
+    // The loads below take the tool's cutting data for the owner's material and keep what the
+    // data leave open; the tool in the table stays as it is.
     record_.kind = kind_;
     LoadToolForMaterial(record_, *tool, owner_->Material());
 
@@ -233,11 +238,12 @@ void CPageCNCMill::ReadToolData() {
     ComboBoxField* list = ToolList();
     const int index = list != nullptr ? list->SelectedIndex() : -1;
     const int32_t number = index > 0 ? list->EntryData(index) : 0;
-    if (const CNCTool* tool = number != 0 ? gToolTable.FindByNumber(number) : nullptr) {
+    const CNCToolTable& tools = owner_->Tools();
+    if (const CNCTool* tool = number != 0 ? tools.FindByNumber(number) : nullptr) {
         record_.number = number;
         record_.type = tool->typ;
         record_.name = tool->name;
-    } else if (record_.name != kCNCNoName && gToolTable.FindByName(record_.name) != nullptr) {
+    } else if (record_.name != kCNCNoName && tools.FindByName(record_.name) != nullptr) {
         // The entry for no tool drops the tool the record named. A record that names no tool of
         // the table keeps its name, type and number, so an untouched page changes nothing.
         record_.number = 0;
@@ -262,7 +268,7 @@ void CPageCNCMill::ReadToolData() {
 void CPageCNCMill::ApplySelectedTool() {
     if (owner_ == nullptr)
         return;
-    if (const CNCTool* tool = gToolTable.FindByNumber(selected_)) {
+    if (const CNCTool* tool = owner_->Tools().FindByNumber(selected_)) {
         // The block and the record the page shows and reads back take the same values.
         CNCToolParams& block = OwnerToolBlock();
         block.kind = kind_;
@@ -301,10 +307,11 @@ void CPageCNCMill::OnToolStorage() {
     ToolStorageServices services = DialogServices();
     if (services.runner == nullptr)
         services.runner = &ownRunner;
-    std::optional<ToolStorageResult> result = RunToolStorage(gToolTable, options, services, Window());
+    std::optional<ToolStorageResult> result =
+        RunToolStorage(owner_->Tools(), owner_->Configuration(), options, services, Window());
     if (!result)
         return;
-    gToolTable = std::move(result->technology);
+    owner_->AdoptTechnology(result->config, result->technology);
     if (result->result == kToolStorageApplied)
         selected_ = result->currentNumber;
     RefillToolCombo();
@@ -321,9 +328,12 @@ void CPageCNCMill::OnToolChanger() {
     ReadToolData();
     QtDialogRunner ownRunner;
     DialogRunner* runner = owner_->PageDialogs() != nullptr ? owner_->PageDialogs() : &ownRunner;
+    const CNCToolTable& tools = owner_->Tools();
     if (std::optional<ToolChangerResult> result =
-            RunToolChanger(*runner, gToolTable, gToolTable.changer, nullptr, Window())) {
-        gToolTable.changer = result->pockets;
+            RunToolChanger(*runner, tools, tools.changer, nullptr, Window())) {
+        CNCToolTable edited = tools;
+        edited.changer = result->pockets;
+        owner_->AdoptTechnology(owner_->Configuration(), edited);
         RefillToolCombo();
         ApplySelectedTool();
     }
@@ -332,15 +342,22 @@ void CPageCNCMill::OnToolChanger() {
 void CPageCNCMill::OnCalculateCuttingParams() {
     if (owner_ == nullptr)
         return;
-    const CNCTool* tool = gToolTable.FindByNumber(selected_);
-    const int32_t materialIndex = gToolTable.materials.IndexOfName(owner_->Material());
+    const CNCToolTable& tools = owner_->Tools();
+    const CNCTool* tool = tools.FindByNumber(selected_);
+    const int32_t materialIndex = tools.materials.IndexOfName(owner_->Material());
     std::optional<CNCMaterial> material;
     if (owner_->Material() != kCNCNoName && materialIndex >= 0)
-        material = gToolTable.materials.materials[static_cast<size_t>(materialIndex)];
+        material = tools.materials.materials[static_cast<size_t>(materialIndex)];
     QtDialogRunner ownRunner;
     DialogRunner* runner = owner_->PageDialogs() != nullptr ? owner_->PageDialogs() : &ownRunner;
+    // The calculator stores its factors in a copy of the editor's configuration, which the
+    // editor takes over when Apply changed them (also when it had nothing to compute).
+    CNCConfig config = owner_->Configuration();
+    const CuttingFactors factorsBefore = ConfiguredFactors(config, kind_);
     const std::optional<CuttingResult> result =
-        RunMillCalc(*runner, tool != nullptr ? *tool : CNCTool{}, material, kind_, Window());
+        RunMillCalc(*runner, tool != nullptr ? *tool : CNCTool{}, material, kind_, config, Window());
+    if (!(ConfiguredFactors(config, kind_) == factorsBefore))
+        owner_->AdoptTechnology(config, owner_->Tools());
     if (!result)
         return;
     ShowNumber(kSpeed, 0, RoundToSignificantKeepUndefined(3, result->speed));
@@ -370,7 +387,7 @@ void CPageCNCMill::AdoptToolSelection(int32_t number) {
 void CPageCNCMill::RefillToolCombo() {
     if (owner_ == nullptr)
         return;
-    FillToolCombo(ToolList(), owner_->Material(), typeMask_, kind_);
+    FillToolCombo(ToolList(), owner_->Configuration(), owner_->Tools(), owner_->Material(), typeMask_, kind_);
     SelectListEntry(selected_);
 }
 
@@ -545,11 +562,12 @@ void CPageCNCMill::ShowSuggestedValue(int hintId, double value) const {
 
 // ---- The list ----------------------------------------------------------------------------------
 
-void FillToolCombo(ComboField* combo, std::string_view material, int32_t typeMask, int32_t kind) {
+void FillToolCombo(ComboField* combo, const CNCConfig& config, const CNCToolTable& tools,
+                   std::string_view material, int32_t typeMask, int32_t kind) {
     if (combo == nullptr)
         return;
     combo->Clear();
-    for (const ToolListEntry& entry : ToolListEntries(gCNCConfig, gToolTable, material, typeMask, kind)) {
+    for (const ToolListEntry& entry : ToolListEntries(config, tools, material, typeMask, kind)) {
         const int index = combo->AddEntry(entry.caption);
         if (index >= 0)
             combo->SetEntryData(index, entry.number);

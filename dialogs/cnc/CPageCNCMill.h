@@ -17,6 +17,8 @@
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/ToolList.h"
 
+class CNCConfig;
+class CNCToolTable;
 class ComboField;
 class ComboBoxField;
 class LineEditField;
@@ -79,6 +81,8 @@ public:
     const CNCToolParams& ToolRecord() const { return record_; }
     // The number of the tool chosen in the list; 0 for none.
     int32_t SelectedNumber() const { return selected_; }
+    // The owner's tool of that number; null without one or without an owner.
+    const CNCTool* SelectedTool() const;
 
     // The page alone shows and reads its tool group.
     void ShowValues() override;
@@ -175,8 +179,9 @@ protected:
     virtual void OnToolChosen() {}
 
 private:
-    // The buttons of the tool storage, the tool changer and the calculator. Each dialog edits the
-    // tool table as a whole; its OK writes the program's table and the page shows the result.
+    // The buttons of the tool storage, the tool changer and the calculator. Each dialog edits a
+    // copy of the owner's technology; its OK hands the copy to the owner (AdoptTechnology) and the
+    // page shows the result.
     void OnToolStorage();
     void OnToolChanger();
     void OnCalculateCuttingParams();
@@ -212,8 +217,9 @@ private:
     std::map<int, bool> checksShown_;
 };
 
-// Fills a tool list with ToolListEntries for the active configuration and tool table (item data
-// = tool number) and selects entry 0.
-void FillToolCombo(ComboField* combo, std::string_view material, int32_t typeMask, int32_t kind);
+// Fills a tool list with ToolListEntries for the configuration and tool table (item data = tool
+// number) and selects entry 0.
+void FillToolCombo(ComboField* combo, const CNCConfig& config, const CNCToolTable& tools,
+                   std::string_view material, int32_t typeMask, int32_t kind);
 // Selects entry 0, then the first entry whose item data is the number.
 void SelectToolComboItem(ComboField* combo, int32_t number);

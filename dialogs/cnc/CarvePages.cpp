@@ -231,7 +231,7 @@ void CPageCNCCarve::ShowCutterHints() {
 
 void CPageCNCCarve::ShowToolData() {
     CPageCNCMill::ShowToolData();
-    const CNCTool* tool = gToolTable.FindByNumber(SelectedNumber());
+    const CNCTool* tool = SelectedTool();
     if (tool == nullptr || Window() == nullptr)
         return;
     CNCVCutterDepth(cutter_, tool->D, CNCIsDefined(tool->d) ? tool->d : 0.0, tool->W);

@@ -9,6 +9,7 @@
 #include "app/SettingsFiles.h"
 #include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCSettingsFile.h"
+#include "cncconfig/CNCTechnologyContext.h"
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
 #include "model/GFileWrite.h"
@@ -182,11 +183,7 @@ MachineSwitchOutcome SwitchMachine(const CNCMachineList& edited, const std::stri
         return outcome;
     }
 
-    gCNCMachineList.Assign(list);
-    gCNCMachine = next;
-    gCNCConfig.Assign(next.config);
-    gToolTable = std::move(technology);
-    gToolTable.changer = next.changer;
+    CNCCommitMachines(list, std::move(technology));
     outcome.switched = true;
     return outcome;
 }

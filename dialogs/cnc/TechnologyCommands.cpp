@@ -3,7 +3,7 @@
 
 #include "app/UpdateCheck.h"
 #include "app/frame/FrameDialogs.h"
-#include "cncconfig/CNCToolTable.h"
+#include "cncconfig/CNCTechnologyContext.h"
 #include "dialogs/cnc/CDialogMaterial.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CDialogTools.h"
@@ -22,42 +22,56 @@ std::string ToolShopAddress(std::string_view vendorCode, std::string_view config
     return std::string(IsHttpsAddress(configured) ? configured : kDefaultToolShopAddress);
 }
 
+// Each command opens its dialog over a copy of the program's technology; only the outermost OK
+// commits the copy, with what the nested dialogs handed back into it.
 void RegisterTechnologyDialogs(FrameDialogRegistry& registry) {
     registry.Register(CommandId::ToolStorage, [](const FrameDialogCall& call) {
         ToolStorageOptions options;
         options.material = call.material;
         options.toolShopAddress = ToolShopAddress(call.vendorCode, call.toolShopAddress);
+        CNCTechnology technology = CNCActiveTechnology();
         if (std::optional<ToolStorageResult> result =
-                RunToolStorage(gToolTable, options, ServicesOf(call), call.parent))
-            gToolTable = std::move(result->technology);
+                RunToolStorage(technology.tools, technology.config, options, ServicesOf(call), call.parent)) {
+            technology.tools = std::move(result->technology);
+            technology.config = std::move(result->config);
+            CNCCommitTechnology(technology);
+        }
     });
     registry.Register(CommandId::MaterialStorage, [](const FrameDialogCall& call) {
         if (call.runner == nullptr)
             return;
+        CNCTechnology technology = CNCActiveTechnology();
         if (std::optional<CNCMaterialList> edited =
-                RunMaterialDialog(*call.runner, gToolTable.materials, call.parent))
-            gToolTable.materials = std::move(*edited);
+                RunMaterialDialog(*call.runner, technology.tools.materials, call.parent)) {
+            technology.tools.materials = std::move(*edited);
+            CNCCommitTechnology(technology);
+        }
     });
     registry.Register(CommandId::ToolChanger, [](const FrameDialogCall& call) {
         if (call.runner == nullptr)
             return;
         const ToolStorageServices services = ServicesOf(call);
-        // The nested tool storage edits the changer dialog's copy of the table; this OK writes both.
-        const auto openStorage = [services, parent = call.parent,
-                                  material = call.material](CNCToolTable& table) {
+        CNCTechnology technology = CNCActiveTechnology();
+        // The nested tool storage edits the changer dialog's copy of the table and this command's
+        // copy of the configuration; the changer's OK commits both.
+        const auto openStorage = [services, parent = call.parent, material = call.material,
+                                  config = &technology.config](CNCToolTable& table) {
             ToolStorageOptions options;
             options.changerButton = false;
             options.material = material;
-            if (std::optional<ToolStorageResult> result = RunToolStorage(table, options, services, parent)) {
+            if (std::optional<ToolStorageResult> result =
+                    RunToolStorage(table, *config, options, services, parent)) {
                 const CNCToolChanger pockets = table.changer;
                 table = std::move(result->technology);
                 table.changer = pockets;
+                *config = std::move(result->config);
             }
         };
-        if (std::optional<ToolChangerResult> result =
-                RunToolChanger(*call.runner, gToolTable, gToolTable.changer, openStorage, call.parent)) {
-            gToolTable = std::move(result->table);
-            gToolTable.changer = result->pockets;
+        if (std::optional<ToolChangerResult> result = RunToolChanger(
+                *call.runner, technology.tools, technology.tools.changer, openStorage, call.parent)) {
+            technology.tools = std::move(result->table);
+            technology.tools.changer = result->pockets;
+            CNCCommitTechnology(technology);
         }
     });
 }

@@ -25,14 +25,13 @@ CNCCuttingData PageCuttingData(const CNCTool& tool, std::string_view material, i
 
 void LoadToolForMaterial(CNCToolParams& block, const CNCTool& tool, std::string_view material) {
     const CNCToolParams before = block;
-    CNCTool chosen(tool);
-    chosen.currentMaterial = CuttingEntryIndex(tool, material);
-    block.LoadFromTool(chosen);
+    block.LoadFromTool(tool, material);
 
     // The data the load took: the entry's roughing data, or its finishing data for a finishing
     // block when it has any.
     CNCCuttingData data;
-    if (const CNCCuttingEntry* entry = chosen.SelectedEntry()) {
+    if (const int32_t index = CuttingEntryIndex(tool, material); index >= 0) {
+        const CNCCuttingEntry* entry = &tool.materials[static_cast<size_t>(index)];
         data = entry->rough;
         if (block.kind == kCNCCuttingFinish && entry->finish.HasContent())
             data = entry->finish;

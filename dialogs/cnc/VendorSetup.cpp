@@ -9,6 +9,7 @@
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCTechnologyContext.h"
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/MachineList.h"
 #include "model/GFileWrite.h"
@@ -112,11 +113,15 @@ VendorSetupOutcome RunVendorSetup(const VendorSetupRequest& request, const Vendo
     if (!configRead || !technologyRead)
         return outcome;
 
-    gCNCConfig.Assign(*preset.config);
-    if (request.loadToolSet)
-        gToolTable = std::move(toolSet);
-    gCNCMachineList.AddCopy(CNCMachine(gToolTable.changer, toolSetCopy));
-    CNCMachineSelect(gCNCMachineList.current);
+    // The new machine, with the vendor's configuration and the tool set's changer, joins a copy of
+    // the list as its active machine; the copy then becomes the program's in one step.
+    CNCToolTable tools = request.loadToolSet ? std::move(toolSet) : gToolTable;
+    CNCMachine machine(tools.changer, toolSetCopy);
+    machine.config.Assign(*preset.config);
+    CNCMachineList list;
+    list.Assign(gCNCMachineList);
+    list.AddCopy(machine);
+    CNCCommitMachines(list, std::move(tools));
     outcome.machineAdded = true;
     return outcome;
 }

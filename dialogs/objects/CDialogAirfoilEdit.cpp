@@ -127,7 +127,7 @@ void CDialogAirfoilEdit::OnLoadProfiles() {
                       std::string(AppText(AppStringId::AirfoilLoadFailed)) + "\n" + *path);
         return;
     }
-    gProgramOptions.path_airfoils = *path;
+    loadedPath_ = *path;
     if (!refused.empty()) {
         std::string text(AppText(AppStringId::AirfoilProfilesRefused));
         for (const std::string& line : refused)
@@ -137,6 +137,11 @@ void CDialogAirfoilEdit::OnLoadProfiles() {
     FillProfiles();
     Control<QComboBox>(kAirfoilProfile)->setCurrentIndex(0);
     preview_->update();
+}
+
+void CDialogAirfoilEdit::CommitProgramData() {
+    if (loadedPath_)
+        gProgramOptions.path_airfoils = *loadedPath_;
 }
 
 void CDialogAirfoilEdit::DrawSketch(GGDIDevice& device) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dialogs/objects/CDialogFormEdit.h"
@@ -34,6 +35,10 @@ public:
     // The profile the sketch shows (its name as the profile box shows it).
     std::string SketchedProfile() const { return sketched_; }
     ShapePreview& Preview() { return *preview_; }
+    // The profile file loaded with "Load", which the next start is to load again; nothing before.
+    const std::optional<std::string>& LoadedProfileFile() const { return loadedPath_; }
+    // After OK: the profile file loaded becomes the program's (gProgramOptions.path_airfoils).
+    void CommitProgramData() override;
 
 protected:
     void OnOk() override;
@@ -45,12 +50,13 @@ private:
     void FillProfiles();
     // Asks for a profile file and loads it in place of the profile list. A cancelled file dialog
     // changes nothing; a file that cannot be read is reported and changes nothing; a loaded file
-    // becomes the program's profile file, the box shows its profiles and the first is chosen.
+    // is remembered for OK (LoadedProfileFile), the box shows its profiles and the first is chosen.
     void OnLoadProfiles();
     void DrawSketch(GGDIDevice& device);
 
     ShapePreview* preview_ = nullptr;
     std::string sketched_;
+    std::optional<std::string> loadedPath_;
 };
 
 std::unique_ptr<ObjectEditDialog> MakeAirfoilDialog(GCNCKernova& model, std::unique_ptr<GObject> object);

@@ -142,7 +142,7 @@ void CDialogImageEdit::ShowOpacityPercent() {
 }
 
 void CDialogImageEdit::Write(int id, double value) {
-    ShowControlValue(*Control<QLineEdit>(id), value, 4, false);
+    ShowNumber(*Control<QLineEdit>(id), value, 4);
 }
 
 void CDialogImageEdit::OnFileButton() {

@@ -26,7 +26,7 @@ constexpr std::array kTabRows = {
     Row{{-1, ControlKind::GroupBox, {7, 91, 196, 62}, AppStringId::TabParameters}},
     Row{{-1, ControlKind::Label, {14, 106, 44, 8}, AppStringId::TabWidth}},
     Row{{kTabWidth, ControlKind::ValueEdit, {60, 104, 60, 12}},
-        BindNumber(&TabFields::width, kWidthDecimals)},
+        BindNumber(&TabFields::width, kWidthDecimals).OrUnset()},
     Row{{-1, ControlKind::Label, {124, 106, 14, 8}, AppStringId::UnitMillimetre}},
     Row{{-1, ControlKind::Label, {14, 122, 44, 8}, AppStringId::TabHeight}},
     Row{{kTabHeight, ControlKind::ValueEdit, {60, 120, 60, 12}},

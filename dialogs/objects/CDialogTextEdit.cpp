@@ -264,9 +264,9 @@ void CDialogTextEdit::OnWritingDirection() {
     Control<QWidget>(kTextAngleUnit)->setVisible(!alongCurve);
     auto* angle = Control<QLineEdit>(kTextAngle);
     if (alongCurve) {
-        ShowControlValue(*angle, kAlongCurveFieldDeg, -4, false);
+        ShowNumber(*angle, kAlongCurveFieldDeg, -4);
     } else {
-        ShowControlValue(*angle, ShownTextAngleDeg(writingAngle_), -4, false);
+        ShowNumber(*angle, ShownTextAngleDeg(writingAngle_), -4);
         invers_ = false;
     }
     OnLetterAlignment();
@@ -278,8 +278,7 @@ void CDialogTextEdit::OnLetterAlignment() {
     Control<QWidget>(kTextLetterAngle)->setVisible(atAngle);
     Control<QWidget>(kTextLetterAngleUnit)->setVisible(atAngle);
     if (atAngle && text != nullptr)
-        ShowControlValue(*Control<QLineEdit>(kTextLetterAngle), ShownTextAngleDeg(text->GetFont()->tangle),
-                         -4, false);
+        ShowNumber(*Control<QLineEdit>(kTextLetterAngle), ShownTextAngleDeg(text->GetFont()->tangle), -4);
     // The Mirrored box keeps what the user chose.
 }
 

@@ -30,8 +30,8 @@ bool TakeTypedNumberOrRestore(TextField& field, const std::string& keptText, con
 bool AcceptTypedNumber(QLineEdit& edit, int decimals, double kept, const FieldMessageSink& sink);
 
 // A dialog's own controls bound to their record V, with the values they were shown. On OK the
-// number rows the user changed (DialogBinder::Touched) are checked as AcceptTypedNumber against the
-// value shown; rows left alone keep their exact value and are not read.
+// number rows the user changed are checked by the binder against their rule; rows left alone keep
+// their exact value and are not read.
 template <class V> class OwnFields {
 public:
     OwnFields(ControlDialog& dialog, std::span<const DialogRow<V>> rows)
@@ -45,18 +45,8 @@ public:
     // The values shown, with what the user changed.
     V Read() const { return binder_.Read(shown_); }
 
-    // False at the first typed number that is refused.
-    bool AcceptTypedNumbers(const FieldMessageSink& sink) const {
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            const auto* member = std::get_if<double V::*>(&rows_[i].value.member);
-            auto* edit = qobject_cast<QLineEdit*>(binder_.Widget(i));
-            if (member == nullptr || edit == nullptr || !binder_.Touched(i))
-                continue;
-            if (!AcceptTypedNumber(*edit, rows_[i].value.decimals, shown_.**member, sink))
-                return false;
-        }
-        return true;
-    }
+    // False at the first typed number that is refused (DialogBinder::Accept).
+    bool AcceptTypedNumbers(const FieldMessageSink& sink) const { return binder_.Accept(sink); }
 
 private:
     std::span<const DialogRow<V>> rows_;

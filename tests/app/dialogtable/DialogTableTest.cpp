@@ -62,8 +62,13 @@ constexpr DialogRow<Values> kRows[] = {
 constexpr DialogTemplate<Values> kDialog{AppStringId::AreaCaption, 200, 144, kRows};
 
 // A dialog of the table with its lists filled as a derived dialog fills them.
+// A sink for dialogs that must not refuse anything.
+void UnexpectedMessage(int32_t id, const std::string& text) {
+    ADD_FAILURE() << "unexpected message " << id << ": " << text;
+}
+
 struct TestDialog : TableDialog<Values> {
-    explicit TestDialog(const Values& values) : TableDialog<Values>(kDialog, values) {
+    explicit TestDialog(const Values& values) : TableDialog<Values>(kDialog, values, UnexpectedMessage) {
         auto* layers = Control<QComboBox>(kLayer);
         layers->addItem(QStringLiteral("L--"), 0);
         layers->addItem(QStringLiteral("L02: Cut"), 2);

@@ -5,12 +5,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include "app/document/CDialogDXF.h"
 #include "app/document/DxfImportChoice.h"
 #include "platform/ScriptedServices.h"
+#include "tests/support/SavedValue.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -55,6 +57,37 @@ TEST(DxfDialog, OptionsSpeakTheInterfaceLanguageAndShowTheirWholeText) {
             } else {
                 EXPECT_LE(control->sizeHint().width(), control->width()) << "text clipped";
             }
+        }
+    }
+}
+
+// The dialog hands its choice back and keeps nothing itself: the tolerance confirmed reaches the
+// next import only through its opener (RememberDxfImportChoice), and Cancel hands back nothing.
+TEST(DxfDialog, OkHandsBackTheToleranceAndOnlyTheOpenerKeepsIt) {
+    const SavedValue<double> tolerance(gGapTolerance, 0.1);
+    ScriptedMessageService messages;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ScriptedDialogRunner runner;
+        runner.script = [ok](QDialog& dialog) {
+            auto& dxf = dynamic_cast<CDialogDXF&>(dialog);
+            EXPECT_EQ(dxf.Control<QLineEdit>(kDxfToleranceEditId)->text(), QStringLiteral("0.1000"));
+            dxf.Control<QCheckBox>(kDxfCloseGapsId)->setChecked(true);
+            dxf.Control<QLineEdit>(kDxfToleranceEditId)->setText(QStringLiteral("0.25"));
+            if (ok)
+                dxf.accept();
+            else
+                dxf.reject();
+            return dialog.result();
+        };
+        const std::optional<DxfImportChoice> choice = RunDxfImportDialog(runner, messages, 1.0);
+        EXPECT_EQ(choice.has_value(), ok);
+        EXPECT_DOUBLE_EQ(gGapTolerance, 0.1) << "the dialog writes nothing";
+        if (choice) {
+            EXPECT_TRUE(choice->closeGaps);
+            EXPECT_DOUBLE_EQ(choice->tolerance, 0.25);
+            RememberDxfImportChoice(*choice);
+            EXPECT_DOUBLE_EQ(gGapTolerance, 0.25);
         }
     }
 }

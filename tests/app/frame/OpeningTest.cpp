@@ -20,6 +20,7 @@
 #include "model/GRoot.h"
 #include "model/GSegment.h"
 #include "tests/app/frame/FrameFixture.h"
+#include "tests/support/SavedValue.h"
 
 namespace fs = std::filesystem;
 
@@ -309,7 +310,7 @@ TEST_F(FrameTest, CloseSmallGapsTakesItsToleranceAndKeepsItForTheNextImport) {
     // Two lines whose ends miss by 0.05 mm.
     PutFileBytes(File("gap.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n"
                                   "0\nLINE\n8\n0\n10\n10.05\n20\n0\n11\n10.05\n21\n10\n0\nENDSEC\n0\nEOF\n");
-    const double savedTolerance = gGapTolerance;
+    const SavedValue<double> tolerance(gGapTolerance);
     MainFrame& main = StartFrame();
     DxfDialogAnswer answer;
     answer.prepare = [](CDialogDXF& dialog) {
@@ -335,7 +336,6 @@ TEST_F(FrameTest, CloseSmallGapsTakesItsToleranceAndKeepsItForTheNextImport) {
     files.answers = {File("gap.dxf")};
     main.RunCommand(CommandId::ImportDxf);
     EXPECT_EQ(shown, "0.2000");
-    gGapTolerance = savedTolerance;
 }
 
 TEST_F(FrameTest, DxfExportOfARectangleImportsBackTheSameRectangle) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,7 @@ struct RunResult {
     bool ok = false;
     bool changed = false;
     std::unique_ptr<GCNCMill> mill;
+    std::optional<std::string> material; // the document's new material handed back with the set
 };
 
 void Click(CDialogCNCMillEdit& editor, int id) {
@@ -172,6 +174,7 @@ RunResult RunEditor(Drawing& drawing, std::unique_ptr<GCNCMill> mill, const Edit
     RunResult result;
     result.ok = editor->Run(runner);
     result.changed = editor->Changed();
+    result.material = editor->TakeDocumentChanges().material;
     std::unique_ptr<GObject> object = editor->TakeObject();
     result.mill.reset(static_cast<GCNCMill*>(object.release()));
     return result;
@@ -399,7 +402,9 @@ TEST(MillEditor, UntouchedOkWritesNothingAndANewMaterialAloneIsAChange) {
         });
         EXPECT_TRUE(result.ok);
         EXPECT_TRUE(result.changed);
-        EXPECT_EQ(drawing.model.Material(), "Stahl");
+        // The material goes back with the set, for the dispatcher to apply in the set's undo step.
+        EXPECT_EQ(result.material, std::optional<std::string>("Stahl"));
+        EXPECT_EQ(drawing.model.Material(), "Aluminium");
     }
 }
 
@@ -499,7 +504,7 @@ TEST(MillEditorCuttingData, AMaterialFillsTheToolsDataAndOneWithoutDataKeepsWhat
         EXPECT_NEAR(tool.feedxy, c.feedxy, 1e-9);
         EXPECT_NEAR(tool.feedz, c.feedz, 1e-9);
         EXPECT_EQ(tool.dir, c.dir);
-        EXPECT_EQ(drawing.model.Material(), c.material);
+        EXPECT_EQ(result.material, std::optional<std::string>(c.material));
     }
 }
 

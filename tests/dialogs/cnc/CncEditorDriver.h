@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ template <class Set> struct EditorRun {
     bool ok = false;
     bool changed = false;
     std::unique_ptr<Set> set;
+    std::optional<std::string> material; // the document's new material handed back with the set
 };
 
 // Opens the editor on the set, runs `edit` as the user, clicks OK and cancels a dialog still
@@ -123,15 +125,17 @@ EditorRun<Set> RunCncEditor(EditorDrawing& drawing, std::unique_ptr<Set> set,
     EditorRun<Set> result;
     result.ok = editor->Run(runner);
     result.changed = editor->Changed();
+    result.material = editor->TakeDocumentChanges().material;
     std::unique_ptr<GObject> object = editor->TakeObject();
     result.set.reset(static_cast<Set*>(object.release()));
     return result;
 }
 
 // The editor run twice on a set for a drawing of "Steel": untouched, and with only the material
-// changed to `other`. The untouched OK writes nothing; the new material alone is a change, and the
-// drawing keeps it. `check` looks at each run's set as well. The tools must carry the same data
-// for both materials, so that nothing else differs.
+// changed to `other`. The untouched OK writes nothing; the new material alone is a change, handed
+// back with the set for the dispatcher's undo step while the drawing itself stays as it was. `check` looks at
+// each run's set as well. The tools must carry the same data for both materials, so that nothing else
+// differs.
 template <class Editor, class Set>
 void ExpectANewMaterialAloneIsAChange(const std::function<std::unique_ptr<Set>()>& makeSet, const char* other,
                                       const std::function<void(const Set&)>& check = {}) {
@@ -147,7 +151,8 @@ void ExpectANewMaterialAloneIsAChange(const std::function<std::unique_ptr<Set>()
         EXPECT_TRUE(drawing.messages.shown.empty())
             << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
         EXPECT_EQ(result.changed, chosen != nullptr);
-        EXPECT_EQ(drawing.model.Material(), chosen != nullptr ? chosen : "Steel");
+        EXPECT_EQ(result.material, chosen != nullptr ? std::optional<std::string>(chosen) : std::nullopt);
+        EXPECT_EQ(drawing.model.Material(), "Steel");
         if (check)
             check(*result.set);
     }

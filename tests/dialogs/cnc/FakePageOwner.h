@@ -1,9 +1,10 @@
 // A small stand-in for the editor that owns the CNC pages: a model, a material, a working copy,
-// the area flag, and the pages it has built windows for; plus the user's hand on a page's
-// controls by id.
+// the technology, the area flag, and the pages it has built windows for; plus the user's hand on
+// a page's controls by id.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include <QWidget>
 
 #include "cnc/GCNCKernova.h"
+#include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachiningParams.h"
+#include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "platform/ControlDialog.h"
 
@@ -24,6 +27,15 @@ public:
     FakePageOwner() { params.Init(); }
 
     GCNCKernova& Model() const override { return *model_; }
+    // The technology in use until a page's dialog hands back its own; then the owner's copies.
+    const CNCConfig& Configuration() const override { return config ? *config : gCNCConfig; }
+    const CNCToolTable& Tools() const override { return tools ? *tools : gToolTable; }
+    void AdoptTechnology(const CNCConfig& edited, const CNCToolTable& table) override {
+        const CNCConfig configCopy = edited;
+        const CNCToolTable tableCopy = table;
+        config = configCopy;
+        tools = tableCopy;
+    }
     const std::string& Material() const override { return material; }
     CNCMachiningParams& WorkingCopy() override { return params; }
     bool MachinesArea() const override { return params.pathType >= CNCPathPocketParallel; }
@@ -52,6 +64,8 @@ public:
     FileDialogService* PageFiles() const override { return files; }
 
     std::string material = "- ? -";
+    std::optional<CNCConfig> config; // what a page's dialog handed back
+    std::optional<CNCToolTable> tools;
     CNCMachiningParams params;
     DialogRunner* dialogs = nullptr;    // the runner of the dialogs the pages open
     FileDialogService* files = nullptr; // their file dialogs

@@ -105,11 +105,11 @@ TEST(CDialogMillCalc, WithoutAMaterialNothingIsComputed) {
     EXPECT_FALSE(calc.Result().has_value());
 }
 
-TEST(RunMillCalc, ApplyRecomputesAndStoresTheFactorsInTheConfigurationAndTheActiveMachine) {
+TEST(RunMillCalc, ApplyRecomputesAndStoresTheFactorsInTheOpenersConfigurationOnly) {
     const ToolTableScope scope;
-    const CNCMachine savedMachine = gCNCMachine;
     gCNCConfig.rev_max = 1e6;
-    gCNCMachine.config = gCNCConfig;
+    CNCConfig opener = gCNCConfig;
+    const std::string activeBefore = ConfigText(gCNCConfig);
     ScriptedDialogRunner runner;
     runner.script = [](QDialog& dialog) {
         auto& calc = dynamic_cast<CDialogMillCalc&>(dialog);
@@ -121,27 +121,28 @@ TEST(RunMillCalc, ApplyRecomputesAndStoresTheFactorsInTheConfigurationAndTheActi
     };
     CNCTool tool = MakeTool(1, "Mill", CNCToolEndMill, 6.0);
     tool.nz = 2;
-    const std::optional<CuttingResult> result = RunMillCalc(runner, tool, CalcMaterial(), 0);
+    const std::optional<CuttingResult> result = RunMillCalc(runner, tool, CalcMaterial(), 0, opener);
     ASSERT_TRUE(result.has_value());
     EXPECT_NEAR(result->speed, 0.5 * 200000.0 / (6.0 * 3.14159265358979), 1e-6);
     EXPECT_DOUBLE_EQ(result->infeedXy, 1.5);
-    EXPECT_DOUBLE_EQ(gCNCConfig.corr_vc_rough, 0.5);
-    EXPECT_DOUBLE_EQ(gCNCMachine.config.corr_vc_rough, 0.5);
-    EXPECT_DOUBLE_EQ(gCNCMachine.config.corr_xy_rough, 0.25);
-    gCNCMachine = savedMachine;
+    EXPECT_DOUBLE_EQ(opener.corr_vc_rough, 0.5);
+    EXPECT_DOUBLE_EQ(opener.corr_xy_rough, 0.25);
+    // The configuration in use changes only with the outermost opener's OK.
+    EXPECT_EQ(ConfigText(gCNCConfig), activeBefore);
 }
 
 TEST(RunMillCalc, CancelLeavesTheConfigurationAsItWas) {
     const ToolTableScope scope;
-    const CNCConfig before = gCNCConfig;
+    CNCConfig opener = gCNCConfig;
+    const std::string before = ConfigText(opener);
     ScriptedDialogRunner runner;
     runner.script = [](QDialog& dialog) {
         Type(static_cast<ControlDialog&>(dialog), MillCalcControl::kVcFactor, "3");
         Click(static_cast<ControlDialog&>(dialog), kDialogCancel);
         return dialog.result();
     };
-    EXPECT_FALSE(RunMillCalc(runner, MakeTool(1, "M", 2, 6.0), CalcMaterial(), 0).has_value());
-    EXPECT_DOUBLE_EQ(gCNCConfig.corr_vc_rough, before.corr_vc_rough);
+    EXPECT_FALSE(RunMillCalc(runner, MakeTool(1, "M", 2, 6.0), CalcMaterial(), 0, opener).has_value());
+    EXPECT_EQ(ConfigText(opener), before);
 }
 
 // ---- Tool changer ----------------------------------------------------------------------------------
@@ -314,7 +315,7 @@ TEST(CDialogTools, NumberingButtonsWorkOnTheRows) {
         SCOPED_TRACE(row.name);
         CNCToolTable table = Numbered(row.before);
         table.SetCurrent(0);
-        CDialogTools dialog(table, {}, {});
+        CDialogTools dialog(table, gCNCConfig, {}, {});
         Click(dialog, row.button);
         EXPECT_EQ(NumbersOf(dialog.Working()), row.after);
         EXPECT_EQ(TextOf(dialog, kNumber[0]), row.firstRow);
@@ -326,7 +327,7 @@ TEST(CDialogTools, NumberingButtonsWorkOnTheRows) {
 TEST(CDialogTools, TypedNumbersReadAsTheirDigits) {
     const ToolTableScope scope;
     using namespace ToolStorageControl;
-    CDialogTools dialog(Numbered({1, 2}), {}, {});
+    CDialogTools dialog(Numbered({1, 2}), gCNCConfig, {}, {});
     Type(dialog, kNumber[0], "T007");
     Type(dialog, kNumber[1], "A-12");
     Click(dialog, kRowButton[1]);
@@ -356,7 +357,7 @@ TEST(CDialogTools, ReadBackDerivesTheValuesOfTheTypeAndHidesRows) {
         CNCToolTable table = Numbered({1});
         table.tools[0].typ = row.type;
         table.SetCurrent(0);
-        CDialogTools dialog(table, {}, {});
+        CDialogTools dialog(table, gCNCConfig, {}, {});
         for (size_t i = 0; i < 4; ++i) {
             if (!dialog.Control<QLineEdit>(kDimension[i])->isHidden())
                 Type(dialog, kDimension[i], QString::fromLatin1(row.rows[i]));
@@ -379,7 +380,7 @@ TEST(CDialogTools, TypesTheListsDoNotOfferSurviveAReadBack) {
     CNCToolTable table = Numbered({1, 2});
     table.tools[0].typ = CNCToolRoughing;
     table.tools[1].typ = CNCToolEdgeProbe;
-    CDialogTools dialog(table, {}, {});
+    CDialogTools dialog(table, gCNCConfig, {}, {});
     Click(dialog, kRowButton[0]);
     Click(dialog, kRowButton[1]);
     dialog.ReadRows();
@@ -394,7 +395,7 @@ TEST(CDialogTools, DuplicateNumbersAreRedAndRefusedWithRetryOrAbortOnly) {
     using namespace ToolStorageControl;
     ScriptedMessageService messages;
     messages.answers = {MessageAnswer::Retry};
-    CDialogTools dialog(Numbered({5, 5, 6}), {}, {nullptr, &messages, nullptr, nullptr});
+    CDialogTools dialog(Numbered({5, 5, 6}), gCNCConfig, {}, {nullptr, &messages, nullptr, nullptr});
     std::vector<int> endings;
     QObject::connect(&dialog, &QDialog::finished, [&endings](int result) { endings.push_back(result); });
     EXPECT_EQ(dialog.Control<CBkEdit>(kNumber[0])->BackgroundColour(), QColor(255, 32, 32));
@@ -420,7 +421,7 @@ TEST(CDialogTools, ANameThatCannotBeStoredIsRefusedWithRetryOrAbortOnly) {
     using namespace ToolStorageControl;
     ScriptedMessageService messages;
     messages.answers = {MessageAnswer::Retry};
-    CDialogTools dialog(Numbered({5, 6}), {}, {nullptr, &messages, nullptr, nullptr});
+    CDialogTools dialog(Numbered({5, 6}), gCNCConfig, {}, {nullptr, &messages, nullptr, nullptr});
     Type(dialog, kName[0], QStringLiteral("Mill (6 mm)"));
     Type(dialog, kName[1], QStringLiteral("Tab\there"));
     Click(dialog, kDialogOk);
@@ -441,7 +442,7 @@ TEST(CDialogTools, OtherProblemsMayBeIgnored) {
     ScriptedMessageService messages;
     messages.answers = {MessageAnswer::Ignore};
     CNCToolTable table = Numbered({0, 2});
-    CDialogTools dialog(table, {}, {nullptr, &messages, nullptr, nullptr});
+    CDialogTools dialog(table, gCNCConfig, {}, {nullptr, &messages, nullptr, nullptr});
     Click(dialog, kDialogOk);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
@@ -478,7 +479,7 @@ TEST(CDialogTools, CalculateWithoutAMaterialComputesNothing) {
                 shown = TextOf(*calc, MillCalcControl::kVc);
             return static_cast<int>(QDialog::Rejected);
         };
-        CDialogTools dialog(table, options, {&runner, nullptr, nullptr, nullptr});
+        CDialogTools dialog(table, gCNCConfig, options, {&runner, nullptr, nullptr, nullptr});
         Click(dialog, kCalculate);
         EXPECT_EQ(runner.runs, 1);
         EXPECT_EQ(shown, c.vc);
@@ -489,7 +490,7 @@ TEST(CDialogTools, ThirteenToolsScrollOneRowPerNotch) {
     const ToolTableScope scope;
     using namespace ToolStorageControl;
     CNCToolTable table = Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-    CDialogTools dialog(table, {}, {});
+    CDialogTools dialog(table, gCNCConfig, {}, {});
     const QScrollBar* bar = dialog.Control<QScrollBar>(kScrollBar);
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->minimum(), 0);
@@ -510,7 +511,7 @@ TEST(CDialogTools, ThirteenToolsScrollOneRowPerNotch) {
 TEST(CDialogTools, TheWheelOverAFocusedTypeListChangesNothing) {
     const ToolTableScope scope;
     using namespace ToolStorageControl;
-    CDialogTools dialog(Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}), {}, {});
+    CDialogTools dialog(Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}), gCNCConfig, {}, {});
     auto* list = dialog.Control<CToolComboBox>(kType[2]);
     ASSERT_NE(list, nullptr);
     const int before = list->currentIndex();
@@ -527,7 +528,7 @@ TEST(CDialogTools, ACurrentToolFurtherDownOpensInTheSeventhRow) {
     using namespace ToolStorageControl;
     CNCToolTable table = Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
     table.SetCurrent(10);
-    CDialogTools dialog(table, {}, {});
+    CDialogTools dialog(table, gCNCConfig, {}, {});
     EXPECT_EQ(dialog.Rows().Pager().Top(), 4);
     EXPECT_TRUE(dialog.Control<QAbstractButton>(kRowButton[6])->isChecked());
     EXPECT_EQ(TextOf(dialog, kNumber[6]), QStringLiteral("T11"));
@@ -537,7 +538,7 @@ TEST(CDialogTools, TheOpenersToolIsFoundByItsNumberNotItsPosition) {
     const ToolTableScope scope;
     ToolStorageOptions options;
     options.toolNumber = 2;
-    CDialogTools dialog(Numbered({3, 1, 2}), options, {});
+    CDialogTools dialog(Numbered({3, 1, 2}), gCNCConfig, options, {});
     EXPECT_EQ(dialog.Working().current, 2);
     EXPECT_EQ(dialog.CurrentNumber(), 2);
 }
@@ -598,7 +599,7 @@ TEST(CDialogTools, ThePictureFrameShowsTheCurrentToolsType) {
     CNCToolTable table = Numbered({1, 2});
     table.tools[1].typ = CNCToolDrill;
     table.SetCurrent(0);
-    CDialogTools dialog(table, {}, {});
+    CDialogTools dialog(table, gCNCConfig, {}, {});
     const QLabel* frame = dialog.Control<QLabel>(kPicture);
     const auto shown = [frame] { return Pixels(frame->pixmap().toImage()); };
     const auto pictureOf = [frame](int32_t type) { return Pixels(ToolTypePicture(type, frame->size())); };
@@ -635,7 +636,8 @@ TEST(CDialogTools, CancelOfTheStorageUndoesWhatTheNestedMaterialListConfirmed) {
         }
         return dialog.result();
     };
-    EXPECT_FALSE(RunToolStorage(gToolTable, {}, {&runner, nullptr, nullptr, nullptr}).has_value());
+    EXPECT_FALSE(
+        RunToolStorage(gToolTable, gCNCConfig, {}, {&runner, nullptr, nullptr, nullptr}).has_value());
     EXPECT_EQ(runner.runs, 2);
     EXPECT_EQ(gToolTable.materials.materials.at(0).name, firstBefore);
 }
@@ -696,13 +698,13 @@ TEST(CDialogTools, CsvExportAndImportGoThroughTheFileServiceAndReportFailures) {
     const std::string folder = testing::TempDir();
     const std::string good = folder + "/tools-export.csv";
     files.answers = {good, folder + "/missing/none.csv"};
-    CDialogTools dialog(Numbered({1, 2}), {}, {nullptr, &messages, &files, nullptr});
+    CDialogTools dialog(Numbered({1, 2}), gCNCConfig, {}, {nullptr, &messages, &files, nullptr});
     Click(dialog, ToolStorageControl::kCsvExport);
     Click(dialog, ToolStorageControl::kCsvExport);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::StorageCsvExportFailed));
 
-    CDialogTools other(CNCToolTable{}, {}, {nullptr, &messages, &files, nullptr});
+    CDialogTools other(CNCToolTable{}, gCNCConfig, {}, {nullptr, &messages, &files, nullptr});
     files.answers = {good};
     Click(other, ToolStorageControl::kCsvImport);
     EXPECT_EQ(other.Working().Count(), 2);
@@ -732,12 +734,12 @@ TEST(CDialogTools, TheToolShopButtonOpensTheVendorsPageOnly) {
 
     ScriptedShellService shell;
     ScriptedMessageService messages;
-    CDialogTools without(Numbered({1}), {}, {nullptr, &messages, nullptr, &shell});
+    CDialogTools without(Numbered({1}), gCNCConfig, {}, {nullptr, &messages, nullptr, &shell});
     EXPECT_TRUE(without.Control<QWidget>(ToolStorageControl::kToolShop)->isHidden());
 
     ToolStorageOptions options;
     options.toolShopAddress = address;
-    CDialogTools vendor(Numbered({1}), options, {nullptr, &messages, nullptr, &shell});
+    CDialogTools vendor(Numbered({1}), gCNCConfig, options, {nullptr, &messages, nullptr, &shell});
     EXPECT_FALSE(vendor.Control<QWidget>(ToolStorageControl::kToolShop)->isHidden());
     Click(vendor, ToolStorageControl::kToolShop);
     EXPECT_EQ(shell.opened, std::vector<std::string>{address});

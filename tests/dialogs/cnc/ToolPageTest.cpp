@@ -434,6 +434,8 @@ TEST_F(ToolPageTest, ApplyToolCarriesTheCuttingDataTypedInTheStorage) {
         EXPECT_NEAR(owner.params.roughTool.feedxy, 1000.0 / 60.0, 1e-9);
         owner.pages.clear();
         owner.params.roughTool = CNCToolParams();
+        owner.tools.reset();
+        owner.config.reset();
     }
 }
 

@@ -1,17 +1,24 @@
-// The technology globals a tool page reads (tool table, configuration, language and level), saved
-// for the length of a test and restored on every path, with builders of the tools the tests list.
+// The technology globals a tool page reads (tool table, configuration, machines, language and
+// level), saved for the length of a test and restored on every path, with builders of the tools
+// the tests list and the serialised forms that tests compare.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/QuillmarApp.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolTable.h"
 #include "model/LocalizedText.h"
 
 class ToolTableScope {
 public:
-    ToolTableScope() : tools_(gToolTable), config_(gCNCConfig), language_(gUiLanguage), level_(gUiLevel) {
+    ToolTableScope()
+        : tools_(gToolTable), config_(gCNCConfig), machine_(gCNCMachine), machines_(gCNCMachineList),
+          language_(gUiLanguage), level_(gUiLevel) {
         gToolTable = CNCToolTable();
         gCNCConfig = CNCConfig();
         gUiLanguage = 1;
@@ -20,6 +27,8 @@ public:
     ~ToolTableScope() {
         gToolTable = tools_;
         gCNCConfig = config_;
+        gCNCMachine = machine_;
+        gCNCMachineList = machines_;
         gUiLanguage = language_;
         gUiLevel = level_;
     }
@@ -29,9 +38,47 @@ public:
 private:
     CNCToolTable tools_;
     CNCConfig config_;
+    CNCMachine machine_;
+    CNCMachineList machines_;
     int32_t language_;
     int32_t level_;
 };
+
+// What the writer puts into a stream, as text.
+inline std::string WrittenText(const std::function<void(FILE*)>& write) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (stream == nullptr)
+        return "<no stream>";
+    write(stream);
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+// The configuration block as written to its file.
+inline std::string ConfigText(const CNCConfig& config) {
+    return WrittenText([&config](FILE* stream) { config.Write(stream); });
+}
+
+// The tool list, the changer's pockets and the material list as the technology file holds them.
+inline std::string TechnologyText(const CNCToolTable& table) {
+    return WrittenText([&table](FILE* stream) {
+        table.Write(stream);
+        table.changer.Write(stream);
+        table.materials.Write(stream);
+    });
+}
+
+// The machine list and the active machine as written.
+inline std::string MachinesText() {
+    return WrittenText([](FILE* stream) {
+        CNCMachineListWrite(stream);
+        gCNCMachine.Write(stream);
+    });
+}
 
 inline CNCTool MakeTool(int32_t number, const std::string& name, int32_t type, double diameter) {
     CNCTool tool;

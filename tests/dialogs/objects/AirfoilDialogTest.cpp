@@ -117,6 +117,22 @@ TEST_F(AirfoilDialog, LoadedFileReplacesTheListAndBecomesTheProgramsProfileFile)
     EXPECT_NE(edit.files.asked[0].filter.find("*.dat"), std::string::npos);
 }
 
+// The file loaded becomes the program's profile file only with the dialog's OK: Cancel keeps the
+// one the program had.
+TEST_F(AirfoilDialog, CancelAfterALoadKeepsTheProgramsProfileFile) {
+    edit.files.answers.push_back(kSections);
+    std::vector<std::string> entries;
+    EXPECT_EQ(EditObject(AddWedge(),
+                         [&](CDialogObjectEdit& dialog) {
+                             ClickOn(dialog, kAirfoilLoad);
+                             entries = Entries(dialog);
+                             ClickOn(dialog, kDialogCancel);
+                         }),
+              0);
+    EXPECT_EQ(entries, (std::vector<std::string>{"QM thick 15", "QM thin 06"}));
+    EXPECT_EQ(gProgramOptions.path_airfoils, "before.dat");
+}
+
 // A cancelled file dialog and a file that cannot be read leave the list, the profile shown and
 // the program's profile file as they were.
 TEST_F(AirfoilDialog, CancelledOrUnreadableFileChangesNothing) {

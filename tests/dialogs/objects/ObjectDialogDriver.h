@@ -46,7 +46,8 @@ struct DialogRun {
 };
 
 // Runs the dialog: `edit` as the user, then a click on the button `okId`; a dialog still open after
-// that is cancelled.
+// that is cancelled. After OK the dialog commits the program data it edited, as the dispatcher
+// has it do.
 inline DialogRun RunObjectDialog(std::unique_ptr<ObjectEditDialog> dialog,
                                  const std::function<void(CDialogObjectEdit&)>& edit, int okId = kDialogOk) {
     DialogRun run;
@@ -65,6 +66,8 @@ inline DialogRun RunObjectDialog(std::unique_ptr<ObjectEditDialog> dialog,
         return widget.result();
     };
     run.ok = dialog->Run(runner);
+    if (run.ok)
+        dialog->CommitProgramData();
     run.changed = dialog->Changed();
     run.object = dialog->TakeObject();
     return run;
