@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -202,6 +203,16 @@ QString ControlState(const QWidget& control) {
     if (const auto* combo = qobject_cast<const QComboBox*>(&control))
         return QString::number(combo->currentIndex()) + QLatin1Char('\n') + combo->currentText();
     return {};
+}
+
+void ShownField::Remember(const QWidget& control, ControlValue stored) {
+    remembered_ = true;
+    state_ = ControlState(control);
+    stored_ = std::move(stored);
+}
+
+bool ShownField::IsShown(const QWidget& control) const {
+    return remembered_ && ControlState(control) == state_;
 }
 
 void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldRule& rule,

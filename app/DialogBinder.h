@@ -110,6 +110,26 @@ QString ControlState(const QWidget& control);
 void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldRule& rule,
                       FieldUnit configuredFeed);
 
+// What one control showed and the stored value behind it. This is the one rule of every dialog:
+// a control that still shows what it was shown stands for exactly that value, bit for bit, and
+// is never read back; only a control the user changed is read, through its field rule.
+class ShownField {
+public:
+    // Remembers the control's state as it now shows `stored`.
+    void Remember(const QWidget& control, ControlValue stored);
+    // Whether Remember was called and the control still shows the state it remembered.
+    bool IsShown(const QWidget& control) const;
+    // The value remembered (monostate before Remember).
+    const ControlValue& Stored() const { return stored_; }
+    // The state remembered (ControlState), the text an edit gets back when its entry is refused.
+    const QString& State() const { return state_; }
+
+private:
+    bool remembered_ = false;
+    QString state_;
+    ControlValue stored_;
+};
+
 // A number shown as a bound field in the stored unit shows it (for a control whose value the
 // dialog computes instead of binding it).
 void ShowNumber(QWidget& control, double value, int decimals);

@@ -19,7 +19,9 @@
 //         {{kDialogCancel, ControlKind::CancelButton, {114, 80, 50, 14}, AppStringId::DialogCancel}},
 //     };
 //     constexpr DialogTemplate<Values> kDialog{AppStringId::SomeTitle, 170, 100, kRows};
-//     std::optional<Values> edited = RunTableDialog(runner, sink, kDialog, values, topLeft);
+//     TableDialog<Values> dialog(kDialog, values, sink);   // a derived dialog fills its lists
+//     dialog.ShowValues();
+//     if (runner.Run(dialog) == QDialog::Accepted) values = dialog.Record();
 #pragma once
 
 #include <cstdint>
@@ -216,8 +218,9 @@ public:
     void Show(const V& values) {
         for (size_t i = 0; i < rows_.size(); ++i) {
             if (Bound(i)) {
-                ShowControlValue(*widgets_[i], ValueOf(i, values), rows_[i].value.rule, configuredFeed_);
-                shown_[i] = ControlState(*widgets_[i]);
+                ControlValue stored = ValueOf(i, values);
+                ShowControlValue(*widgets_[i], stored, rows_[i].value.rule, configuredFeed_);
+                shown_[i].Remember(*widgets_[i], std::move(stored));
             }
         }
     }
@@ -228,8 +231,8 @@ public:
     bool Accept(const FieldMessageSink& sink) const {
         for (size_t i = 0; i < rows_.size(); ++i) {
             if (Bound(i) && Touched(i) &&
-                !AcceptTypedControl(*widgets_[i], KindOf(i), rows_[i].value.rule, configuredFeed_, shown_[i],
-                                    sink))
+                !AcceptTypedControl(*widgets_[i], KindOf(i), rows_[i].value.rule, configuredFeed_,
+                                    shown_[i].State(), sink))
                 return false;
         }
         return true;
@@ -246,7 +249,7 @@ public:
     }
 
     // Whether the control of row `index` shows something else than Show left in it.
-    bool Touched(size_t index) const { return ControlState(*widgets_[index]) != shown_[index]; }
+    bool Touched(size_t index) const { return !shown_[index].IsShown(*widgets_[index]); }
     // The ids of the bound controls the user changed, in table order.
     std::vector<int> TouchedIds() const {
         std::vector<int> ids;
@@ -257,8 +260,15 @@ public:
         return ids;
     }
     QWidget* Widget(size_t index) const { return widgets_[index]; }
-    // The text the control of row `index` showed after Show.
-    const QString& ShownState(size_t index) const { return shown_[index]; }
+    // What the bound control with the id showed (its State is the text a refused entry gets back).
+    const ShownField& ShownOf(int id) const {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (rows_[i].control.id == id && Bound(i))
+                return shown_[i];
+        }
+        static const ShownField none;
+        return none;
+    }
 
 private:
     bool Bound(size_t i) const {
@@ -344,7 +354,7 @@ private:
 
     std::span<const DialogRow<V>> rows_;
     std::vector<QWidget*> widgets_;
-    std::vector<QString> shown_;
+    std::vector<ShownField> shown_;
     FieldUnit configuredFeed_ = FieldUnit::MmPerSecond;
 };
 
@@ -388,17 +398,3 @@ private:
     FieldMessageSink sink_;
     DialogBinder<V> binder_;
 };
-
-// Runs a dialog of the template over a copy of the values with its top-left corner at the screen
-// point: the edited values after OK, nothing after Cancel.
-template <class V>
-std::optional<V> RunTableDialog(DialogRunner& runner, const FieldMessageSink& sink,
-                                const DialogTemplate<V>& layout, const V& values, const QPoint& topLeft,
-                                QWidget* parent = nullptr) {
-    TableDialog<V> dialog(layout, values, sink, parent);
-    dialog.ShowValues();
-    dialog.MoveTopLeftTo(topLeft);
-    if (runner.Run(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.Record();
-}

@@ -40,9 +40,9 @@ class QuillmarApp {
 public:
     // The file dialogs (`files`) serve the saving and settings commands; the drawing views come
     // from `drawingViews` (a placeholder when null); `desktop` holds the other services the main
-    // window hands down (each null one falls back as MainFrameSetup says).
+    // window hands down: its dialog runner is required, the others fall back as MainFrameSetup says.
     QuillmarApp(AppEnvironment environment, MessageService& messages, FileDialogService& files,
-                DrawingViewFactory drawingViews = nullptr, PlatformServices desktop = {});
+                DrawingViewFactory drawingViews, PlatformServices desktop);
     ~QuillmarApp();
     QuillmarApp(const QuillmarApp&) = delete;
     QuillmarApp& operator=(const QuillmarApp&) = delete;

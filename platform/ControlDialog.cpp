@@ -1,6 +1,9 @@
 // The dialog base: control ids, dialog units and placement.
 #include "platform/ControlDialog.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QFontMetrics>
 #include <QTimer>
 
@@ -37,6 +40,13 @@ void ControlDialog::SetSizeInDialogUnits(int width, int height) {
 
 void ControlDialog::MoveTopLeftTo(const QPoint& screenPoint) {
     move(screenPoint);
+}
+
+void ControlDialog::StopForMissingControl(int id) const {
+    std::fprintf(stderr, "The dialog \"%s\" has no control %d of the kind its code asks for.\n",
+                 windowTitle().toUtf8().constData(), id);
+    std::fflush(stderr);
+    std::abort();
 }
 
 void ControlDialog::PlaceControl(int id, QWidget* widget, const QRect& dialogUnits) {

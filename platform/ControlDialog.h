@@ -28,6 +28,16 @@ public:
         return findChild<T*>(ControlName(id), Qt::FindChildrenRecursively);
     }
 
+    // The child control with the id, which the dialog's own table declares as a T. A control that
+    // is not there (a wrong id or kind in the dialog's code) is a bug that would otherwise be a
+    // null dereference: the program stops with a message naming the dialog's title and the id.
+    template <class T> T& Require(int id) const {
+        T* control = Control<T>(id);
+        if (control == nullptr)
+            StopForMissingControl(id);
+        return *control;
+    }
+
     // Takes the widget as the control with the id (a negative id leaves it unnamed, as a static
     // label that nothing refers to), makes the dialog its parent and places it at the rectangle
     // given in dialog units. Returns the widget.
@@ -54,6 +64,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    [[noreturn]] void StopForMissingControl(int id) const;
     void PlaceControl(int id, QWidget* widget, const QRect& dialogUnits);
 
     ControlNotifications* notifications_ = nullptr; // a child object of the dialog

@@ -1,61 +1,37 @@
 // The coordinate prompt dialog.
 #include "app/document/CDialogCoordinates.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
-#include "app/AppTexts.h"
 #include "app/document/CDialogGetValue.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"
 
-CDialogCoordinates::CDialogCoordinates(const GeoVec3& point, MessageService& messages, QWidget* parent)
-    : ControlDialog(parent), point_(point) {
-    setWindowTitle(QStringFromUtf8(AppText(AppStringId::CoordinatesCaption)));
-    SetSizeInDialogUnits(150, 62);
-    const FieldMessageSink sink = WarningMessageSink(messages);
-    const int editIds[3] = {kCoordinateXEditId, kCoordinateYEditId, kCoordinateZEditId};
-    const char* const names[3] = {"X", "Y", "Z"};
-    const double values[3] = {point.x, point.y, point.z};
-    for (int axis = 0; axis < 3; ++axis) {
-        const int top = 5 + 18 * axis;
-        AddControl(axis == 2 ? kCoordinateZLabelId : -1, new QLabel(QString::fromLatin1(names[axis])),
-                   QRect(7, top + 2, 12, 10));
-        auto* edit = AddControl(editIds[axis], new QLineEdit(), QRect(22, top, 80, 14));
-        views_[axis] = std::make_unique<LineEditField>(*edit);
-        fields_[axis] = std::make_unique<DimensionField>(*views_[axis], 4, FieldValueRule::Required,
-                                                         FieldSign::Signed, sink);
-        fields_[axis]->Show(values[axis]);
-        edit->selectAll();
-    }
+namespace {
+
+using Row = DialogRow<CoordinateValues>;
+constexpr Row kCoordinateRows[] = {
+    Row{{-1, ControlKind::Label, {7, 7, 12, 10}, AppStringId::CoordinateX}},
+    Row{{kCoordinateXEditId, ControlKind::Edit, {22, 5, 80, 14}}, BindNumber(&CoordinateValues::x, 4)},
+    Row{{-1, ControlKind::Label, {7, 25, 12, 10}, AppStringId::CoordinateY}},
+    Row{{kCoordinateYEditId, ControlKind::Edit, {22, 23, 80, 14}}, BindNumber(&CoordinateValues::y, 4)},
     // The point is entered in the drawing plane: its Z is neither shown nor taken.
-    Control<QLineEdit>(kCoordinateZEditId)->hide();
-    Control<QLabel>(kCoordinateZLabelId)->hide();
+    Row{{kCoordinateZLabelId, ControlKind::Label, {7, 43, 12, 10}, AppStringId::AxisZ, kControlHidden}},
+    Row{{kCoordinateZEditId, ControlKind::Edit, {22, 41, 80, 14}, AppStringId{}, kControlHidden}},
+    Row{{kDialogOk, ControlKind::OkButton, {110, 5, 34, 14}, AppStringId::DialogOk}},
+    Row{{kDialogCancel, ControlKind::CancelButton, {110, 23, 34, 14}, AppStringId::DialogCancel}},
+};
+constexpr DialogTemplate<CoordinateValues> kCoordinateDialog{AppStringId::CoordinatesCaption, 150, 62,
+                                                             kCoordinateRows};
 
-    auto* ok = AddControl(kDialogOkId, new QPushButton(QStringFromUtf8(AppText(AppStringId::DialogOk))),
-                          QRect(110, 5, 34, 14));
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel =
-        AddControl(kCoordinateCancelId, new QPushButton(QStringFromUtf8(AppText(AppStringId::DialogCancel))),
-                   QRect(110, 23, 34, 14));
-    QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
+} // namespace
 
-CDialogCoordinates::~CDialogCoordinates() = default;
-
-void CDialogCoordinates::accept() {
-    for (int axis = 0; axis < 2; ++axis) {
-        if (!fields_[axis]->Read()) {
-            QLineEdit& edit = views_[axis]->Widget();
-            edit.setFocus();
-            edit.selectAll();
-            return;
-        }
-    }
-    point_ = GeoVec3(fields_[0]->Value(), fields_[1]->Value(), 0.0);
-    QDialog::accept();
+CDialogCoordinates::CDialogCoordinates(const GeoVec3& point, MessageService& messages, QWidget* parent)
+    : TableDialog<CoordinateValues>(kCoordinateDialog, CoordinateValues{point.x, point.y},
+                                    WarningMessageSink(messages), parent) {
+    ShowValues();
+    Require<QLineEdit>(kCoordinateXEditId).selectAll();
+    Require<QLineEdit>(kCoordinateYEditId).selectAll();
 }
 
 bool RunCoordinatePrompt(DialogRunner& runner, MessageService& messages, GeoVec3& point,

@@ -50,6 +50,7 @@
 #include "cncconfig/CNCConfig.h"
 #include "exchange/GDXF.h"
 #include "exchange/SvgReader.h"
+#include "kernel/GeoAssert.h"
 #include "model/GRasterDevice.h"
 #include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
@@ -167,10 +168,9 @@ const SettingsFileRow* FindSettingsFileRow(CommandId id) {
 MainFrame::MainFrame(MainFrameSetup setup)
     : setup_(std::move(setup)), autosaver_(setup_.autoSaveFolder), recent_(setup_.autoSaveFolder) {
     recent_.Read(setup_.userSettingsFile);
-    if (setup_.dialogs == nullptr) {
-        ownDialogs_ = std::make_unique<QtDialogRunner>();
-        setup_.dialogs = ownDialogs_.get();
-    }
+    // A frame made without a runner (a test that forgot one) stops here instead of running its
+    // dialogs as real modal windows that nobody answers.
+    GEO_ASSERT(setup_.dialogs != nullptr, "the main window runs its dialogs on the runner it is given");
     if (setup_.clipboard == nullptr) {
         ownClipboard_ = std::make_unique<QtClipboardService>();
         setup_.clipboard = ownClipboard_.get();

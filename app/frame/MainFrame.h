@@ -45,7 +45,7 @@ class QuillmarDoc;
 struct MainFrameSetup {
     MessageService* messages = nullptr;
     FileDialogService* files = nullptr;
-    DialogRunner* dialogs = nullptr;       // the import dialogs; null: they run modally themselves
+    DialogRunner* dialogs = nullptr;       // runs every dialog the window opens; required
     ClipboardService* clipboard = nullptr; // null: the desktop's clipboard
     ShellService* shell = nullptr;         // opens a written program; null: nothing is opened
     std::string userSettingsFile;          // where the look and the language are written
@@ -181,7 +181,6 @@ private:
     int newDocumentCount_ = 0;
     Autosaver autosaver_;
     RecentFiles recent_;
-    std::unique_ptr<DialogRunner> ownDialogs_;
     std::unique_ptr<ClipboardService> ownClipboard_;
     QuillmarDoc* lastActiveDocument_ = nullptr;
     ChildFrame* lastActivated_ = nullptr; // compared only, never followed once closed

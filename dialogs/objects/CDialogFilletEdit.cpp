@@ -2,10 +2,12 @@
 #include "dialogs/objects/CDialogFilletEdit.h"
 
 #include <cmath>
+#include <variant>
 
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "app/DialogBinder.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "shapes/GOpFillet.h"
@@ -41,6 +43,15 @@ constexpr ObjectDialogLayout kFilletLayout =
 // The radii are shown with three decimals.
 constexpr int kRadiusDecimals = 3;
 
+// A radius field takes any number (its magnitude is the radius); emptied or "- ? -" it is no
+// radius, which the choice takes as such.
+FieldRule RadiusRule() {
+    FieldRule rule;
+    rule.decimals = kRadiusDecimals;
+    rule.mayBeUnset = true;
+    return rule;
+}
+
 const RadiusControls& ControlsOf(FilletRadius radius) {
     return kRadii[static_cast<std::size_t>(radius)];
 }
@@ -65,7 +76,7 @@ void CDialogFilletEdit::InitDialog() {
     const GOpFillet& fillet = Fillet();
     choice_.emplace(fillet.RadiusConvex(), fillet.RadiusConcave(), fillet.RadiusIndividual());
     for (const RadiusControls& controls : kRadii) {
-        Control<QCheckBox>(controls.check)->setChecked(choice_->Checked(controls.radius));
+        Require<QCheckBox>(controls.check).setChecked(choice_->Checked(controls.radius));
         ShowField(controls.radius);
         Notifications().On(controls.check, ControlNotice::Click,
                            [this, radius = controls.radius] { OnBoxClicked(radius); });
@@ -73,36 +84,36 @@ void CDialogFilletEdit::InitDialog() {
 }
 
 void CDialogFilletEdit::ShowField(FilletRadius radius) {
-    auto* edit = Control<QLineEdit>(ControlsOf(radius).field);
+    auto& edit = Require<QLineEdit>(ControlsOf(radius).field);
     // Enabled first: a disabled field shows "- ? -" whatever it remembers.
-    edit->setEnabled(choice_->Enabled(radius));
-    LineEditField field(*edit);
+    edit.setEnabled(choice_->Enabled(radius));
+    LineEditField field(edit);
     WriteDoubleOrUndefined(&field, kRadiusDecimals, choice_->Remembered(radius));
-    shownText_[static_cast<std::size_t>(radius)] = field.Text();
+    shown_[static_cast<std::size_t>(radius)].Remember(edit, choice_->Remembered(radius));
 }
 
 void CDialogFilletEdit::OnBoxClicked(FilletRadius radius) {
-    const bool checked = Control<QCheckBox>(ControlsOf(radius).check)->isChecked();
+    const bool checked = Require<QCheckBox>(ControlsOf(radius).check).isChecked();
     const std::array<bool, 3> shownAgain =
         choice_->Click(radius, checked, [this](FilletRadius read) { return FieldValue(read); });
     for (const RadiusControls& controls : kRadii) {
-        Control<QCheckBox>(controls.check)->setChecked(choice_->Checked(controls.radius));
+        Require<QCheckBox>(controls.check).setChecked(choice_->Checked(controls.radius));
         if (shownAgain[static_cast<std::size_t>(controls.radius)])
             ShowField(controls.radius);
     }
 }
 
 std::optional<double> CDialogFilletEdit::FieldValue(FilletRadius radius) const {
-    const std::size_t index = static_cast<std::size_t>(radius);
-    const std::string text = LineEditField(*Control<QLineEdit>(ControlsOf(radius).field)).Text();
-    if (text == shownText_[index]) {
+    const auto& edit = Require<QLineEdit>(ControlsOf(radius).field);
+    const std::string text = edit.text().toStdString();
+    if (shown_[static_cast<std::size_t>(radius)].IsShown(edit)) {
         const double remembered = choice_->Remembered(radius);
         return IsNoValueText(text) || remembered <= 0.0 ? std::nullopt : std::optional<double>(remembered);
     }
-    const FieldTextReading reading = ReadFieldTextStrict(text);
-    if (reading.status != FieldTextStatus::Value)
+    const TypedNumber typed = ReadTypedNumber(text, MemberKind::Double, RadiusRule(), FieldUnit::None);
+    if (typed.status != TypedNumber::Status::Taken || !IsValueSet(std::get<double>(typed.value)))
         return std::nullopt;
-    return std::fabs(reading.value);
+    return std::fabs(std::get<double>(typed.value));
 }
 
 double CDialogFilletEdit::RadiusRead(FilletRadius radius) const {
@@ -111,18 +122,11 @@ double CDialogFilletEdit::RadiusRead(FilletRadius radius) const {
 
 bool CDialogFilletEdit::AcceptEntries() {
     for (const RadiusControls& controls : kRadii) {
-        auto* edit = Control<QLineEdit>(controls.field);
-        LineEditField field(*edit);
-        const std::string text = field.Text();
-        const std::string& shown = shownText_[static_cast<std::size_t>(controls.radius)];
-        if (text == shown || ReadFieldTextStrict(text).status != FieldTextStatus::Refused)
-            continue;
-        ReportRefusedEntry(Messages(), text, shown);
-        field.SetText(shown);
-        MarkUndefinedField(&field);
-        edit->setFocus();
-        edit->selectAll();
-        return false;
+        auto& edit = Require<QLineEdit>(controls.field);
+        const ShownField& shown = shown_[static_cast<std::size_t>(controls.radius)];
+        if (!shown.IsShown(edit) && !AcceptTypedControl(edit, MemberKind::Double, RadiusRule(),
+                                                        FieldUnit::None, shown.State(), Messages()))
+            return false;
     }
     return true;
 }

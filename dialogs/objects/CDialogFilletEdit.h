@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DialogBinder.h"
 #include "dialogs/objects/CDialogOperatorEdit.h"
 
 class GOpFillet;
@@ -51,7 +52,7 @@ private:
     double RadiusRead(FilletRadius radius) const;
 
     std::optional<FilletRadiiChoice> choice_;
-    std::array<std::string, 3> shownText_;
+    std::array<ShownField, 3> shown_;
 };
 
 // The fillet dialog over the object; null when the object is no fillet.

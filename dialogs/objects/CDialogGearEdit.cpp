@@ -82,7 +82,7 @@ CDialogGearEdit::CDialogGearEdit(GCNCKernova& model, std::unique_ptr<GObject> ge
                         AppStringId::ReferenceProfileButton});
     BuildAt(controls, {14, kOwnTop});
     // Enter in a field stays OK's, also after the button had the focus.
-    Control<QPushButton>(kGearReferenceProfile)->setAutoDefault(false);
+    Require<QPushButton>(kGearReferenceProfile).setAutoDefault(false);
     Notifications().On(kGearReferenceProfile, ControlNotice::Click, [this] { OnReferenceProfile(); });
 }
 
@@ -93,7 +93,7 @@ GGear& CDialogGearEdit::Gear() const {
 }
 
 bool CDialogGearEdit::DpSelected() const {
-    return Control<QRadioButton>(kGearModuleDp)->isChecked();
+    return Require<QRadioButton>(kGearModuleDp).isChecked();
 }
 
 void CDialogGearEdit::InitDialog() {
@@ -111,7 +111,7 @@ void CDialogGearEdit::InitDialog() {
         ShowNumber(kGearOuterDiameter, 2.0 * static_cast<GRing&>(Gear()).RimRadius());
     if (kind_ == GearDialogKind::Rack)
         ShowNumber(kGearHeight, static_cast<GRack&>(Gear()).Height());
-    Control<QRadioButton>(profile_.dp ? kGearModuleDp : kGearModuleMm)->setChecked(true);
+    Require<QRadioButton>(profile_.dp ? kGearModuleDp : kGearModuleMm).setChecked(true);
 }
 
 void CDialogGearEdit::accept() {
@@ -127,9 +127,7 @@ void CDialogGearEdit::accept() {
 
 void CDialogGearEdit::OnReferenceProfile() {
     CDialogGearProfile dialog(profile_, MessageSink(), this);
-    QtDialogRunner modal;
-    DialogRunner& runner = Runner() != nullptr ? *Runner() : modal;
-    if (runner.Run(dialog) != QDialog::Accepted)
+    if (RequiredRunner().Run(dialog) != QDialog::Accepted)
         return;
     GearProfile chosen = dialog.Profile();
     GearProfileClamp(chosen);

@@ -17,6 +17,7 @@
 #include "dialogs/objects/DialogIcons.h"
 #include "dialogs/objects/ImageProportions.h"
 #include "dialogs/objects/TypedDialogFactory.h"
+#include "kernel/GeoAssert.h"
 #include "model/GImage.h"
 #include "platform/FileDialogService.h"
 
@@ -71,7 +72,7 @@ CDialogImageEdit::CDialogImageEdit(GCNCKernova& model, std::unique_ptr<GImage> i
     : CDialogObjectEdit(model, std::move(image), kImageLayout), fields_(*this, kImageRows) {
     for (const UnitLabel& unit : kUnits)
         AddControl(-1, new QLabel(QString::fromUtf8(unit.text)), unit.rect);
-    Control<QCheckBox>(kImageFix)->setText(QStringLiteral("fix"));
+    Require<QCheckBox>(kImageFix).setText(QStringLiteral("fix"));
     auto* slider = AddControl(kImageOpacity, new QSlider(Qt::Horizontal), QRect(74, 226, 80, 12));
     slider->setRange(0, 100);
     slider->setPageStep(1);
@@ -87,10 +88,10 @@ CDialogImageEdit::CDialogImageEdit(GCNCKernova& model, std::unique_ptr<GImage> i
     Notifications().On(kImageWidth, ControlNotice::FocusOut, [this] { OnWidthLeft(); });
     Notifications().On(kImageScaling, ControlNotice::FocusOut, [this] { OnScalingLeft(); });
     Notifications().On(kImageFix, ControlNotice::Click, [this] {
-        Control<QLineEdit>(kImageScaling)->setEnabled(Control<QCheckBox>(kImageFix)->isChecked());
+        Require<QLineEdit>(kImageScaling).setEnabled(Require<QCheckBox>(kImageFix).isChecked());
     });
     // The picture's line style does not exist: its box is not shown.
-    Control<QWidget>(kObjectLineStyle)->hide();
+    Require<QWidget>(kObjectLineStyle).hide();
 }
 
 CDialogImageEdit::~CDialogImageEdit() = default;
@@ -117,9 +118,9 @@ void CDialogImageEdit::InitDialog() {
     fields_.Show({frame.origin.x, frame.origin.y,
                   GeoAngleOf(frame.xAxis.y, frame.xAxis.x) * kDegreesPerRadian, image.DisplayedLength(),
                   image.DisplayedWidth(), scaling, image.IsFixed()});
-    Control<QLineEdit>(kImageFile)->setText(QString::fromStdString(image.FileName()));
-    Control<QLineEdit>(kImageScaling)->setEnabled(image.IsFixed() && GeometryFrameEnabled());
-    Control<QSlider>(kImageOpacity)->setValue(opacityPercent_);
+    Require<QLineEdit>(kImageFile).setText(QString::fromStdString(image.FileName()));
+    Require<QLineEdit>(kImageScaling).setEnabled(image.IsFixed() && GeometryFrameEnabled());
+    Require<QSlider>(kImageOpacity).setValue(opacityPercent_);
     ShowOpacityPercent();
     int width = 0;
     int height = 0;
@@ -134,22 +135,23 @@ void CDialogImageEdit::InitDialog() {
 }
 
 void CDialogImageEdit::ShowPixelSize(int width, int height) {
-    Control<QLabel>(kImagePixelSize)->setText(QStringLiteral("%1x%2").arg(width).arg(height));
+    Require<QLabel>(kImagePixelSize).setText(QStringLiteral("%1x%2").arg(width).arg(height));
 }
 
 void CDialogImageEdit::ShowOpacityPercent() {
-    Control<QLabel>(kImageOpacityText)->setText(QStringLiteral("%1%").arg(opacityPercent_));
+    Require<QLabel>(kImageOpacityText).setText(QStringLiteral("%1%").arg(opacityPercent_));
 }
 
 void CDialogImageEdit::Write(int id, double value) {
-    ShowNumber(*Control<QLineEdit>(id), value, 4);
+    ShowNumber(Require<QLineEdit>(id), value, 4);
 }
 
 void CDialogImageEdit::OnFileButton() {
-    QtFileDialogService ownFiles(*Runner());
-    FileDialogService& files = files_ != nullptr ? *files_ : static_cast<FileDialogService&>(ownFiles);
+    // The file dialogs come from the document (or the opener); a dialog without them is a program
+    // fault, never a reason to open the desktop's own file dialog behind a test's back.
+    GEO_ASSERT(files_ != nullptr, "the picture dialog needs the document's file dialogs");
     const std::optional<std::string> chosen =
-        files.Open({std::string(), std::string(AppText(AppStringId::FilterPictures)), std::string(), {}});
+        files_->Open({std::string(), std::string(AppText(AppStringId::FilterPictures)), std::string(), {}});
     if (!chosen)
         return;
     // The picture is read here once, so that a file that cannot be read changes nothing.
@@ -164,14 +166,14 @@ void CDialogImageEdit::OnFileButton() {
     newFile_ = *chosen;
     aspect_ = static_cast<double>(picture.width()) / picture.height();
     lengthPerWidth_ = aspect_;
-    Control<QLineEdit>(kImageFile)->setText(QString::fromStdString(*chosen));
+    Require<QLineEdit>(kImageFile).setText(QString::fromStdString(*chosen));
     ShowPixelSize(picture.width(), picture.height());
 }
 
 void CDialogImageEdit::OnLengthLeft() {
     const ImageFields read = fields_.Read();
     const ProportionUpdate update = LengthLeft(read.length, read.width, aspect_, lengthPerWidth_,
-                                               Control<QCheckBox>(kImageFix)->isChecked());
+                                               Require<QCheckBox>(kImageFix).isChecked());
     if (update.width)
         Write(kImageWidth, *update.width);
     if (update.scalingPercent)
@@ -182,7 +184,7 @@ void CDialogImageEdit::OnLengthLeft() {
 void CDialogImageEdit::OnWidthLeft() {
     const ImageFields read = fields_.Read();
     const ProportionUpdate update = WidthLeft(read.length, read.width, aspect_, lengthPerWidth_,
-                                              Control<QCheckBox>(kImageFix)->isChecked());
+                                              Require<QCheckBox>(kImageFix).isChecked());
     if (update.length)
         Write(kImageLength, *update.length);
     if (update.scalingPercent)
@@ -210,7 +212,7 @@ void CDialogImageEdit::OnOpacityAction(int action) {
 }
 
 void CDialogImageEdit::OnOpacityReleased() {
-    opacityPercent_ = Control<QSlider>(kImageOpacity)->sliderPosition();
+    opacityPercent_ = Require<QSlider>(kImageOpacity).sliderPosition();
     ShowOpacityPercent();
 }
 
@@ -232,7 +234,7 @@ void CDialogImageEdit::OnOk() {
     const bool mirrored = scalingTyped ? read.scalingPercent < 0.0 : mirroredNow;
     const bool placed =
         read.x != shown.x || read.y != shown.y || read.angleDeg != shown.angleDeg || mirrored != mirroredNow;
-    const int sliderPercent = Control<QSlider>(kImageOpacity)->value();
+    const int sliderPercent = Require<QSlider>(kImageOpacity).value();
     const double opacity = sliderPercent != shownOpacityPercent_ ? sliderPercent / 100.0 : image.Opacity();
     const double length = read.length != shown.length ? read.length : image.DisplayedLength();
     const double width = read.width != shown.width ? read.width : image.DisplayedWidth();

@@ -59,11 +59,6 @@ bool Defined(double value) {
     return std::fabs(value - kNoValue) > 0.01 * gTolerance;
 }
 
-// The text a field shows after it was written.
-std::string TextOf(const QLineEdit& edit) {
-    return edit.text().toStdString();
-}
-
 } // namespace
 
 LeadEditValues LeadEditValuesOf(const GCNCLead& lead) {
@@ -105,19 +100,19 @@ void CDialogLeadEdit::InitDialog() {
 }
 
 void CDialogLeadEdit::ShowLeadOut(bool exitOn, bool overlapOn) {
-    Control<QCheckBox>(kLeadOut)->setChecked(exitOn);
+    Require<QCheckBox>(kLeadOut).setChecked(exitOn);
     for (const int id : {kLeadOutLengthLabel, kLeadOutLength, kLeadOutLengthUnit, kLeadOutDistanceLabel,
                          kLeadOutDistance, kLeadOutDistanceUnit})
-        Control<QWidget>(id)->setEnabled(exitOn);
+        Require<QWidget>(id).setEnabled(exitOn);
     const bool overlapUsed = exitOn && overlapOn;
-    Control<QCheckBox>(kLeadOverlapUsed)->setChecked(overlapUsed);
-    Control<QWidget>(kLeadOverlap)->setEnabled(overlapUsed);
-    Control<QWidget>(kLeadOverlapUnit)->setEnabled(overlapUsed);
-    const auto show = [this](int id, double value, std::string& shown) {
-        auto* edit = Control<QLineEdit>(id);
-        LineEditField field(*edit);
+    Require<QCheckBox>(kLeadOverlapUsed).setChecked(overlapUsed);
+    Require<QWidget>(kLeadOverlap).setEnabled(overlapUsed);
+    Require<QWidget>(kLeadOverlapUnit).setEnabled(overlapUsed);
+    const auto show = [this](int id, double value, ShownField& shown) {
+        auto& edit = Require<QLineEdit>(id);
+        LineEditField field(edit);
         WriteDoubleOrUndefined(&field, kLeadDecimals, value);
-        shown = TextOf(*edit);
+        shown.Remember(edit, value);
     };
     show(kLeadOutLength, cachedLenOut_, shownLenOut_);
     show(kLeadOutDistance, cachedOffOut_, shownOffOut_);
@@ -125,17 +120,17 @@ void CDialogLeadEdit::ShowLeadOut(bool exitOn, bool overlapOn) {
 }
 
 bool CDialogLeadEdit::Typed(int id) const {
-    const auto* edit = Control<QLineEdit>(id);
-    const std::string& shown = id == kLeadOutLength     ? shownLenOut_
-                               : id == kLeadOutDistance ? shownOffOut_
-                                                        : shownOverlap_;
-    return edit->isEnabled() && TextOf(*edit) != shown;
+    const auto& edit = Require<QLineEdit>(id);
+    const ShownField& shown = id == kLeadOutLength     ? shownLenOut_
+                              : id == kLeadOutDistance ? shownOffOut_
+                                                       : shownOverlap_;
+    return edit.isEnabled() && !shown.IsShown(edit);
 }
 
 double CDialogLeadEdit::TypedOr(int id, double kept, double unset) const {
     if (!Typed(id))
         return kept;
-    LineEditField field(*Control<QLineEdit>(id));
+    LineEditField field(Require<QLineEdit>(id));
     const double value = ReadDoubleMarked(&field);
     return Defined(value) ? std::fabs(value) : unset;
 }
@@ -145,7 +140,7 @@ void CDialogLeadEdit::OnLeadOutOption() {
         return;
     cachedOffOut_ = TypedOr(kLeadOutDistance, cachedOffOut_, cachedOffOut_);
     cachedLenOut_ = TypedOr(kLeadOutLength, cachedLenOut_, cachedLenOut_);
-    ShowLeadOut(Control<QCheckBox>(kLeadOut)->isChecked(), Control<QCheckBox>(kLeadOverlapUsed)->isChecked());
+    ShowLeadOut(Require<QCheckBox>(kLeadOut).isChecked(), Require<QCheckBox>(kLeadOverlapUsed).isChecked());
 }
 
 void CDialogLeadEdit::accept() {
@@ -158,16 +153,12 @@ void CDialogLeadEdit::accept() {
               std::pair{kLeadOverlap, &shownOverlap_}}) {
             if (!Typed(id))
                 continue;
-            auto* edit = Control<QLineEdit>(id);
-            LineEditField field(*edit);
             // An emptied lead-out field means no value (0 is written), as the field's marker says.
-            if (ReadFieldTextStrict(field.Text()).status == FieldTextStatus::NoValue)
-                continue;
-            if (!TakeTypedNumberOrRestore(field, *shown, sink)) {
-                edit->setFocus();
-                edit->selectAll();
+            FieldRule rule;
+            rule.mayBeUnset = true;
+            if (!AcceptTypedControl(Require<QLineEdit>(id), MemberKind::Double, rule, FieldUnit::None,
+                                    shown->State(), sink))
                 return;
-            }
         }
     }
     CDialogObjectEdit::accept();
@@ -181,11 +172,11 @@ void CDialogLeadEdit::OnOk() {
     values.lenIn = read.length == shown.length ? shown.length : std::fabs(read.length);
     values.offIn = read.distance == shown.distance ? shown.distance : std::fabs(read.distance);
     values.ramp = read.ramp;
-    values.exitOn = Control<QCheckBox>(kLeadOut)->isChecked();
+    values.exitOn = Require<QCheckBox>(kLeadOut).isChecked();
     if (values.exitOn) {
         values.lenOut = TypedOr(kLeadOutLength, cachedLenOut_, 0.0);
         values.offOut = TypedOr(kLeadOutDistance, cachedOffOut_, 0.0);
-        if (Control<QCheckBox>(kLeadOverlapUsed)->isChecked()) {
+        if (Require<QCheckBox>(kLeadOverlapUsed).isChecked()) {
             const double overlap = TypedOr(kLeadOverlap, Lead().overlap, 0.0);
             values.overlap = Defined(overlap) ? overlap : 0.0;
         } else if (Lead().overlap > 0.0) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DialogBinder.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
@@ -85,9 +86,9 @@ private:
     OwnFields<LeadInFields> fields_;
     double cachedLenOut_ = 0.0;
     double cachedOffOut_ = 0.0;
-    std::string shownLenOut_;
-    std::string shownOffOut_;
-    std::string shownOverlap_;
+    ShownField shownLenOut_;
+    ShownField shownOffOut_;
+    ShownField shownOverlap_;
 };
 
 std::unique_ptr<ObjectEditDialog> MakeLeadDialog(GCNCKernova& model, std::unique_ptr<GObject> object);

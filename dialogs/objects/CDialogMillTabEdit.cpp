@@ -75,40 +75,36 @@ void CDialogTabValuesEdit::InitDialog() {
     if (Object() == nullptr)
         return;
     fields_.Show(ShownFields());
-    shownWidth_ = Control<QLineEdit>(kTabWidth)->text().toStdString();
-    shownHeight_ = Control<QLineEdit>(kTabHeight)->text().toStdString();
 }
 
-bool CDialogTabValuesEdit::AcceptSize(int id, const std::string& shownText, bool mayBeUnset) {
-    auto* edit = Control<QLineEdit>(id);
-    LineEditField field(*edit);
-    const std::string typed = field.Text();
-    if (typed == shownText)
-        return true;
-    const FieldTextReading reading = ReadFieldTextStrict(typed);
-    if (reading.status == FieldTextStatus::NoValue && mayBeUnset)
-        return true;
-    const FieldMessageSink sink = ObjectDialogMessageSink(Model(), Runner());
-    bool accepted = TakeTypedNumberOrRestore(field, shownText, sink);
-    if (accepted && reading.value < 0.0) {
-        sink(static_cast<int32_t>(AppStringId::TabValueNegative),
-             FormatText(std::string(AppText(AppStringId::TabValueNegative)).c_str(), typed.c_str(),
-                        shownText.c_str()));
-        field.SetText(shownText);
-        MarkUndefinedField(&field);
-        accepted = false;
-    }
-    if (!accepted) {
-        edit->setFocus();
-        edit->selectAll();
-    }
-    return accepted;
+void CDialogTabValuesEdit::RefuseNegative(int id, const FieldMessageSink& sink) {
+    auto& edit = Require<QLineEdit>(id);
+    const std::string typed = edit.text().toStdString();
+    const std::string shown = fields_.Binder().ShownOf(id).State().toStdString();
+    sink(static_cast<int32_t>(AppStringId::TabValueNegative),
+         FormatText(std::string(AppText(AppStringId::TabValueNegative)).c_str(), typed.c_str(),
+                    shown.c_str()));
+    LineEditField field(edit);
+    field.SetText(shown);
+    MarkUndefinedField(&field);
+    edit.setFocus();
+    edit.selectAll();
 }
 
 void CDialogTabValuesEdit::accept() {
     if (Object() != nullptr) {
-        if (!AcceptSize(kTabWidth, shownWidth_, true) || !AcceptSize(kTabHeight, shownHeight_, false))
+        const FieldMessageSink sink = ObjectDialogMessageSink(Model(), Runner());
+        // The width may be emptied (no width); neither may be negative.
+        if (!fields_.AcceptTypedNumbers(sink))
             return;
+        const TabFields read = fields_.Read();
+        for (const auto& [id, value] :
+             {std::pair{kTabWidth, read.width}, std::pair{kTabHeight, read.height}}) {
+            if (IsValueSet(value) && value < 0.0) {
+                RefuseNegative(id, sink);
+                return;
+            }
+        }
     }
     CDialogObjectEdit::accept();
 }

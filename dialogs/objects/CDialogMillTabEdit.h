@@ -63,11 +63,10 @@ protected:
     void OnOk() override;
 
 private:
-    bool AcceptSize(int id, const std::string& shownText, bool mayBeUnset);
+    // Refuses a negative number typed into the field `id` with its own message.
+    void RefuseNegative(int id, const FieldMessageSink& sink);
 
     OwnFields<TabFields> fields_;
-    std::string shownWidth_;
-    std::string shownHeight_;
 };
 
 class CDialogMillTabEdit : public CDialogTabValuesEdit {

@@ -18,6 +18,7 @@
 #include "app/WidgetFields.h"
 #include "app/palette/OwnControls.h"
 #include "cnc/GCNCKernova.h"
+#include "kernel/GeoAssert.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
 
@@ -120,10 +121,15 @@ CDialogObjectEdit::CDialogObjectEdit(GCNCKernova& model, std::unique_ptr<GObject
         *this,
         {kDialogCancel, ControlKind::CancelButton, {b.x() + 58, b.y(), 52, 14}, AppStringId::DialogCancel});
     SetDialogFrame(*this, layout.title, layout.width, layout.height);
-    Control<QLineEdit>(kObjectName)->setMaxLength(kObjectNameLimit);
+    Require<QLineEdit>(kObjectName).setMaxLength(kObjectNameLimit);
 }
 
 CDialogObjectEdit::~CDialogObjectEdit() = default;
+
+DialogRunner& CDialogObjectEdit::RequiredRunner() const {
+    GEO_ASSERT(runner_ != nullptr, "an object dialog opens another dialog only while it runs on a runner");
+    return *runner_;
+}
 
 bool CDialogObjectEdit::Run(DialogRunner& runner) {
     runner_ = &runner;
@@ -138,16 +144,16 @@ void CDialogObjectEdit::InitDialog() {
     for (int type = 0; type < 5; ++type)
         style->addItem(LineStylePicture(type), QString());
 
-    ComboBoxField width(*Control<QComboBox>(kObjectLineWidth));
+    ComboBoxField width(Require<QComboBox>(kObjectLineWidth));
     width.Clear();
     for (const char* entry : kWidthEntries)
         width.AddEntry(entry);
 
-    ComboBoxField colourMode(*Control<QComboBox>(kObjectColourMode));
+    ComboBoxField colourMode(Require<QComboBox>(kObjectColourMode));
     colourMode.Clear();
     PercentComboFill(&colourMode);
 
-    ComboBoxField layers(*Control<QComboBox>(kObjectLayer));
+    ComboBoxField layers(Require<QComboBox>(kObjectLayer));
     FillLayerCombo(&layers, &model_.Layers());
 
     auto* colour = Control<CColorButton>(kObjectColour);
@@ -229,7 +235,7 @@ void CDialogObjectEdit::ReplaceEditedObject(GObject& source) {
 }
 
 void CDialogObjectEdit::OnColourComboChange() {
-    Control<QWidget>(kObjectColour)->setEnabled(Control<QComboBox>(kObjectColourMode)->currentIndex() != 0);
+    Require<QWidget>(kObjectColour).setEnabled(Require<QComboBox>(kObjectColourMode).currentIndex() != 0);
 }
 
 void CDialogObjectEdit::accept() {

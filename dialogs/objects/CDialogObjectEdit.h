@@ -137,6 +137,10 @@ protected:
     void SetChanged() { changed_ = true; }
     // The runner the dialog runs on (for the messages it shows); null before Run.
     DialogRunner* Runner() const { return runner_; }
+    // The runner for a dialog this one opens. The dialog is run by Run, which gives it one; a
+    // dialog driven without (a test that forgot it) stops here instead of opening a real modal
+    // dialog that nobody answers.
+    DialogRunner& RequiredRunner() const;
 
 private:
     GCNCKernova& model_;

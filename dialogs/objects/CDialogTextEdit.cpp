@@ -129,9 +129,9 @@ CDialogTextEdit::CDialogTextEdit(GCNCKernova& model, std::unique_ptr<GObject> te
                              {kTextAngleUnit, ControlKind::Label, {264, 192, 10, 8}},
                              {kTextLetterAngleUnit, ControlKind::Label, {264, 238, 10, 8}},
                          });
-    Control<QLabel>(kTextAngleUnit)->setText(QStringLiteral("°"));
-    Control<QLabel>(kTextLetterAngleUnit)->setText(QStringLiteral("°"));
-    Control<QCheckBox>(kTextInvers)->setText(QStringLiteral("inv"));
+    Require<QLabel>(kTextAngleUnit).setText(QStringLiteral("°"));
+    Require<QLabel>(kTextLetterAngleUnit).setText(QStringLiteral("°"));
+    Require<QCheckBox>(kTextInvers).setText(QStringLiteral("inv"));
     for (const auto& [id, unit, top] :
          {std::tuple{kTextHeight, "mm", 180}, std::tuple{kTextWidth, "%", 194},
           std::tuple{kTextSpacing, "mm", 208}, std::tuple{kTextItalic, "°", 222},
@@ -147,7 +147,7 @@ CDialogTextEdit::CDialogTextEdit(GCNCKernova& model, std::unique_ptr<GObject> te
     auto* baseOk = Control<QPushButton>(kDialogOk);
     baseOk->setDefault(false);
     baseOk->hide();
-    Control<QPushButton>(kDialogCancel)->setAutoDefault(false);
+    Require<QPushButton>(kDialogCancel).setAutoDefault(false);
 
     Notifications().On(kTextStrokeKind, ControlNotice::Click, [this] { OnFontKind(); });
     Notifications().On(kTextTrueTypeKind, ControlNotice::Click, [this] { OnFontKind(); });
@@ -165,7 +165,7 @@ GText* CDialogTextEdit::TextPart() const {
 }
 
 QString CDialogTextEdit::ComboText(int id) const {
-    return Control<QComboBox>(id)->currentText();
+    return Require<QComboBox>(id).currentText();
 }
 
 void CDialogTextEdit::InitDialog() {
@@ -194,7 +194,7 @@ void CDialogTextEdit::InitDialog() {
     const bool isStroke = dynamic_cast<const GVText*>(Object()) != nullptr;
     trueType_ = !isStroke;
     trueTypeAtOpen_ = trueType_;
-    Control<QPushButton>(isStroke ? kTextStrokeKind : kTextTrueTypeKind)->setChecked(true);
+    Require<QPushButton>(isStroke ? kTextStrokeKind : kTextTrueTypeKind).setChecked(true);
     OnFontKind();
 
     const GFont& font = *text->GetFont();
@@ -219,7 +219,7 @@ void CDialogTextEdit::InitDialog() {
     field->ensureCursorVisible();
     field->setFocus();
 
-    Control<QPushButton>(kTextTrueTypeKind)->setVisible(gUiLevel != 2);
+    Require<QPushButton>(kTextTrueTypeKind).setVisible(gUiLevel != 2);
 }
 
 void CDialogTextEdit::ShowFont(const GFont& font) {
@@ -234,34 +234,34 @@ void CDialogTextEdit::ShowFont(const GFont& font) {
                              (button.group == 3 && button.value == font.alignv) ||
                              (button.group == 2 && button.value == (font.bold ? 1 : 0));
         if (button.group != 0)
-            Control<QPushButton>(button.id)->setChecked(checked);
+            Require<QPushButton>(button.id).setChecked(checked);
     }
-    Control<QRadioButton>(shownAlongCurve_ ? kTextAlongCurve : kTextAtAngle)->setChecked(true);
-    Control<QCheckBox>(kTextInvers)->setChecked(invers_);
-    Control<QRadioButton>(shownLetterAtAngle_ ? kTextLetterAtAngle : kTextLetterPerpendicular)
-        ->setChecked(true);
-    Control<QCheckBox>(kTextMirrored)->setChecked(text != nullptr && text->IsMirrored());
+    Require<QRadioButton>(shownAlongCurve_ ? kTextAlongCurve : kTextAtAngle).setChecked(true);
+    Require<QCheckBox>(kTextInvers).setChecked(invers_);
+    Require<QRadioButton>(shownLetterAtAngle_ ? kTextLetterAtAngle : kTextLetterPerpendicular)
+        .setChecked(true);
+    Require<QCheckBox>(kTextMirrored).setChecked(text != nullptr && text->IsMirrored());
     OnWritingDirection();
 }
 
 void CDialogTextEdit::OnFontKind() {
-    const bool stroke = Control<QPushButton>(kTextStrokeKind)->isChecked();
-    const bool trueType = Control<QPushButton>(kTextTrueTypeKind)->isChecked();
+    const bool stroke = Require<QPushButton>(kTextStrokeKind).isChecked();
+    const bool trueType = Require<QPushButton>(kTextTrueTypeKind).isChecked();
     if (!stroke && !trueType)
         return;
     trueType_ = trueType;
-    Control<QWidget>(kTextStrokeFonts)->setVisible(stroke);
+    Require<QWidget>(kTextStrokeFonts).setVisible(stroke);
     for (int id :
          {static_cast<int>(kLoopFillLabel), static_cast<int>(kLoopFill), static_cast<int>(kTextNormal),
           static_cast<int>(kTextBold), static_cast<int>(kTextTrueTypeFonts)})
-        Control<QWidget>(id)->setVisible(trueType);
+        Require<QWidget>(id).setVisible(trueType);
 }
 
 void CDialogTextEdit::OnWritingDirection() {
-    const bool alongCurve = Control<QRadioButton>(kTextAlongCurve)->isChecked();
-    Control<QWidget>(kTextInvers)->setVisible(alongCurve);
-    Control<QWidget>(kTextAngle)->setVisible(!alongCurve);
-    Control<QWidget>(kTextAngleUnit)->setVisible(!alongCurve);
+    const bool alongCurve = Require<QRadioButton>(kTextAlongCurve).isChecked();
+    Require<QWidget>(kTextInvers).setVisible(alongCurve);
+    Require<QWidget>(kTextAngle).setVisible(!alongCurve);
+    Require<QWidget>(kTextAngleUnit).setVisible(!alongCurve);
     auto* angle = Control<QLineEdit>(kTextAngle);
     if (alongCurve) {
         ShowNumber(*angle, kAlongCurveFieldDeg, -4);
@@ -274,11 +274,11 @@ void CDialogTextEdit::OnWritingDirection() {
 
 void CDialogTextEdit::OnLetterAlignment() {
     const GText* text = TextPart();
-    const bool atAngle = Control<QRadioButton>(kTextLetterAtAngle)->isChecked();
-    Control<QWidget>(kTextLetterAngle)->setVisible(atAngle);
-    Control<QWidget>(kTextLetterAngleUnit)->setVisible(atAngle);
+    const bool atAngle = Require<QRadioButton>(kTextLetterAtAngle).isChecked();
+    Require<QWidget>(kTextLetterAngle).setVisible(atAngle);
+    Require<QWidget>(kTextLetterAngleUnit).setVisible(atAngle);
     if (atAngle && text != nullptr)
-        ShowNumber(*Control<QLineEdit>(kTextLetterAngle), ShownTextAngleDeg(text->GetFont()->tangle), -4);
+        ShowNumber(Require<QLineEdit>(kTextLetterAngle), ShownTextAngleDeg(text->GetFont()->tangle), -4);
     // The Mirrored box keeps what the user chose.
 }
 
@@ -297,19 +297,19 @@ GFont CDialogTextEdit::ReadFont() const {
         font.linespace = static_cast<float>(read.lineSpacingPercent / 100.0);
     if (read.italicDeg != shown.italicDeg)
         font.slant = TextSlantOf(read.italicDeg);
-    const bool letterAtAngle = Control<QRadioButton>(kTextLetterAtAngle)->isChecked();
+    const bool letterAtAngle = Require<QRadioButton>(kTextLetterAtAngle).isChecked();
     if (letterAtAngle != shownLetterAtAngle_ ||
         (letterAtAngle && read.letterAngleDeg != shown.letterAngleDeg))
         font.tangle = LetterAngleOf(letterAtAngle, read.letterAngleDeg);
     for (const IconButton& button : kIconButtons) {
-        if (!Control<QPushButton>(button.id)->isChecked())
+        if (!Require<QPushButton>(button.id).isChecked())
             continue;
         if (button.group == 1)
             font.alignh = button.value;
         else if (button.group == 3)
             font.alignv = button.value;
     }
-    font.bold = Control<QPushButton>(kTextBold)->isChecked();
+    font.bold = Require<QPushButton>(kTextBold).isChecked();
     const QString name = ComboText(trueType_ ? kTextTrueTypeFonts : kTextStrokeFonts);
     if (trueType_ != trueTypeAtOpen_ || name != shownFontName_)
         font.font = name.toStdString();
@@ -323,7 +323,7 @@ void CDialogTextEdit::accept() {
 }
 
 void CDialogTextEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && Control<QPlainTextEdit>(kTextField)->hasFocus()) {
+    if (event->key() == Qt::Key_Escape && Require<QPlainTextEdit>(kTextField).hasFocus()) {
         event->accept();
         return;
     }
@@ -340,14 +340,14 @@ void CDialogTextEdit::OnOk() {
     const GColour fill = EditedFill();
     const GFont font = ReadFont();
     const TextFields read = fields_.Read();
-    const bool alongCurve = Control<QRadioButton>(kTextAlongCurve)->isChecked();
+    const bool alongCurve = Require<QRadioButton>(kTextAlongCurve).isChecked();
     // An untouched direction keeps the stored angle exactly (a text along its curve keeps its mark).
     double angle = text->GetAngle();
     if (alongCurve != shownAlongCurve_ || (!alongCurve && read.angleDeg != fields_.Shown().angleDeg))
         angle = WritingAngleOf(alongCurve ? kAlongCurveFieldDeg : read.angleDeg);
-    const bool invers = alongCurve && Control<QCheckBox>(kTextInvers)->isChecked();
-    const bool mirrored = Control<QCheckBox>(kTextMirrored)->isChecked();
-    const QString typed = Control<QPlainTextEdit>(kTextField)->toPlainText();
+    const bool invers = alongCurve && Require<QCheckBox>(kTextInvers).isChecked();
+    const bool mirrored = Require<QCheckBox>(kTextMirrored).isChecked();
+    const QString typed = Require<QPlainTextEdit>(kTextField).toPlainText();
     const std::string content = typed != shownText_ ? typed.toStdString() : text->GetText();
     const bool kindChanged = trueType_ != trueTypeAtOpen_;
     const bool changed = AttributesChanged(after) || !font.Equals(*text->GetFont()) ||

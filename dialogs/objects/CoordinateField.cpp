@@ -1,10 +1,10 @@
 // Number fields that keep their exact value until edited.
 #include "dialogs/objects/CoordinateField.h"
 
-#include "app/NumberFormat.h"
+#include <variant>
+
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
-#include "dialogs/objects/ObjectDialogFields.h"
 
 namespace {
 
@@ -13,20 +13,23 @@ constexpr int kDecimals = 4;
 } // namespace
 
 void CoordinateField::Show(double exact) {
-    exact_ = exact;
-    shownText_ = QString::fromStdString(FormatNumber(kDecimals, exact));
-    if (edit_->text() != shownText_)
-        edit_->setText(shownText_);
+    // Every value as a number, a negative one too (never the marker a magnitude field shows).
+    LineEditField field(*edit_);
+    WriteDoubleToWindow(&field, kDecimals, exact);
+    shown_.Remember(*edit_, exact);
 }
 
 bool CoordinateField::Read(double& value, const FieldMessageSink& sink) const {
-    if (edit_->text() == shownText_) {
-        value = exact_;
+    if (shown_.IsShown(*edit_)) {
+        value = std::get<double>(shown_.Stored());
         return true;
     }
-    if (!AcceptTypedNumber(*edit_, kDecimals, exact_, sink))
+    const TypedNumber typed =
+        ReadTypedNumber(edit_->text().toStdString(), MemberKind::Double, FieldRule{}, FieldUnit::None);
+    if (typed.status != TypedNumber::Status::Taken) {
+        AcceptTypedControl(*edit_, MemberKind::Double, FieldRule{}, FieldUnit::None, shown_.State(), sink);
         return false;
-    LineEditField view(*edit_);
-    value = ReadDoubleFromWindow(&view);
+    }
+    value = std::get<double>(typed.value);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "app/DialogBinder.h"
 #include "app/DimensionField.h"
 
 class CoordinateField {
@@ -23,6 +24,5 @@ public:
 
 private:
     QLineEdit* edit_ = nullptr;
-    QString shownText_;
-    double exact_ = 0.0;
+    ShownField shown_;
 };

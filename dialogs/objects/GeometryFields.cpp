@@ -10,9 +10,7 @@
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "dialogs/objects/ObjectDialogFields.h"
-#include "kernel/GeoAssert.h"
 #include "platform/ControlDialog.h"
-
 
 void BuildControlsAt(ControlDialog& dialog, std::span<const ControlSpec> frame, QPoint origin) {
     std::vector<ControlSpec> placed(frame.begin(), frame.end());
@@ -25,21 +23,20 @@ GeometryFields::GeometryFields(ControlDialog& dialog, FieldMessageSink sink)
     : dialog_(dialog), sink_(std::move(sink)) {}
 
 QLineEdit& GeometryFields::Edit(int id) const {
-    QLineEdit* edit = dialog_.Control<QLineEdit>(id);
-    GEO_ASSERT(edit != nullptr, "a geometry field names an edit control of its dialog");
-    return *edit;
+    return dialog_.Require<QLineEdit>(id);
 }
 
 void GeometryFields::Show(int id, double value, int decimals) {
-    LineEditField field(Edit(id));
+    QLineEdit& edit = Edit(id);
     // A field that already stands for the value keeps its text ("30" typed stays "30").
     if (const std::optional<double> reading = Reading(id); reading && *reading == value) {
-        shown_[id] = {field.Text(), value};
+        shown_[id].Remember(edit, value);
         return;
     }
+    LineEditField field(edit);
     WriteDoubleToWindow(&field, decimals, value);
     MarkUndefinedField(&field);
-    shown_[id] = {field.Text(), value};
+    shown_[id].Remember(edit, value);
 }
 
 void GeometryFields::SetEnabled(int id, bool enabled) {
@@ -47,23 +44,23 @@ void GeometryFields::SetEnabled(int id, bool enabled) {
 }
 
 std::optional<double> GeometryFields::Reading(int id) const {
-    const LineEditField field(Edit(id));
-    const std::string text = field.Text();
-    const auto shown = shown_.find(id);
-    if (shown != shown_.end() && shown->second.text == text)
-        return shown->second.value;
-    const FieldTextReading reading = ReadFieldTextStrict(text);
-    if (reading.status != FieldTextStatus::Value)
+    const QLineEdit& edit = Edit(id);
+    if (const auto shown = shown_.find(id); shown != shown_.end() && shown->second.IsShown(edit))
+        return std::get<double>(shown->second.Stored());
+    const TypedNumber typed =
+        ReadTypedNumber(edit.text().toStdString(), MemberKind::Double, FieldRule{}, FieldUnit::None);
+    if (typed.status != TypedNumber::Status::Taken)
         return std::nullopt;
-    return reading.value;
+    return std::get<double>(typed.value);
 }
 
 void GeometryFields::Took(int id, double value) {
-    shown_[id] = {LineEditField(Edit(id)).Text(), value};
+    shown_[id].Remember(Edit(id), value);
 }
 
 bool GeometryFields::Accept(int id) {
-    LineEditField field(Edit(id));
-    const std::string shown = shown_[id].text;
-    return field.Text() == shown || TakeTypedNumberOrRestore(field, shown, sink_);
+    QLineEdit& edit = Edit(id);
+    const ShownField& shown = shown_[id];
+    return shown.IsShown(edit) ||
+           AcceptTypedControl(edit, MemberKind::Double, FieldRule{}, FieldUnit::None, shown.State(), sink_);
 }

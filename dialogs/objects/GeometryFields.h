@@ -1,7 +1,8 @@
 // The number fields of an object dialog's geometry frame, which show values that the dialog keeps
-// exactly: a field shows its value with four decimals and remembers that text, so a field the user
-// left as shown never reads back (the exact value stays), and a typed text that does not read
-// whole as a number is refused with a message while the field gets its shown text back.
+// exactly: a field shows its value with four decimals and remembers it as the binder does
+// (ShownField), so a field the user left as shown never reads back (the exact value stays), and a
+// typed text that does not read whole as a number is refused with a message while the field gets
+// its shown text back.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include <QPoint>
 
+#include "app/DialogBinder.h"
 #include "app/DimensionField.h"
 #include "platform/ControlNotifications.h"
 
@@ -53,11 +55,7 @@ private:
 
     ControlDialog& dialog_;
     FieldMessageSink sink_;
-    struct Shown {
-        std::string text;
-        double value = 0.0;
-    };
-    std::map<int, Shown> shown_;
+    std::map<int, ShownField> shown_;
 };
 
 // The fields of a frame bound to the values behind them, one field per value. `Values` offers

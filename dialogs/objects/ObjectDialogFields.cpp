@@ -1,7 +1,6 @@
 // Refusing typed numbers that do not read whole in the object dialogs.
 #include "dialogs/objects/ObjectDialogFields.h"
 
-#include <cstdio>
 #include <string>
 
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "app/WidgetFields.h"
 #include "app/document/CDialogGetValue.h"
 #include "app/document/QuillmarDoc.h"
+#include "kernel/GeoAssert.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"
 
@@ -37,12 +37,11 @@ bool AcceptTypedNumber(QLineEdit& edit, int decimals, double kept, const FieldMe
 FieldMessageSink ObjectDialogMessageSink(GCNCKernova& model, DialogRunner* runner) {
     if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
         return WarningMessageSink(document->Messages());
-    if (runner == nullptr) {
-        // A dialog driven without a runner (widget tests) has nowhere to show a box.
-        return
-            [](int32_t id, const std::string& text) { std::fprintf(stderr, "%d\t%s\n", id, text.c_str()); };
-    }
     return [runner](int32_t id, const std::string& text) {
+        // A dialog driven without a runner has nowhere to show a box: a program fault (a test
+        // that forgot to give one), never a box opened behind its back.
+        GEO_ASSERT(runner != nullptr,
+                   "an object dialog over a bare model shows its messages through its runner");
         QtMessageService boxes(*runner);
         boxes.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
     };

@@ -45,6 +45,8 @@ public:
     // The values shown, with what the user changed.
     V Read() const { return binder_.Read(shown_); }
 
+    const DialogBinder<V>& Binder() const { return binder_; }
+
     // False at the first typed number that is refused (DialogBinder::Accept).
     bool AcceptTypedNumbers(const FieldMessageSink& sink) const { return binder_.Accept(sink); }
 
@@ -56,6 +58,5 @@ private:
 
 // Where an object dialog shows a refused entry: through the document's message service when the
 // model is a document, else (a bare model) in a message box run through the dialog's runner; a
-// bare model without a runner (a dialog driven directly by a widget test) writes it to standard
-// error.
+// bare-model dialog that has a message to show and no runner stops.
 FieldMessageSink ObjectDialogMessageSink(GCNCKernova& model, DialogRunner* runner);

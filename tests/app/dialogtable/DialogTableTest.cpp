@@ -252,3 +252,13 @@ TEST(DialogTable, RadioButtonsOfOneRunFormOneExclusiveGroup) {
     // The check box is no member of the group.
     EXPECT_FALSE(dialog.Control<QCheckBox>(kVisible)->isChecked());
 }
+
+TEST(DialogTableDeathTest, RequireGivesTheControlOrStopsNamingTheDialogAndTheId) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const UiLanguageScope language(1);
+    TestDialog dialog(Sample());
+    EXPECT_EQ(&dialog.Require<QLineEdit>(kName), dialog.Control<QLineEdit>(kName));
+    EXPECT_EQ(&dialog.Require<QWidget>(kLayer), dialog.Control<QWidget>(kLayer));
+    EXPECT_DEATH(dialog.Require<QLineEdit>(4711), "\"Area and Moments of Inertia\" has no control 4711");
+    EXPECT_DEATH(dialog.Require<QCheckBox>(kName), "\"Area and Moments of Inertia\" has no control 1300");
+}

@@ -67,8 +67,9 @@ TEST(PaletteExit, ChosenMachineAndTextHeightReachTheFilesWrittenAtExit) {
     environment.userSettingsFile = (scratch.Path() / "Quillmar.conf").string();
     ScriptedMessageService messages;
     ScriptedFileDialogService files;
+    ScriptedDialogRunner dialogs;
     {
-        QuillmarApp app(environment, messages, files);
+        QuillmarApp app(environment, messages, files, nullptr, PlatformServices{&dialogs});
         ASSERT_TRUE(app.Start());
         CSketcher* palette = app.Frame()->Palette();
         ASSERT_NE(palette, nullptr);

@@ -178,3 +178,21 @@ TEST(CandidateList, EscapeChoosesNothing) {
     };
     EXPECT_EQ(RunCandidateList(runner, {"a", "b"}, QPoint(0, 0)), -1);
 }
+
+// A coordinate left as shown used to be read back from its four decimals: OK moved the point.
+TEST(CoordinatePrompt, ACoordinateLeftAsShownKeepsItsExactValue) {
+    ScriptedMessageService messages;
+    ScriptedDialogRunner runner;
+    runner.script = [&](QDialog& dialog) {
+        auto& coordinates = dynamic_cast<CDialogCoordinates&>(dialog);
+        Type(coordinates.Control<QLineEdit>(kCoordinateYEditId), "4");
+        coordinates.Control<QPushButton>(kDialogOkId)->click();
+        return coordinates.result();
+    };
+    GeoVec3 point(1.0 / 3.0, -1.0e12 - 1.0 / 7.0, 3.0);
+    EXPECT_TRUE(RunCoordinatePrompt(runner, messages, point, QPoint(0, 0)));
+    EXPECT_EQ(point.x, 1.0 / 3.0);
+    EXPECT_EQ(point.y, 4.0);
+    EXPECT_EQ(point.z, 0.0);
+    EXPECT_TRUE(messages.shown.empty());
+}

@@ -59,6 +59,7 @@ protected:
 
     std::map<std::string, std::string> variables;
     ScriptedFileDialogService files;
+    ScriptedDialogRunner dialogs;
     std::string userData;
     std::string settingsFile;
 
@@ -91,7 +92,7 @@ TEST_F(QuillmarAppTest, WithoutInstallFolderOneMessageInTheStoredLanguageAndStar
         PutFileBytes(settingsFile, row.settings);
         variables["LANG"] = row.lang;
         ScriptedMessageService messages;
-        QuillmarApp app(Environment(), messages, files);
+        QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
         ASSERT_TRUE(app.Start());
         EXPECT_EQ(gUiLanguage, row.language);
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -111,7 +112,7 @@ TEST_F(QuillmarAppTest, ExitNamesTheFilesItCouldNotWriteInOneMessage) {
     fs::create_directories(variables["HOME"] + "/Documents");
     PutFileBytes(userData, "a file where the folder should be");
     ScriptedMessageService messages;
-    QuillmarApp app(Environment(), messages, files);
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
     ASSERT_TRUE(app.Start());
     EXPECT_TRUE(messages.shown.empty());
     app.Exit();
@@ -139,7 +140,7 @@ TEST_F(QuillmarAppTest, AProfileRefusedAtStartUpIsNamedInOneMessage) {
     const std::vector<AirfoilProfile> listBefore = gAirfoilList;
     const std::string folderBefore = gAirfoilFolder;
     ScriptedMessageService messages;
-    QuillmarApp app(Environment(), messages, files);
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
     ASSERT_TRUE(app.Start());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ProfilesRefused));
@@ -165,7 +166,7 @@ TEST_F(QuillmarAppTest, QuitRequestedDuringTheStartUpMessageEndsStartUpAndReleas
     fs::create_directories(autoSave);
     ScriptedDialogRunner runner;
     QtMessageService boxes(runner);
-    QuillmarApp app(Environment(), boxes, files);
+    QuillmarApp app(Environment(), boxes, files, nullptr, PlatformServices{&dialogs});
     // The signal arrives while the install-path message waits for its OK.
     runner.script = [&](QDialog&) {
         boxes.SetUnattended(true);
@@ -184,7 +185,7 @@ TEST_F(QuillmarAppTest, QuitRequestedDuringTheStartUpMessageEndsStartUpAndReleas
 TEST_F(QuillmarAppTest, QuitRequestedInAModalDialogClosesTheWindowOnlyAfterTheDialogReturned) {
     WithInstallFolder();
     ScriptedMessageService messages;
-    QuillmarApp app(Environment(), messages, files);
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
     ASSERT_TRUE(app.Start());
     app.Frame()->NewDocument();
     ASSERT_EQ(app.Frame()->ChildFrames().size(), 1u);
@@ -215,7 +216,7 @@ TEST_F(QuillmarAppTest, AfterACompleteStartAnEmptyAutoSaveFolderIsRemovedAndAFil
     fs::create_directories(autoSave);
     {
         ScriptedMessageService messages;
-        QuillmarApp app(Environment(), messages, files);
+        QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
         ASSERT_TRUE(app.Start());
         EXPECT_EQ(app.autoSaveFolder, autoSave + "/");
         app.RequestQuit();
@@ -227,7 +228,7 @@ TEST_F(QuillmarAppTest, AfterACompleteStartAnEmptyAutoSaveFolderIsRemovedAndAFil
     fs::create_directories(autoSave);
     PutFileBytes(autoSave + "/a.save", "\".\"\n");
     ScriptedMessageService messages;
-    QuillmarApp app(Environment(), messages, files);
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
     ASSERT_TRUE(app.Start());
     app.Exit();
     EXPECT_EQ(FileBytes(autoSave + "/a.save"), "\".\"\n");
@@ -237,7 +238,7 @@ TEST_F(QuillmarAppTest, TheFirstStartFillsTheScreenAndTheNextOpensWhereTheWindow
     WithInstallFolder();
     ScriptedMessageService messages;
     {
-        QuillmarApp app(Environment(), messages, files);
+        QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
         ASSERT_TRUE(app.Start());
         QMainWindow* window = app.MainWindow();
         ASSERT_NE(window, nullptr);
@@ -248,7 +249,7 @@ TEST_F(QuillmarAppTest, TheFirstStartFillsTheScreenAndTheNextOpensWhereTheWindow
         app.Exit();
     }
     EXPECT_FALSE(ReadSettingString(settingsFile, "WindowGeometry").empty());
-    QuillmarApp again(Environment(), messages, files);
+    QuillmarApp again(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
     ASSERT_TRUE(again.Start());
     QMainWindow* window = again.MainWindow();
     EXPECT_FALSE(window->isMaximized());

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/DimensionField.h"
 #include "app/document/ObjectEditDialog.h"
+#include "app/document/QuillmarDoc.h"
 #include "cnc/GCNCKernova.h"
 #include "dialogs/objects/CDialogArcEdit.h"
 #include "dialogs/objects/CDialogLineEdit.h"
@@ -20,6 +22,7 @@
 #include "model/GArc.h"
 #include "model/GGuide.h"
 #include "model/GLine.h"
+#include "platform/ScriptedServices.h"
 #include "shapes/GThread.h"
 #include "tests/support/GeoTestAssert.h"
 
@@ -31,7 +34,9 @@ GeoVec3 P(double x, double y) {
 
 // A dialog the dispatcher's row opens, initialised and shown as Run shows it.
 struct OpenDialog {
-    GCNCKernova model;
+    // A document, so that a refused entry's message goes to the scripted messages.
+    ScriptedMessageService messages;
+    QuillmarDoc model{messages};
     std::unique_ptr<ObjectEditDialog> dialog;
     CDialogObjectEdit* widget = nullptr;
 
@@ -145,6 +150,8 @@ TEST(CDialogLineEdit, ATextThatIsNoNumberKeepsTheDialogOpen) {
     EXPECT_TRUE(dialog.widget->isVisible());
     // "5,5" read as 5.5 before the "x" came: the field gets that text back.
     EXPECT_EQ(dialog.Text(kLineEndXId), "5,5");
+    ASSERT_EQ(dialog.messages.shown.size(), 1U);
+    EXPECT_EQ(dialog.messages.shown[0].id, kMessageFieldNotANumber);
     EXPECT_FALSE(dialog.dialog->Changed());
     ASSERT_TRUE(dialog.Ok());
     EXPECT_VEC_NEAR(dialog.Contour().EndPoint(), P(5.5, 0), 1e-12);
