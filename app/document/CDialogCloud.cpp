@@ -38,7 +38,7 @@ CDialogCloud::CDialogCloud(const PointsImportOptions& initial, MessageService& m
         radio->setChecked(mode == static_cast<int>(initial.mode));
         QObject::connect(radio, &QRadioButton::clicked, this, [this] {
             for (int button = 0; button < 3; ++button) {
-                if (Control<QRadioButton>(kCloudModeIds[button])->isChecked())
+                if (Require<QRadioButton>(kCloudModeIds[button]).isChecked())
                     options_.mode = static_cast<PointsImportMode>(button);
             }
             ShowCurveFields();
@@ -76,7 +76,7 @@ void CDialogCloud::ShowCurveFields() {
     const bool curves = options_.mode == PointsImportMode::Curves;
     for (int id : {kCloudAngleLabelId, kCloudAngleEditId, kCloudDegreeLabelId, kCloudToleranceLabelId,
                    kCloudToleranceEditId, kCloudMillimetreLabelId})
-        Control<QWidget>(id)->setVisible(curves);
+        Require<QWidget>(id).setVisible(curves);
 }
 
 void CDialogCloud::accept() {

@@ -38,7 +38,7 @@ CDialogDXF::CDialogDXF(double unitScale, MessageService& messages, QWidget* pare
         radio->setChecked(static_cast<int>(index) == checked);
         QObject::connect(radio, &QRadioButton::clicked, this, [this] {
             for (const DxfUnitButton& button : kDxfUnitButtons) {
-                if (Control<QRadioButton>(button.controlId)->isChecked())
+                if (Require<QRadioButton>(button.controlId).isChecked())
                     choice_.unitScale = button.scale;
             }
         });
@@ -71,7 +71,7 @@ CDialogDXF::CDialogDXF(double unitScale, MessageService& messages, QWidget* pare
 CDialogDXF::~CDialogDXF() = default;
 
 void CDialogDXF::accept() {
-    choice_.read3d = Control<QCheckBox>(kDxf3dCheckId)->isChecked();
+    choice_.read3d = Require<QCheckBox>(kDxf3dCheckId).isChecked();
     if (!ReadCleanUpChecks(*this, *tolerance_, *toleranceView_, choice_.removeOverlaps, choice_.closeGaps,
                            choice_.tolerance))
         return;
@@ -80,8 +80,8 @@ void CDialogDXF::accept() {
 
 bool ReadCleanUpChecks(ControlDialog& dialog, DimensionField& tolerance, LineEditField& toleranceView,
                        bool& removeOverlaps, bool& closeGaps, double& toleranceValue) {
-    removeOverlaps = dialog.Control<QCheckBox>(kDxfRemoveOverlapsId)->isChecked();
-    closeGaps = dialog.Control<QCheckBox>(kDxfCloseGapsId)->isChecked();
+    removeOverlaps = dialog.Require<QCheckBox>(kDxfRemoveOverlapsId).isChecked();
+    closeGaps = dialog.Require<QCheckBox>(kDxfCloseGapsId).isChecked();
     if (!closeGaps)
         return true;
     if (!ReadPositiveField(tolerance, toleranceView))

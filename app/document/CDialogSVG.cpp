@@ -35,7 +35,7 @@ CDialogSVG::CDialogSVG(const SvgImportChoice& initial, MessageService& messages,
         radio->setChecked(static_cast<int>(index) == initial.unitIndex);
         QObject::connect(radio, &QRadioButton::clicked, this, [this] {
             for (size_t button = 0; button < kSvgUnitButtons.size(); ++button) {
-                if (Control<QRadioButton>(kSvgUnitButtons[button].controlId)->isChecked())
+                if (Require<QRadioButton>(kSvgUnitButtons[button].controlId).isChecked())
                     choice_.unitIndex = static_cast<int>(button);
             }
             ShowDpiForUnit();

@@ -187,8 +187,8 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
         view_.trueScale = 0;
         for (QAbstractButton* button : areas_->buttons())
             button->setChecked(false);
-        Control<QLineEdit>(kNumerator)->setEnabled(false);
-        Control<QLineEdit>(kDenominator)->setEnabled(false);
+        Require<QLineEdit>(kNumerator).setEnabled(false);
+        Require<QLineEdit>(kDenominator).setEnabled(false);
     };
 
     auto* print = AddControl(1, new QPushButton(Text(AppStringId::PrintButton)), QRect(283, 230, 50, 14));
@@ -218,10 +218,10 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
         paperBox->setCurrentIndex(static_cast<int>(named - kPrintPapers.data()));
     for (const auto& [id, value] :
          {std::pair{kNumerator, choice_.numerator}, {kDenominator, choice_.denominator}}) {
-        LineEditField field(*Control<QLineEdit>(id));
+        LineEditField field(Require<QLineEdit>(id));
         WriteDoubleToWindow(&field, 0, value);
     }
-    Control<QRadioButton>(landscape_ ? kLandscape : kPortrait)->setChecked(true);
+    Require<QRadioButton>(landscape_ ? kLandscape : kPortrait).setChecked(true);
     preview_->SetViewport(0, 0, 200, 200);
     GBox2 printBox;
     printBox.xmin = view_.xmin;
@@ -238,10 +238,10 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     } else {
         preview_->FitBox(printBox);
         if (view_.trueScale != 0)
-            Control<QRadioButton>(kScale)->setChecked(true);
+            Require<QRadioButton>(kScale).setChecked(true);
     }
-    Control<QLineEdit>(kNumerator)->setEnabled(view_.trueScale != 0);
-    Control<QLineEdit>(kDenominator)->setEnabled(view_.trueScale != 0);
+    Require<QLineEdit>(kNumerator).setEnabled(view_.trueScale != 0);
+    Require<QLineEdit>(kDenominator).setEnabled(view_.trueScale != 0);
     UpdatePaper();
 
     connect(paperBox, &QComboBox::currentTextChanged, this,
@@ -268,7 +268,7 @@ GRasterDevice& CDialogPrint::PreviewDevice() const {
 }
 
 bool CDialogPrint::HasPrinter() const {
-    return Control<QComboBox>(print_ids::kPrinter)->currentIndex() >= 0;
+    return Require<QComboBox>(print_ids::kPrinter).currentIndex() >= 0;
 }
 
 bool CDialogPrint::PdfSelected() const {
@@ -277,14 +277,14 @@ bool CDialogPrint::PdfSelected() const {
 }
 
 bool CDialogPrint::CamSymbols() const {
-    return Control<QCheckBox>(print_ids::kCamSymbols)->isChecked();
+    return Require<QCheckBox>(print_ids::kCamSymbols).isChecked();
 }
 
 PrintJob CDialogPrint::Job() const {
     PrintJob job;
     if (HasPrinter() && !PdfSelected())
-        job.printerName = Control<QComboBox>(print_ids::kPrinter)->currentText().toStdString();
-    job.copies = Control<QSpinBox>(print_ids::kCopies)->value();
+        job.printerName = Require<QComboBox>(print_ids::kPrinter).currentText().toStdString();
+    job.copies = Require<QSpinBox>(print_ids::kCopies).value();
     job.landscape = landscape_;
     job.paperName = choice_.paperName;
     job.paper = paper_;
@@ -293,7 +293,7 @@ PrintJob CDialogPrint::Job() const {
 }
 
 double CDialogPrint::ReadScaleField(int id) const {
-    const LineEditField field(*Control<QLineEdit>(id));
+    const LineEditField field(Require<QLineEdit>(id));
     const double value = ReadDoubleFromWindow(&field);
     return value == kNoValue || std::abs(value) < 0.01 * gTolerance ? 1.0 : value;
 }
@@ -314,7 +314,7 @@ void CDialogPrint::SetLandscape(bool landscape) {
 
 void CDialogPrint::RefitWholeModel() {
     // The sheet changed its shape: the whole model is fitted to the new one.
-    if (initialised_ && Control<QRadioButton>(print_ids::kFitToPage)->isChecked())
+    if (initialised_ && Require<QRadioButton>(print_ids::kFitToPage).isChecked())
         ApplyArea(print_ids::kFitToPage);
 }
 
@@ -322,8 +322,8 @@ void CDialogPrint::UpdatePaper() {
     if (const PrintPaper* paper = FindPrintPaper(choice_.paperName))
         paper_ = PaperSides{paper->longSide, paper->shortSide};
     paper_ = OrientPaper(paper_.width, paper_.height, landscape_);
-    Control<QRadioButton>(print_ids::kLandscape)->setChecked(landscape_);
-    Control<QRadioButton>(print_ids::kPortrait)->setChecked(!landscape_);
+    Require<QRadioButton>(print_ids::kLandscape).setChecked(landscape_);
+    Require<QRadioButton>(print_ids::kPortrait).setChecked(!landscape_);
     Control<QLabel>(print_ids::kPaperLabel)
         ->setText(QString::fromStdString(PaperLabel(choice_.paperName, paper_)));
     view_.pwidth = paper_.width;
@@ -334,7 +334,7 @@ void CDialogPrint::UpdatePaper() {
 
 void CDialogPrint::PlacePreview() {
     // The sheet keeps the paper's proportions inside the frame.
-    const QRect frame = Control<QWidget>(print_ids::kPreviewFrame)->geometry();
+    const QRect frame = Require<QWidget>(print_ids::kPreviewFrame).geometry();
     QRect sheet = frame;
     if (landscape_) {
         const int height =
@@ -359,8 +359,8 @@ void CDialogPrint::ApplyArea(int radioId) {
     for (QAbstractButton* button : areas_->buttons())
         button->setChecked(areas_->id(button) == radioId);
     const bool scaled = radioId == kScale;
-    Control<QLineEdit>(kNumerator)->setEnabled(scaled);
-    Control<QLineEdit>(kDenominator)->setEnabled(scaled);
+    Require<QLineEdit>(kNumerator).setEnabled(scaled);
+    Require<QLineEdit>(kDenominator).setEnabled(scaled);
     view_.trueScale = scaled ? 1 : 0;
     {
         const CurrentDeviceScope current(modeler_, preview_.get());
@@ -441,7 +441,7 @@ void CDialogPrint::ShowPageSetup() {
     UpdatePaper();
     for (int id :
          {print_ids::kCurrentView, print_ids::kCurrentDrawing, print_ids::kScale, print_ids::kFitToPage}) {
-        if (Control<QRadioButton>(id)->isChecked()) {
+        if (Require<QRadioButton>(id).isChecked()) {
             ApplyArea(id);
             break;
         }

@@ -68,13 +68,13 @@ void CDialogBeamLeadEdit::InitDialog() {
     fields_.ShowPlain(*this, kLeadOverlap, 4, stored_.overlap);
     ShowLeadOut(stored_.symmetry);
     Notifications().On(kLeadSameAsIn, ControlNotice::Click,
-                       [this] { ShowLeadOut(Control<QCheckBox>(kLeadSameAsIn)->isChecked()); });
+                       [this] { ShowLeadOut(Require<QCheckBox>(kLeadSameAsIn).isChecked()); });
 }
 
 void CDialogBeamLeadEdit::ShowLeadOut(bool same) {
-    Control<QCheckBox>(kLeadSameAsIn)->setChecked(same);
+    Require<QCheckBox>(kLeadSameAsIn).setChecked(same);
     for (int id : kLeadOutControls)
-        Control<QWidget>(id)->setEnabled(!same);
+        Require<QWidget>(id).setEnabled(!same);
     fields_.Show(*this, kLeadAngleOut, 2, RadiansToDegrees(same ? stored_.angIn : stored_.angOut));
     fields_.Show(*this, kLeadLengthOut, 3, same ? stored_.lenIn : stored_.lenOut);
     fields_.Show(*this, kLeadRadiusOut, 3, same ? stored_.radIn : stored_.radOut);
@@ -93,7 +93,7 @@ void CDialogBeamLeadEdit::OnOk() {
     values.lenIn = fields_.Read(*this, kLeadLengthIn);
     values.radIn = fields_.Read(*this, kLeadRadiusIn);
     values.overlap = fields_.ReadSigned(*this, kLeadOverlap);
-    values.symmetry = Control<QCheckBox>(kLeadSameAsIn)->isChecked();
+    values.symmetry = Require<QCheckBox>(kLeadSameAsIn).isChecked();
     if (values.symmetry) {
         values.ApplySymmetry();
     } else {

@@ -82,7 +82,7 @@ void CPageBeamParams::BuildControls(ControlDialog& window) {
 
 void CPageBeamParams::InitWindow() {
     ControlDialog& window = *Window();
-    const int side = MillPathIconSide(window.Control<QPushButton>(kMillPathTypes[0].buttonId)->height());
+    const int side = MillPathIconSide(window.Require<QPushButton>(kMillPathTypes[0].buttonId).height());
     for (size_t i = 0; i < kBeamPathTypes; ++i) {
         auto* button = window.Control<QPushButton>(kMillPathTypes[i].buttonId);
         button->setIcon(MillPathIcon(kMillPathTypes[i].type, side));
@@ -100,7 +100,7 @@ void CPageBeamParams::InitWindow() {
 }
 
 void CPageBeamParams::OnPathType(int type) {
-    Window()->Control<QLabel>(kBeamPathName)->setText(QStringFromUtf8(AppText(MillPathType(type).name)));
+    Window()->Require<QLabel>(kBeamPathName).setText(QStringFromUtf8(AppText(MillPathType(type).name)));
 }
 
 void CPageBeamParams::ShowValues() {
@@ -117,10 +117,10 @@ void CPageBeamParams::ShowValues() {
     fields_.Show(*window, kBeamDiameter, 3, values_.diameter);
     fields_.Show(*window, kBeamPower, 3, values_.power);
     fields_.ShowFeed(*window, kBeamFeedXy, values_.feedxy);
-    window->Control<QLabel>(kBeamFeedUnit)->setText(QStringFromUtf8(FeedUnitName()));
-    window->Control<QCheckBox>(kBeamProcess1)->setChecked(values_.process1);
-    window->Control<QCheckBox>(kBeamProcess2)->setChecked(values_.process2);
-    window->Control<QCheckBox>(kBeamReverse)->setChecked(values_.direction == -1);
+    window->Require<QLabel>(kBeamFeedUnit).setText(QStringFromUtf8(FeedUnitName()));
+    window->Require<QCheckBox>(kBeamProcess1).setChecked(values_.process1);
+    window->Require<QCheckBox>(kBeamProcess2).setChecked(values_.process2);
+    window->Require<QCheckBox>(kBeamReverse).setChecked(values_.direction == -1);
     fields_.Show(*window, kBeamRetraction, 3, values_.bstep);
     fields_.Show(*window, kBeamDepth, 3, values_.depth);
     fields_.Show(*window, kBeamStepZ, 3, values_.step_z);
@@ -137,14 +137,14 @@ void CPageBeamParams::ReadValues() {
     values_.power = BeamPowerWithin(fields_.Read(*window, kBeamPower));
     values_.feedxy = fields_.ReadFeed(*window, kBeamFeedXy);
     // Hidden boxes are read too: they keep the operation's flags.
-    values_.process1 = window->Control<QCheckBox>(kBeamProcess1)->isChecked();
-    values_.process2 = window->Control<QCheckBox>(kBeamProcess2)->isChecked();
+    values_.process1 = window->Require<QCheckBox>(kBeamProcess1).isChecked();
+    values_.process2 = window->Require<QCheckBox>(kBeamProcess2).isChecked();
     values_.bstep = fields_.Read(*window, kBeamRetraction);
     values_.depth = fields_.Read(*window, kBeamDepth);
     values_.step_z = fields_.Read(*window, kBeamStepZ);
     if (!fields_.Untouched(*window, kBeamLoops))
         values_.num = LoopCountFromText(CNCShownFields::Text(*window, kBeamLoops));
-    values_.direction = window->Control<QCheckBox>(kBeamReverse)->isChecked() ? -1 : 1;
+    values_.direction = window->Require<QCheckBox>(kBeamReverse).isChecked() ? -1 : 1;
 }
 
 // ---- The editor ------------------------------------------------------------------------------

@@ -81,7 +81,7 @@ void CDialogCNCCarveEdit::InitDialog() {
     CheckBox(kCncRigid, Set().HasFlag(GOF_RIGID));
     CheckBox(kCncFormFinder, Set().HasFlag(GOF_UNIT));
     material_ = Model().Material();
-    ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
+    ComboBoxField materials(Require<QComboBox>(kCncMaterial));
     FillMaterialCombo(&materials, Tools().materials, material_);
     CheckBox(kCarveBottom, pocketPage_);
     CheckBox(kCarveCarving, carvePage_);
@@ -102,7 +102,7 @@ void CDialogCNCCarveEdit::UpdateControlStates() {
     const NotificationBlock block(Notifications());
     ShowHeightField(kCncRetreatHeight, working_.bstep);
     ShowHeightField(kCncStartHeight, working_.mstart);
-    Control<QLabel>(kCncPlungeText)->setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
+    Require<QLabel>(kCncPlungeText).setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
     CheckBox(kCarveBottom, pocketPage_);
     CheckBox(kCarveCarving, carvePage_);
     for (CNCPage* page : TabbedPages())

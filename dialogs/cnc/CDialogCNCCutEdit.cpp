@@ -43,8 +43,8 @@ void CDialogCNCCutEdit::InitDialog() {
     CDialogObjectEdit::InitDialog();
     if (Object() == nullptr)
         return;
-    Control<QCheckBox>(kCutRigid)->setChecked(Set().HasFlag(GOF_RIGID));
-    Control<QCheckBox>(kCutFormFinder)->setChecked(Set().HasFlag(GOF_UNIT));
+    Require<QCheckBox>(kCutRigid).setChecked(Set().HasFlag(GOF_RIGID));
+    Require<QCheckBox>(kCutFormFinder).setChecked(Set().HasFlag(GOF_UNIT));
     tabs_->addTab(&parameters_->CreateWindow(tabs_),
                   QStringFromUtf8(AppText(AppStringId::TabCuttingParameters)));
     tabs_->addTab(&relay_.CreateWindow(tabs_), QStringFromUtf8(AppText(AppStringId::TabMachine)));
@@ -63,8 +63,8 @@ void CDialogCNCCutEdit::accept() {
 void CDialogCNCCutEdit::OnOk() {
     GCNCSet& set = Set();
     const ObjectAttributes after = GetAttributes();
-    const bool rigid = Control<QCheckBox>(kCutRigid)->isChecked();
-    const bool unit = Control<QCheckBox>(kCutFormFinder)->isChecked();
+    const bool rigid = Require<QCheckBox>(kCutRigid).isChecked();
+    const bool unit = Require<QCheckBox>(kCutFormFinder).isChecked();
     if (!AttributesChanged(after) && ParametersUnchanged() && set.control.Equals(relay_.Control()) &&
         rigid == set.HasFlag(GOF_RIGID) && unit == set.HasFlag(GOF_UNIT))
         return;

@@ -72,7 +72,7 @@ void CPageDragParams::ShowValues() {
         return;
     fields_.Show(*window, kDragTrail, 3, values_.trail);
     fields_.Show(*window, kDragAlign, 3, values_.align);
-    window->Control<QRadioButton>(values_.right ? kDragRight : kDragLeft)->setChecked(true);
+    window->Require<QRadioButton>(values_.right ? kDragRight : kDragLeft).setChecked(true);
     fields_.Show(*window, kDragRetreat, 3, values_.bstep);
     fields_.Show(*window, kDragContact, 3, values_.swivel);
     fields_.Show(*window, kDragCut, 3, values_.cut);
@@ -82,8 +82,8 @@ void CPageDragParams::ShowValues() {
     fields_.ShowFeed(*window, kDragFeedXy, values_.feedxy);
     fields_.ShowFeed(*window, kDragFeedZ, values_.feedz);
     const QString unit = QStringFromUtf8(FeedUnitName());
-    window->Control<QLabel>(kDragFeedXyUnit)->setText(unit);
-    window->Control<QLabel>(kDragFeedZUnit)->setText(unit);
+    window->Require<QLabel>(kDragFeedXyUnit).setText(unit);
+    window->Require<QLabel>(kDragFeedZUnit).setText(unit);
 }
 
 void CPageDragParams::ReadValues() {
@@ -97,7 +97,7 @@ void CPageDragParams::ReadValues() {
     };
     values_.trail = fields_.Read(*window, kDragTrail);
     readKeeping(kDragAlign, values_.align);
-    values_.right = window->Control<QRadioButton>(kDragRight)->isChecked();
+    values_.right = window->Require<QRadioButton>(kDragRight).isChecked();
     values_.bstep = fields_.Read(*window, kDragRetreat);
     readKeeping(kDragContact, values_.swivel);
     values_.cut = fields_.Read(*window, kDragCut);

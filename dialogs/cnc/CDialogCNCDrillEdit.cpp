@@ -87,7 +87,7 @@ void CDialogCNCDrillEdit::InitDialog() {
     const NotificationBlock block(Notifications());
     CheckBox(kCncRigid, Set().HasFlag(GOF_RIGID));
     material_ = Model().Material();
-    ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
+    ComboBoxField materials(Require<QComboBox>(kCncMaterial));
     FillMaterialCombo(&materials, Tools().materials, material_);
 
     // An outer thread has no core hole and no edge; their boxes are not offered.
@@ -95,8 +95,8 @@ void CDialogCNCDrillEdit::InitDialog() {
     CheckBox(kDrillBore, boreOn_ && inner);
     CheckBox(kDrillThread, threadOn_);
     CheckBox(kDrillEdge, edgeOn_ != 0 && inner);
-    Control<QWidget>(kDrillBore)->setVisible(inner);
-    Control<QWidget>(kDrillEdge)->setVisible(inner);
+    Require<QWidget>(kDrillBore).setVisible(inner);
+    Require<QWidget>(kDrillEdge).setVisible(inner);
 
     Notifications().On(kDrillBore, ControlNotice::Click, [this] { OnBore(); });
     Notifications().On(kDrillThread, ControlNotice::Click, [this] { OnThread(); });
@@ -202,8 +202,8 @@ void CDialogCNCDrillEdit::OnEdge() {
 }
 
 void CDialogCNCDrillEdit::ThreadSideChanged(bool outer) {
-    Control<QWidget>(kDrillBore)->setVisible(!outer);
-    Control<QWidget>(kDrillEdge)->setVisible(!outer);
+    Require<QWidget>(kDrillBore).setVisible(!outer);
+    Require<QWidget>(kDrillEdge).setVisible(!outer);
     if (outer) {
         CheckBox(kDrillBore, false);
         CheckBox(kDrillEdge, false);

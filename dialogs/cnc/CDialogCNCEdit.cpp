@@ -177,15 +177,15 @@ void CDialogCNCEdit::ReadHeightField(int id, double& value) {
 }
 
 bool CDialogCNCEdit::BoxChecked(int id) const {
-    return Control<QAbstractButton>(id)->isChecked();
+    return Require<QAbstractButton>(id).isChecked();
 }
 
 void CDialogCNCEdit::CheckBox(int id, bool checked) {
-    Control<QAbstractButton>(id)->setChecked(checked);
+    Require<QAbstractButton>(id).setChecked(checked);
 }
 
 void CDialogCNCEdit::ChangeMaterial() {
-    const std::string chosen = Control<QComboBox>(kCncMaterial)->currentText().toStdString();
+    const std::string chosen = Require<QComboBox>(kCncMaterial).currentText().toStdString();
     if (chosen == material_)
         return;
     const std::vector<CPageCNCMill*> pages = ToolPagesWithWindow();

@@ -131,7 +131,7 @@ void CDialogCNCMillEdit::InitDialog() {
     CheckBox(kCncFormFinder, Mill().HasFlag(GOF_UNIT));
 
     material_ = Model().Material();
-    ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
+    ComboBoxField materials(Require<QComboBox>(kCncMaterial));
     FillMaterialCombo(&materials, Tools().materials, material_);
 
     CheckBox(kMillRough, roughPage_);
@@ -140,7 +140,7 @@ void CDialogCNCMillEdit::InitDialog() {
 
     for (const MillPathTypeRow& row : kMillPathTypes) {
         auto* button = Control<QPushButton>(row.buttonId);
-        const int side = MillPathIconSide(Control<QPushButton>(kMillPathTypes[0].buttonId)->height());
+        const int side = MillPathIconSide(Require<QPushButton>(kMillPathTypes[0].buttonId).height());
         button->setIcon(MillPathIcon(row.type, side));
         button->setIconSize(QSize(side, side));
         Notifications().On(row.buttonId, ControlNotice::Click,
@@ -164,7 +164,7 @@ void CDialogCNCMillEdit::UpdateControlStates() {
         CheckBox(row.buttonId, row.type == working_.pathType);
     ShowHeightField(kCncRetreatHeight, working_.bstep);
     ShowHeightField(kCncStartHeight, working_.mstart);
-    Control<QLabel>(kCncPlungeText)->setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
+    Require<QLabel>(kCncPlungeText).setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
     for (CNCPage* page : TabbedPages())
         page->ShowValues();
     SetPathType(working_.pathType);
@@ -187,16 +187,16 @@ void CDialogCNCMillEdit::SetPathType(int type) {
         const NotificationBlock block(Notifications());
         CheckBox(row.buttonId, true);
     }
-    Control<QLabel>(kMillPathName)->setText(QStringFromUtf8(AppText(row.name)));
+    Require<QLabel>(kMillPathName).setText(QStringFromUtf8(AppText(row.name)));
     plungeMask_ = row.plungeMask;
     machinesArea_ = row.machinesArea;
     // At the Lite level no plunge strategy is offered for any path type.
     const bool plungeShown = row.plungeControls && gUiLevel != 2;
-    Control<QWidget>(kCncPlunge)->setVisible(plungeShown);
-    Control<QWidget>(kCncPlungeText)->setVisible(plungeShown);
-    Control<QWidget>(kMillRough)->setVisible(true);
-    Control<QWidget>(kMillFinish)->setVisible(row.finishBox);
-    Control<QWidget>(kMillEdge)->setVisible(row.edgeBox);
+    Require<QWidget>(kCncPlunge).setVisible(plungeShown);
+    Require<QWidget>(kCncPlungeText).setVisible(plungeShown);
+    Require<QWidget>(kMillRough).setVisible(true);
+    Require<QWidget>(kMillFinish).setVisible(row.finishBox);
+    Require<QWidget>(kMillEdge).setVisible(row.edgeBox);
 
     // The boxes' handlers bring the page flags in line with the boxes; a hidden box keeps its
     // state for a path type that shows it again, but its page goes.
@@ -324,11 +324,11 @@ void CDialogCNCMillEdit::OnPlunge() {
     if (const std::optional<PlungeBlock> block =
             RunPlungeDialog(runner, toolDiameter, PlungeBlock::From(working_), plungeMask_, this))
         block->StoreIn(working_);
-    Control<QLabel>(kCncPlungeText)->setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
+    Require<QLabel>(kCncPlungeText).setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
 }
 
 void CDialogCNCMillEdit::OnApplyCuttingData() {
-    working_.ApplyCuttingData(Control<QComboBox>(kCncMaterial)->currentText().toStdString());
+    working_.ApplyCuttingData(Require<QComboBox>(kCncMaterial).currentText().toStdString());
     // The pages show, and read back, their own tool records: these take the applied blocks.
     const std::pair<CNCPage*, const CNCToolParams*> records[] = {{pages_.rough.get(), &working_.roughTool},
                                                                  {pages_.finish.get(), &working_.finishTool},

@@ -161,7 +161,7 @@ CDialogCNCPlunge::CDialogCNCPlunge(double toolDiameter, const PlungeBlock& block
     BuildControls(*this, kControls);
     SetDialogFrame(*this, AppStringId::PlungeTitle, kDialogWidth, kDialogHeight);
     PlacePictures();
-    Control<QWidget>(kSizeReference)->hide();
+    Require<QWidget>(kSizeReference).hide();
     ShowStrategy(block_.mode);
     for (const StrategyControls& strategy : kStrategies) {
         Notifications().On(strategy.radio, ControlNotice::Click, [this, mode = PlungeBit(strategy.mode)] {
@@ -173,7 +173,7 @@ CDialogCNCPlunge::CDialogCNCPlunge(double toolDiameter, const PlungeBlock& block
 
 void CDialogCNCPlunge::PlacePictures() {
     // B and A in whole multiples of 8 and 6 pixels of the reference's width.
-    const int eighth = Control<QWidget>(kSizeReference)->width() / 8;
+    const int eighth = Require<QWidget>(kSizeReference).width() / 8;
     const int b = eighth * 8;
     const int a = eighth * 6;
     for (const StrategyControls& strategy : kStrategies) {
@@ -191,7 +191,7 @@ void CDialogCNCPlunge::ShowStrategy(int32_t mode) {
     ApplyStrategyDefaults(block_, mode, toolDiameter_);
 
     // With none of the four chosen no radio is checked, which an exclusive group does not allow.
-    QButtonGroup* group = Control<QRadioButton>(kStrategies[0].radio)->group();
+    QButtonGroup* group = Require<QRadioButton>(kStrategies[0].radio).group();
     group->setExclusive(false);
     for (size_t i = 0; i < kStrategies.size(); ++i) {
         const StrategyControls& strategy = kStrategies[i];
@@ -201,27 +201,27 @@ void CDialogCNCPlunge::ShowStrategy(int32_t mode) {
         radio->setChecked(isChosen);
         for (const int id : strategy.enabled) {
             if (id != 0)
-                Control<QWidget>(id)->setEnabled(isChosen);
+                Require<QWidget>(id).setEnabled(isChosen);
         }
-        Control<QWidget>(strategy.chosenPicture)->setVisible(isChosen);
-        Control<QWidget>(strategy.otherPicture)->setVisible(!isChosen);
+        Require<QWidget>(strategy.chosenPicture).setVisible(isChosen);
+        Require<QWidget>(strategy.otherPicture).setVisible(!isChosen);
     }
     group->setExclusive(true);
 
     const double angle = ShownPlungeAngle(block_);
     for (const int id : {kHelixAngleEdit, kRampAngleEdit, kSwingAngleEdit}) {
-        LineEditField field(*Control<QLineEdit>(id));
+        LineEditField field(Require<QLineEdit>(id));
         WriteDoubleOrUndefined(&field, 2, angle);
     }
-    LineEditField helix(*Control<QLineEdit>(kHelixDiameterEdit));
+    LineEditField helix(Require<QLineEdit>(kHelixDiameterEdit));
     WriteDoubleOrUndefined(&helix, 2, ShownHelixDiameter(block_, toolDiameter_));
-    LineEditField length(*Control<QLineEdit>(kSwingLengthEdit));
+    LineEditField length(Require<QLineEdit>(kSwingLengthEdit));
     WriteDoubleOrUndefined(&length, 3, block_.length);
 }
 
 void CDialogCNCPlunge::ReadValues() {
     const auto entry = [this](int id) -> std::optional<double> {
-        LineEditField field(*Control<QLineEdit>(id));
+        LineEditField field(Require<QLineEdit>(id));
         double value = CNCUndefined;
         ReadDoubleIfDefined(&field, value);
         return IsPlungeValueDefined(value) ? std::optional<double>(value) : std::nullopt;
@@ -231,7 +231,7 @@ void CDialogCNCPlunge::ReadValues() {
     entries.swingLength = entry(kSwingLengthEdit);
     entries.angles = {entry(kHelixAngleEdit), entry(kRampAngleEdit), entry(kSwingAngleEdit)};
     for (const StrategyControls& strategy : kStrategies) {
-        if (Control<QRadioButton>(strategy.radio)->isChecked())
+        if (Require<QRadioButton>(strategy.radio).isChecked())
             entries.checkedMode = PlungeBit(strategy.mode);
     }
     ApplyPlungeEntries(block_, entries, toolDiameter_);

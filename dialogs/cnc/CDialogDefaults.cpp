@@ -160,12 +160,12 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
     auto* digits = Control<QComboBox>(kPresetsDigits);
     for (int i = 0; i < kDigitsCount; ++i)
         digits->addItem(QString::number(i));
-    AddEntries(*Control<QComboBox>(kPresetsTolPolyline), kPresetsToleranceEntries);
-    AddEntries(*Control<QComboBox>(kPresetsTolPolyarc), kPresetsToleranceEntries);
-    AddEntries(*Control<QComboBox>(kPresetsAccuracy), kPresetsAccuracyEntries);
-    AddEntries(*Control<QComboBox>(kPresetsTextHeight), kPresetsTextHeightEntries);
-    Control<QComboBox>(kPresetsToleranceScale)->addItems({QStringLiteral("100%"), QStringLiteral("70%")});
-    FillPictureBox(*Control<QComboBox>(kPresetsEndmarks), QSize(32, 16), kEndmarks, EndMarkPicture);
+    AddEntries(Require<QComboBox>(kPresetsTolPolyline), kPresetsToleranceEntries);
+    AddEntries(Require<QComboBox>(kPresetsTolPolyarc), kPresetsToleranceEntries);
+    AddEntries(Require<QComboBox>(kPresetsAccuracy), kPresetsAccuracyEntries);
+    AddEntries(Require<QComboBox>(kPresetsTextHeight), kPresetsTextHeightEntries);
+    Require<QComboBox>(kPresetsToleranceScale).addItems({QStringLiteral("100%"), QStringLiteral("70%")});
+    FillPictureBox(Require<QComboBox>(kPresetsEndmarks), QSize(32, 16), kEndmarks, EndMarkPicture);
     // Each length beside the picture of what it measures, its name as the picture's tip.
     for (const auto& [id, which, name] : {std::tuple{kPresetsArrowLengthIcon, 0, S::PresetsArrowLength},
                                           std::tuple{kPresetsExtensionIcon, 1, S::PresetsExtension},
@@ -224,21 +224,21 @@ void CDialogDefaults::Fill() {
     SetChecked(*this, kPresetsFolderCam, o.folder_CAM);
     for (const auto& [id, tolerance] :
          {std::pair{kPresetsTolPolyline, o.tol_polyline}, std::pair{kPresetsTolPolyarc, o.tol_polyarc}}) {
-        ComboBoxField combo(*Control<QComboBox>(id));
+        ComboBoxField combo(Require<QComboBox>(id));
         combo.Select(-1);
         SelectComboByValue(&combo, 4, tolerance);
     }
     SetControlText(*this, kPresetsVFontHeight, NumberText(2, o.vfont_height));
-    ComboBoxField vectorFonts(*Control<QComboBox>(kPresetsVFont));
+    ComboBoxField vectorFonts(Require<QComboBox>(kPresetsVFont));
     FillVectorFontCombo(&vectorFonts, o.vfont);
     SetControlText(*this, kPresetsTtFontHeight, NumberText(2, o.ttfont_height));
     auto* trueType = Control<QComboBox>(kPresetsTtFont);
     trueType->setCurrentIndex(trueType->findText(QStringFromUtf8(o.ttfont), Qt::MatchStartsWith));
-    Control<QComboBox>(kPresetsTextHeight)->setCurrentIndex(PresetsTextHeightEntry(o.dimtextheight));
-    Control<QComboBox>(kPresetsToleranceScale)->setCurrentIndex(o.tolscale ? 1 : 0);
+    Require<QComboBox>(kPresetsTextHeight).setCurrentIndex(PresetsTextHeightEntry(o.dimtextheight));
+    Require<QComboBox>(kPresetsToleranceScale).setCurrentIndex(o.tolscale ? 1 : 0);
     Control<QComboBox>(kPresetsEndmarks)
         ->setCurrentIndex(o.arrowtype >= 0 && o.arrowtype < kEndmarkCount ? o.arrowtype : -1);
-    Control<QComboBox>(kPresetsAccuracy)->setCurrentIndex(PresetsAccuracyEntry(o.accuracy));
+    Require<QComboBox>(kPresetsAccuracy).setCurrentIndex(PresetsAccuracyEntry(o.accuracy));
     SetControlText(*this, kPresetsArrowLength, NumberText(1, o.arrowlen));
     SetControlText(*this, kPresetsExtension, NumberText(1, o.dimext));
     SetControlText(*this, kPresetsGap, NumberText(1, o.dimgap));
@@ -252,7 +252,7 @@ void CDialogDefaults::Fill() {
     SetControlText(*this, kPresetsTechnoPath, o.path_techno);
     SetControlText(*this, kPresetsGCodePath, o.path_gcode);
     for (const int id : kValueControls)
-        filled_[id] = ControlState(*Control<QWidget>(id));
+        filled_[id] = ControlState(Require<QWidget>(id));
 }
 
 void CDialogDefaults::OnAutosave() {
@@ -347,7 +347,7 @@ void CDialogDefaults::accept() {
                                       FormatNumber(-6, range->high).c_str(),
                                       FormatNumber(-6, number.kept).c_str()),
                            MessageButtons::Ok, MessageIcon::Warning);
-            Control<QLineEdit>(number.id)->setFocus();
+            Require<QLineEdit>(number.id).setFocus();
             return;
         }
         *number.target = *typed;
@@ -364,7 +364,7 @@ void CDialogDefaults::accept() {
         messages_.Show(static_cast<int32_t>(S::PresetsNotProgramFile),
                        FormatText(std::string(AppText(S::PresetsNotProgramFile)).c_str(), exchange.c_str()),
                        MessageButtons::Ok, MessageIcon::Warning);
-        Control<QLineEdit>(kPresetsGCodePath)->setFocus();
+        Require<QLineEdit>(kPresetsGCodePath).setFocus();
         return;
     }
 
@@ -385,7 +385,7 @@ void CDialogDefaults::accept() {
     }
     for (const auto& [id, tolerance] :
          {std::pair{kPresetsTolPolyline, &o.tol_polyline}, std::pair{kPresetsTolPolyarc, &o.tol_polyarc}}) {
-        ComboBoxField combo(*Control<QComboBox>(id));
+        ComboBoxField combo(Require<QComboBox>(id));
         if (IsTouched(id) && combo.SelectedIndex() >= 0)
             *tolerance = ReadDoubleFromCombo(&combo);
     }
@@ -404,15 +404,15 @@ void CDialogDefaults::accept() {
     readCheck(kPresetsFolderCam, o.folder_CAM);
     readCheck(kPresetsRevise, o.revise);
     readCheck(kPresetsDeleteEmpty, o.delete_empty);
-    const auto selected = [this](int id) { return Control<QComboBox>(id)->currentIndex(); };
+    const auto selected = [this](int id) { return Require<QComboBox>(id).currentIndex(); };
     if (IsTouched(kPresetsDigits) && selected(kPresetsDigits) >= 0)
         o.snap_digits = selected(kPresetsDigits);
     if (IsTouched(kPresetsVFont)) {
-        ComboBoxField combo(*Control<QComboBox>(kPresetsVFont));
+        ComboBoxField combo(Require<QComboBox>(kPresetsVFont));
         o.vfont = ReadTextFromCombo(&combo);
     }
     if (IsTouched(kPresetsTtFont))
-        o.ttfont = Control<QComboBox>(kPresetsTtFont)->currentText().toStdString();
+        o.ttfont = Require<QComboBox>(kPresetsTtFont).currentText().toStdString();
     if (IsTouched(kPresetsTextHeight))
         o.dimtextheight = static_cast<float>(PresetsTextHeightOfEntry(selected(kPresetsTextHeight)));
     if (IsTouched(kPresetsToleranceScale))

@@ -72,7 +72,7 @@ void CDialogExportTools::FillSummary() {
         if (tool.exportMark)
             text += QStringFromUtf8(ItemText(tool)) + QLatin1Char('\n');
     }
-    Control<QPlainTextEdit>(kExportToolsSummary)->setPlainText(text);
+    Require<QPlainTextEdit>(kExportToolsSummary).setPlainText(text);
 }
 
 void CDialogExportTools::OnItemChanged(QTreeWidgetItem* item) {

@@ -117,7 +117,7 @@ CDialogGCode::CDialogGCode(const CNCConfig& config, MessageService& messages, QW
         SetCaption(*this, radios[i], CaptionWord(S::AxisDirections, i));
 
     // Only the OK button closes with OK, and only by a click: Enter presses no button.
-    Control<QPushButton>(kGCodeOk)->setAutoDefault(false);
+    Require<QPushButton>(kGCodeOk).setAutoDefault(false);
 
     tabs_ = AddControl(kGCodeTabs, new QTabWidget, kTabsAt);
     tabs_->addTab(&spindle_.CreateWindow(tabs_), QStringFromUtf8(AppText(S::TabMillingSpindle)));
@@ -191,9 +191,9 @@ void CDialogGCode::UpdateArcControls() {
     EnableControls(*this, {kGCodeHelixLines}, !lines);
     const bool approximated = lines || IsChecked(*this, kGCodeHelixLines);
     ShowControls(*this, {kGCodeAccuracyLabel, kGCodeAccuracy, kGCodeAccuracyUnit}, approximated);
-    LineEditField accuracy(*Control<QLineEdit>(kGCodeAccuracy));
+    LineEditField accuracy(Require<QLineEdit>(kGCodeAccuracy));
     WriteDoubleOrUndefined(&accuracy, 3, approximated ? config_.helix_acc : kNoValue);
-    shownAccuracy_ = Control<QLineEdit>(kGCodeAccuracy)->text();
+    shownAccuracy_ = Require<QLineEdit>(kGCodeAccuracy).text();
 }
 
 void CDialogGCode::OnOk() {
@@ -240,10 +240,10 @@ void CDialogGCode::OnOk() {
     // arcs the field is hidden and the stored accuracy stays: the program still bounds the short
     // moves it leaves out by it, and the field shows it again when lines are chosen.
     if (c.format_rad == 3 || c.helix_lin) {
-        LineEditField accuracy(*Control<QLineEdit>(kGCodeAccuracy));
+        LineEditField accuracy(Require<QLineEdit>(kGCodeAccuracy));
         const double typed = ReadDoubleMarked(&accuracy);
         const bool untouched =
-            Control<QLineEdit>(kGCodeAccuracy)->text() == shownAccuracy_ && IsValueSet(typed);
+            Require<QLineEdit>(kGCodeAccuracy).text() == shownAccuracy_ && IsValueSet(typed);
         c.helix_acc = untouched ? std::fabs(c.helix_acc) : typed;
     }
     if (!spindle_.Store(messages_))

@@ -101,7 +101,7 @@ CDialogMachines::CDialogMachines(const CNCMachineList& machines, MachinesDialogS
         [this] { FillRows(); });
     // A row's name field taking the focus selects its row: the dialog opens with the focus on OK
     // so that opening selects nothing.
-    Control<QWidget>(kDialogOk)->setFocus();
+    Require<QWidget>(kDialogOk).setFocus();
     FillRows();
 
     for (int row = 0; row < kRows; ++row) {
@@ -132,7 +132,7 @@ CDialogMachines::~CDialogMachines() = default;
 
 void CDialogMachines::FillRows() {
     const NotificationBlock quiet(Notifications());
-    Control<QGroupBox>(kConfiguration)->setTitle(QString());
+    Require<QGroupBox>(kConfiguration).setTitle(QString());
     auto* technology = Control<QLineEdit>(kTechnology);
     technology->setEnabled(true);
     technology->clear();
@@ -163,16 +163,16 @@ void CDialogMachines::FillRow(int row, int32_t index) {
     name->SetBackgroundColour(selected ? kSelectedBlue : kWhite);
     if (!selected)
         return;
-    Control<QGroupBox>(kConfiguration)->setTitle(QStringFromUtf8(machine.name));
-    Control<QWidget>(kToolChanger)->setVisible(machine.config.use_changer);
-    Control<QLineEdit>(kTechnology)->setText(QStringFromUtf8(machine.path_techno));
+    Require<QGroupBox>(kConfiguration).setTitle(QStringFromUtf8(machine.name));
+    Require<QWidget>(kToolChanger).setVisible(machine.config.use_changer);
+    Require<QLineEdit>(kTechnology).setText(QStringFromUtf8(machine.path_techno));
     edit_ = machine;
 }
 
 void CDialogMachines::StoreRows() {
     for (int row = 0; row < kRows; ++row) {
         const int32_t index = rows_->Pager().IndexOfRow(row);
-        if (index < 0 || Control<QWidget>(kFirstSelector + row)->isHidden())
+        if (index < 0 || Require<QWidget>(kFirstSelector + row).isHidden())
             continue;
         StoreRow(row, index);
     }
@@ -183,11 +183,11 @@ void CDialogMachines::StoreRow(int row, int32_t index) {
     if (index == list_.current) {
         machine = edit_;
         machine.number = index;
-        machine.path_techno = Control<QLineEdit>(kTechnology)->text().toStdString();
+        machine.path_techno = Require<QLineEdit>(kTechnology).text().toStdString();
     }
-    machine.name = Control<QLineEdit>(kFirstName + row)->text().toStdString();
+    machine.name = Require<QLineEdit>(kFirstName + row).text().toStdString();
     machine.config.machine = machine.name;
-    machine.active = Control<QAbstractButton>(kFirstActive + row)->isChecked();
+    machine.active = Require<QAbstractButton>(kFirstActive + row).isChecked();
 }
 
 void CDialogMachines::SelectRow(int row) {
@@ -204,12 +204,12 @@ void CDialogMachines::ActivateRow(int row) {
 }
 
 void CDialogMachines::Rename(int row) {
-    if (!Control<QAbstractButton>(kFirstSelector + row)->isChecked())
+    if (!Require<QAbstractButton>(kFirstSelector + row).isChecked())
         return;
-    const QString text = Control<QLineEdit>(kFirstName + row)->text();
+    const QString text = Require<QLineEdit>(kFirstName + row).text();
     edit_.name = text.toStdString();
     edit_.config.machine = edit_.name;
-    Control<QGroupBox>(kConfiguration)->setTitle(text);
+    Require<QGroupBox>(kConfiguration).setTitle(text);
 }
 
 void CDialogMachines::Act(const std::function<void(CNCMachineList&)>& operation) {
@@ -222,7 +222,7 @@ template <class Dialog> void CDialogMachines::EditConfiguration() {
     Dialog dialog(edit_.config, services_.messages, this);
     if (services_.runner.Run(dialog) == QDialog::Accepted)
         edit_.config.Assign(dialog.WorkingCopy());
-    Control<QWidget>(kToolChanger)->setVisible(edit_.config.use_changer);
+    Require<QWidget>(kToolChanger).setVisible(edit_.config.use_changer);
 }
 
 void CDialogMachines::EditToolChanger() {
@@ -243,7 +243,7 @@ void CDialogMachines::OpenConfigFile() {
         return;
     }
     edit_.config.Assign(*read.config);
-    Control<QWidget>(kToolChanger)->setVisible(edit_.config.use_changer);
+    Require<QWidget>(kToolChanger).setVisible(edit_.config.use_changer);
     if (const std::string notes = SettingsNotesText(read.notes, gUiLanguage); !notes.empty())
         services_.messages.Show(static_cast<int32_t>(S::SettingsReadNotes), notes, MessageButtons::Ok,
                                 MessageIcon::Information);
@@ -265,7 +265,7 @@ void CDialogMachines::BrowseTechnology() {
     request.defaultSuffix = "ctcl";
     request.proposedPath = edit_.path_techno;
     if (const std::optional<std::string> path = services_.files.Open(request))
-        Control<QLineEdit>(kTechnology)->setText(QStringFromUtf8(*path));
+        Require<QLineEdit>(kTechnology).setText(QStringFromUtf8(*path));
 }
 
 void CDialogMachines::accept() {

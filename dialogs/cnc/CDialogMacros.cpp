@@ -38,7 +38,7 @@ CDialogMacros::CDialogMacros(const CNCConfig& config, MessageService& messages, 
     SetDialogFrame(*this, S::MacrosTitle, 317, 196);
     setWindowTitle(windowTitle() + QStringLiteral(": ") + QStringFromUtf8(config_.machine));
     for (const int id : {kMacroNew, kMacroDelete, kMacroOk})
-        Control<QPushButton>(id)->setAutoDefault(false);
+        Require<QPushButton>(id).setAutoDefault(false);
     auto* names = Control<QComboBox>(kMacroName);
     names->setInsertPolicy(QComboBox::NoInsert);
 
@@ -124,7 +124,7 @@ void CDialogMacros::OnDelete() {
 void CDialogMacros::OnSelectionChange() {
     if (showing_)
         return;
-    const QString chosen = Control<QComboBox>(kMacroName)->currentText();
+    const QString chosen = Require<QComboBox>(kMacroName).currentText();
     if (!StoreCurrent())
         return;
     const CNCMacro* found = CNCMacro::FindByName(macros_.get(), chosen.toStdString());

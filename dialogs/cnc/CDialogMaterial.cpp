@@ -93,7 +93,7 @@ CDialogMaterial::CDialogMaterial(const CNCMaterialList& materials, const CNCConf
     process(kProcess2, config.process2, config.name_process2);
     // A row's field taking the focus selects its row: the dialog opens with the focus on OK so
     // that opening selects nothing.
-    Control<QWidget>(kDialogOk)->setFocus();
+    Require<QWidget>(kDialogOk).setFocus();
     rows_->SetCount(list_.Count());
     ShowRows();
 
@@ -103,12 +103,12 @@ CDialogMaterial::CDialogMaterial(const CNCMaterialList& materials, const CNCConf
     }
     // At most one direction: checking one clears the other.
     Notifications().On(kClimb, ControlNotice::Click, [this] {
-        if (Control<QCheckBox>(kClimb)->isChecked())
-            Control<QCheckBox>(kUpCut)->setChecked(false);
+        if (Require<QCheckBox>(kClimb).isChecked())
+            Require<QCheckBox>(kUpCut).setChecked(false);
     });
     Notifications().On(kUpCut, ControlNotice::Click, [this] {
-        if (Control<QCheckBox>(kUpCut)->isChecked())
-            Control<QCheckBox>(kClimb)->setChecked(false);
+        if (Require<QCheckBox>(kUpCut).isChecked())
+            Require<QCheckBox>(kClimb).setChecked(false);
     });
     Notifications().On(kAppend, ControlNotice::Click, [this] { Act(&CNCMaterialList::Append); });
     Notifications().On(kInsert, ControlNotice::Click, [this] { Act(&CNCMaterialList::Insert); });
@@ -156,42 +156,42 @@ void CDialogMaterial::ShowRows() {
         name->SetBackgroundColour(current ? kCurrentBlue : material.name == kNoValueText ? kPink : kWhite);
         if (!current)
             continue;
-        Control<QLineEdit>(kCurrentName)->setText(QStringFromUtf8(material.name));
+        Require<QLineEdit>(kCurrentName).setText(QStringFromUtf8(material.name));
         const double values[] = {material.vc, material.fz1, material.fz3, material.fz10};
         for (size_t i = 0; i < std::size(kValueFields); ++i) {
             auto* field = Control<QLineEdit>(kValueFields[i]);
             field->setEnabled(true);
             field->setText(QString::fromStdString(Fixed4(values[i])));
         }
-        Control<QCheckBox>(kProcess1)->setChecked(material.process1);
-        Control<QCheckBox>(kProcess2)->setChecked(material.process2);
-        Control<QCheckBox>(kClimb)->setChecked(material.dir == 1);
-        Control<QCheckBox>(kUpCut)->setChecked(material.dir == -1);
+        Require<QCheckBox>(kProcess1).setChecked(material.process1);
+        Require<QCheckBox>(kProcess2).setChecked(material.process2);
+        Require<QCheckBox>(kClimb).setChecked(material.dir == 1);
+        Require<QCheckBox>(kUpCut).setChecked(material.dir == -1);
     }
 }
 
 void CDialogMaterial::ReadRows() {
     for (int row = 0; row < kRows; ++row) {
         const int32_t index = rows_->Pager().IndexOfRow(row);
-        if (index < 0 || Control<QWidget>(kFirstSelector + row)->isHidden())
+        if (index < 0 || Require<QWidget>(kFirstSelector + row).isHidden())
             continue;
         CNCMaterial& material = list_.materials[static_cast<size_t>(index)];
-        material.name = Control<QLineEdit>(kFirstName + row)->text().toStdString();
+        material.name = Require<QLineEdit>(kFirstName + row).text().toStdString();
         if (index != list_.current)
             continue;
         const auto value = [this](int id) {
-            const LineEditField field(*Control<QLineEdit>(id));
+            const LineEditField field(Require<QLineEdit>(id));
             return ReadDoubleFromWindow(&field);
         };
         material.vc = value(kVc);
         material.fz1 = value(kFz1);
         material.fz3 = value(kFz3);
         material.fz10 = value(kFz10);
-        material.process1 = Control<QCheckBox>(kProcess1)->isChecked();
-        material.process2 = Control<QCheckBox>(kProcess2)->isChecked();
-        material.dir = Control<QCheckBox>(kClimb)->isChecked()   ? 1
-                       : Control<QCheckBox>(kUpCut)->isChecked() ? -1
-                                                                 : 0;
+        material.process1 = Require<QCheckBox>(kProcess1).isChecked();
+        material.process2 = Require<QCheckBox>(kProcess2).isChecked();
+        material.dir = Require<QCheckBox>(kClimb).isChecked()   ? 1
+                       : Require<QCheckBox>(kUpCut).isChecked() ? -1
+                                                                : 0;
     }
 }
 

@@ -223,7 +223,7 @@ bool CDialogMechanic::CapacityTyped() const {
 }
 
 void CDialogMechanic::OnFeedUnitChange() {
-    const int32_t unit = FeedUnitOfIndex(Control<QComboBox>(kMechFeedUnit)->currentIndex(), shownUnit_);
+    const int32_t unit = FeedUnitOfIndex(Require<QComboBox>(kMechFeedUnit).currentIndex(), shownUnit_);
     if (unit != shownUnit_) {
         // The speeds shown (typed ones included) in mm/s, then shown again in the new unit.
         const double xy = ReadRapid(kMechRapidXY, config_.rapid_xy);
@@ -238,8 +238,8 @@ void CDialogMechanic::OnFeedUnitChange() {
         ShowRapids(config_.rapid_xy, config_.rapid_z);
     }
     const QString name = QStringFromUtf8(gFeedUnitNames[static_cast<size_t>(shownUnit_)]);
-    Control<QLabel>(kMechRapidXYUnit)->setText(name);
-    Control<QLabel>(kMechRapidZUnit)->setText(name);
+    Require<QLabel>(kMechRapidXYUnit).setText(name);
+    Require<QLabel>(kMechRapidZUnit).setText(name);
 }
 
 void CDialogMechanic::accept() {

@@ -96,13 +96,13 @@ CDialogMillCalc::CDialogMillCalc(const CNCTool& tool, std::optional<CNCMaterial>
     SetDialogFrame(*this, S::CalcTitle, kDialogWidth, kDialogHeight);
 
     const auto set = [this](int id, std::string_view text) {
-        Control<QLineEdit>(id)->setText(QStringFromUtf8(text));
+        Require<QLineEdit>(id).setText(QStringFromUtf8(text));
     };
     set(kToolName, tool_.name);
     set(kKind, AppText(kind_ == 0 ? S::TabRoughing : S::TabFinishing));
     set(kMaterialName, material_ ? std::string_view(material_->name) : kNoValueText);
-    Control<QLabel>(kFeedXyUnit)->setText(QStringFromUtf8(FeedUnitName()));
-    Control<QLabel>(kFeedZUnit)->setText(QStringFromUtf8(FeedUnitName()));
+    Require<QLabel>(kFeedXyUnit).setText(QStringFromUtf8(FeedUnitName()));
+    Require<QLabel>(kFeedZUnit).setText(QStringFromUtf8(FeedUnitName()));
     set(kVc, material_ ? Fixed4(material_->vc) : std::string(kNoValueText));
     set(kFz, material_ ? Fixed4(material_->FeedPerTooth(tool_.D)) : std::string(kNoValueText));
     if (kind_ == 0 || kind_ == 1 || kind_ == 2) {
@@ -114,7 +114,7 @@ CDialogMillCalc::CDialogMillCalc(const CNCTool& tool, std::optional<CNCMaterial>
     }
     set(kPowerFactor, Fixed4(config.corr_power));
     for (const int id : kFactorFields)
-        Control<QLineEdit>(id)->installEventFilter(this);
+        Require<QLineEdit>(id).installEventFilter(this);
     Calculate();
 }
 
@@ -126,7 +126,7 @@ bool CDialogMillCalc::eventFilter(QObject* watched, QEvent* event) {
 
 void CDialogMillCalc::Calculate() {
     const auto factor = [this](int id) {
-        const LineEditField field(*Control<QLineEdit>(id));
+        const LineEditField field(Require<QLineEdit>(id));
         return ReadDoubleFromWindow(&field);
     };
     factors_ = {factor(kVcFactor), factor(kFzFactor), factor(kPowerFactor), factor(kInfeedXyFactor),
@@ -137,7 +137,7 @@ void CDialogMillCalc::Calculate() {
 }
 
 void CDialogMillCalc::ShowResult() {
-    const auto field = [this](int id) { return LineEditField(*Control<QLineEdit>(id)); };
+    const auto field = [this](int id) { return LineEditField(Require<QLineEdit>(id)); };
     const bool shown = result_.has_value();
     const CuttingResult result = result_.value_or(CuttingResult{});
     const auto show = [&](int id, auto write) {
@@ -157,7 +157,7 @@ void CDialogMillCalc::ShowResult() {
     show(kFeedZ, [&](LineEditField& f) { WriteFeedToWindow(&f, -2, result.feedZ); });
     show(kInfeedXy, [&](LineEditField& f) { WriteDoubleToWindow(&f, -2, result.infeedXy); });
     show(kInfeedZ, [&](LineEditField& f) { WriteDoubleToWindow(&f, -2, result.infeedZ); });
-    Control<QLabel>(kSpindleLimit)->setVisible(shown && result.speedLimited);
+    Require<QLabel>(kSpindleLimit).setVisible(shown && result.speedLimited);
 }
 
 void CDialogMillCalc::accept() {

@@ -71,7 +71,7 @@ CDialogToolChanger::CDialogToolChanger(const CNCToolTable& table, const CNCToolC
     FillToolLists();
     rows_->SetCount(changer_.Size());
     ShowSlots();
-    Control<QWidget>(kToolStorage)->setVisible(static_cast<bool>(openStorage_));
+    Require<QWidget>(kToolStorage).setVisible(static_cast<bool>(openStorage_));
     Notifications().On(kToolStorage, ControlNotice::Click, [this] {
         if (openStorage_)
             openStorage_(table_);

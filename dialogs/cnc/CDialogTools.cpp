@@ -172,27 +172,27 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const CNCConfig& conf
     kindList->addItem(QStringFromUtf8(AppText(S::TabRoughing)));
     kindList->addItem(QStringFromUtf8(AppText(S::TabFinishing)));
     kindList->setCurrentIndex(kind_);
-    Control<QWidget>(kSpinLeft)->setEnabled(config_.spindle_left);
-    Control<QLabel>(kFeedXyUnit)->setText(QStringFromUtf8(FeedUnitName()));
-    Control<QLabel>(kFeedZUnit)->setText(QStringFromUtf8(FeedUnitName()));
+    Require<QWidget>(kSpinLeft).setEnabled(config_.spindle_left);
+    Require<QLabel>(kFeedXyUnit).setText(QStringFromUtf8(FeedUnitName()));
+    Require<QLabel>(kFeedZUnit).setText(QStringFromUtf8(FeedUnitName()));
     const auto process = [this](int label, int box, bool used, const std::string& name) {
-        Control<QLabel>(label)->setText(used ? QStringFromUtf8(name) : QString());
-        Control<QWidget>(box)->setVisible(used);
+        Require<QLabel>(label).setText(used ? QStringFromUtf8(name) : QString());
+        Require<QWidget>(box).setVisible(used);
     };
     process(kProcess1Label, kProcess1, config_.process1, config_.name_process1);
     process(kProcess2Label, kProcess2, config_.process2, config_.name_process2);
     auto* changer = Control<QWidget>(kToolChanger);
     changer->setEnabled(config_.use_changer);
     changer->setVisible(config_.use_changer && options_.changerButton && gUiLevel != 2);
-    Control<QWidget>(kToolShop)->setVisible(!options_.toolShopAddress.empty() && services_.shell != nullptr);
+    Require<QWidget>(kToolShop).setVisible(!options_.toolShopAddress.empty() && services_.shell != nullptr);
     // Without a file dialog there is nothing to import or export from.
-    Control<QWidget>(kCsvImport)->setVisible(services_.files != nullptr);
-    Control<QWidget>(kCsvExport)->setVisible(services_.files != nullptr);
-    Control<QWidget>(kApplyTool)->setVisible(options_.applyTool);
+    Require<QWidget>(kCsvImport).setVisible(services_.files != nullptr);
+    Require<QWidget>(kCsvExport).setVisible(services_.files != nullptr);
+    Require<QWidget>(kApplyTool).setVisible(options_.applyTool);
 
     // A row's field taking the focus selects its row: the dialog opens with the focus on OK so
     // that opening selects nothing.
-    Control<QWidget>(kDialogOk)->setFocus();
+    Require<QWidget>(kDialogOk).setFocus();
     rows_->SetCount(table_.Count());
     rows_->Pager().ShowIndexInSeventhRow(table_.current);
     rows_->SetTop(rows_->Pager().Top());
@@ -262,8 +262,8 @@ void CDialogTools::FillRows() {
     for (int row = 0; row < kRows; ++row)
         ShowRow(row, rows_->Pager().IndexOfRow(row));
     if (table_.current < 0 || table_.current >= table_.Count()) {
-        Control<QGroupBox>(kParameterGroup)->setTitle(QStringFromUtf8(AppText(S::StorageParameterGroup)));
-        Control<QLabel>(kPicture)->clear();
+        Require<QGroupBox>(kParameterGroup).setTitle(QStringFromUtf8(AppText(S::StorageParameterGroup)));
+        Require<QLabel>(kPicture).clear();
         ShowCuttingData(CNCCuttingData{});
     }
     Control<QAbstractButton>(kApplyTool)
@@ -306,21 +306,21 @@ void CDialogTools::ShowRow(int row, int32_t index) {
 void CDialogTools::ReadRows() {
     for (int row = 0; row < kRows; ++row) {
         const int32_t index = rows_->Pager().IndexOfRow(row);
-        if (index >= 0 && !Control<QWidget>(kNumber[row])->isHidden())
+        if (index >= 0 && !Require<QWidget>(kNumber[row]).isHidden())
             ReadRow(row, index);
     }
 }
 
 void CDialogTools::ReadRow(int row, int32_t index) {
     CNCTool& tool = table_.tools[static_cast<size_t>(index)];
-    const int type = Control<QComboBox>(kType[row])->currentData().toInt();
+    const int type = Require<QComboBox>(kType[row]).currentData().toInt();
     // A type the list does not offer (a roughing cutter or an edge probe from a file) shows as
     // "- Unknown -"; it stays unless the user chose another entry.
     if (!(type == CNCToolUnknown && tool.typ >= 13 && tool.typ < kEmptyToolType))
         tool.typ = type;
     tool.index = index + 1;
-    tool.number = ParseToolNumber(Control<QLineEdit>(kNumber[row])->text().toStdString());
-    tool.name = Control<QLineEdit>(kName[row])->text().toStdString();
+    tool.number = ParseToolNumber(Require<QLineEdit>(kNumber[row]).text().toStdString());
+    tool.name = Require<QLineEdit>(kName[row]).text().toStdString();
     if (index == table_.current)
         ReadToolParameters(tool);
 }
@@ -334,19 +334,19 @@ void CDialogTools::SelectRow(int row) {
 void CDialogTools::SetNameCaption(int row) {
     if (rows_->Pager().IndexOfRow(row) != table_.current || table_.current < 0)
         return;
-    const int32_t number = ParseToolNumber(Control<QLineEdit>(kNumber[row])->text().toStdString());
-    const int type = Control<QComboBox>(kType[row])->currentData().toInt();
+    const int32_t number = ParseToolNumber(Require<QLineEdit>(kNumber[row]).text().toStdString());
+    const int type = Require<QComboBox>(kType[row]).currentData().toInt();
     Control<QGroupBox>(kParameterGroup)
         ->setTitle(QStringFromUtf8(
-            ToolParameterCaption(number, type, Control<QLineEdit>(kName[row])->text().toStdString())));
+            ToolParameterCaption(number, type, Require<QLineEdit>(kName[row]).text().toStdString())));
 }
 
 // ---- The parameter area -----------------------------------------------------------------------
 
 void CDialogTools::ShowToolParameters(const CNCTool& tool) {
-    Control<QRadioButton>(tool.rotation == -1 ? kSpinLeft : kSpinRight)->setChecked(true);
+    Require<QRadioButton>(tool.rotation == -1 ? kSpinLeft : kSpinRight).setChecked(true);
     if (tool.typ >= 0 && tool.typ < kCNCToolTypeCount) {
-        Control<QLabel>(kPicture)->setPixmap(pictures_[static_cast<size_t>(tool.typ)]);
+        Require<QLabel>(kPicture).setPixmap(pictures_[static_cast<size_t>(tool.typ)]);
         const ToolParameterRows layout = ToolParameterRowsOfType(tool.typ);
         for (size_t row = 0; row < layout.rows.size(); ++row) {
             const bool shown = layout.rows[row] != ToolDimension::None;
@@ -366,15 +366,15 @@ void CDialogTools::ShowToolParameters(const CNCTool& tool) {
                 view.SetText(kNoValueText);
             field->SetBackgroundColour(CNCIsDefined(value) ? kWhite : kPink);
         }
-        Control<QWidget>(kFlutesLabel)->setVisible(layout.flutes);
+        Require<QWidget>(kFlutesLabel).setVisible(layout.flutes);
         auto* flutes = Control<CBkEdit>(kFlutes);
         flutes->setVisible(layout.flutes);
         flutes->setText(tool.nz > 0 ? QString::number(tool.nz) : QStringFromUtf8(kNoValueText));
         flutes->SetBackgroundColour(tool.nz > 0 ? kWhite : kPink);
         for (const int id : {kSpinRight, kSpinLeft})
-            Control<QWidget>(id)->setVisible(layout.spinDirection);
+            Require<QWidget>(id).setVisible(layout.spinDirection);
         for (const int id : {kFeedXyLabel, kFeedXy, kFeedXyUnit, kInfeedXyLabel, kInfeedXy, kInfeedXyUnit})
-            Control<QWidget>(id)->setVisible(layout.xyFeed);
+            Require<QWidget>(id).setVisible(layout.xyFeed);
     }
     Control<QGroupBox>(kParameterGroup)
         ->setTitle(QStringFromUtf8(ToolParameterCaption(tool.number, tool.typ, tool.name)));
@@ -386,13 +386,13 @@ void CDialogTools::ShowToolParameters(const CNCTool& tool) {
 void CDialogTools::ReadToolParameters(CNCTool& tool) {
     ToolParameterEntry entry;
     for (size_t row = 0; row < entry.rows.size(); ++row) {
-        LineEditField view(*Control<QLineEdit>(kDimension[row]));
+        LineEditField view(Require<QLineEdit>(kDimension[row]));
         entry.rows[row] = ReadDoubleMarked(&view);
     }
-    LineEditField flutes(*Control<QLineEdit>(kFlutes));
+    LineEditField flutes(Require<QLineEdit>(kFlutes));
     entry.flutes = ReadDoubleFromWindow(&flutes);
     ApplyToolParameterEntry(tool, entry);
-    tool.rotation = Control<QRadioButton>(kSpinLeft)->isChecked() ? -1 : 1;
+    tool.rotation = Require<QRadioButton>(kSpinLeft).isChecked() ? -1 : 1;
     entry_.name = material_;
     ReadCuttingData(kind_ == 1 ? entry_.finish : entry_.rough);
     tool.SetMaterialEntry(entry_);
@@ -403,20 +403,20 @@ void CDialogTools::ReadToolParameters(CNCTool& tool) {
 
 void CDialogTools::ShowMaterialCutting() {
     ShowCuttingData(kind_ == 1 ? entry_.finish : entry_.rough);
-    if (!Control<QCheckBox>(kClimb)->isChecked() && !Control<QCheckBox>(kUpCut)->isChecked()) {
+    if (!Require<QCheckBox>(kClimb).isChecked() && !Require<QCheckBox>(kUpCut).isChecked()) {
         const CNCMaterial& material = table_.materials.ByName(material_);
-        Control<QCheckBox>(kClimb)->setChecked(material.dir == 1);
-        Control<QCheckBox>(kUpCut)->setChecked(material.dir == -1);
+        Require<QCheckBox>(kClimb).setChecked(material.dir == 1);
+        Require<QCheckBox>(kUpCut).setChecked(material.dir == -1);
     }
 }
 
 void CDialogTools::ShowCuttingData(const CNCCuttingData& block) {
-    const auto field = [this](int id) { return LineEditField(*Control<QLineEdit>(id)); };
+    const auto field = [this](int id) { return LineEditField(Require<QLineEdit>(id)); };
     if (table_.current < 0 || table_.current >= table_.Count()) {
         for (const int id : {kSpeed, kFeedXy, kFeedZ, kInfeedXy, kInfeedZ})
-            Control<QLineEdit>(id)->clear();
+            Require<QLineEdit>(id).clear();
         for (const int id : {kProcess1, kProcess2, kClimb, kUpCut})
-            Control<QCheckBox>(id)->setChecked(false);
+            Require<QCheckBox>(id).setChecked(false);
         return;
     }
     LineEditField speed = field(kSpeed);
@@ -434,14 +434,14 @@ void CDialogTools::ShowCuttingData(const CNCCuttingData& block) {
     const bool process1 = empty ? material.process1 : block.process1;
     const bool process2 = empty ? material.process2 : block.process2;
     const int32_t direction = empty ? material.dir : block.direction;
-    Control<QCheckBox>(kProcess1)->setChecked(process1);
-    Control<QCheckBox>(kProcess2)->setChecked(process2);
-    Control<QCheckBox>(kClimb)->setChecked(direction == 1);
-    Control<QCheckBox>(kUpCut)->setChecked(direction == -1);
+    Require<QCheckBox>(kProcess1).setChecked(process1);
+    Require<QCheckBox>(kProcess2).setChecked(process2);
+    Require<QCheckBox>(kClimb).setChecked(direction == 1);
+    Require<QCheckBox>(kUpCut).setChecked(direction == -1);
 }
 
 void CDialogTools::ReadCuttingData(CNCCuttingData& block) {
-    const auto field = [this](int id) { return LineEditField(*Control<QLineEdit>(id)); };
+    const auto field = [this](int id) { return LineEditField(Require<QLineEdit>(id)); };
     LineEditField speed = field(kSpeed);
     block.revs = ReadDoubleMarked(&speed);
     LineEditField infeedXy = field(kInfeedXy);
@@ -452,11 +452,11 @@ void CDialogTools::ReadCuttingData(CNCCuttingData& block) {
     block.feed_xy = ReadFeedFromWindow(&feedXy);
     LineEditField feedZ = field(kFeedZ);
     block.feed_z = ReadFeedFromWindow(&feedZ);
-    block.process1 = Control<QCheckBox>(kProcess1)->isChecked();
-    block.process2 = Control<QCheckBox>(kProcess2)->isChecked();
-    if (Control<QCheckBox>(kClimb)->isChecked())
+    block.process1 = Require<QCheckBox>(kProcess1).isChecked();
+    block.process2 = Require<QCheckBox>(kProcess2).isChecked();
+    if (Require<QCheckBox>(kClimb).isChecked())
         block.direction = 1;
-    else if (Control<QCheckBox>(kUpCut)->isChecked())
+    else if (Require<QCheckBox>(kUpCut).isChecked())
         block.direction = -1;
 }
 
@@ -474,14 +474,14 @@ void CDialogTools::OnMaterialOrKind() {
     ReadCuttingData(kind_ == 1 ? entry_.finish : entry_.rough);
     if (hasCurrent)
         table_.tools[static_cast<size_t>(table_.current)].SetMaterialEntry(entry_);
-    material_ = Control<QComboBox>(kMaterial)->currentText().toStdString();
-    kind_ = Control<QComboBox>(kKind)->currentIndex() == 1 ? 1 : 0;
+    material_ = Require<QComboBox>(kMaterial).currentText().toStdString();
+    kind_ = Require<QComboBox>(kKind).currentIndex() == 1 ? 1 : 0;
     entry_ = CNCCuttingEntry{};
     entry_.name = material_;
     if (hasCurrent)
         table_.tools[static_cast<size_t>(table_.current)].GetCuttingEntry(entry_);
     for (const int id : {kClimb, kUpCut})
-        Control<QCheckBox>(id)->setChecked(false);
+        Require<QCheckBox>(id).setChecked(false);
     ShowMaterialCutting();
 }
 
@@ -493,7 +493,7 @@ void CDialogTools::OnMaterialEditor() {
     if (std::optional<CNCMaterialList> edited = RunMaterialDialog(*services_.runner, table_.materials, this))
         table_.materials = std::move(*edited);
     FillMaterialList();
-    if (Control<QComboBox>(kMaterial)->currentIndex() <= 0)
+    if (Require<QComboBox>(kMaterial).currentIndex() <= 0)
         material_ = std::string(kCNCNoName);
 }
 
@@ -513,7 +513,7 @@ void CDialogTools::OnCalculate() {
         RunMillCalc(*services_.runner, tool, material, kind_, config_, this);
     if (!result)
         return;
-    const auto field = [this](int id) { return LineEditField(*Control<QLineEdit>(id)); };
+    const auto field = [this](int id) { return LineEditField(Require<QLineEdit>(id)); };
     LineEditField speed = field(kSpeed);
     WriteDoubleOrUndefined(&speed, 0, RoundToSignificantKeepUndefined(3, result->speed));
     LineEditField feedXy = field(kFeedXy);
@@ -528,12 +528,12 @@ void CDialogTools::OnCalculate() {
 
 void CDialogTools::OnClearCutting() {
     for (const int id : {kSpeed, kFeedXy, kFeedZ, kInfeedXy, kInfeedZ}) {
-        LineEditField view(*Control<QLineEdit>(id));
+        LineEditField view(Require<QLineEdit>(id));
         view.SetText(kNoValueText);
         MarkUndefinedField(&view);
     }
     for (const int id : {kProcess1, kProcess2, kClimb, kUpCut})
-        Control<QCheckBox>(id)->setChecked(false);
+        Require<QCheckBox>(id).setChecked(false);
 }
 
 void CDialogTools::OnToolChanger() {

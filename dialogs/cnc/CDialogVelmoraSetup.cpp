@@ -39,7 +39,7 @@ void AddEntry(QListWidget& list, const std::string& text, int data) {
 
 // The data of the selected entry, nothing when none is selected.
 std::optional<int> SelectedData(const ControlDialog& dialog, int id) {
-    const QList<QListWidgetItem*> chosen = dialog.Control<QListWidget>(id)->selectedItems();
+    const QList<QListWidgetItem*> chosen = dialog.Require<QListWidget>(id).selectedItems();
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.front()->data(Qt::UserRole).toInt();

@@ -41,7 +41,7 @@ double CNCShownFields::ReadSigned(ControlDialog& window, int id) {
 }
 
 std::string CNCShownFields::Text(const ControlDialog& window, int id) {
-    return window.Control<QLineEdit>(id)->text().toStdString();
+    return window.Require<QLineEdit>(id).text().toStdString();
 }
 
 bool CNCShownFields::Untouched(const ControlDialog& window, int id) const {

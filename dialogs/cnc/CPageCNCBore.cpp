@@ -199,7 +199,7 @@ void CPageCNCBore::OnModeButton() {
                  !drilling);
     // A drilled hole has no counterbore.
     SetChecked(kCounterbore, !drilling && host_->Bore().sink);
-    Window()->Control<QWidget>(kCore)->setEnabled(!drilling);
+    Window()->Require<QWidget>(kCore).setEnabled(!drilling);
     if (drilling) {
         // The drill makes the core.
         CNCBoreParams& bore = host_->Bore();
@@ -213,7 +213,7 @@ void CPageCNCBore::OnCounterbore() {
     if (Window() == nullptr)
         return;
     const bool counterbore = IsChecked(kCounterbore);
-    Window()->Control<QWidget>(kCounterboreDia)->setEnabled(counterbore);
+    Window()->Require<QWidget>(kCounterboreDia).setEnabled(counterbore);
     ShowControls({kCounterboreLabel, kCounterboreFrom, kTop, kTopUnit, kSectionTo}, counterbore);
     ShowControls({kSectionFrom}, !counterbore);
 }
@@ -235,7 +235,7 @@ void CPageCNCBore::OnToolChosen() {
             core->setEnabled(false);
         }
     }
-    Window()->Control<QWidget>(kMilling)->setEnabled(!drill);
+    Window()->Require<QWidget>(kMilling).setEnabled(!drill);
     ShowControls({ToolPageControl::kFeedXyLabel, ToolPageControl::kFeedXy, ToolPageControl::kFeedXyUnit},
                  !drill && !IsChecked(kDrilling));
     CNCBoreParams& bore = host_->Bore();

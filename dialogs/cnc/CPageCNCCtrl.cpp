@@ -53,8 +53,8 @@ void CPageCNCCtrl::ShowRelays() {
         return;
     for (size_t i = 0; i < kCNCRelayCount; ++i) {
         const bool inUse = config_.use_relays[i];
-        Window()->Control<QCheckBox>(kRelayStartBoxIds[i])->setChecked(inUse && control_.startRelays[i] != 0);
-        Window()->Control<QCheckBox>(kRelayEndBoxIds[i])->setChecked(inUse && control_.endRelays[i] != 0);
+        Window()->Require<QCheckBox>(kRelayStartBoxIds[i]).setChecked(inUse && control_.startRelays[i] != 0);
+        Window()->Require<QCheckBox>(kRelayEndBoxIds[i]).setChecked(inUse && control_.endRelays[i] != 0);
     }
 }
 
@@ -62,7 +62,7 @@ void CPageCNCCtrl::ReadRelays() {
     if (Window() == nullptr)
         return;
     for (size_t i = 0; i < kCNCRelayCount; ++i) {
-        control_.startRelays[i] = Window()->Control<QCheckBox>(kRelayStartBoxIds[i])->isChecked() ? 1 : 0;
-        control_.endRelays[i] = Window()->Control<QCheckBox>(kRelayEndBoxIds[i])->isChecked() ? 1 : 0;
+        control_.startRelays[i] = Window()->Require<QCheckBox>(kRelayStartBoxIds[i]).isChecked() ? 1 : 0;
+        control_.endRelays[i] = Window()->Require<QCheckBox>(kRelayEndBoxIds[i]).isChecked() ? 1 : 0;
     }
 }

@@ -57,7 +57,7 @@ constexpr int kEdgeValueEdits[] = {kToolDiameter, kDepthFrom, kDepthTo, kWidth, 
 
 void EnableControls(const ControlDialog& window, std::initializer_list<int> ids, bool enabled) {
     for (int id : ids)
-        window.Control<QWidget>(id)->setEnabled(enabled);
+        window.Require<QWidget>(id).setEnabled(enabled);
 }
 
 } // namespace
@@ -213,7 +213,7 @@ void CPageCNCEdge::OnWidthChange() {
     if (Owner() == nullptr || window == nullptr)
         return;
     const double angle = Owner()->WorkingCopy().edgeTool.angle;
-    if (window->Control<QWidget>(kHeight)->isEnabled())
+    if (window->Require<QWidget>(kHeight).isEnabled())
         return;
     const std::optional<double> height = ChamferHeight(ReadNumber(kWidth), angle);
     if (height)

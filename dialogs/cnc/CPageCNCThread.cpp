@@ -77,7 +77,7 @@ void CPageCNCThread::InitWindow() {
     if (window == nullptr)
         return;
     for (int id : {kSize, kPitch})
-        lists_[id] = std::make_unique<ComboBoxField>(*window->Control<QComboBox>(id));
+        lists_[id] = std::make_unique<ComboBoxField>(window->Require<QComboBox>(id));
     ControlNotifications& notifications = window->Notifications();
     for (int id : kThreadValueEdits)
         notifications.On(id, ControlNotice::FocusIn, [this] { ReadValues(); });

@@ -148,7 +148,7 @@ void CPageCNCPocket::ShowValues() {
     // With the carving page the carving tool gives the angle; without it the user types it here.
     const bool carving = Host() != nullptr && Host()->CarvePagePresent();
     const double tipAngle = carving ? Host()->CarveTipAngle() : params.finishTool.angle;
-    Window()->Control<QWidget>(kCarvingTipAngle)->setEnabled(!carving);
+    Window()->Require<QWidget>(kCarvingTipAngle).setEnabled(!carving);
     if (CNCIsDefined(tipAngle))
         ShowPlainNumber(kCarvingTipAngle, 2, tipAngle);
     else

@@ -89,12 +89,12 @@ ArcGeometryFrame::ArcGeometryFrame(ControlDialog& dialog, QPoint origin, const A
         });
     }
     notifications.On(kArcClosedCircleId, ControlNotice::Click, [this] {
-        values_.SetClosedCircle(dialog_.Control<QAbstractButton>(kArcClosedCircleId)->isChecked());
+        values_.SetClosedCircle(dialog_.Require<QAbstractButton>(kArcClosedCircleId).isChecked());
         ShowAll();
     });
     for (int id : {kArcClockwiseId, kArcCounterClockwiseId}) {
         notifications.On(id, ControlNotice::Click, [this] {
-            values_.SetClockwise(dialog_.Control<QAbstractButton>(kArcClockwiseId)->isChecked());
+            values_.SetClockwise(dialog_.Require<QAbstractButton>(kArcClockwiseId).isChecked());
             ShowAll();
         });
     }
@@ -103,8 +103,8 @@ ArcGeometryFrame::ArcGeometryFrame(ControlDialog& dialog, QPoint origin, const A
 void ArcGeometryFrame::ShowAll(int typing) {
     NotificationBlock block(dialog_.Notifications());
     for (const BoxOfSelector& box : kBoxes)
-        dialog_.Control<QAbstractButton>(box.id)->setChecked(values_.IsChecked(box.selector));
-    dialog_.Control<QAbstractButton>(kArcClosedCircleId)->setChecked(values_.IsClosedCircle());
+        dialog_.Require<QAbstractButton>(box.id).setChecked(values_.IsChecked(box.selector));
+    dialog_.Require<QAbstractButton>(kArcClosedCircleId).setChecked(values_.IsClosedCircle());
     dialog_.Control<QAbstractButton>(values_.IsClockwise() ? kArcClockwiseId : kArcCounterClockwiseId)
         ->setChecked(true);
     fields_.ShowAll(typing);

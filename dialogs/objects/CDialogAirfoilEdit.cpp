@@ -80,7 +80,7 @@ GAirfoil& CDialogAirfoilEdit::Airfoil() const {
 }
 
 std::string CDialogAirfoilEdit::ProfileText() const {
-    return Control<QComboBox>(kAirfoilProfile)->currentText().toStdString();
+    return Require<QComboBox>(kAirfoilProfile).currentText().toStdString();
 }
 
 void CDialogAirfoilEdit::FillProfiles() {
@@ -101,7 +101,7 @@ void CDialogAirfoilEdit::InitDialog() {
         return;
     const GeoAxes& placement = Airfoil().GetPlacement();
     ShowPlacement(placement);
-    Control<QCheckBox>(kAirfoilMirrored)->setChecked(placement.zAxis.z < 0.0);
+    Require<QCheckBox>(kAirfoilMirrored).setChecked(placement.zAxis.z < 0.0);
     auto* profiles = Control<QComboBox>(kAirfoilProfile);
     const QString name = QString::fromUtf8(Airfoil().Profile().name);
     profiles->setCurrentIndex(profiles->findText(name));
@@ -135,7 +135,7 @@ void CDialogAirfoilEdit::OnLoadProfiles() {
         MessageSink()(static_cast<int32_t>(AppStringId::AirfoilProfilesRefused), text);
     }
     FillProfiles();
-    Control<QComboBox>(kAirfoilProfile)->setCurrentIndex(0);
+    Require<QComboBox>(kAirfoilProfile).setCurrentIndex(0);
     preview_->update();
 }
 
@@ -168,7 +168,7 @@ void CDialogAirfoilEdit::OnOk() {
     const GeoAxes& placement = Airfoil().GetPlacement();
     const auto [x, y, angleDeg] = EditedPlacementFields();
     const double angle = angleDeg * kDegree;
-    const bool mirrored = Control<QCheckBox>(kAirfoilMirrored)->isChecked();
+    const bool mirrored = Require<QCheckBox>(kAirfoilMirrored).isChecked();
     const std::string name = ProfileText();
     const double length = Number(kAirfoilLength);
     const double thickness = Number(kAirfoilThickness) / 100.0;

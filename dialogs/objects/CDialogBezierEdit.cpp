@@ -101,18 +101,18 @@ void CDialogBezierEdit::InitDialog() {
     }
     fields_.Show(shown);
     const bool cubic = curveType_ == kCubic;
-    Control<QLineEdit>(kBezierP3X)->setVisible(cubic);
-    Control<QLineEdit>(kBezierP3Y)->setVisible(cubic);
+    Require<QLineEdit>(kBezierP3X).setVisible(cubic);
+    Require<QLineEdit>(kBezierP3Y).setVisible(cubic);
     ShowTrimFields();
 }
 
 void CDialogBezierEdit::ShowTrimFields() {
-    const bool start = Control<QCheckBox>(kBezierTrimStart)->isChecked();
-    const bool end = Control<QCheckBox>(kBezierTrimEnd)->isChecked();
-    Control<QLineEdit>(kBezierStartX)->setVisible(start);
-    Control<QLineEdit>(kBezierStartY)->setVisible(start);
-    Control<QLineEdit>(kBezierEndX)->setVisible(end);
-    Control<QLineEdit>(kBezierEndY)->setVisible(end);
+    const bool start = Require<QCheckBox>(kBezierTrimStart).isChecked();
+    const bool end = Require<QCheckBox>(kBezierTrimEnd).isChecked();
+    Require<QLineEdit>(kBezierStartX).setVisible(start);
+    Require<QLineEdit>(kBezierStartY).setVisible(start);
+    Require<QLineEdit>(kBezierEndX).setVisible(end);
+    Require<QLineEdit>(kBezierEndY).setVisible(end);
 }
 
 void CDialogBezierEdit::accept() {

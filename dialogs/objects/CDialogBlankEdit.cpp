@@ -36,7 +36,7 @@ void CDialogBlankEdit::InitDialog() {
     if (Object() == nullptr)
         return;
     const GObject* source = Model().FindObjectById(static_cast<const GCNCBlank&>(*Object()).SourceId());
-    LineEditField reference(*Control<QLineEdit>(kBlankReference));
+    LineEditField reference(Require<QLineEdit>(kBlankReference));
     reference.SetText(source != nullptr ? source->GetName() : kMissingReference);
 }
 

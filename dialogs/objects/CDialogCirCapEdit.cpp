@@ -61,29 +61,29 @@ void CDialogCirCapEdit::InitDialog() {
     ShowNumber(kCapAngle, opening_.angle * kDegreesPerRadian);
     ShowNumber(kCapRadius, opening_.radius);
     ShowNumber(kCapHeight, opening_.height);
-    Control<QRadioButton>(kCapByRadius)->setChecked(true);
+    Require<QRadioButton>(kCapByRadius).setChecked(true);
     EnableByChoice();
     good_ = Shown();
 }
 
 CDialogCirCapEdit::Texts CDialogCirCapEdit::Shown() const {
-    return {Control<QLineEdit>(kCapLength)->text(), Control<QLineEdit>(kCapRadius)->text(),
-            Control<QLineEdit>(kCapHeight)->text()};
+    return {Require<QLineEdit>(kCapLength).text(), Require<QLineEdit>(kCapRadius).text(),
+            Require<QLineEdit>(kCapHeight).text()};
 }
 
 void CDialogCirCapEdit::accept() {
     if (Object() != nullptr) {
-        const bool byRadius = Control<QRadioButton>(kCapByRadius)->isChecked();
+        const bool byRadius = Require<QRadioButton>(kCapByRadius).isChecked();
         const int following = byRadius ? kCapHeight : kCapRadius;
         if (!Reading(following)) {
-            const QString typed = Control<QLineEdit>(following)->text();
+            const QString typed = Require<QLineEdit>(following).text();
             const QString kept = byRadius ? good_.radius : good_.height;
             ReportRefusedEntry(MessageSink(), typed.toStdString(), kept.toStdString());
             const Texts good = good_;
-            Control<QLineEdit>(kCapLength)->setText(good.length);
-            Control<QLineEdit>(kCapRadius)->setText(good.radius);
-            Control<QLineEdit>(kCapHeight)->setText(good.height);
-            Control<QLineEdit>(byRadius ? kCapRadius : kCapHeight)->setFocus();
+            Require<QLineEdit>(kCapLength).setText(good.length);
+            Require<QLineEdit>(kCapRadius).setText(good.radius);
+            Require<QLineEdit>(kCapHeight).setText(good.height);
+            Require<QLineEdit>(byRadius ? kCapRadius : kCapHeight).setFocus();
             return;
         }
     }
@@ -91,14 +91,14 @@ void CDialogCirCapEdit::accept() {
 }
 
 void CDialogCirCapEdit::EnableByChoice() {
-    Control<QLineEdit>(kCapRadius)->setEnabled(Control<QRadioButton>(kCapByRadius)->isChecked());
-    Control<QLineEdit>(kCapHeight)->setEnabled(Control<QRadioButton>(kCapByHeight)->isChecked());
+    Require<QLineEdit>(kCapRadius).setEnabled(Require<QRadioButton>(kCapByRadius).isChecked());
+    Require<QLineEdit>(kCapHeight).setEnabled(Require<QRadioButton>(kCapByHeight).isChecked());
 }
 
 void CDialogCirCapEdit::Recompute() {
     const NotificationBlock quiet(Notifications());
     const std::optional<double> length = Reading(kCapLength);
-    if (Control<QRadioButton>(kCapByRadius)->isChecked()) {
+    if (Require<QRadioButton>(kCapByRadius).isChecked()) {
         const std::optional<double> radius = Reading(kCapRadius);
         const std::optional<double> height =
             length && radius ? CapHeightFromRadius(*length, *radius, opening_.height) : std::nullopt;

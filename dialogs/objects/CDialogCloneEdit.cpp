@@ -54,12 +54,12 @@ void CDialogCloneEdit::InitDialog() {
     const GObject* source = Model().FindObjectById(Clone().SourceId());
     const std::string name =
         source != nullptr ? source->GetName() : std::string(AppText(AppStringId::CloneSourceMissing));
-    Control<QLineEdit>(kCloneReference)->setText(QString::fromUtf8(name));
+    Require<QLineEdit>(kCloneReference).setText(QString::fromUtf8(name));
     ShowNumber(kFormX, Clone().GetPlacement().origin.x);
     ShowNumber(kFormY, Clone().GetPlacement().origin.y);
     ShowNumber(kFormAngle, Clone().CloneAngle() / kDegree);
-    Control<QCheckBox>(kCloneFlipX)->setChecked(Clone().FlipX());
-    Control<QCheckBox>(kCloneFlipY)->setChecked(Clone().FlipY());
+    Require<QCheckBox>(kCloneFlipX).setChecked(Clone().FlipX());
+    Require<QCheckBox>(kCloneFlipY).setChecked(Clone().FlipY());
     ShowNumber(kCloneScaling, Clone().CloneScale() * 100.0);
 }
 
@@ -69,8 +69,8 @@ void CDialogCloneEdit::OnOk() {
     const double y = Number(kFormY);
     const double angle = Number(kFormAngle) * kDegree;
     const double scale = CloneScaleFromPercent(Number(kCloneScaling));
-    const bool flipX = Control<QCheckBox>(kCloneFlipX)->isChecked();
-    const bool flipY = Control<QCheckBox>(kCloneFlipY)->isChecked();
+    const bool flipX = Require<QCheckBox>(kCloneFlipX).isChecked();
+    const bool flipY = Require<QCheckBox>(kCloneFlipY).isChecked();
     const double tiny = GeoFineTolerance();
     const bool changed = GeoDiffersBy(x, origin.x, tiny) || GeoDiffersBy(y, origin.y, tiny) ||
                          GeoDiffersBy(angle, Clone().CloneAngle(), tiny) ||

@@ -134,7 +134,7 @@ void ShowTolerance(const std::string& text, std::string& sign, std::string& rest
 CDialogDimenEdit::CDialogDimenEdit(GCNCKernova& model, std::unique_ptr<GDimen> dimension)
     : CDialogObjectEdit(model, std::move(dimension), kDimLayout), working_(Dimension().Text()),
       fields_(*this, kDimRows), sizes_(*this, kSizeRows) {
-    Control<QWidget>(kObjectLineStyle)->hide();
+    Require<QWidget>(kObjectLineStyle).hide();
     for (const int id : {kDimArcLength, kDimUnderline}) {
         auto* button = Control<QPushButton>(id);
         button->setCheckable(true);
@@ -164,37 +164,37 @@ void CDialogDimenEdit::InitDialog() {
         return;
     const GDimen& dimension = Dimension();
 
-    FillPictureBox(*Control<QComboBox>(kDimFrame), QSize(48, 20), std::array{0, 1, 2}, DimFramePicture);
-    FillPictureBox(*Control<QComboBox>(kDimArrows), QSize(32, 16), std::array{0, 1, 2, 3}, EndMarkPicture);
-    FillTexts(*Control<QComboBox>(kDimLineWidth), kLineWidths);
-    FillTexts(*Control<QComboBox>(kDimHeight), kHeights);
-    FillTexts(*Control<QComboBox>(kDimToleranceHeight), kToleranceHeights);
-    FillTexts(*Control<QComboBox>(kDimSymbol), kSymbols);
+    FillPictureBox(Require<QComboBox>(kDimFrame), QSize(48, 20), std::array{0, 1, 2}, DimFramePicture);
+    FillPictureBox(Require<QComboBox>(kDimArrows), QSize(32, 16), std::array{0, 1, 2, 3}, EndMarkPicture);
+    FillTexts(Require<QComboBox>(kDimLineWidth), kLineWidths);
+    FillTexts(Require<QComboBox>(kDimHeight), kHeights);
+    FillTexts(Require<QComboBox>(kDimToleranceHeight), kToleranceHeights);
+    FillTexts(Require<QComboBox>(kDimSymbol), kSymbols);
     auto* formats = Control<QComboBox>(kDimValue);
     formats->clear();
     for (const ValueFormat& format : kValueFormats)
         formats->addItem(QString::fromUtf8(format.text.data(), static_cast<qsizetype>(format.text.size())));
-    FillTexts(*Control<QComboBox>(kDimUpperSign), kUpperSigns);
-    FillTexts(*Control<QComboBox>(kDimSymmetricSign), kSymmetricSigns);
-    FillTexts(*Control<QComboBox>(kDimLowerSign), kUpperSigns);
-    FillTexts(*Control<QComboBox>(kDimUnit), kUnits);
+    FillTexts(Require<QComboBox>(kDimUpperSign), kUpperSigns);
+    FillTexts(Require<QComboBox>(kDimSymmetricSign), kSymmetricSigns);
+    FillTexts(Require<QComboBox>(kDimLowerSign), kUpperSigns);
+    FillTexts(Require<QComboBox>(kDimUnit), kUnits);
 
-    Control<QPushButton>(kDimArcLength)->setIcon(ArcLengthPicture());
-    Control<QPushButton>(kDimUnderline)->setIcon(UnderlinePicture());
-    Control<QLabel>(kDimInsidePicture)->setPixmap(ArrowPlacementPicture(0));
-    Control<QLabel>(kDimOutsidePicture)->setPixmap(ArrowPlacementPicture(1));
-    Control<QLabel>(kDimArrowSizePicture)->setPixmap(DimSizePicture(0));
-    Control<QLabel>(kDimOvershootPicture)->setPixmap(DimSizePicture(1));
-    Control<QLabel>(kDimGapPicture)->setPixmap(DimSizePicture(2));
+    Require<QPushButton>(kDimArcLength).setIcon(ArcLengthPicture());
+    Require<QPushButton>(kDimUnderline).setIcon(UnderlinePicture());
+    Require<QLabel>(kDimInsidePicture).setPixmap(ArrowPlacementPicture(0));
+    Require<QLabel>(kDimOutsidePicture).setPixmap(ArrowPlacementPicture(1));
+    Require<QLabel>(kDimArrowSizePicture).setPixmap(DimSizePicture(0));
+    Require<QLabel>(kDimOvershootPicture).setPixmap(DimSizePicture(1));
+    Require<QLabel>(kDimGapPicture).setPixmap(DimSizePicture(2));
 
     // The arc-length mark is offered for the dimension of an arc or circle only.
     const bool arcContour = dimension.HasContour() && dimension.GetContour().CurveType() == CURVE_CIRCLE;
-    Control<QWidget>(kDimArcLength)->setVisible(arcContour);
-    Control<QWidget>(kDimUnit)->setVisible(IsAngle());
-    Control<QWidget>(kDimUnitLabel)->setVisible(IsAngle());
-    Control<QWidget>(kDimReflex)->setVisible(IsAngle());
+    Require<QWidget>(kDimArcLength).setVisible(arcContour);
+    Require<QWidget>(kDimUnit).setVisible(IsAngle());
+    Require<QWidget>(kDimUnitLabel).setVisible(IsAngle());
+    Require<QWidget>(kDimReflex).setVisible(IsAngle());
     for (const int id : {kDimAlignmentLabel, kDimRadioFree, kDimRadioHorizontal, kDimRadioVertical})
-        Control<QWidget>(id)->setVisible(IsLinear());
+        Require<QWidget>(id).setVisible(IsLinear());
 
     DimFields shown;
     shown.custom = dimension.GetDimStyle().local;
@@ -227,19 +227,19 @@ void CDialogDimenEdit::InitDialog() {
     fields_.Show(shown);
 
     for (const ToleranceRowIds& row : kToleranceRows)
-        ShowToleranceRow(row.check, Control<QAbstractButton>(row.check)->isChecked());
+        ShowToleranceRow(row.check, Require<QAbstractButton>(row.check).isChecked());
     ShowSizes(shown.custom);
 
     ControlNotifications& notices = Notifications();
     notices.On(kDimCustom, ControlNotice::Click,
-               [this] { ShowSizes(Control<QAbstractButton>(kDimCustom)->isChecked()); });
+               [this] { ShowSizes(Require<QAbstractButton>(kDimCustom).isChecked()); });
     notices.On(kDimArcLength, ControlNotice::Click, [this] {
-        if (Control<QAbstractButton>(kDimArcLength)->isChecked())
-            Control<QComboBox>(kDimSymbol)->setCurrentIndex(0);
+        if (Require<QAbstractButton>(kDimArcLength).isChecked())
+            Require<QComboBox>(kDimSymbol).setCurrentIndex(0);
     });
     notices.On(kDimSymbol, ControlNotice::SelectionChange, [this] {
-        if (Control<QComboBox>(kDimSymbol)->currentIndex() != 0)
-            Control<QAbstractButton>(kDimArcLength)->setChecked(false);
+        if (Require<QComboBox>(kDimSymbol).currentIndex() != 0)
+            Require<QAbstractButton>(kDimArcLength).setChecked(false);
     });
     for (const ToleranceRowIds& row : kToleranceRows)
         notices.On(row.check, ControlNotice::Click, [this, id = row.check] { OnToleranceRow(id); });
@@ -270,7 +270,7 @@ void CDialogDimenEdit::ShowSizes(bool custom) {
     sizes_.Show(sizes);
     for (const int id :
          {kDimLineWidth, kDimHeight, kDimToleranceHeight, kDimArrows, kDimArrowSize, kDimOvershoot, kDimGap})
-        Control<QWidget>(id)->setEnabled(custom);
+        Require<QWidget>(id).setEnabled(custom);
 }
 
 void CDialogDimenEdit::ShowToleranceRow(int checkId, bool on) {
@@ -281,14 +281,14 @@ void CDialogDimenEdit::ShowToleranceRow(int checkId, bool on) {
         if (check->isChecked() != on)
             check->setChecked(on);
         for (const int id : {row.sign, row.text}) {
-            Control<QWidget>(id)->setVisible(on);
-            Control<QWidget>(id)->setEnabled(on);
+            Require<QWidget>(id).setVisible(on);
+            Require<QWidget>(id).setEnabled(on);
         }
     }
 }
 
 void CDialogDimenEdit::OnToleranceRow(int checkId) {
-    const bool checked = Control<QAbstractButton>(checkId)->isChecked();
+    const bool checked = Require<QAbstractButton>(checkId).isChecked();
     // The symmetric deviation excludes the other two; upper and lower go together.
     if (checkId == kDimUpperOn) {
         ShowToleranceRow(kDimUpperOn, checked);
@@ -342,7 +342,7 @@ void CDialogDimenEdit::ReadText(const DimFields& read) {
     working_.SetAfter(DraftTextStored(read.after, working_.After()));
 
     // The arc-length mark counts only where it is offered.
-    const bool arcLength = read.arcLength && !Control<QWidget>(kDimArcLength)->isHidden();
+    const bool arcLength = read.arcLength && !Require<QWidget>(kDimArcLength).isHidden();
     if (arcLength != working_.ArcMark())
         working_.SetArcMark(arcLength);
     working_.SetNotToScale(read.underline);

@@ -76,9 +76,9 @@ void CDialogEllipseEdit::InitDialog() {
 }
 
 void CDialogEllipseEdit::EnableEndAngles() {
-    const bool open = !Control<QCheckBox>(kEllipseClosed)->isChecked();
-    Control<QLineEdit>(kEllipseStartAngle)->setEnabled(open && GeometryFrameEnabled());
-    Control<QLineEdit>(kEllipseEndAngle)->setEnabled(open && GeometryFrameEnabled());
+    const bool open = !Require<QCheckBox>(kEllipseClosed).isChecked();
+    Require<QLineEdit>(kEllipseStartAngle).setEnabled(open && GeometryFrameEnabled());
+    Require<QLineEdit>(kEllipseEndAngle).setEnabled(open && GeometryFrameEnabled());
 }
 
 void CDialogEllipseEdit::accept() {

@@ -70,7 +70,7 @@ void CDialogExtractEdit::InitDialog() {
         return;
     const GOpExtract& extract = Extract();
     const GObject* source = Model().FindObjectById(extract.SourceId());
-    LineEditField reference(*Control<QLineEdit>(kExtractReference));
+    LineEditField reference(Require<QLineEdit>(kExtractReference));
     reference.SetText(source != nullptr ? source->GetName() : kMissingReference);
 
     const GeoAxes& placement = extract.Placement();
@@ -82,9 +82,9 @@ void CDialogExtractEdit::InitDialog() {
 }
 
 void CDialogExtractEdit::EnablePosition() {
-    const bool individual = Control<QRadioButton>(kExtractIndividual)->isChecked();
+    const bool individual = Require<QRadioButton>(kExtractIndividual).isChecked();
     for (const int id : {kExtractX, kExtractY, kExtractAngle})
-        Control<QWidget>(id)->setEnabled(individual);
+        Require<QWidget>(id).setEnabled(individual);
 }
 
 void CDialogExtractEdit::accept() {

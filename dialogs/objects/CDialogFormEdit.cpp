@@ -107,7 +107,7 @@ void CDialogFormEdit::RefuseNumber(int id, AppStringId message, double kept, int
     MessageSink()(static_cast<int32_t>(message),
                   FormatText(std::string(AppText(message)).c_str(), keptText.c_str()));
     ShowNumber(id, kept, decimals);
-    Control<QLineEdit>(id)->setFocus();
+    Require<QLineEdit>(id).setFocus();
 }
 
 void CDialogFormEdit::BuildAt(std::span<const ControlSpec> controls, QPoint origin) {
@@ -129,7 +129,7 @@ void CDialogFormEdit::BuildCorner(QPoint origin, AppStringId caption) {
     };
     BuildAt(controls, origin);
     Notifications().On(kFormCorner, ControlNotice::SelectionChange,
-                       [this] { ShowCornerParam(Control<QComboBox>(kFormCorner)->currentIndex()); });
+                       [this] { ShowCornerParam(Require<QComboBox>(kFormCorner).currentIndex()); });
 }
 
 void CDialogFormEdit::ShowNumber(int id, double value, int decimals) {
@@ -145,7 +145,7 @@ int CDialogFormEdit::Count(int id) const {
 }
 
 void CDialogFormEdit::ShowNoValue(int id) {
-    LineEditField field(*Control<QLineEdit>(id));
+    LineEditField field(Require<QLineEdit>(id));
     WriteDoubleOrUndefined(&field, 4, -1.0);
 }
 
@@ -161,7 +161,7 @@ PlacementFields CDialogFormEdit::EditedPlacementFields() const {
 }
 
 void CDialogFormEdit::ShowCorner(int mode, double param) {
-    CornerShapeComboInit(*Control<QComboBox>(kFormCorner));
+    CornerShapeComboInit(Require<QComboBox>(kFormCorner));
     ShowNumber(kFormCornerParam, param);
     ShowCornerParam(mode);
 }
@@ -170,7 +170,7 @@ void CDialogFormEdit::ShowCornerParam(int mode) {
     const bool shown = mode > 0 && mode < kCornerModes;
     auto* label = Control<QLabel>(kFormCornerLabel);
     label->setVisible(shown);
-    Control<QLineEdit>(kFormCornerParam)->setVisible(shown);
+    Require<QLineEdit>(kFormCornerParam).setVisible(shown);
     if (shown)
         label->setText(QString::fromUtf8(AppText(kCornerLabels[mode])));
     auto* combo = Control<QComboBox>(kFormCorner);
@@ -179,7 +179,7 @@ void CDialogFormEdit::ShowCornerParam(int mode) {
 }
 
 int CDialogFormEdit::EditedCornerMode(int stored) const {
-    const int shown = Control<QComboBox>(kFormCorner)->currentIndex();
+    const int shown = Require<QComboBox>(kFormCorner).currentIndex();
     return shown < 0 ? stored : shown;
 }
 
@@ -202,7 +202,7 @@ void CDialogFormEdit::accept() {
     }
     for (const int id : numberIds_) {
         if (!numbers_.Accept(id)) {
-            Control<QLineEdit>(id)->setFocus();
+            Require<QLineEdit>(id).setFocus();
             return;
         }
     }

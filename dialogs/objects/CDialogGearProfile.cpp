@@ -96,7 +96,7 @@ CDialogGearProfile::CDialogGearProfile(const GearProfile& profile, FieldMessageS
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    Control<QPushButton>(kProfileApply)->setDefault(true);
+    Require<QPushButton>(kProfileApply).setDefault(true);
     ShowProfile();
     for (const ProfileField& field : kFields)
         Notifications().On(field.id, ControlNotice::FocusOut, [this] { ApplyFields(); });
@@ -150,7 +150,7 @@ bool CDialogGearProfile::ReadFields() {
         sink_(static_cast<int32_t>(AppStringId::ProfileAngleRefused),
               FormatText(std::string(AppText(AppStringId::ProfileAngleRefused)).c_str(), kept.c_str()));
         fields_.Show(kProfileAngle, profile_.a / kDegree, 1);
-        Control<QLineEdit>(kProfileAngle)->setFocus();
+        Require<QLineEdit>(kProfileAngle).setFocus();
         return false;
     }
     profile_.a = value(kProfileAngle) * kDegree;

@@ -45,8 +45,7 @@ void ShowCount(QLabel& label, int count) {
 } // namespace
 
 CDialogGroupEdit::CDialogGroupEdit(GCNCKernova& model, std::unique_ptr<GGroup> group)
-    : CDialogLoopEdit(model, std::move(group), kGroupLayout, kGroupFillAt),
-      fields_(*this, kGroupRows) {
+    : CDialogLoopEdit(model, std::move(group), kGroupLayout, kGroupFillAt), fields_(*this, kGroupRows) {
     Notifications().On(kGroupFormFinder, ControlNotice::Click, [this] { OnFormFinderClicked(); });
 }
 
@@ -67,23 +66,23 @@ void CDialogGroupEdit::InitDialog() {
     } else {
         // What generates the group fixes both flags: the boxes are neither shown nor read.
         fields_.Show({true, true});
-        Control<QCheckBox>(kGroupRigid)->hide();
-        Control<QCheckBox>(kGroupFormFinder)->hide();
+        Require<QCheckBox>(kGroupRigid).hide();
+        Require<QCheckBox>(kGroupFormFinder).hide();
         for (const int id : kStatisticsLabels)
-            Control<QLabel>(id)->hide();
+            Require<QLabel>(id).hide();
     }
-    ShowCount(*Control<QLabel>(kGroupMemberCount), Group().ChildCount());
+    ShowCount(Require<QLabel>(kGroupMemberCount), Group().ChildCount());
 }
 
 void CDialogGroupEdit::OnFormFinderClicked() {
-    const bool checked = Control<QCheckBox>(kGroupFormFinder)->isChecked();
+    const bool checked = Require<QCheckBox>(kGroupFormFinder).isChecked();
     for (const int id : kStatisticsLabels)
-        Control<QLabel>(id)->setVisible(checked);
+        Require<QLabel>(id).setVisible(checked);
     if (!checked || Object() == nullptr)
         return;
     const GroupChainCounts counts = GroupChainCountsOf(Group());
-    ShowCount(*Control<QLabel>(kGroupOpenCount), counts.openChains);
-    ShowCount(*Control<QLabel>(kGroupClosedCount), counts.closedContours);
+    ShowCount(Require<QLabel>(kGroupOpenCount), counts.openChains);
+    ShowCount(Require<QLabel>(kGroupClosedCount), counts.closedContours);
 }
 
 void CDialogGroupEdit::OnOk() {

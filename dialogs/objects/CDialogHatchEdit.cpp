@@ -64,7 +64,7 @@ HatchFamily HatchFamilyRead(HatchFamily family, const HatchFamilyFields& shown) 
 CDialogHatchEdit::CDialogHatchEdit(GCNCKernova& model, std::unique_ptr<GHatch> hatch)
     : CDialogObjectEdit(model, std::move(hatch), kHatchLayout), family1_(*this, kFamily1Rows),
       family2_(*this, kFamily2Rows) {
-    Control<QWidget>(kObjectLineStyle)->hide();
+    Require<QWidget>(kObjectLineStyle).hide();
     opened1_ = Hatch().GetFamily1();
     opened2_ = Hatch().GetFamily2();
 }
@@ -80,23 +80,23 @@ void CDialogHatchEdit::InitDialog() {
     if (Object() == nullptr)
         return;
     for (const int id : {kHatchStyle1, kHatchStyle2})
-        FillPictureBox(*Control<QComboBox>(id), QSize(32, 8), std::array{0, 1, 2, 3}, LineStylePicture);
+        FillPictureBox(Require<QComboBox>(id), QSize(32, 8), std::array{0, 1, 2, 3}, LineStylePicture);
     family1_.Show(HatchFamilyShown(opened1_));
     family2_.Show(HatchFamilyShown(opened2_));
     for (const int id : kFamily2Controls)
-        Control<QWidget>(id)->setEnabled(opened2_.IsOn());
+        Require<QWidget>(id).setEnabled(opened2_.IsOn());
     Notifications().On(kHatchSecondOn, ControlNotice::Click, [this] { OnSecondFamily(); });
 }
 
 void CDialogHatchEdit::OnSecondFamily() {
-    const bool on = Control<QAbstractButton>(kHatchSecondOn)->isChecked();
+    const bool on = Require<QAbstractButton>(kHatchSecondOn).isChecked();
     if (on) {
         HatchFamilyFields shown = HatchFamilyShown(opened2_);
         shown.on = true;
         family2_.Show(shown);
     }
     for (const int id : kFamily2Controls)
-        Control<QWidget>(id)->setEnabled(on);
+        Require<QWidget>(id).setEnabled(on);
 }
 
 void CDialogHatchEdit::accept() {

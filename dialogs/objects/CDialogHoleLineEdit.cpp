@@ -68,11 +68,11 @@ void CDialogHoleLineEdit::InitDialog() {
         return;
     const GHoleLine::Params params = Holes().GetParams();
     const double length = GeoVec3Distance(params.p1, params.p2);
-    Control<QCheckBox>(kHoleLineCentred)->setChecked(false);
+    Require<QCheckBox>(kHoleLineCentred).setChecked(false);
     ShowNumber(kHoleLineSpacing, params.num >= 2 ? length / (params.num - 1) : 0.0);
     ShowNumber(kHoleLineLength, length);
     ShowNumber(kHoleLineAngle, GeoVec3AngleXY(params.p2 - params.p1) / kDegree);
-    Control<QCheckBox>(kHoleLineCentred)->setChecked(params.cent);
+    Require<QCheckBox>(kHoleLineCentred).setChecked(params.cent);
     ShowNumber(kHoleLineDiameter, 2.0 * params.rad);
     // The count comes last: the handlers that need it do nothing before.
     ShowNumber(kHoleLineCount, params.num, 0);
@@ -124,7 +124,7 @@ void CDialogHoleLineEdit::OnOk() {
     const double spacing = Number(kHoleLineSpacing);
     const double radius = Number(kHoleLineDiameter) / 2.0;
     const int32_t count = TypedCount().value_or(static_cast<int32_t>(old.num));
-    const bool centred = Control<QCheckBox>(kHoleLineCentred)->isChecked();
+    const bool centred = Require<QCheckBox>(kHoleLineCentred).isChecked();
     const double presentLength = GeoVec3Distance(old.p1, old.p2);
     const double presentSpacing = old.num >= 2 ? presentLength / (old.num - 1) : 0.0;
     const bool changed = GeoDiffersAtDigits(4, GeoVec3AngleXY(old.p2 - old.p1), angle) ||

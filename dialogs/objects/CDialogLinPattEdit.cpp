@@ -71,7 +71,7 @@ void CDialogLinPattEdit::InitDialog() {
     fields_.FollowTyping(Notifications(), [this](int typing) { ShowDisplacement(typing); });
     for (const int id : {kLinPattPolar, kLinPattCartesian}) {
         Notifications().On(id, ControlNotice::Click, [this] {
-            displacement_.SetPolar(Control<QRadioButton>(kLinPattPolar)->isChecked());
+            displacement_.SetPolar(Require<QRadioButton>(kLinPattPolar).isChecked());
             ShowDisplacement();
         });
     }
@@ -79,8 +79,8 @@ void CDialogLinPattEdit::InitDialog() {
 
 void CDialogLinPattEdit::ShowDisplacement(int typing) {
     NotificationBlock block(Notifications());
-    Control<QRadioButton>(kLinPattPolar)->setChecked(displacement_.Polar());
-    Control<QRadioButton>(kLinPattCartesian)->setChecked(!displacement_.Polar());
+    Require<QRadioButton>(kLinPattPolar).setChecked(displacement_.Polar());
+    Require<QRadioButton>(kLinPattCartesian).setChecked(!displacement_.Polar());
     fields_.ShowAll(typing);
 }
 

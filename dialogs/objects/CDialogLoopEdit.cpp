@@ -51,7 +51,7 @@ void CDialogLoopEdit::InitDialog() {
     auto* fill = Control<CColorButton>(kLoopFill);
     fill->Setup(gProgramOptions.style);
     fill->SetFaceColour(palette().color(QPalette::Button));
-    ComboBoxField fillMode(*Control<QComboBox>(kLoopFillMode));
+    ComboBoxField fillMode(Require<QComboBox>(kLoopFillMode));
     fillMode.Clear();
     PercentComboFill(&fillMode);
     const GColour own = Object()->Pen().fill;

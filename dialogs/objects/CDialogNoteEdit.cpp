@@ -68,7 +68,7 @@ void CDialogNoteEdit::InitDialog() {
     if (Object() == nullptr)
         return;
     for (const int id : {kNoteMark1, kNoteMark2})
-        FillPictureBox(*Control<QComboBox>(id), QSize(32, 16), kNoteMarks, EndMarkPicture);
+        FillPictureBox(Require<QComboBox>(id), QSize(32, 16), kNoteMarks, EndMarkPicture);
     const GDimNote& note = Note();
     marks_.Show(
         {note.IsLocal(), NoteEntryOfMark(note.FirstEnd().marker), NoteEntryOfMark(note.LastEnd().marker)});
@@ -77,14 +77,14 @@ void CDialogNoteEdit::InitDialog() {
 }
 
 void CDialogNoteEdit::ShowSizes() {
-    const bool own = Control<QAbstractButton>(kNoteOwnSizes)->isChecked();
+    const bool own = Require<QAbstractButton>(kNoteOwnSizes).isChecked();
     const GDimNote& note = Note();
     if (own)
         sizes_.Show({note.FirstEnd().size, note.LastEnd().size});
     else
         sizes_.Show({gProgramOptions.arrowlen, gProgramOptions.arrowlen});
-    Control<QWidget>(kNoteSize1)->setEnabled(own);
-    Control<QWidget>(kNoteSize2)->setEnabled(own);
+    Require<QWidget>(kNoteSize1).setEnabled(own);
+    Require<QWidget>(kNoteSize2).setEnabled(own);
 }
 
 void CDialogNoteEdit::accept() {

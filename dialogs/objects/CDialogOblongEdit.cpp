@@ -109,17 +109,17 @@ GOblong& CDialogOblongEdit::Oblong() const {
 }
 
 bool CDialogOblongEdit::Selected(int id) const {
-    return Control<QRadioButton>(id)->isChecked();
+    return Require<QRadioButton>(id).isChecked();
 }
 
 void CDialogOblongEdit::Select(int id, bool selected) {
-    Control<QRadioButton>(id)->setChecked(selected);
+    Require<QRadioButton>(id).setChecked(selected);
 }
 
 std::optional<std::pair<double, double>> CDialogOblongEdit::Radii() const {
     const std::optional<double> r1 = Reading(kOblongRadius1);
     const std::optional<double> r2 =
-        Control<QCheckBox>(kOblongEqualRadii)->isChecked() ? r1 : Reading(kOblongRadius2);
+        Require<QCheckBox>(kOblongEqualRadii).isChecked() ? r1 : Reading(kOblongRadius2);
     if (!r1 || !r2)
         return std::nullopt;
     return std::pair{std::max(*r1, 0.0), std::max(*r2, 0.0)};
@@ -139,7 +139,7 @@ void CDialogOblongEdit::InitDialog() {
     ShowNumber(kOblongY2, params.second.y);
     ShowNumber(kOblongRadius1, params.rad1);
     ShowNumber(kOblongRadius2, params.rad2);
-    Control<QCheckBox>(kOblongEqualRadii)->setChecked(params.sym);
+    Require<QCheckBox>(kOblongEqualRadii).setChecked(params.sym);
     OnEqualRadii();
     Select(kOblongDistanceMode, true);
     Select(kOblongLengthMode, false);
@@ -164,14 +164,14 @@ void CDialogOblongEdit::OnMode(bool distance) {
     Select(distance ? kOblongDistanceMode : kOblongLengthMode, true);
     Select(distance ? kOblongLengthMode : kOblongDistanceMode, false);
     const bool polar = Selected(kOblongPolar);
-    Control<QLineEdit>(kOblongDistance)->setEnabled(polar && distance);
-    Control<QLineEdit>(kOblongPathLength)->setEnabled(polar && !distance);
+    Require<QLineEdit>(kOblongDistance).setEnabled(polar && distance);
+    Require<QLineEdit>(kOblongPathLength).setEnabled(polar && !distance);
 }
 
 void CDialogOblongEdit::OnEqualRadii() {
-    const bool equal = Control<QCheckBox>(kOblongEqualRadii)->isChecked();
-    Control<QLineEdit>(kOblongRadius2)->setVisible(!equal);
-    Control<QLabel>(kOblongRadius2Label)->setVisible(!equal);
+    const bool equal = Require<QCheckBox>(kOblongEqualRadii).isChecked();
+    Require<QLineEdit>(kOblongRadius2).setVisible(!equal);
+    Require<QLabel>(kOblongRadius2Label).setVisible(!equal);
     Control<QLabel>(kOblongRadius1Label)
         ->setText(QString::fromUtf8(AppText(equal ? AppStringId::OblongRadius : AppStringId::OblongRadius1)));
     if (recompute_)
@@ -185,14 +185,14 @@ void CDialogOblongEdit::Recalculate() {
     const bool polar = Selected(kOblongPolar);
     const bool byDistance = Selected(kOblongDistanceMode);
     for (const int id : {kOblongX1, kOblongY1})
-        Control<QLineEdit>(id)->setEnabled(point1);
+        Require<QLineEdit>(id).setEnabled(point1);
     for (const int id : {kOblongX2, kOblongY2})
-        Control<QLineEdit>(id)->setEnabled(point2);
-    Control<QLineEdit>(kOblongAngle)->setEnabled(polar);
-    Control<QLineEdit>(kOblongDistance)->setEnabled(polar && byDistance);
-    Control<QLineEdit>(kOblongPathLength)->setEnabled(polar && !byDistance);
-    Control<QRadioButton>(kOblongDistanceMode)->setVisible(polar);
-    Control<QRadioButton>(kOblongLengthMode)->setVisible(polar);
+        Require<QLineEdit>(id).setEnabled(point2);
+    Require<QLineEdit>(kOblongAngle).setEnabled(polar);
+    Require<QLineEdit>(kOblongDistance).setEnabled(polar && byDistance);
+    Require<QLineEdit>(kOblongPathLength).setEnabled(polar && !byDistance);
+    Require<QRadioButton>(kOblongDistanceMode).setVisible(polar);
+    Require<QRadioButton>(kOblongLengthMode).setVisible(polar);
 
     const std::optional<std::pair<double, double>> radii = Radii();
     const std::optional<double> x1 = Reading(kOblongX1);
@@ -252,7 +252,7 @@ void CDialogOblongEdit::accept() {
             MessageSink()(static_cast<int32_t>(AppStringId::OblongLengthRefused),
                           FormatText(std::string(AppText(AppStringId::OblongLengthRefused)).c_str(),
                                      typed.c_str(), shortest.c_str()));
-            Control<QLineEdit>(kOblongPathLength)->setFocus();
+            Require<QLineEdit>(kOblongPathLength).setFocus();
             return;
         }
     }
@@ -266,7 +266,7 @@ void CDialogOblongEdit::OnOk() {
     params.second = {Number(kOblongX2), Number(kOblongY2), 0.0};
     params.rad1 = std::max(Number(kOblongRadius1), 0.001);
     params.rad2 = std::max(Number(kOblongRadius2), 0.001);
-    params.sym = Control<QCheckBox>(kOblongEqualRadii)->isChecked();
+    params.sym = Require<QCheckBox>(kOblongEqualRadii).isChecked();
     const auto differs = [](double a, double b) { return GeoDiffersAtDigits(4, a, b); };
     const bool changed = differs(params.first.x, old.first.x) || differs(params.first.y, old.first.y) ||
                          differs(params.second.x, old.second.x) || differs(params.second.y, old.second.y) ||

@@ -34,22 +34,22 @@ CDialogOperatorEdit::CDialogOperatorEdit(GCNCKernova& model, std::unique_ptr<GOb
     : CDialogLoopEdit(model, std::move(object), layout, kOperatorFillAt) {
     BuildControls(*this, kDisplayControls);
     if (!showVisible)
-        Control<QWidget>(kObjectVisible)->hide();
+        Require<QWidget>(kObjectVisible).hide();
 }
 
 CDialogOperatorEdit::~CDialogOperatorEdit() = default;
 
 void CDialogOperatorEdit::InitDialog() {
     CDialogLoopEdit::InitDialog();
-    Control<QRadioButton>(kOperatorCurrentState)->setChecked(true);
+    Require<QRadioButton>(kOperatorCurrentState).setChecked(true);
     EnableDisplayChoice();
     Notifications().On(kObjectVisible, ControlNotice::Click, [this] { EnableDisplayChoice(); });
 }
 
 void CDialogOperatorEdit::EnableDisplayChoice() {
-    const bool visible = Control<QCheckBox>(kObjectVisible)->isChecked();
+    const bool visible = Require<QCheckBox>(kObjectVisible).isChecked();
     for (const ControlSpec& spec : kDisplayControls)
-        Control<QWidget>(spec.id)->setEnabled(visible);
+        Require<QWidget>(spec.id).setEnabled(visible);
 }
 
 FieldMessageSink CDialogOperatorEdit::Messages() {
@@ -66,11 +66,11 @@ void CDialogOperatorEdit::accept() {
 void CDialogOperatorEdit::OnOk() {
     int chosen = 0;
     for (const ControlSpec& spec : kDisplayControls) {
-        if (Control<QRadioButton>(spec.id)->isChecked())
+        if (Require<QRadioButton>(spec.id).isChecked())
             break;
         ++chosen;
     }
-    display_ = OperatorDisplayOf(Control<QCheckBox>(kObjectVisible)->isChecked(), chosen);
+    display_ = OperatorDisplayOf(Require<QCheckBox>(kObjectVisible).isChecked(), chosen);
 
     const ObjectAttributes after = GetAttributes();
     const GColour fill = EditedFill();

@@ -50,23 +50,23 @@ void CDialogOriginEdit::InitDialog() {
         return;
     const GeoVec3 position = Origin().GetPoint();
     fields_.Show({position.x, position.y, position.z});
-    Control<QCheckBox>(kOriginCodeUsed)->setChecked(!Origin().Code().empty());
+    Require<QCheckBox>(kOriginCodeUsed).setChecked(!Origin().Code().empty());
     OnCodeEntry();
 }
 
 void CDialogOriginEdit::OnCodeEntry() {
     if (Object() == nullptr)
         return;
-    const bool used = Control<QCheckBox>(kOriginCodeUsed)->isChecked();
+    const bool used = Require<QCheckBox>(kOriginCodeUsed).isChecked();
     auto* code = Control<QLineEdit>(kOriginCode);
     code->setEnabled(used);
     LineEditField(*code).SetText(used ? Origin().Code() : std::string());
 }
 
 std::string CDialogOriginEdit::EditedCode() const {
-    if (!Control<QCheckBox>(kOriginCodeUsed)->isChecked())
+    if (!Require<QCheckBox>(kOriginCodeUsed).isChecked())
         return {};
-    return LineEditField(*Control<QLineEdit>(kOriginCode)).Text();
+    return LineEditField(Require<QLineEdit>(kOriginCode)).Text();
 }
 
 void CDialogOriginEdit::accept() {

@@ -71,8 +71,8 @@ FieldMessageSink CDialogPointListEdit::MessageSink() {
 }
 
 bool CDialogPointListEdit::ReadRows() {
-    rigid_ = Control<QCheckBox>(kPointListRigid)->isChecked();
-    closed_ = Control<QCheckBox>(kPointListClosed)->isChecked();
+    rigid_ = Require<QCheckBox>(kPointListRigid).isChecked();
+    closed_ = Require<QCheckBox>(kPointListClosed).isChecked();
     const FieldMessageSink sink = MessageSink();
     for (int row = 0; row < kPointRowCount; ++row) {
         if (!pager_.RowShown(row))
@@ -89,8 +89,8 @@ bool CDialogPointListEdit::ReadRows() {
 
 void CDialogPointListEdit::Refresh() {
     ready_ = false;
-    Control<QCheckBox>(kPointListRigid)->setChecked(rigid_);
-    Control<QCheckBox>(kPointListClosed)->setChecked(closed_);
+    Require<QCheckBox>(kPointListRigid).setChecked(rigid_);
+    Require<QCheckBox>(kPointListClosed).setChecked(closed_);
     const bool editable = GeometryFrameEnabled();
     for (int row = 0; row < kPointRowCount; ++row) {
         const bool shown = pager_.RowShown(row);
@@ -126,7 +126,7 @@ void CDialogPointListEdit::OnRowBox(int row) {
         return;
     pager_.SelectRow(row);
     for (int other = 0; other < kPointRowCount; ++other)
-        Control<QCheckBox>(kPointListFirstRow + other)->setChecked(other == row);
+        Require<QCheckBox>(kPointListFirstRow + other).setChecked(other == row);
 }
 
 void CDialogPointListEdit::OnRowOrClosedChanged() {
@@ -148,7 +148,7 @@ void CDialogPointListEdit::OnScroll(int action) {
         pager_.LineDown();
         break;
     case QAbstractSlider::SliderMove:
-        pager_.ThumbTo(Control<QScrollBar>(kPointListScroll)->sliderPosition());
+        pager_.ThumbTo(Require<QScrollBar>(kPointListScroll).sliderPosition());
         break;
     default:
         break;

@@ -40,7 +40,7 @@ GPolyline& CDialogPolylineEdit::Polyline() const {
 }
 
 void CDialogPolylineEdit::RefreshOwnControls() {
-    Control<QLabel>(kPolylineCount)->setText(QString::number(Pager().count));
+    Require<QLabel>(kPolylineCount).setText(QString::number(Pager().count));
 }
 
 void CDialogPolylineEdit::OnInvert() {

@@ -51,14 +51,14 @@ void CDialogRectEdit::InitDialog() {
     ShowNumber(kRectWidth, params.width);
     centerH_ = params.centerh != 0;
     centerV_ = params.centerv != 0;
-    Control<QCheckBox>(kRectCenterH)->setChecked(centerH_);
-    Control<QCheckBox>(kRectCenterV)->setChecked(centerV_);
+    Require<QCheckBox>(kRectCenterH).setChecked(centerH_);
+    Require<QCheckBox>(kRectCenterV).setChecked(centerV_);
     ShowCorner(params.corner, params.param);
 }
 
 void CDialogRectEdit::CentringClicked() {
-    const bool h = Control<QCheckBox>(kRectCenterH)->isChecked();
-    const bool v = Control<QCheckBox>(kRectCenterV)->isChecked();
+    const bool h = Require<QCheckBox>(kRectCenterH).isChecked();
+    const bool v = Require<QCheckBox>(kRectCenterV).isChecked();
     const std::optional<double> x = Reading(kFormX);
     const std::optional<double> y = Reading(kFormY);
     const std::optional<double> angle = Reading(kFormAngle);
@@ -88,8 +88,8 @@ void CDialogRectEdit::OnOk() {
     params.width = Number(kRectWidth);
     params.param = Number(kFormCornerParam);
     params.corner = EditedCornerMode(old.corner);
-    params.centerh = Control<QCheckBox>(kRectCenterH)->isChecked() ? 1 : 0;
-    params.centerv = Control<QCheckBox>(kRectCenterV)->isChecked() ? 1 : 0;
+    params.centerh = Require<QCheckBox>(kRectCenterH).isChecked() ? 1 : 0;
+    params.centerv = Require<QCheckBox>(kRectCenterV).isChecked() ? 1 : 0;
     const bool valuesChanged =
         PlacementFieldsDiffer(shown, edited, 1e-6) || GeoDiffersAtDigits(4, params.length, old.length) ||
         GeoDiffersAtDigits(4, params.width, old.width) || GeoDiffersAtDigits(4, params.param, old.param) ||

@@ -97,9 +97,9 @@ void CDialogSplineEdit::InitDialog() {
 }
 
 bool CDialogSplineEdit::ReadOwnControls() {
-    type_ = SplineTypeOfEntry(Control<QComboBox>(kSplineType)->currentIndex());
-    trimStart_ = Control<QCheckBox>(kSplineTrimStart)->isChecked();
-    trimEnd_ = Control<QCheckBox>(kSplineTrimEnd)->isChecked();
+    type_ = SplineTypeOfEntry(Require<QComboBox>(kSplineType).currentIndex());
+    trimStart_ = Require<QCheckBox>(kSplineTrimStart).isChecked();
+    trimEnd_ = Require<QCheckBox>(kSplineTrimEnd).isChecked();
     const std::vector<GeoVec3>& points = Points();
     if (points.empty())
         return true;
@@ -121,7 +121,7 @@ bool CDialogSplineEdit::ReadOwnControls() {
 }
 
 void CDialogSplineEdit::RefreshOwnControls() {
-    Control<QComboBox>(kSplineType)->setCurrentIndex(SplineEntryOfType(type_));
+    Require<QComboBox>(kSplineType).setCurrentIndex(SplineEntryOfType(type_));
     const bool open = !Closed();
     auto* trimStart = Control<QCheckBox>(kSplineTrimStart);
     auto* trimEnd = Control<QCheckBox>(kSplineTrimEnd);
@@ -137,8 +137,8 @@ void CDialogSplineEdit::RefreshOwnControls() {
 }
 
 void CDialogSplineEdit::OnTrimBox() {
-    const bool start = Control<QCheckBox>(kSplineTrimStart)->isChecked();
-    const bool end = Control<QCheckBox>(kSplineTrimEnd)->isChecked();
+    const bool start = Require<QCheckBox>(kSplineTrimStart).isChecked();
+    const bool end = Require<QCheckBox>(kSplineTrimEnd).isChecked();
     startX_.Edit()->setVisible(start);
     startY_.Edit()->setVisible(start);
     endX_.Edit()->setVisible(end);
@@ -150,8 +150,8 @@ void CDialogSplineEdit::OnOk() {
     GSpline& spline = Spline();
     const std::vector<GeoVec3>& own = spline.ControlPoints();
     const std::vector<GeoVec3>& points = Points();
-    const bool trimStart = Control<QCheckBox>(kSplineTrimStart)->isChecked();
-    const bool trimEnd = Control<QCheckBox>(kSplineTrimEnd)->isChecked();
+    const bool trimStart = Require<QCheckBox>(kSplineTrimStart).isChecked();
+    const bool trimEnd = Require<QCheckBox>(kSplineTrimEnd).isChecked();
     bool same = !AttributesChanged(after) && type_ == spline.Type() && points.size() == own.size() &&
                 Rigid() == spline.HasFlag(GOF_RIGID) && trimStart == startTrimmedAtOpen_ &&
                 trimEnd == endTrimmedAtOpen_;

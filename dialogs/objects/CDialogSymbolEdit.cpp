@@ -78,14 +78,14 @@ void CDialogSymbolEdit::InitDialog() {
     if (Object() == nullptr)
         return;
     height_.Show({Symbol().IsLocal(), Symbol().TextHeight()});
-    Control<QWidget>(kSymbolHeight)->setEnabled(Symbol().IsLocal());
+    Require<QWidget>(kSymbolHeight).setEnabled(Symbol().IsLocal());
     Notifications().On(kSymbolOwnHeight, ControlNotice::Click, [this] { OnOwnHeight(); });
 }
 
 void CDialogSymbolEdit::OnOwnHeight() {
-    const bool own = Control<QAbstractButton>(kSymbolOwnHeight)->isChecked();
+    const bool own = Require<QAbstractButton>(kSymbolOwnHeight).isChecked();
     height_.Show({own, own ? Symbol().TextHeight() : gProgramOptions.dimtextheight});
-    Control<QWidget>(kSymbolHeight)->setEnabled(own);
+    Require<QWidget>(kSymbolHeight).setEnabled(own);
 }
 
 void CDialogSymbolEdit::accept() {
@@ -147,10 +147,10 @@ void CDialogRoughEdit::InitDialog() {
     CDialogSymbolEdit::InitDialog();
     if (Object() == nullptr)
         return;
-    FillPictureBox(*Control<QComboBox>(kRoughExtension), QSize(24, 24), kFirst3, RoughnessExtensionPicture);
-    FillPictureBox(*Control<QComboBox>(kRoughType), QSize(48, 48), kFirst3, RoughnessTypePicture);
-    FillPictureBox(*Control<QComboBox>(kRoughLay), QSize(16, 16), kLays, RoughnessLayPicture);
-    Control<QLabel>(kRoughBarLine)->setPixmap(RoughnessBarLinePicture());
+    FillPictureBox(Require<QComboBox>(kRoughExtension), QSize(24, 24), kFirst3, RoughnessExtensionPicture);
+    FillPictureBox(Require<QComboBox>(kRoughType), QSize(48, 48), kFirst3, RoughnessTypePicture);
+    FillPictureBox(Require<QComboBox>(kRoughLay), QSize(16, 16), kLays, RoughnessLayPicture);
+    Require<QLabel>(kRoughBarLine).setPixmap(RoughnessBarLinePicture());
 
     const GRoughness& symbol = Roughness();
     RoughnessFields shown;
@@ -182,13 +182,13 @@ void CDialogRoughEdit::InitDialog() {
 void CDialogRoughEdit::ShowExtension() {
     // The texts on and under the bar belong to the bar; the plain stroke hides them (they keep
     // what they hold and are stored as they are).
-    const bool bar = Control<QComboBox>(kRoughExtension)->currentIndex() != 0;
+    const bool bar = Require<QComboBox>(kRoughExtension).currentIndex() != 0;
     for (const int id : {kRoughTreat, kRoughBarLine, kRoughRz1, kRoughRz2})
-        Control<QWidget>(id)->setVisible(bar);
+        Require<QWidget>(id).setVisible(bar);
 }
 
 void CDialogRoughEdit::ShowLay() {
-    Control<QWidget>(kRoughLay)->setVisible(Control<QComboBox>(kRoughType)->currentIndex() == 1);
+    Require<QWidget>(kRoughLay).setVisible(Require<QComboBox>(kRoughType).currentIndex() == 1);
 }
 
 void CDialogRoughEdit::OnOk() {
@@ -266,7 +266,7 @@ void CDialogEdgeEdit::InitDialog() {
     CDialogSymbolEdit::InitDialog();
     if (Object() == nullptr)
         return;
-    Control<QLabel>(kEdgePicture)->setPixmap(EdgeSymbolPicture());
+    Require<QLabel>(kEdgePicture).setPixmap(EdgeSymbolPicture());
     std::string first;
     std::string second;
     Edge().GetTexts(first, second);
@@ -376,7 +376,7 @@ CDialogFormTolEdit::CDialogFormTolEdit(GCNCKernova& model, std::unique_ptr<GForm
           model, std::move(tolerance),
           SymbolLayout(kFormToleranceDialogId, AppStringId::ShapeToleranceTitle, 190, kDialogOk)),
       fields_(*this, kFormRows) {
-    Control<QWidget>(kObjectLineStyle)->hide();
+    Require<QWidget>(kObjectLineStyle).hide();
     auto* diameter = Control<QPushButton>(kFormDiameter);
     diameter->setCheckable(true);
     diameter->setIconSize(QSize(16, 16));
@@ -392,7 +392,7 @@ void CDialogFormTolEdit::InitDialog() {
     CDialogSymbolEdit::InitDialog();
     if (Object() == nullptr)
         return;
-    FillPictureBox(*Control<QComboBox>(kFormCharacteristic), QSize(16, 16), kCharacteristics,
+    FillPictureBox(Require<QComboBox>(kFormCharacteristic), QSize(16, 16), kCharacteristics,
                    FormCharacteristicPicture);
     const GFormTol& tolerance = Tolerance();
     const std::string_view prefix = DiameterPrefixOf(tolerance.GetValue());

@@ -66,7 +66,7 @@ LineGeometryFrame::LineGeometryFrame(ControlDialog& dialog, QPoint origin, const
     fields_.FollowTyping(notifications, [this](int typing) { ShowAll(typing); });
     for (const BoxOfSelector& box : kBoxes) {
         notifications.On(box.id, ControlNotice::Click, [this, box] {
-            values_.Click(box.selector, dialog_.Control<QCheckBox>(box.id)->isChecked());
+            values_.Click(box.selector, dialog_.Require<QCheckBox>(box.id).isChecked());
             ShowAll();
         });
     }
@@ -75,6 +75,6 @@ LineGeometryFrame::LineGeometryFrame(ControlDialog& dialog, QPoint origin, const
 void LineGeometryFrame::ShowAll(int typing) {
     NotificationBlock block(dialog_.Notifications());
     for (const BoxOfSelector& box : kBoxes)
-        dialog_.Control<QCheckBox>(box.id)->setChecked(values_.IsChecked(box.selector));
+        dialog_.Require<QCheckBox>(box.id).setChecked(values_.IsChecked(box.selector));
     fields_.ShowAll(typing);
 }
