@@ -13,7 +13,7 @@
 CDialogCoordinates::CDialogCoordinates(const GeoVec3& point, MessageService& messages, QWidget* parent)
     : ControlDialog(parent), point_(point) {
     setWindowTitle(QStringFromUtf8(AppText(AppStringId::CoordinatesCaption)));
-    SetSizeInDialogUnits(150, 62);
+    SetSizeInDialogUnits(164, 62);
     const FieldMessageSink sink = WarningMessageSink(messages);
     const int editIds[3] = {kCoordinateXEditId, kCoordinateYEditId, kCoordinateZEditId};
     const char* const names[3] = {"X", "Y", "Z"};
@@ -34,12 +34,12 @@ CDialogCoordinates::CDialogCoordinates(const GeoVec3& point, MessageService& mes
     Control<QLabel>(kCoordinateZLabelId)->hide();
 
     auto* ok = AddControl(kDialogOkId, new QPushButton(QStringFromUtf8(AppText(AppStringId::DialogOk))),
-                          QRect(110, 5, 34, 14));
+                          QRect(110, 5, 48, 14));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel =
         AddControl(kCoordinateCancelId, new QPushButton(QStringFromUtf8(AppText(AppStringId::DialogCancel))),
-                   QRect(110, 23, 34, 14));
+                   QRect(110, 23, 48, 14));
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -21,8 +21,8 @@ constexpr std::array kGroupRows = {
         Bind(&GroupFields::rigid)},
     Row{{kGroupFormFinder, ControlKind::CheckBox, {73, 110, 80, 10}, AppStringId::GroupFormFinder},
         Bind(&GroupFields::form)},
-    Row{{-1, ControlKind::Label, {7, 126, 72, 8}, AppStringId::GroupObjectCount}},
-    Row{{kGroupMemberCount, ControlKind::Label, {80, 126, 30, 8}}},
+    Row{{-1, ControlKind::Label, {7, 126, 80, 8}, AppStringId::GroupObjectCount}},
+    Row{{kGroupMemberCount, ControlKind::Label, {88, 126, 30, 8}}},
     Row{{kGroupPathHeading, ControlKind::Label, {7, 140, 72, 8}, AppStringId::GroupPathCount}},
     Row{{kGroupOpenLabel, ControlKind::Label, {80, 140, 30, 8}, AppStringId::GroupOpenPaths}},
     Row{{kGroupOpenCount, ControlKind::Label, {110, 140, 20, 8}}},
@@ -45,8 +45,7 @@ void ShowCount(QLabel& label, int count) {
 } // namespace
 
 CDialogGroupEdit::CDialogGroupEdit(GCNCKernova& model, std::unique_ptr<GGroup> group)
-    : CDialogLoopEdit(model, std::move(group), kGroupLayout, kGroupFillAt),
-      fields_(*this, kGroupRows) {
+    : CDialogLoopEdit(model, std::move(group), kGroupLayout, kGroupFillAt), fields_(*this, kGroupRows) {
     Notifications().On(kGroupFormFinder, ControlNotice::Click, [this] { OnFormFinderClicked(); });
 }
 
