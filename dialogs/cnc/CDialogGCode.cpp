@@ -35,7 +35,7 @@ constexpr ControlSpec kControls[] = {
     {kGCodeExtension, kEdit, {90, 7, 40, 12}},
     {-1, kGroup, {7, 24, 200, 52}, S::NcFileHeader},
     {-1, kGroup, {7, 80, 200, 50}, S::LineNumbersGroup},
-    {kGCodeNumbering, kCheck, {13, 91, 120, 10}, S::Numbering},
+    {kGCodeNumbering, kCheck, {13, 91, 80, 10}, S::Numbering},
     {-1, kLabel, {13, 104, 80, 8}, S::NumberOfDigits},
     {kGCodeNumberDigits, kList, {96, 102, 30, 80}},
     {-1, kLabel, {13, 118, 80, 8}, S::NumberingIncrement},
