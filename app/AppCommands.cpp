@@ -71,9 +71,9 @@ CDialogUpdateCheck::CDialogUpdateCheck(const std::string& latestVersion, bool ch
     : ControlDialog(parent) {
     setWindowTitle(Text(AppStringId::UpdateCheckTitle));
     SetSizeInDialogUnits(220, 90);
-    AddControl(-1, new QLabel(Text(AppStringId::UpdateToVersion)), QRect(10, 10, 110, 10));
-    AddControl(help_ids::kVersionText, new QLabel(QStringFromUtf8(latestVersion)), QRect(122, 10, 40, 10));
-    AddControl(-1, new QLabel(Text(AppStringId::UpdateIsAvailable)), QRect(164, 10, 50, 10));
+    AddControl(-1, new QLabel(Text(AppStringId::UpdateToVersion)), QRect(10, 10, 118, 10));
+    AddControl(help_ids::kVersionText, new QLabel(QStringFromUtf8(latestVersion)), QRect(130, 10, 36, 10));
+    AddControl(-1, new QLabel(Text(AppStringId::UpdateIsAvailable)), QRect(168, 10, 50, 10));
     AddControl(-1, new QLabel(Text(AppStringId::UpdateDownloadQuestion)), QRect(10, 28, 200, 10));
     AddCheckAlways(*this, checkAlways, QRect(10, 48, 200, 10));
     connect(AddButton(*this, 1, AppStringId::DialogOk, QRect(100, 68, 50, 14), true), &QPushButton::clicked,
@@ -92,7 +92,7 @@ CDialogUpdateOk::CDialogUpdateOk(bool checkAlways, QWidget* parent) : ControlDia
     auto* icon = AddControl(730, new QLabel, QRect(10, 10, 20, 20));
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     AddControl(-1, new QLabel(Text(AppStringId::UpdateUpToDate)), QRect(40, 14, 150, 10));
-    AddCheckAlways(*this, checkAlways, QRect(40, 34, 150, 10));
+    AddCheckAlways(*this, checkAlways, QRect(40, 34, 156, 10));
     connect(AddButton(*this, 1, AppStringId::DialogOk, QRect(140, 50, 50, 14), true), &QPushButton::clicked,
             this, &QDialog::accept);
 }
@@ -298,18 +298,18 @@ CDialogKeyCodes::CDialogKeyCodes(QWidget* parent) : ControlDialog(parent) {
         for (const KeyRow& row : group.rows)
             lines += row.Lines();
         const int height = 14 + lines * 10;
-        AddControl(-1, new QGroupBox(QStringFromUtf8(group.title.Get())), QRect(5, top, 440, height));
+        AddControl(-1, new QGroupBox(QStringFromUtf8(group.title.Get())), QRect(5, top, 590, height));
         int y = top + 11;
         for (const KeyRow& row : group.rows) {
             const int rowLines = row.Lines();
-            AddControl(-1, new QLabel(QStringFromUtf8(row.key.Get())), QRect(12, y, 110, 10));
+            AddControl(-1, new QLabel(QStringFromUtf8(row.key.Get())), QRect(12, y, 122, 10));
             AddControl(-1, new QLabel(QStringFromUtf8(row.description.Get())),
-                       QRect(125, y, 315, 10 * rowLines));
+                       QRect(136, y, 454, 10 * rowLines));
             y += 10 * rowLines;
         }
         top += height + 5;
     }
-    SetSizeInDialogUnits(450, top);
+    SetSizeInDialogUnits(600, top);
 }
 
 // ---- The commands ----------------------------------------------------------------------------

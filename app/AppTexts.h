@@ -927,6 +927,27 @@ enum class AppStringId : int32_t {
     FieldOutsideRange = 10865,      // the typed text, the range's ends and the value kept
     FieldNoValueMarker = 10866,     // the typed text and the value kept
     ConfigTextNotStorable = 10867,  // the field's problem follows
+    GcodeSaveCaption = 10880,
+    GcodeSaveTip = 10881,
+    GcodeHandOverCaption = 10882,
+    GcodeHandOverTip = 10883,
+    GcodeStartCaption = 10884,
+    GcodeStartTip = 10885,
+    GcodeStepBackCaption = 10886,
+    GcodeStepBackTip = 10887,
+    GcodePlayBackCaption = 10888,
+    GcodePlayBackTip = 10889,
+    GcodePauseCaption = 10890,
+    GcodePauseTip = 10891,
+    GcodeStopCaption = 10892,
+    GcodeStopTip = 10893,
+    GcodePlayCaption = 10894,
+    GcodePlayTip = 10895,
+    GcodeStepForwardCaption = 10896,
+    GcodeStepForwardTip = 10897,
+    GcodeEndCaption = 10898,
+    GcodeEndTip = 10899,
+    TreeInsertAsLink = 10900, // after the dragged object's name
 };
 
 struct AppString {

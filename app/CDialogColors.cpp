@@ -159,19 +159,19 @@ CDialogColors::CDialogColors(const DrawStyle& style, MessageService& messages, Q
     style.CopyTo(working_);
     setWindowTitle(Text(AppStringId::ColoursTitle));
     SetSizeInDialogUnits(300, 330);
-    AddControl(-1, new QGroupBox(Text(AppStringId::ColoursObjects)), QRect(5, 50, 180, 200));
-    AddControl(-1, new QLabel(Text(AppStringId::ColoursContour)), QRect(105, 58, 35, 9));
-    AddControl(-1, new QLabel(Text(AppStringId::ColoursFill)), QRect(145, 58, 35, 9));
+    AddControl(-1, new QGroupBox(Text(AppStringId::ColoursObjects)), QRect(5, 50, 184, 200));
+    AddControl(-1, new QLabel(Text(AppStringId::ColoursContour)), QRect(110, 58, 35, 9));
+    AddControl(-1, new QLabel(Text(AppStringId::ColoursFill)), QRect(150, 58, 35, 9));
     // Rows above the "Objects" box, the box's rows (a fill beside its contour), rows below it.
     int topY = 5;
     int objectY = 68;
     int bottomY = 255;
     std::size_t index = 0;
     for (const ColourButtonRow& row : ColourButtonRows()) {
-        int x = 105;
+        int x = 110;
         int y = 0;
         if (row.column == ColourColumn::Fill) {
-            x = 145;
+            x = 150;
             y = objectY - 15;
         } else if (row.column == ColourColumn::Contour) {
             y = objectY;
@@ -186,7 +186,7 @@ CDialogColors::CDialogColors(const DrawStyle& style, MessageService& messages, Q
         if (row.column != ColourColumn::Fill)
             AddControl(-1,
                        new QLabel(QStringFromUtf8(std::string(gUiLanguage == 0 ? row.german : row.english))),
-                       QRect(row.column == ColourColumn::None ? 10 : 12, y + 2, 90, 9));
+                       QRect(row.column == ColourColumn::None ? 10 : 12, y + 2, 98, 9));
         auto* button = AddControl(row.id, new CColorButton, QRect(x, y, 35, 12));
         button->BuildPalette(working_);
         if (row.offersNone())
@@ -197,7 +197,7 @@ CDialogColors::CDialogColors(const DrawStyle& style, MessageService& messages, Q
     }
     preview_ = AddControl(colours_ids::kPreview, new ColourPreview(working_), QRect(192, 5, 101, 318));
     auto* reset = AddControl(colours_ids::kFactoryReset,
-                             new QPushButton(Text(AppStringId::ColoursFactoryReset)), QRect(5, 290, 60, 14));
+                             new QPushButton(Text(AppStringId::ColoursFactoryReset)), QRect(5, 290, 80, 14));
     auto* ok =
         AddControl(colours_ids::kApply, new QPushButton(Text(AppStringId::DialogOk)), QRect(70, 310, 50, 14));
     auto* cancel = AddControl(2, new QPushButton(Text(AppStringId::DialogCancel)), QRect(130, 310, 50, 14));

@@ -3,9 +3,11 @@
 // the buttons shown, in the default look) beside a bare QMainWindow of the same size (the floor).
 // Each run starts this binary again in the role of one window and stops the clock when the child
 // reports its window painted, so both pay the same loading and Qt start. The frame should come
-// within 1.5 times the bare window.
+// within 1.5 times the bare window; the last benchmark starts both in turn and prints both medians
+// and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -122,6 +125,41 @@ void BM_FirstWindowMainFrame(benchmark::State& state) {
     TimeFirstWindow(state, kChildFrame);
 }
 BENCHMARK(BM_FirstWindowMainFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Both windows started in turn, so that both meet the same load of the machine: the frame's time
+// per iteration, with the medians of both and their ratio as counters (the ratio should stay at
+// or below 1.5).
+void BM_FirstWindowMainFrameAgainstBare(benchmark::State& state) {
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("quillmar_startup_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch / "AutoSave");
+    std::vector<double> bare;
+    std::vector<double> frame;
+    for (auto _ : state) {
+        const double bareSeconds = TimeChild(kChildBare, scratch.string());
+        const double frameSeconds = TimeChild(kChildFrame, scratch.string());
+        if (bareSeconds < 0.0 || frameSeconds < 0.0) {
+            state.SkipWithError("a child showed no window");
+            break;
+        }
+        bare.push_back(bareSeconds);
+        frame.push_back(frameSeconds);
+        state.SetIterationTime(frameSeconds);
+    }
+    std::filesystem::remove_all(scratch);
+    if (bare.empty())
+        return;
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double bareMedian = median(bare);
+    const double frameMedian = median(frame);
+    state.counters["bare_ms"] = bareMedian * 1000.0;
+    state.counters["frame_ms"] = frameMedian * 1000.0;
+    state.counters["ratio"] = frameMedian / bareMedian;
+}
+BENCHMARK(BM_FirstWindowMainFrameAgainstBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 // The dialog base: control ids, dialog units and placement.
 #include "platform/ControlDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QTimer>
 
@@ -53,7 +55,11 @@ void ControlDialog::PlaceControl(int id, QWidget* widget, const QRect& dialogUni
     if (id >= 0)
         widget->setObjectName(ControlName(id));
     widget->setParent(this);
-    widget->setGeometry(ToPixels(dialogUnits));
+    QRect pixels = ToPixels(dialogUnits);
+    // A combo box's rectangle reaches down over its open list; the box itself is one line high.
+    if (qobject_cast<QComboBox*>(widget) != nullptr)
+        pixels.setHeight(std::min(pixels.height(), widget->sizeHint().height()));
+    widget->setGeometry(pixels);
 }
 
 ControlNotifications& ControlDialog::Notifications() {

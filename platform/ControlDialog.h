@@ -40,7 +40,8 @@ public:
 
     // Takes the widget as the control with the id (a negative id leaves it unnamed, as a static
     // label that nothing refers to), makes the dialog its parent and places it at the rectangle
-    // given in dialog units. Returns the widget.
+    // given in dialog units; a combo box's rectangle may reach down over its open list, the box
+    // itself is one line high. Returns the widget.
     template <class T> T* AddControl(int id, T* widget, const QRect& dialogUnits) {
         PlaceControl(id, widget, dialogUnits);
         return widget;

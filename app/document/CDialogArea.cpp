@@ -82,27 +82,27 @@ void CDialogArea::Build() {
     int top = 5;
     for (const auto& [row, value] : rows) {
         if (row.heading != AppStringId{}) {
-            AddControl(-1, new QLabel(QStringFromUtf8(AppText(row.heading))), QRect(7, top + 2, 80, 10));
+            AddControl(-1, new QLabel(QStringFromUtf8(AppText(row.heading))), QRect(7, top + 2, 100, 10));
         }
-        AddControl(-1, new QLabel(QString::fromLatin1(row.symbol)), QRect(90, top + 2, 20, 10));
-        auto* edit = AddControl(static_cast<int>(row.control), new QLineEdit(), QRect(112, top, 80, 12));
+        AddControl(-1, new QLabel(QString::fromLatin1(row.symbol)), QRect(108, top + 2, 20, 10));
+        auto* edit = AddControl(static_cast<int>(row.control), new QLineEdit(), QRect(130, top, 80, 12));
         edit->setReadOnly(true);
         LineEditField view(*edit);
         const double shown =
             row.precision < 0 ? RoundToSignificantKeepUndefined(-row.precision, value) : value;
         WriteDoubleToWindow(&view, row.precision, shown);
-        AddControl(-1, new QLabel(QString::fromUtf8(row.unit)), QRect(196, top + 2, 20, 10));
+        AddControl(-1, new QLabel(QString::fromUtf8(row.unit)), QRect(214, top + 2, 20, 10));
         top += kRowHeight;
     }
 
     AddControl(-1, new QLabel(QStringFromUtf8(AppText(AppStringId::AreaMajorAxisAngle))),
                QRect(7, top + 2, 100, 10));
     auto* angle =
-        AddControl(static_cast<int>(AreaControl::MajorAxisAngle), new QLineEdit(), QRect(112, top, 80, 12));
+        AddControl(static_cast<int>(AreaControl::MajorAxisAngle), new QLineEdit(), QRect(130, top, 80, 12));
     angle->setReadOnly(true);
     LineEditField angleView(*angle);
     WriteDoubleToWindow(&angleView, 3, MajorAxisAngleDeg(p.principalFrame.xAxis));
-    AddControl(-1, new QLabel(QString::fromUtf8("°")), QRect(196, top + 2, 20, 10));
+    AddControl(-1, new QLabel(QString::fromUtf8("°")), QRect(214, top + 2, 20, 10));
     top += kRowHeight + 4;
 
     createPoint_ = AddControl(static_cast<int>(AreaControl::CreatePoint),
@@ -113,10 +113,10 @@ void CDialogArea::Build() {
                              QRect(100, top, 90, 10));
     top += 14;
     auto* close = AddControl(kDialogOkId, new QPushButton(QStringFromUtf8(AppText(AppStringId::DialogClose))),
-                             QRect(160, top, 56, 14));
+                             QRect(178, top, 56, 14));
     close->setDefault(true);
     QObject::connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    SetSizeInDialogUnits(222, top + 20);
+    SetSizeInDialogUnits(240, top + 20);
 }
 
 void CDialogArea::accept() {

@@ -18,10 +18,10 @@ constexpr Row kCoordinateRows[] = {
     // The point is entered in the drawing plane: its Z is neither shown nor taken.
     Row{{kCoordinateZLabelId, ControlKind::Label, {7, 43, 12, 10}, AppStringId::AxisZ, kControlHidden}},
     Row{{kCoordinateZEditId, ControlKind::Edit, {22, 41, 80, 14}, AppStringId{}, kControlHidden}},
-    Row{{kDialogOk, ControlKind::OkButton, {110, 5, 34, 14}, AppStringId::DialogOk}},
-    Row{{kDialogCancel, ControlKind::CancelButton, {110, 23, 34, 14}, AppStringId::DialogCancel}},
+    Row{{kDialogOk, ControlKind::OkButton, {110, 5, 48, 14}, AppStringId::DialogOk}},
+    Row{{kDialogCancel, ControlKind::CancelButton, {110, 23, 48, 14}, AppStringId::DialogCancel}},
 };
-constexpr DialogTemplate<CoordinateValues> kCoordinateDialog{AppStringId::CoordinatesCaption, 150, 62,
+constexpr DialogTemplate<CoordinateValues> kCoordinateDialog{AppStringId::CoordinatesCaption, 164, 62,
                                                              kCoordinateRows};
 
 } // namespace

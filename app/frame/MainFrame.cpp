@@ -190,7 +190,7 @@ MainFrame::MainFrame(MainFrameSetup setup)
         statusBar()->addWidget(panes_[i]);
     }
     statusBar()->setSizeGripEnabled(false);
-    ApplyLook(setup_.appLook);
+    ApplyLook(setup_.appLook, false);
     CreatePalettes();
     BuildMenus();
     connect(mdi_, &QMdiArea::subWindowActivated, this,
@@ -700,7 +700,7 @@ void MainFrame::RunNewDrawingCommand(const NewDrawingCommand& row) {
 
 // ---- Looks and language -------------------------------------------------------------------------
 
-void MainFrame::ApplyLook(uint32_t lookId) {
+void MainFrame::ApplyLook(uint32_t lookId, bool remember) {
     appLook_ = lookId;
     // A vendor code without a look of its own installs nothing: the previous colours stay.
     if (const std::optional<Look> look = LookForCommand(lookId, setup_.vendorCode)) {
@@ -711,7 +711,8 @@ void MainFrame::ApplyLook(uint32_t lookId) {
         action->setChecked(true);
     if (ChildFrame* child = ActiveChild())
         child->Document().Refresh(RefreshKind::Redraw, 0);
-    ReportSettingsWrite(WriteSettingDword(setup_.userSettingsFile, "ApplicationLook", lookId));
+    if (remember)
+        ReportSettingsWrite(WriteSettingDword(setup_.userSettingsFile, "ApplicationLook", lookId));
 }
 
 void MainFrame::ApplyLookToWidgets() {
@@ -779,13 +780,31 @@ void MainFrame::CreatePalettes() {
         ChildFrame* child = ActiveChild();
         return child == nullptr ? nullptr : &child->Document();
     };
-    palette_ = new CDialogSketcher(services, setup_.version, this);
-    palettePro_ = new CDialogSketcherPro(services, setup_.version, this);
-    for (CSketcher* pane : {static_cast<CSketcher*>(palette_), static_cast<CSketcher*>(palettePro_)}) {
-        pane->dialogs = setup_.dialogs;
-        addDockWidget(Qt::TopDockWidgetArea, pane);
-    }
+    paletteServices_ = std::make_unique<PaletteServices>(std::move(services));
+    // Only the pane of the level is built now; the other one when the level changes to it.
     ApplyUiLevel();
+}
+
+CSketcher& MainFrame::Pane(bool professional) {
+    CSketcher* pane = professional ? static_cast<CSketcher*>(palettePro_) : static_cast<CSketcher*>(palette_);
+    if (pane != nullptr)
+        return *pane;
+    if (professional)
+        pane = palettePro_ = new CDialogSketcherPro(*paletteServices_, setup_.version, this);
+    else
+        pane = palette_ = new CDialogSketcher(*paletteServices_, setup_.version, this);
+    pane->dialogs = setup_.dialogs;
+    addDockWidget(Qt::TopDockWidgetArea, pane);
+    pane->hide();
+    return *pane;
+}
+
+CDialogSketcher* MainFrame::CompactPalette() const {
+    return static_cast<CDialogSketcher*>(&const_cast<MainFrame*>(this)->Pane(false));
+}
+
+CDialogSketcherPro* MainFrame::ProfessionalPalette() const {
+    return static_cast<CDialogSketcherPro*>(&const_cast<MainFrame*>(this)->Pane(true));
 }
 
 CSketcher* MainFrame::Palette() const {
@@ -803,11 +822,11 @@ void MainFrame::ApplyUiLevel() {
     if (gActivePalette != nullptr)
         gActivePalette->HideAlignPalette();
     const bool professional = gUiLevel == 1;
-    CSketcher* shown =
-        professional ? static_cast<CSketcher*>(palettePro_) : static_cast<CSketcher*>(palette_);
+    CSketcher* shown = &Pane(professional);
     CSketcher* hidden =
         professional ? static_cast<CSketcher*>(palette_) : static_cast<CSketcher*>(palettePro_);
-    hidden->hide();
+    if (hidden != nullptr)
+        hidden->hide();
     shown->show();
     gActivePalette = shown;
     shown->ApplyUiLevel();

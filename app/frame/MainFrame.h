@@ -25,6 +25,7 @@
 #include "kernel/GeoVec3.h"
 
 class CDialogSketcher;
+struct PaletteServices;
 class CDialogSketcherPro;
 class CSketcher;
 class ClipboardService;
@@ -116,8 +117,9 @@ public:
     CSketcher* Palette() const;
     // The palette shown anew for the active drawing (machines, materials, layers).
     void RefreshPalette();
-    CDialogSketcher* CompactPalette() const { return palette_; }
-    CDialogSketcherPro* ProfessionalPalette() const { return palettePro_; }
+    // The two panes; each is built when it is first shown or asked for.
+    CDialogSketcher* CompactPalette() const;
+    CDialogSketcherPro* ProfessionalPalette() const;
     // Shows the pane of gUiLevel, applies the level to it and fills it from the active drawing.
     void ApplyUiLevel();
 
@@ -150,8 +152,12 @@ private:
     static SavingServices SavingOf(MainFrame& frame);
     void BuildMenus();
     void CreatePalettes();
+    // Builds the pane of the level (professional or compact) on its first use, docked and hidden.
+    CSketcher& Pane(bool professional);
     void SetUiLevel(CommandId id);
-    void ApplyLook(uint32_t lookId);
+    // Installs the look; a look the user chose is remembered in the settings for the next start,
+    // the one the frame starts with came from there and is not written again.
+    void ApplyLook(uint32_t lookId, bool remember = true);
     void ApplyLookToWidgets();
     void SetLanguage(CommandId id);
     // Ticks the one action of the group that is the current choice (none when `chosen` is none
@@ -190,4 +196,5 @@ private:
     std::string lastTechnologyPath_;
     CDialogSketcher* palette_ = nullptr;
     CDialogSketcherPro* palettePro_ = nullptr;
+    std::unique_ptr<PaletteServices> paletteServices_; // what a pane built later is given
 };

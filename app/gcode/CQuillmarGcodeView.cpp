@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
+#include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
@@ -33,21 +34,22 @@ namespace {
 
 struct ButtonRow {
     CQuillmarGcodeView::Button id;
-    const char* caption;
-    const char* tip;
+    AppStringId caption;
+    AppStringId tip;
 };
 
 constexpr ButtonRow kButtons[] = {
-    {CQuillmarGcodeView::kSave, "Save", "Saves the current G-Code in a file."},
-    {CQuillmarGcodeView::kHandOver, "CNC", "Opens the CNC control with the current G-Code."},
-    {CQuillmarGcodeView::kStart, "Start", "Jumps to the beginning of the simulation."},
-    {CQuillmarGcodeView::kStepBack, "BStp", "One step backward."},
-    {CQuillmarGcodeView::kPlayBack, "BPlay", "Fast forward the simulation."},
-    {CQuillmarGcodeView::kPause, "||", "Interrupts the simulation."},
-    {CQuillmarGcodeView::kStop, "Stop", "Stops the simulation."},
-    {CQuillmarGcodeView::kPlay, "Play", "Starts the simulation."},
-    {CQuillmarGcodeView::kStepForward, "Step", "One step foreward."},
-    {CQuillmarGcodeView::kEnd, "End", "Steps to the end of the simulation."},
+    {CQuillmarGcodeView::kSave, AppStringId::GcodeSaveCaption, AppStringId::GcodeSaveTip},
+    {CQuillmarGcodeView::kHandOver, AppStringId::GcodeHandOverCaption, AppStringId::GcodeHandOverTip},
+    {CQuillmarGcodeView::kStart, AppStringId::GcodeStartCaption, AppStringId::GcodeStartTip},
+    {CQuillmarGcodeView::kStepBack, AppStringId::GcodeStepBackCaption, AppStringId::GcodeStepBackTip},
+    {CQuillmarGcodeView::kPlayBack, AppStringId::GcodePlayBackCaption, AppStringId::GcodePlayBackTip},
+    {CQuillmarGcodeView::kPause, AppStringId::GcodePauseCaption, AppStringId::GcodePauseTip},
+    {CQuillmarGcodeView::kStop, AppStringId::GcodeStopCaption, AppStringId::GcodeStopTip},
+    {CQuillmarGcodeView::kPlay, AppStringId::GcodePlayCaption, AppStringId::GcodePlayTip},
+    {CQuillmarGcodeView::kStepForward, AppStringId::GcodeStepForwardCaption,
+     AppStringId::GcodeStepForwardTip},
+    {CQuillmarGcodeView::kEnd, AppStringId::GcodeEndCaption, AppStringId::GcodeEndTip},
 };
 
 // How often the view looks whether the model moved away from the program: changes that do not
@@ -105,8 +107,8 @@ CQuillmarGcodeView::CQuillmarGcodeView(QuillmarDoc& document, QWidget* parent)
         const ButtonRow& row = kButtons[index];
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("c%1").arg(row.id));
-        button->setText(QString::fromLatin1(row.caption));
-        button->setToolTip(QString::fromLatin1(row.tip));
+        button->setText(QStringFromUtf8(AppText(row.caption)));
+        button->setToolTip(QStringFromUtf8(AppText(row.tip)));
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(button, &QToolButton::clicked, this, [this, id = row.id] { Press(id); });
         const int place = index < 2 ? static_cast<int>(index) : static_cast<int>(index) + 2;

@@ -42,13 +42,14 @@ CDialogLayer::CDialogLayer(const LayerTable& table, int activeLayer, QWidget* pa
     table_.activeLayer = table.activeLayer;
     setWindowTitle(PaletteQText(PaletteTextId::LayerCaption));
     SetSizeInDialogUnits(221, 228);
-    const std::pair<PaletteTextId, int> headings[] = {{PaletteTextId::LayerNumber, 6},
-                                                      {PaletteTextId::LayerVisible, 22},
-                                                      {PaletteTextId::LayerName, 42},
-                                                      {PaletteTextId::Colour, 127},
-                                                      {PaletteTextId::LayerDimmed, 172}};
-    for (const auto& [text, x] : headings)
-        AddControl(-1, new QLabel(PaletteQText(text)), QRect(x, 18, 40, 8));
+    // Each heading reaches to the next one; the name's stands right of the wider "visible".
+    const std::pair<PaletteTextId, QRect> headings[] = {{PaletteTextId::LayerNumber, {6, 18, 16, 8}},
+                                                        {PaletteTextId::LayerVisible, {22, 18, 38, 8}},
+                                                        {PaletteTextId::LayerName, {60, 18, 66, 8}},
+                                                        {PaletteTextId::Colour, {127, 18, 44, 8}},
+                                                        {PaletteTextId::LayerDimmed, {172, 18, 40, 8}}};
+    for (const auto& [text, rect] : headings)
+        AddControl(-1, new QLabel(PaletteQText(text)), rect);
     allVisible_ = AddControl(2050, new QCheckBox, QRect(27, 7, 12, 10));
     auto* numbers = new QButtonGroup(this);
     numbers->setExclusive(true);

@@ -263,16 +263,17 @@ QPixmap PalettePicturePixmap(int commandId, int edge, const QColor& ink) {
 
 namespace {
 
-// A palette picture drawn when a button first paints it, at the size it is painted, and kept for
-// the next paint. Making every button's picture at start-up at all its sizes would cost most of
-// the time to the first window, while the user sees one palette page at a time.
+// A palette picture read and drawn when a button first paints it (or asks whether it has one), at
+// the size it is painted, and kept for the next paint. Reading and drawing every button's picture
+// at start-up at all its sizes would cost most of the time to the first window, while the user
+// sees one palette page at a time. The ink is the look's at the time the icon is made.
 class PalettePictureEngine : public QIconEngine {
 public:
-    explicit PalettePictureEngine(QByteArray source) : source_(std::move(source)) {}
+    PalettePictureEngine(std::string path, QColor ink) : path_(std::move(path)), ink_(ink) {}
 
-    QIconEngine* clone() const override { return new PalettePictureEngine(source_); }
+    QIconEngine* clone() const override { return new PalettePictureEngine(path_, ink_); }
     QString key() const override { return QStringLiteral("QuillmarPalettePicture"); }
-    bool isNull() override { return source_.isEmpty(); }
+    bool isNull() override { return Source().isEmpty(); }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
         const int edge = std::min(size.width(), size.height());
@@ -302,14 +303,26 @@ public:
     }
 
 private:
+    // The file's text in the ink, read once.
+    const QByteArray& Source() {
+        if (!read_) {
+            source_ = PalettePictureSource(path_, ink_);
+            read_ = true;
+        }
+        return source_;
+    }
+
     QPixmap Draw(int edge) {
         if (!renderer_)
-            renderer_ = std::make_unique<QSvgRenderer>(source_);
+            renderer_ = std::make_unique<QSvgRenderer>(Source());
         if (!renderer_->isValid())
             return {};
         return RenderPicture(*renderer_, edge);
     }
 
+    std::string path_;
+    QColor ink_;
+    bool read_ = false;
     QByteArray source_;
     std::unique_ptr<QSvgRenderer> renderer_;
     std::map<std::pair<int, bool>, QPixmap> drawn_;
@@ -318,8 +331,8 @@ private:
 } // namespace
 
 QIcon PaletteIcon(int commandId) {
-    QByteArray source = PalettePictureSource(PalettePicturePath(commandId), LookQColor(gLookMenuText));
-    if (source.isEmpty())
+    std::string path = PalettePicturePath(commandId);
+    if (path.empty())
         return {};
-    return QIcon(new PalettePictureEngine(std::move(source)));
+    return QIcon(new PalettePictureEngine(std::move(path), LookQColor(gLookMenuText)));
 }

@@ -26,6 +26,7 @@ QByteArray PalettePictureSource(const std::string& path, const QColor& ink);
 // missing or no valid picture.
 QPixmap PalettePicturePixmap(int commandId, int edge, const QColor& ink);
 
-// The image of the command's button in the look's ink, at the sizes the buttons use; a null
-// icon when the command has no picture or its file cannot be drawn.
+// The image of the command's button in the look's ink, at the sizes the buttons use, read and
+// drawn when first painted; a null icon when the command has no picture or its file cannot be
+// read.
 QIcon PaletteIcon(int commandId);

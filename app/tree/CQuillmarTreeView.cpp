@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "app/AppTexts.h"
+#include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
@@ -569,7 +571,8 @@ void CQuillmarTreeView::mouseMoveEvent(QMouseEvent* event) {
     GObject* draggedObject = ObjectOfItem(pressItem_);
     if (IsLinkModifier(event->modifiers()) && draggedObject != nullptr &&
         GObjectAs<GLink>(draggedObject) == nullptr) {
-        linkTip_ = QString::fromStdString(draggedObject->GetName()) + QStringLiteral(" -> Insert as Link");
+        linkTip_ = QString::fromStdString(draggedObject->GetName()) +
+                   QStringFromUtf8(AppText(AppStringId::TreeInsertAsLink));
         QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, 24), linkTip_, this);
     } else if (!linkTip_.isEmpty()) {
         linkTip_.clear();

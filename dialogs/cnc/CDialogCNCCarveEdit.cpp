@@ -30,13 +30,13 @@ constexpr auto kCarveRows = JoinRows(
     CncHeightRows(66, AppStringId::RetractHeight, AppStringId::MillStartHeight),
     CncPlungeRows(kControlHidden), CncMaterialRows(kControlHidden),
     std::array{
-        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 160, 26}, AppStringId::MachiningGroup},
-        ControlSpec{kCarveBottom, ControlKind::CheckBox, {218, 102, 90, 10}, AppStringId::PreMillingBottom},
-        ControlSpec{kCarveCarving, ControlKind::CheckBox, {312, 102, 56, 10}, AppStringId::TabCarving},
+        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 180, 26}, AppStringId::MachiningGroup},
+        ControlSpec{kCarveBottom, ControlKind::CheckBox, {218, 102, 96, 10}, AppStringId::PreMillingBottom},
+        ControlSpec{kCarveCarving, ControlKind::CheckBox, {318, 102, 66, 10}, AppStringId::TabCarving},
     });
 
 constexpr ObjectDialogLayout kCarveLayout{
-    kCarveDialogId, AppStringId::CarveEditTitle, 380, 386, QPoint(7, 7), QPoint(262, 366)};
+    kCarveDialogId, AppStringId::CarveEditTitle, 400, 386, QPoint(7, 7), QPoint(282, 366)};
 constexpr QRect kTabsAt(7, 124, 366, 236);
 
 } // namespace

@@ -28,14 +28,14 @@ constexpr auto kDrillRows = JoinRows(
     CncHeightRows(50, AppStringId::MillRetreatHeight, AppStringId::StartMachiningAt),
     CncMaterialRows(kControlHidden),
     std::array{
-        ControlSpec{-1, ControlKind::GroupBox, {212, 76, 160, 26}, AppStringId::MachiningGroup},
+        ControlSpec{-1, ControlKind::GroupBox, {212, 76, 180, 26}, AppStringId::MachiningGroup},
         ControlSpec{kDrillBore, ControlKind::CheckBox, {218, 88, 48, 10}, AppStringId::DrillBore},
         ControlSpec{kDrillThread, ControlKind::CheckBox, {270, 88, 48, 10}, AppStringId::DrillThread},
         ControlSpec{kDrillEdge, ControlKind::CheckBox, {322, 88, 46, 10}, AppStringId::MillEdge},
     });
 
 constexpr ObjectDialogLayout kDrillLayout{
-    kDrillDialogId, AppStringId::DrillEditTitle, 380, 372, QPoint(7, 7), QPoint(262, 352)};
+    kDrillDialogId, AppStringId::DrillEditTitle, 400, 372, QPoint(7, 7), QPoint(282, 352)};
 constexpr QRect kTabsAt(7, 110, 366, 236);
 
 } // namespace

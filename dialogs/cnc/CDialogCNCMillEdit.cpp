@@ -45,17 +45,17 @@ constexpr auto kMillRows = JoinRows(
     CncHeightRows(66, AppStringId::MillRetreatHeight, AppStringId::MillStartHeight), CncPlungeRows(0),
     CncMaterialRows(0),
     std::array{
-        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 160, 26}, AppStringId::MillGroup},
-        ControlSpec{kMillRough, ControlKind::CheckBox, {218, 102, 48, 10}, AppStringId::MillRough},
-        ControlSpec{kMillFinish, ControlKind::CheckBox, {270, 102, 48, 10}, AppStringId::MillFinish},
-        ControlSpec{kMillEdge, ControlKind::CheckBox, {322, 102, 46, 10}, AppStringId::MillEdge},
+        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 180, 26}, AppStringId::MillGroup},
+        ControlSpec{kMillRough, ControlKind::CheckBox, {218, 102, 58, 10}, AppStringId::MillRough},
+        ControlSpec{kMillFinish, ControlKind::CheckBox, {278, 102, 56, 10}, AppStringId::MillFinish},
+        ControlSpec{kMillEdge, ControlKind::CheckBox, {336, 102, 52, 10}, AppStringId::MillEdge},
         ControlSpec{-1, ControlKind::Label, {7, 124, 40, 8}, AppStringId::MillPathType},
         ControlSpec{kMillPathName, ControlKind::Label, {50, 124, 200, 8}},
     });
 
 // The attribute block at the top left, the tabs below the path buttons, OK and Cancel last.
-constexpr ObjectDialogLayout kMillLayout{kMillDialogId,   AppStringId::MillEditTitle, 380, 428, QPoint(7, 7),
-                                         QPoint(262, 408)};
+constexpr ObjectDialogLayout kMillLayout{kMillDialogId,   AppStringId::MillEditTitle, 400, 428, QPoint(7, 7),
+                                         QPoint(282, 408)};
 constexpr QRect kPathButtonsAt(7, 136, 24, 24); // the first button; each next one 28 units right
 constexpr QRect kTabsAt(7, 166, 366, 236);
 

@@ -77,11 +77,11 @@ constexpr ControlSpec kControls[] = {
     {kPresetsResolution, kEdit, {90, 285, 40, 12}},
     {-1, kLabel, {134, 287, 40, 8}, S::PresetsPixel},
     {-1, kBox, {210, 7, 210, 48}, S::PresetsTextGroup},
-    {-1, kLabel, {216, 19, 56, 8}, S::PresetsEngraveFont},
-    {kPresetsVFont, ControlKind::EditCombo, {274, 17, 84, 100}},
+    {-1, kLabel, {216, 19, 64, 8}, S::PresetsEngraveFont},
+    {kPresetsVFont, ControlKind::EditCombo, {282, 17, 76, 100}},
     {kPresetsVFontHeight, kEdit, {362, 17, 30, 12}},
     {-1, kLabel, {396, 19, 20, 8}, S::UnitMillimetre},
-    {-1, kLabel, {216, 35, 56, 8}, S::PresetsTrueTypeFont},
+    {-1, kLabel, {216, 35, 64, 8}, S::PresetsTrueTypeFont},
     {kPresetsTtFontHeight, kEdit, {362, 33, 30, 12}},
     {-1, kLabel, {396, 35, 20, 8}, S::UnitMillimetre},
     {kPresetsDimGroup, kBox, {210, 58, 210, 80}, S::PresetsDimensioning},
@@ -101,11 +101,11 @@ constexpr ControlSpec kControls[] = {
     {kPresetsGap, kEdit, {370, 100, 44, 12}},
     {-1, kBox, {210, 142, 210, 52}, S::PresetsSaveGroup},
     {kPresetsRevise, kCheck, {216, 154, 180, 10}, S::PresetsRevise},
-    {-1, kLabel, {216, 168, 50, 8}, S::PresetsAutosave},
-    {kPresetsAutosave, kCheck, {268, 167, 42, 10}, S::PresetsActive},
-    {kPresetsAutosaveEvery, kLabel, {312, 168, 20, 8}, S::PresetsEvery},
-    {kPresetsAutosaveMinutes, kEdit, {334, 166, 26, 12}},
-    {kPresetsAutosaveUnit, kLabel, {364, 168, 20, 8}, S::PresetsMinutes},
+    {-1, kLabel, {216, 168, 72, 8}, S::PresetsAutosave},
+    {kPresetsAutosave, kCheck, {290, 167, 42, 10}, S::PresetsActive},
+    {kPresetsAutosaveEvery, kLabel, {334, 168, 24, 8}, S::PresetsEvery},
+    {kPresetsAutosaveMinutes, kEdit, {360, 166, 24, 12}},
+    {kPresetsAutosaveUnit, kLabel, {388, 168, 24, 8}, S::PresetsMinutes},
     {kPresetsDeleteEmpty, kCheck, {216, 180, 180, 10}, S::PresetsDeleteEmpty},
     {-1, kLabel, {210, 198, 210, 8}, S::PresetsTitleBlock},
     {kPresetsTitleBlock, kEdit, {210, 208, 190, 12}},
@@ -154,7 +154,7 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
                                  FileDialogService* files, QWidget* parent)
     : ControlDialog(parent), options_(options), messages_(messages), files_(files) {
     ::BuildControls(*this, kControls);
-    AddControl(kPresetsTtFont, new QFontComboBox, {274, 33, 84, 100});
+    AddControl(kPresetsTtFont, new QFontComboBox, {282, 33, 76, 100});
     SetDialogFrame(*this, S::PresetsTitle, 427, 328);
 
     auto* digits = Control<QComboBox>(kPresetsDigits);

@@ -21,10 +21,10 @@ constexpr ControlSpec kControls[] = {
     {-1, ControlKind::Label, {7, 9, 50, 8}, S::MacroName},
     {kMacroName, ControlKind::EditCombo, {60, 7, 120, 100}},
     {kMacroNew, ControlKind::Button, {186, 6, 60, 14}, S::NewMacro},
-    {kMacroDelete, ControlKind::Button, {250, 6, 60, 14}, S::DeleteMacro},
-    {kMacroOrigin, ControlKind::CheckBox, {7, 160, 200, 10}, S::ActivatePreviousOrigin},
-    {kMacroOk, ControlKind::Button, {186, 176, 60, 14}, S::DialogOk},
-    {kDialogCancel, ControlKind::CancelButton, {250, 176, 60, 14}, S::DialogCancel},
+    {kMacroDelete, ControlKind::Button, {250, 6, 66, 14}, S::DeleteMacro},
+    {kMacroOrigin, ControlKind::CheckBox, {7, 160, 216, 10}, S::ActivatePreviousOrigin},
+    {kMacroOk, ControlKind::Button, {192, 176, 60, 14}, S::DialogOk},
+    {kDialogCancel, ControlKind::CancelButton, {256, 176, 60, 14}, S::DialogCancel},
 };
 constexpr QRect kCodeAt(7, 26, 303, 128);
 
@@ -35,7 +35,7 @@ CDialogMacros::CDialogMacros(const CNCConfig& config, MessageService& messages, 
     config_.Assign(config);
     ::BuildControls(*this, kControls);
     AddControl(kMacroCode, new QPlainTextEdit, kCodeAt);
-    SetDialogFrame(*this, S::MacrosTitle, 317, 196);
+    SetDialogFrame(*this, S::MacrosTitle, 323, 196);
     setWindowTitle(windowTitle() + QStringLiteral(": ") + QStringFromUtf8(config_.machine));
     for (const int id : {kMacroNew, kMacroDelete, kMacroOk})
         Require<QPushButton>(id).setAutoDefault(false);

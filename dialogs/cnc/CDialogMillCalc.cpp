@@ -37,20 +37,20 @@ constexpr ControlSpec kControls[] = {
     {kMaterialName, kEdit, {70, 22, 120, 12}, {}, kShown},
     {-1, kLabel, {7, 42, 60, 9}, S::CalcVc},
     {kVc, kEdit, {70, 40, 50, 12}, {}, kShown},
-    {-1, kLabel, {126, 42, 140, 9}, S::CalcVcNote},
+    {-1, kLabel, {126, 42, 182, 9}, S::CalcVcNote},
     {-1, kLabel, {7, 58, 60, 9}, S::CalcFz},
     {kFz, kEdit, {70, 56, 50, 12}, {}, kShown},
-    {-1, kLabel, {126, 58, 140, 9}, S::CalcFzNote},
+    {-1, kLabel, {126, 58, 182, 9}, S::CalcFzNote},
     {-1, kLabel, {7, 78, 60, 9}, S::CalcVcCorrection},
     {kVcFactor, kEdit, {70, 76, 50, 12}},
-    {-1, kLabel, {126, 78, 140, 9}, S::CalcVcRange},
+    {-1, kLabel, {126, 78, 182, 9}, S::CalcVcRange},
     {-1, kLabel, {7, 94, 60, 9}, S::CalcFzCorrection},
     {kFzFactor, kEdit, {70, 92, 50, 12}},
-    {-1, kLabel, {126, 94, 140, 9}, S::CalcFzRange},
-    {-1, kLabel, {7, 110, 60, 9}, S::CalcPower},
+    {-1, kLabel, {126, 94, 182, 9}, S::CalcFzRange},
+    {-1, kLabel, {7, 110, 62, 9}, S::CalcPower},
     {kPowerFactor, kEdit, {70, 108, 50, 12}},
-    {-1, kLabel, {126, 110, 140, 9}, S::CalcPowerRange},
-    {-1, kLabel, {126, 120, 140, 9}, S::CalcPowerNote},
+    {-1, kLabel, {126, 110, 182, 9}, S::CalcPowerRange},
+    {-1, kLabel, {126, 120, 182, 9}, S::CalcPowerNote},
     {kTheoreticalSpeed, kEdit, {70, 136, 50, 12}, {}, kShown},
     {-1, kLabel, {126, 138, 100, 9}, S::CalcTheoretical},
     {-1, kLabel, {7, 154, 60, 9}, S::StorageSpeed},
@@ -71,10 +71,10 @@ constexpr ControlSpec kControls[] = {
     {kInfeedZFactor, kEdit, {126, 220, 40, 12}},
     {-1, kLabel, {172, 222, 24, 9}, S::CalcDiameterTimes},
     {kInfeedZ, kEdit, {70, 220, 50, 12}, {}, kShown},
-    {kApply, ControlKind::OkButton, {146, 242, 60, 14}, S::CalcApply},
-    {kDialogCancel, ControlKind::CancelButton, {212, 242, 60, 14}, S::DialogCancel},
+    {kApply, ControlKind::OkButton, {176, 242, 60, 14}, S::CalcApply},
+    {kDialogCancel, ControlKind::CancelButton, {242, 242, 60, 14}, S::DialogCancel},
 };
-constexpr int kDialogWidth = 280;
+constexpr int kDialogWidth = 310;
 constexpr int kDialogHeight = 264;
 constexpr int kFactorFields[] = {kVcFactor, kFzFactor, kPowerFactor, kInfeedXyFactor, kInfeedZFactor};
 

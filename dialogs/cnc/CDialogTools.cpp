@@ -60,8 +60,8 @@ constexpr int kArea = 250; // left edge of the parameter area
 std::vector<ControlSpec> StorageControls() {
     std::vector<ControlSpec> controls = {
         {-1, kLabel, {7, 6, 24, 9}, S::StorageColumnPosition},
-        {-1, kLabel, {34, 6, 40, 9}, S::StorageColumnNumber},
-        {-1, kLabel, {78, 6, 60, 9}, S::StorageColumnType},
+        {-1, kLabel, {34, 6, 56, 9}, S::StorageColumnNumber},
+        {-1, kLabel, {92, 6, 60, 9}, S::StorageColumnType},
         {-1, kLabel, {158, 6, 60, 9}, S::StorageColumnName},
     };
     for (int row = 0; row < kRows; ++row) {
@@ -73,14 +73,14 @@ std::vector<ControlSpec> StorageControls() {
     const int below = kRowTop + kRows * kRowHeight + 4;
     const ControlSpec rest[] = {
         {kSort, kButton, {7, below, 52, 14}, S::StorageSort},
-        {kRenumber, kButton, {62, below, 70, 14}, S::StorageRenumber},
-        {kSectionRenumber, kButton, {135, below, 97, 14}, S::StorageSectionRenumber},
-        {kAppend, kButton, {7, below + 17, 40, 14}, S::ListAppend},
-        {kInsert, kButton, {50, below + 17, 40, 14}, S::ListInsert},
-        {kCopy, kButton, {93, below + 17, 40, 14}, S::ListCopy},
-        {kDelete, kButton, {136, below + 17, 40, 14}, S::ListDelete},
-        {kDown, kButton, {179, below + 17, 26, 14}, S::ListDown},
-        {kUp, kButton, {208, below + 17, 26, 14}, S::ListUp},
+        {kRenumber, kButton, {62, below, 80, 14}, S::StorageRenumber},
+        {kSectionRenumber, kButton, {7, below + 51, 130, 14}, S::StorageSectionRenumber},
+        {kAppend, kButton, {7, below + 17, 48, 14}, S::ListAppend},
+        {kInsert, kButton, {58, below + 17, 40, 14}, S::ListInsert},
+        {kCopy, kButton, {101, below + 17, 40, 14}, S::ListCopy},
+        {kDelete, kButton, {144, below + 17, 40, 14}, S::ListDelete},
+        {kDown, kButton, {187, below + 17, 26, 14}, S::ListDown},
+        {kUp, kButton, {216, below + 17, 26, 14}, S::ListUp},
         {kCsvImport, kButton, {7, below + 34, 60, 14}, S::StorageCsvImport},
         {kCsvExport, kButton, {70, below + 34, 60, 14}, S::StorageCsvExport},
         {kToolShop, kButton, {133, below + 34, 70, 14}, S::StorageToolShop},
@@ -100,39 +100,39 @@ std::vector<ControlSpec> StorageControls() {
         {kSpinLabel, kLabel, {kArea + 8, 99, 70, 9}, S::SpinDirection},
         {kSpinRight, ControlKind::RadioButton, {kArea + 82, 98, 50, 10}, S::SpinRight},
         {kSpinLeft, ControlKind::RadioButton, {kArea + 136, 98, 50, 10}, S::SpinLeft},
-        {-1, ControlKind::GroupBox, {kArea, 118, 250, 140}, S::StorageCuttingGroup},
+        {-1, ControlKind::GroupBox, {kArea, 118, 250, 156}, S::StorageCuttingGroup},
         {kMaterialEditor, kButton, {kArea + 6, 130, 80, 14}, S::StorageMaterialEditor},
-        {-1, kLabel, {kArea + 92, 132, 40, 9}, S::StorageMaterial},
-        {kMaterial, ControlKind::ListCombo, {kArea + 134, 130, 110, 100}},
-        {-1, kLabel, {kArea + 92, 148, 40, 9}, S::StorageKind},
-        {kKind, ControlKind::ListCombo, {kArea + 134, 146, 110, 60}},
-        {kCalculate, kButton, {kArea + 6, 146, 80, 14}, S::StorageCalculate},
-        {kClearCutting, kButton, {kArea + 6, 162, 80, 14}, S::ListDelete},
+        {-1, kLabel, {kArea + 92, 132, 52, 9}, S::StorageMaterial},
+        {kMaterial, ControlKind::ListCombo, {kArea + 146, 130, 98, 100}},
+        {-1, kLabel, {kArea + 92, 148, 52, 9}, S::StorageKind},
+        {kKind, ControlKind::ListCombo, {kArea + 146, 146, 98, 60}},
+        {kCalculate, kButton, {kArea + 6, 254, 140, 14}, S::StorageCalculate},
+        {kClearCutting, kButton, {kArea + 6, 146, 80, 14}, S::ListDelete},
         {-1, kLabel, {kArea + 92, 166, 60, 9}, S::StorageSpeed},
         {kSpeed, kValue, {kArea + 156, 164, 50, 12}},
-        {-1, kLabel, {kArea + 210, 166, 34, 9}, S::UnitRevsPerMinute},
+        {-1, kLabel, {kArea + 210, 166, 38, 9}, S::UnitRevsPerMinute},
         {kFeedXyLabel, kLabel, {kArea + 92, 180, 60, 9}, S::FeedRateXY},
         {kFeedXy, kValue, {kArea + 156, 178, 50, 12}},
-        {kFeedXyUnit, kLabel, {kArea + 210, 180, 34, 9}},
+        {kFeedXyUnit, kLabel, {kArea + 210, 180, 38, 9}},
         {-1, kLabel, {kArea + 92, 194, 60, 9}, S::FeedRateZ},
         {kFeedZ, kValue, {kArea + 156, 192, 50, 12}},
-        {kFeedZUnit, kLabel, {kArea + 210, 194, 34, 9}},
+        {kFeedZUnit, kLabel, {kArea + 210, 194, 38, 9}},
         {kInfeedXyLabel, kLabel, {kArea + 92, 208, 60, 9}, S::InfeedXY},
         {kInfeedXy, kValue, {kArea + 156, 206, 50, 12}},
-        {kInfeedXyUnit, kLabel, {kArea + 210, 208, 34, 9}, S::UnitMillimetre},
+        {kInfeedXyUnit, kLabel, {kArea + 210, 208, 38, 9}, S::UnitMillimetre},
         {-1, kLabel, {kArea + 92, 222, 60, 9}, S::InfeedZ},
         {kInfeedZ, kValue, {kArea + 156, 220, 50, 12}},
-        {-1, kLabel, {kArea + 210, 222, 34, 9}, S::UnitMillimetre},
+        {-1, kLabel, {kArea + 210, 222, 38, 9}, S::UnitMillimetre},
         {kProcess1Label, kLabel, {kArea + 6, 182, 50, 9}},
         {kProcess1, ControlKind::CheckBox, {kArea + 60, 182, 12, 10}},
         {kProcess2Label, kLabel, {kArea + 6, 196, 50, 9}},
         {kProcess2, ControlKind::CheckBox, {kArea + 60, 196, 12, 10}},
         {kClimb, ControlKind::CheckBox, {kArea + 6, 238, 80, 10}, S::ClimbMilling},
         {kUpCut, ControlKind::CheckBox, {kArea + 92, 238, 80, 10}, S::UpCutMilling},
-        {kToolChanger, kButton, {kArea, 264, 76, 14}, S::ToolChangerButton},
-        {kApplyTool, kButton, {kArea + 80, 264, 120, 14}, S::StorageApplyTool, kControlHidden},
-        {kDialogOk, ControlKind::OkButton, {kArea + 90, 284, 76, 14}, S::DialogOk},
-        {kDialogCancel, ControlKind::CancelButton, {kArea + 170, 284, 76, 14}, S::DialogCancel},
+        {kToolChanger, kButton, {kArea, 280, 76, 14}, S::ToolChangerButton},
+        {kApplyTool, kButton, {kArea + 80, 280, 150, 14}, S::StorageApplyTool, kControlHidden},
+        {kDialogOk, ControlKind::OkButton, {kArea + 90, 300, 76, 14}, S::DialogOk},
+        {kDialogCancel, ControlKind::CancelButton, {kArea + 170, 300, 76, 14}, S::DialogCancel},
     };
     controls.insert(controls.end(), std::begin(rest), std::end(rest));
     return controls;
@@ -152,7 +152,7 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const CNCConfig& conf
       material_(options.material), kind_(options.kind == 1 ? 1 : 0) {
     const std::vector<ControlSpec> controls = StorageControls();
     BuildControls(*this, controls);
-    SetDialogFrame(*this, S::ToolStorageTitle, kArea + 256, 304);
+    SetDialogFrame(*this, S::ToolStorageTitle, kArea + 256, 320);
     BuildTypeLists();
     auto* frame = Control<QLabel>(kPicture);
     frame->setAlignment(Qt::AlignCenter);
@@ -235,7 +235,7 @@ void CDialogTools::BuildTypeLists() {
     std::array<std::string, kToolTypeNameCount> names;
     ToolTypeNames(std::span(names).first(13));
     for (int row = 0; row < kRows; ++row) {
-        auto* list = AddControl(kType[row], new CToolComboBox(), {78, kRowTop + row * kRowHeight, 76, 120});
+        auto* list = AddControl(kType[row], new CToolComboBox(), {78, kRowTop + row * kRowHeight, 76, 12});
         for (int32_t type = 0; type < 13; ++type) {
             if (!names[static_cast<size_t>(type)].empty())
                 list->addItem(QStringFromUtf8(names[static_cast<size_t>(type)]), type);

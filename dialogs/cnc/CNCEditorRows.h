@@ -13,13 +13,13 @@
 constexpr std::array<ControlSpec, 7> CncHeightRows(int boxHeight, AppStringId retreatLabel,
                                                    AppStringId startLabel) {
     return {{
-        {-1, ControlKind::GroupBox, {212, 21, 160, boxHeight}, AppStringId::MillStartEnd},
-        {-1, ControlKind::Label, {218, 35, 70, 8}, retreatLabel},
-        {kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
-        {-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::UnitMillimetre},
-        {-1, ControlKind::Label, {218, 51, 70, 8}, startLabel},
-        {kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
-        {-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
+        {-1, ControlKind::GroupBox, {212, 21, 180, boxHeight}, AppStringId::MillStartEnd},
+        {-1, ControlKind::Label, {218, 35, 104, 8}, retreatLabel},
+        {kCncRetreatHeight, ControlKind::ValueEdit, {324, 33, 36, 12}},
+        {-1, ControlKind::Label, {364, 35, 20, 8}, AppStringId::UnitMillimetre},
+        {-1, ControlKind::Label, {218, 51, 104, 8}, startLabel},
+        {kCncStartHeight, ControlKind::ValueEdit, {324, 49, 36, 12}},
+        {-1, ControlKind::Label, {364, 51, 20, 8}, AppStringId::UnitMillimetre},
     }};
 }
 
@@ -27,15 +27,15 @@ constexpr std::array<ControlSpec, 7> CncHeightRows(int boxHeight, AppStringId re
 constexpr std::array<ControlSpec, 2> CncPlungeRows(uint32_t buttonFlags) {
     return {{
         {kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton, buttonFlags},
-        {kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
+        {kCncPlungeText, ControlKind::Label, {282, 70, 106, 8}},
     }};
 }
 
 // The material row under the attributes; the cutting-data button with `applyFlags`.
 constexpr std::array<ControlSpec, 3> CncMaterialRows(uint32_t applyFlags) {
     return {{
-        {kCncMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
-        {kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
+        {kCncMaterialLabel, ControlKind::Label, {7, 96, 42, 8}, AppStringId::MillMaterial},
+        {kCncMaterial, ControlKind::ListCombo, {52, 94, 118, 120}},
         {kCncApplyCuttingData,
          ControlKind::Button,
          {174, 94, 28, 14},

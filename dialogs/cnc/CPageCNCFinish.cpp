@@ -12,14 +12,14 @@ using namespace MillPathControl;
 
 constexpr ControlSpec kFinishPath[] = {
     {-1, ControlKind::GroupBox, {176, 2, 180, 190}, AppStringId::MillingPathGroup},
-    {kInfeedXyLabel, ControlKind::Label, {182, 32, 64, 8}, AppStringId::InfeedXY},
-    {kInfeedXy, ControlKind::ValueEdit, {248, 30, 40, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {292, 32, 14, 8}, AppStringId::UnitMillimetre},
-    {kInfeedXyHint, ControlKind::Label, {308, 32, 44, 8}},
-    {kInfeedZLabel, ControlKind::Label, {182, 48, 64, 8}, AppStringId::InfeedZ},
-    {kInfeedZ, ControlKind::ValueEdit, {248, 46, 40, 12}},
-    {kInfeedZUnit, ControlKind::Label, {292, 48, 14, 8}, AppStringId::UnitMillimetre},
-    {kInfeedZHint, ControlKind::Label, {308, 48, 44, 8}},
+    {kInfeedXyLabel, ControlKind::Label, {182, 32, 80, 8}, AppStringId::InfeedXY},
+    {kInfeedXy, ControlKind::ValueEdit, {264, 30, 34, 12}},
+    {kInfeedXyUnit, ControlKind::Label, {300, 32, 16, 8}, AppStringId::UnitMillimetre},
+    {kInfeedXyHint, ControlKind::Label, {316, 32, 40, 8}},
+    {kInfeedZLabel, ControlKind::Label, {182, 48, 80, 8}, AppStringId::InfeedZ},
+    {kInfeedZ, ControlKind::ValueEdit, {264, 46, 34, 12}},
+    {kInfeedZUnit, ControlKind::Label, {300, 48, 16, 8}, AppStringId::UnitMillimetre},
+    {kInfeedZHint, ControlKind::Label, {316, 48, 40, 8}},
     {kBackToStart, ControlKind::CheckBox, {182, 66, 120, 10}, AppStringId::BackToStart},
 };
 

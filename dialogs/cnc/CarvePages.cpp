@@ -20,55 +20,55 @@ using namespace CarvePageControl;
 using Id = AppStringId;
 
 constexpr ControlSpec kPatternRows[] = {
-    {kOffset, ControlKind::RadioButton, {248, 12, 48, 14}, Id::PatternOffset},
-    {kAxis, ControlKind::RadioButton, {300, 12, 48, 14}, Id::PatternAxis},
-    {kPatternName, ControlKind::Label, {182, 30, 170, 8}},
-    {kInfeedXyLabel, ControlKind::Label, {182, 46, 64, 8}, Id::InfeedXY},
-    {kInfeedXy, ControlKind::ValueEdit, {248, 44, 40, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {292, 46, 14, 8}, Id::UnitMillimetre},
-    {kInfeedXyHint, ControlKind::Label, {308, 46, 44, 8}},
-    {kAngleLabel, ControlKind::Label, {182, 62, 64, 8}, Id::AngleToXAxis},
-    {kAngle, ControlKind::ValueEdit, {248, 60, 40, 12}},
-    {kAngleUnit, ControlKind::Label, {292, 62, 14, 8}, Id::UnitDegree},
+    {kOffset, ControlKind::RadioButton, {248, 22, 48, 14}, Id::PatternOffset},
+    {kAxis, ControlKind::RadioButton, {300, 22, 48, 14}, Id::PatternAxis},
+    {kPatternName, ControlKind::Label, {182, 40, 170, 8}},
+    {kInfeedXyLabel, ControlKind::Label, {182, 56, 80, 8}, Id::InfeedXY},
+    {kInfeedXy, ControlKind::ValueEdit, {264, 54, 34, 12}},
+    {kInfeedXyUnit, ControlKind::Label, {300, 56, 16, 8}, Id::UnitMillimetre},
+    {kInfeedXyHint, ControlKind::Label, {316, 56, 40, 8}},
+    {kAngleLabel, ControlKind::Label, {182, 72, 80, 8}, Id::AngleToXAxis},
+    {kAngle, ControlKind::ValueEdit, {264, 70, 34, 12}},
+    {kAngleUnit, ControlKind::Label, {300, 72, 12, 8}, Id::UnitDegree},
 };
 
 constexpr ControlSpec kBottomRows[] = {
     {-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::MillingPathGroup},
-    {1924, ControlKind::Label, {182, 78, 64, 8}, Id::CarvingTipAngle},
-    {kCarvingTipAngle, ControlKind::ValueEdit, {248, 76, 40, 12}},
-    {1953, ControlKind::Label, {292, 78, 14, 8}, Id::UnitDegree},
-    {1923, ControlKind::Label, {182, 94, 64, 8}, Id::DepthFrom},
-    {kStart, ControlKind::ValueEdit, {248, 92, 40, 12}},
-    {1952, ControlKind::Label, {292, 94, 14, 8}, Id::UnitMillimetre},
-    {1950, ControlKind::Label, {182, 110, 64, 8}, Id::DepthTo},
-    {kDepth, ControlKind::ValueEdit, {248, 108, 40, 12}},
-    {1951, ControlKind::Label, {292, 110, 14, 8}, Id::UnitMillimetre},
-    {1944, ControlKind::Label, {182, 126, 64, 8}, Id::InfeedZ},
-    {kInfeedZ, ControlKind::ValueEdit, {248, 124, 40, 12}},
-    {1946, ControlKind::Label, {292, 126, 14, 8}, Id::UnitMillimetre},
-    {kInfeedZHint, ControlKind::Label, {308, 126, 44, 8}},
+    {1924, ControlKind::Label, {182, 88, 80, 8}, Id::CarvingTipAngle},
+    {kCarvingTipAngle, ControlKind::ValueEdit, {264, 86, 34, 12}},
+    {1953, ControlKind::Label, {300, 88, 12, 8}, Id::UnitDegree},
+    {1923, ControlKind::Label, {182, 104, 80, 8}, Id::DepthFrom},
+    {kStart, ControlKind::ValueEdit, {264, 102, 34, 12}},
+    {1952, ControlKind::Label, {300, 104, 16, 8}, Id::UnitMillimetre},
+    {1950, ControlKind::Label, {182, 120, 80, 8}, Id::DepthTo},
+    {kDepth, ControlKind::ValueEdit, {264, 118, 34, 12}},
+    {1951, ControlKind::Label, {300, 120, 16, 8}, Id::UnitMillimetre},
+    {1944, ControlKind::Label, {182, 136, 80, 8}, Id::InfeedZ},
+    {kInfeedZ, ControlKind::ValueEdit, {264, 134, 34, 12}},
+    {1946, ControlKind::Label, {300, 136, 16, 8}, Id::UnitMillimetre},
+    {kInfeedZHint, ControlKind::Label, {316, 136, 40, 8}},
 };
 
 constexpr ControlSpec kCarveRows[] = {
     {-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::MillingPathGroup},
-    {-1, ControlKind::Label, {182, 14, 64, 8}, Id::FloorCorners},
-    {-1, ControlKind::Label, {182, 80, 64, 8}, Id::CarvingPath},
-    {1924, ControlKind::Label, {182, 94, 64, 8}, Id::CarvingDepthFrom},
-    {kStart, ControlKind::ValueEdit, {248, 92, 40, 12}},
-    {1952, ControlKind::Label, {292, 94, 14, 8}, Id::UnitMillimetre},
-    {1950, ControlKind::Label, {182, 110, 64, 8}, Id::CarvingToMax},
-    {kDepth, ControlKind::ValueEdit, {248, 108, 40, 12}},
-    {1951, ControlKind::Label, {292, 110, 14, 8}, Id::UnitMillimetre},
-    {1953, ControlKind::Label, {182, 126, 64, 8}, Id::CarvingMaxWidth},
-    {kWidth, ControlKind::ValueEdit, {248, 124, 40, 12}},
-    {1954, ControlKind::Label, {292, 126, 14, 8}, Id::UnitMillimetre},
-    {1944, ControlKind::Label, {182, 142, 64, 8}, Id::InfeedZ},
-    {kInfeedZ, ControlKind::ValueEdit, {248, 140, 40, 12}},
-    {1946, ControlKind::Label, {292, 142, 14, 8}, Id::UnitMillimetre},
-    {kInfeedZHint, ControlKind::Label, {308, 142, 44, 8}},
-    {1949, ControlKind::Label, {182, 158, 64, 8}, Id::PathAccuracy},
-    {kAccuracy, ControlKind::ValueEdit, {248, 156, 40, 12}},
-    {1955, ControlKind::Label, {292, 158, 14, 8}, Id::UnitMillimetre},
+    {-1, ControlKind::Label, {182, 12, 170, 8}, Id::FloorCorners},
+    {-1, ControlKind::Label, {182, 90, 80, 8}, Id::CarvingPath},
+    {1924, ControlKind::Label, {182, 104, 80, 8}, Id::CarvingDepthFrom},
+    {kStart, ControlKind::ValueEdit, {264, 102, 34, 12}},
+    {1952, ControlKind::Label, {300, 104, 16, 8}, Id::UnitMillimetre},
+    {1950, ControlKind::Label, {182, 120, 80, 8}, Id::CarvingToMax},
+    {kDepth, ControlKind::ValueEdit, {264, 118, 34, 12}},
+    {1951, ControlKind::Label, {300, 120, 16, 8}, Id::UnitMillimetre},
+    {1953, ControlKind::Label, {182, 136, 80, 8}, Id::CarvingMaxWidth},
+    {kWidth, ControlKind::ValueEdit, {264, 134, 34, 12}},
+    {1954, ControlKind::Label, {300, 136, 16, 8}, Id::UnitMillimetre},
+    {1944, ControlKind::Label, {182, 152, 80, 8}, Id::InfeedZ},
+    {kInfeedZ, ControlKind::ValueEdit, {264, 150, 34, 12}},
+    {1946, ControlKind::Label, {300, 152, 16, 8}, Id::UnitMillimetre},
+    {kInfeedZHint, ControlKind::Label, {316, 152, 40, 8}},
+    {1949, ControlKind::Label, {182, 168, 80, 8}, Id::PathAccuracy},
+    {kAccuracy, ControlKind::ValueEdit, {264, 166, 34, 12}},
+    {1955, ControlKind::Label, {300, 168, 16, 8}, Id::UnitMillimetre},
 };
 
 constexpr int kBottomValueEdits[] = {kInfeedXy, kCarvingTipAngle, kInfeedZ, kStart, kDepth};
@@ -79,7 +79,7 @@ constexpr int kCarveValueEdits[] = {kInfeedXy, kAngle, kInfeedZ, kStart, kDepth,
 // ---- The pattern ---------------------------------------------------------------------------------
 
 void CNCPatternPage::BuildPattern(ControlDialog& window, AppStringId caption) {
-    BuildControl(window, {-1, ControlKind::Label, {182, 16, 62, 8}, caption});
+    BuildControl(window, {-1, ControlKind::Label, {182, 26, 62, 8}, caption});
     ::BuildControls(window, kPatternRows);
 }
 

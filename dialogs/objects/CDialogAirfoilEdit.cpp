@@ -29,16 +29,16 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr std::array kAirfoilControls = {
     ControlSpec{kAirfoilMirrored, ControlKind::CheckBox, {130, 30, 62, 10}, AppStringId::AirfoilMirrored},
     ControlSpec{-1, ControlKind::GroupBox, {0, 50, 196, 78}, AppStringId::AirfoilGeometry},
-    ControlSpec{-1, ControlKind::Label, {7, 66, 60, 8}, AppStringId::PulleyProfile},
-    ControlSpec{kAirfoilProfile, ControlKind::EditCombo, {70, 64, 96, 80}},
+    ControlSpec{-1, ControlKind::Label, {7, 66, 72, 8}, AppStringId::PulleyProfile},
+    ControlSpec{kAirfoilProfile, ControlKind::EditCombo, {81, 64, 86, 80}},
     ControlSpec{kAirfoilLoad, ControlKind::Button, {170, 63, 18, 14}},
-    ControlSpec{-1, ControlKind::Label, {7, 82, 60, 8}, AppStringId::LengthLabel},
-    ControlSpec{kAirfoilLength, ControlKind::Edit, {70, 80, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 98, 60, 8}, AppStringId::ThicknessScaling},
-    ControlSpec{kAirfoilThickness, ControlKind::Edit, {70, 96, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {133, 98, 10, 8}, AppStringId::PercentSign},
-    ControlSpec{-1, ControlKind::Label, {7, 114, 60, 8}, AppStringId::AirfoilTolerance},
-    ControlSpec{kAirfoilTolerance, ControlKind::Edit, {70, 112, 60, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 82, 72, 8}, AppStringId::LengthLabel},
+    ControlSpec{kAirfoilLength, ControlKind::Edit, {81, 80, 60, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 98, 72, 8}, AppStringId::ThicknessScaling},
+    ControlSpec{kAirfoilThickness, ControlKind::Edit, {81, 96, 60, 12}},
+    ControlSpec{-1, ControlKind::Label, {144, 98, 10, 8}, AppStringId::PercentSign},
+    ControlSpec{-1, ControlKind::Label, {7, 114, 72, 8}, AppStringId::AirfoilTolerance},
+    ControlSpec{kAirfoilTolerance, ControlKind::Edit, {81, 112, 60, 12}},
 };
 
 constexpr ObjectDialogLayout kAirfoilLayout{

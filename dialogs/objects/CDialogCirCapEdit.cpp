@@ -15,17 +15,17 @@ namespace {
 
 constexpr std::array kCapControls = {
     ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 80}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 40, 8}, AppStringId::ChordCaption},
-    ControlSpec{-1, ControlKind::Label, {49, 16, 40, 8}, AppStringId::LengthLabel},
-    ControlSpec{kCapLength, ControlKind::ValueEdit, {91, 14, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {49, 32, 40, 8}, AppStringId::AngleLabel},
-    ControlSpec{kCapAngle, ControlKind::ValueEdit, {91, 30, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {163, 32, 8, 8}, AppStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 46, 8}, AppStringId::ChordCaption},
+    ControlSpec{-1, ControlKind::Label, {55, 16, 40, 8}, AppStringId::LengthLabel},
+    ControlSpec{kCapLength, ControlKind::ValueEdit, {97, 14, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {55, 32, 40, 8}, AppStringId::AngleLabel},
+    ControlSpec{kCapAngle, ControlKind::ValueEdit, {97, 30, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {169, 32, 8, 8}, AppStringId::DegreeSign},
     // The two radio buttons next to each other in the table: one group.
-    ControlSpec{kCapByRadius, ControlKind::RadioButton, {7, 47, 40, 10}, AppStringId::RadiusLabel},
-    ControlSpec{kCapByHeight, ControlKind::RadioButton, {7, 63, 40, 10}, AppStringId::HeightLabel},
-    ControlSpec{kCapRadius, ControlKind::ValueEdit, {91, 46, 70, 12}},
-    ControlSpec{kCapHeight, ControlKind::ValueEdit, {91, 62, 70, 12}},
+    ControlSpec{kCapByRadius, ControlKind::RadioButton, {7, 47, 46, 10}, AppStringId::RadiusLabel},
+    ControlSpec{kCapByHeight, ControlKind::RadioButton, {7, 63, 46, 10}, AppStringId::HeightLabel},
+    ControlSpec{kCapRadius, ControlKind::ValueEdit, {97, 46, 70, 12}},
+    ControlSpec{kCapHeight, ControlKind::ValueEdit, {97, 62, 70, 12}},
 };
 
 constexpr ObjectDialogLayout kCapLayout{

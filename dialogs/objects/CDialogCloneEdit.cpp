@@ -23,9 +23,9 @@ constexpr std::array kReferenceControls = {
 constexpr std::array kCloneControls = {
     ControlSpec{kCloneFlipX, ControlKind::CheckBox, {7, 0, 150, 10}, AppStringId::FlipHorizontal},
     ControlSpec{kCloneFlipY, ControlKind::CheckBox, {7, 14, 150, 10}, AppStringId::FlipVertical},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 40, 8}, AppStringId::CloneScaling},
-    ControlSpec{kCloneScaling, ControlKind::Edit, {57, 30, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {120, 32, 10, 8}, AppStringId::PercentSign},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 44, 8}, AppStringId::CloneScaling},
+    ControlSpec{kCloneScaling, ControlKind::Edit, {53, 30, 60, 12}},
+    ControlSpec{-1, ControlKind::Label, {116, 32, 10, 8}, AppStringId::PercentSign},
 };
 
 constexpr ObjectDialogLayout kCloneLayout{

@@ -27,7 +27,7 @@ using SizeRow = DialogRow<DimSizeFields>;
 // Left column: the attribute block, "Custom Dimen Attributes", the text design and the arrows.
 // Right column: the text details, the tolerances, suffix, unit and alignment.
 constexpr std::array kDimRows = {
-    Row{{kDimCustom, ControlKind::CheckBox, {7, 93, 120, 10}, AppStringId::CustomDimenAttributes},
+    Row{{kDimCustom, ControlKind::CheckBox, {7, 93, 128, 10}, AppStringId::CustomDimenAttributes},
         Bind(&DimFields::custom)},
     Row{{-1, ControlKind::GroupBox, {7, 106, 196, 68}, AppStringId::DimTextDesign}},
     Row{{-1, ControlKind::Label, {14, 120, 40, 8}, AppStringId::DimTextFrame}},
@@ -35,7 +35,7 @@ constexpr std::array kDimRows = {
     Row{{-1, ControlKind::GroupBox, {7, 178, 196, 72}, AppStringId::DimensionArrows}},
     Row{{kDimArrowsInside, ControlKind::RadioButton, {84, 190, 10, 10}}, Bind(&DimFields::arrowPlacement)},
     Row{{kDimArrowsOutside, ControlKind::RadioButton, {84, 208, 10, 10}}, Bind(&DimFields::arrowPlacement)},
-    Row{{kDimArrowsAutomatic, ControlKind::RadioButton, {84, 226, 60, 10}, AppStringId::ArrowsAutomatic},
+    Row{{kDimArrowsAutomatic, ControlKind::RadioButton, {84, 226, 64, 10}, AppStringId::ArrowsAutomatic},
         Bind(&DimFields::arrowPlacement)},
     Row{{kDimInsidePicture, ControlKind::Label, {96, 188, 32, 14}}},
     Row{{kDimOutsidePicture, ControlKind::Label, {96, 206, 32, 14}}},

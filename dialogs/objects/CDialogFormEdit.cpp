@@ -117,6 +117,9 @@ void CDialogFormEdit::BuildAt(std::span<const ControlSpec> controls, QPoint orig
 void CDialogFormEdit::BuildPlacement(QPoint origin, AppStringId angleUnit) {
     std::array controls = kPlacementControls;
     controls.back().text = angleUnit; // the unit label closes the table
+    // A unit written as a word takes more room than the degree sign.
+    if (angleUnit != AppStringId::DegreeSign)
+        controls.back().rect.setWidth(22);
     BuildAt(controls, origin);
 }
 

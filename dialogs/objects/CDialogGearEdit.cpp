@@ -63,22 +63,22 @@ CDialogGearEdit::CDialogGearEdit(GCNCKernova& model, std::unique_ptr<GObject> ge
     if (Object() != nullptr)
         profile_ = Gear().Profile();
     std::vector<ControlSpec> controls = {
-        {-1, ControlKind::Label, {0, 2, 70, 8}, AppStringId::GearModule},
-        {kGearModule, ControlKind::Edit, {72, 0, 56, 12}},
-        {kGearModuleMm, ControlKind::RadioButton, {134, 1, 28, 10}, AppStringId::Millimetres},
-        {kGearModuleDp, ControlKind::RadioButton, {164, 1, 28, 10}, AppStringId::GearModuleDp},
-        {-1, ControlKind::Label, {0, kRowStep + 2, 70, 8}, AppStringId::ToothCount},
-        {kGearTeeth, ControlKind::Edit, {72, kRowStep, 40, 12}},
+        {-1, ControlKind::Label, {0, 2, 78, 8}, AppStringId::GearModule},
+        {kGearModule, ControlKind::Edit, {80, 0, 50, 12}},
+        {kGearModuleMm, ControlKind::RadioButton, {132, 1, 30, 10}, AppStringId::Millimetres},
+        {kGearModuleDp, ControlKind::RadioButton, {164, 1, 30, 10}, AppStringId::GearModuleDp},
+        {-1, ControlKind::Label, {0, kRowStep + 2, 78, 8}, AppStringId::ToothCount},
+        {kGearTeeth, ControlKind::Edit, {80, kRowStep, 40, 12}},
     };
     int y = 2 * kRowStep;
     for (const auto& [id, label] : KindRows(kind)) {
-        controls.push_back({-1, ControlKind::Label, {0, y + 2, 70, 8}, label});
-        controls.push_back({id, ControlKind::Edit, {72, y, 56, 12}});
+        controls.push_back({-1, ControlKind::Label, {0, y + 2, 78, 8}, label});
+        controls.push_back({id, ControlKind::Edit, {80, y, 50, 12}});
         y += kRowStep;
     }
     controls.push_back({kGearReferenceProfile,
                         ControlKind::Button,
-                        {72, y + 4, 100, 14},
+                        {80, y + 4, 100, 14},
                         AppStringId::ReferenceProfileButton});
     BuildAt(controls, {14, kOwnTop});
     // Enter in a field stays OK's, also after the button had the focus.

@@ -38,12 +38,12 @@ constexpr std::array kImageRows = {
     Row{{kImageFile, ControlKind::Edit, {46, 150, 120, 12}, AppStringId{}, kControlReadOnly}},
     Row{{kImageFileButton, ControlKind::Button, {170, 148, 16, 16}}},
     Row{{kImagePixelSize, ControlKind::Label, {46, 166, 100, 8}}},
-    Row{{-1, ControlKind::Label, {14, 180, 56, 8}, AppStringId::ImageLengthX}},
-    Row{{kImageLength, ControlKind::Edit, {74, 178, 70, 12}}, BindNumber(&ImageFields::length, 4)},
-    Row{{-1, ControlKind::Label, {14, 196, 56, 8}, AppStringId::ImageWidthY}},
-    Row{{kImageWidth, ControlKind::Edit, {74, 194, 70, 12}}, BindNumber(&ImageFields::width, 4)},
-    Row{{-1, ControlKind::Label, {14, 212, 56, 8}, AppStringId::ImageWidthScaling}},
-    Row{{kImageScaling, ControlKind::Edit, {74, 210, 70, 12}}, BindNumber(&ImageFields::scalingPercent, 2)},
+    Row{{-1, ControlKind::Label, {14, 180, 70, 8}, AppStringId::ImageLengthX}},
+    Row{{kImageLength, ControlKind::Edit, {86, 178, 60, 12}}, BindNumber(&ImageFields::length, 4)},
+    Row{{-1, ControlKind::Label, {14, 196, 70, 8}, AppStringId::ImageWidthY}},
+    Row{{kImageWidth, ControlKind::Edit, {86, 194, 60, 12}}, BindNumber(&ImageFields::width, 4)},
+    Row{{-1, ControlKind::Label, {14, 212, 70, 8}, AppStringId::ImageWidthScaling}},
+    Row{{kImageScaling, ControlKind::Edit, {86, 210, 60, 12}}, BindNumber(&ImageFields::scalingPercent, 2)},
     Row{{kImageFix, ControlKind::CheckBox, {160, 211, 30, 10}}, Bind(&ImageFields::fixed)},
     Row{{-1, ControlKind::Label, {14, 228, 56, 8}, AppStringId::ImageOpacity}},
     Row{{kImageOpacityText, ControlKind::Label, {160, 228, 30, 8}}},
@@ -59,8 +59,8 @@ struct UnitLabel {
     const char* text;
     QRect rect;
 };
-constexpr std::array kUnits = {UnitLabel{"°", {118, 120, 10, 8}}, UnitLabel{"mm", {148, 180, 14, 8}},
-                               UnitLabel{"mm", {148, 196, 14, 8}}, UnitLabel{"%", {148, 212, 10, 8}}};
+constexpr std::array kUnits = {UnitLabel{"°", {118, 120, 10, 8}}, UnitLabel{"mm", {148, 180, 16, 8}},
+                               UnitLabel{"mm", {148, 196, 16, 8}}, UnitLabel{"%", {148, 212, 10, 8}}};
 
 double Fine() {
     return 0.01 * gTolerance;

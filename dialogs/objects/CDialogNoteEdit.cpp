@@ -17,7 +17,7 @@ constexpr std::array kNoteMarks = {0, 1, 2, 4, 5};
 
 using MarkRow = DialogRow<NoteMarkFields>;
 constexpr std::array kMarkRows = {
-    MarkRow{{kNoteOwnSizes, ControlKind::CheckBox, {7, 93, 120, 10}, AppStringId::CustomDimenAttributes},
+    MarkRow{{kNoteOwnSizes, ControlKind::CheckBox, {7, 93, 128, 10}, AppStringId::CustomDimenAttributes},
             Bind(&NoteMarkFields::own)},
     MarkRow{{-1, ControlKind::GroupBox, {7, 108, 196, 50}, AppStringId::StartEndMark}},
     MarkRow{{kNoteMark1, ControlKind::ListCombo, {14, 120, 60, 80}}, Bind(&NoteMarkFields::mark1)},

@@ -16,7 +16,7 @@ constexpr int kDisplayTop = kOperatorDisplayTop;
 constexpr std::array<ControlSpec, 3> kDisplayControls = {{
     {kOperatorCurrentState,
      ControlKind::RadioButton,
-     {7, kDisplayTop, 76, 10},
+     {7, kDisplayTop, 78, 10},
      AppStringId::DisplayCurrentState},
     {kOperatorResult, ControlKind::RadioButton, {86, kDisplayTop, 48, 10}, AppStringId::DisplayResult},
     {kOperatorOperands, ControlKind::RadioButton, {137, kDisplayTop, 66, 10}, AppStringId::DisplayOperands},

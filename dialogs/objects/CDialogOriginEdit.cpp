@@ -24,8 +24,8 @@ constexpr std::array kOriginRows = {
     Row{{-1, ControlKind::Label, {14, 124, 8, 8}, AppStringId::AxisZ}},
     Row{{kOriginZ, ControlKind::Edit, {24, 122, 70, 12}}, BindNumber(&OriginFields::z, 4)},
     Row{{-1, ControlKind::Label, {104, 120, 92, 18}, AppStringId::OriginBlankSurface}},
-    Row{{kOriginCodeUsed, ControlKind::CheckBox, {14, 142, 100, 10}, AppStringId::OriginCodeEntry}},
-    Row{{kOriginCode, ControlKind::Edit, {114, 141, 82, 12}}},
+    Row{{kOriginCodeUsed, ControlKind::CheckBox, {14, 142, 120, 10}, AppStringId::OriginCodeEntry}},
+    Row{{kOriginCode, ControlKind::Edit, {136, 141, 62, 12}}},
 };
 
 constexpr ObjectDialogLayout kOriginLayout{

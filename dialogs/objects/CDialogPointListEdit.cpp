@@ -24,10 +24,14 @@ CDialogPointListEdit::CDialogPointListEdit(GCNCKernova& model, std::unique_ptr<G
     BuildControls(*this,
                   std::vector<ControlSpec>{
                       {kPointListRigid, ControlKind::CheckBox, {14, 91, 60, 10}, AppStringId::GroupRigid},
-                      {kObjectFrame, ControlKind::GroupBox, {7, 104, 196, 190}, AppStringId::GeometryFrame},
+                      // The frame reaches down to the OK and Cancel row.
+                      {kObjectFrame,
+                       ControlKind::GroupBox,
+                       {7, 104, 196, layout.buttons.y() - 104},
+                       AppStringId::GeometryFrame},
                       {kPointListInsert, ControlKind::Button, {14, 132, 80, 14}, texts.insert},
                       {kPointListDelete, ControlKind::Button, {104, 132, 80, 14}, texts.remove},
-                      {kPointListClosed, ControlKind::CheckBox, {14, 222, 100, 10}, texts.closed},
+                      {kPointListClosed, ControlKind::CheckBox, {14, 222, 120, 10}, texts.closed},
                   });
     for (int row = 0; row < kPointRowCount; ++row) {
         const int top = kRowsTop + row * kRowStep;

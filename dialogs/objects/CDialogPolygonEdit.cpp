@@ -10,12 +10,12 @@ namespace {
 
 constexpr std::array kDimensionControls = {
     ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 112}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 60, 8}, AppStringId::CornerCount},
-    ControlSpec{kPolygonCount, ControlKind::Edit, {69, 14, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 60, 8}, AppStringId::WrenchSize},
-    ControlSpec{kPolygonWrenchSize, ControlKind::Edit, {69, 30, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 48, 60, 8}, AppStringId::OuterRadius},
-    ControlSpec{kPolygonRadius, ControlKind::Edit, {69, 46, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 78, 8}, AppStringId::CornerCount},
+    ControlSpec{kPolygonCount, ControlKind::Edit, {87, 14, 40, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 78, 8}, AppStringId::WrenchSize},
+    ControlSpec{kPolygonWrenchSize, ControlKind::Edit, {87, 30, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 48, 78, 8}, AppStringId::OuterRadius},
+    ControlSpec{kPolygonRadius, ControlKind::Edit, {87, 46, 70, 12}},
 };
 
 constexpr ObjectDialogLayout kPolygonLayout{

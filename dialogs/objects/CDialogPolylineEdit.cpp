@@ -22,9 +22,9 @@ CDialogPolylineEdit::CDialogPolylineEdit(GCNCKernova& model, std::unique_ptr<GPo
     : CDialogPointListEdit(model, std::move(polyline), kPolylineLayout, kPolylineTexts, kPolylineMaxPoints) {
     BuildControls(*this,
                   std::vector<ControlSpec>{
-                      {kPolylineInvert, ControlKind::Button, {120, 220, 64, 14}, AppStringId::InvertOrder},
+                      {kPolylineInvert, ControlKind::Button, {100, 234, 96, 14}, AppStringId::InvertOrder},
                       {-1, ControlKind::Label, {14, 238, 40, 8}, AppStringId::PointCountLabel},
-                      {kPolylineCount, ControlKind::Label, {56, 238, 60, 8}},
+                      {kPolylineCount, ControlKind::Label, {56, 238, 40, 8}},
                   });
     Notifications().On(kPolylineInvert, ControlNotice::Click, [this] { OnInvert(); });
     const GPolyline& own = Polyline();

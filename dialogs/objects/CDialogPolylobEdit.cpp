@@ -10,14 +10,14 @@ namespace {
 
 constexpr std::array kDimensionControls = {
     ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 80}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 60, 8}, AppStringId::TipCount},
-    ControlSpec{kPolylobCount, ControlKind::Edit, {69, 14, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 60, 8}, AppStringId::CornerRadius},
-    ControlSpec{kPolylobTip, ControlKind::Edit, {69, 30, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 48, 60, 8}, AppStringId::HeadDiameter},
-    ControlSpec{kPolylobHead, ControlKind::Edit, {69, 46, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 64, 60, 8}, AppStringId::RootDiameter},
-    ControlSpec{kPolylobRoot, ControlKind::Edit, {69, 62, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 64, 8}, AppStringId::TipCount},
+    ControlSpec{kPolylobCount, ControlKind::Edit, {73, 14, 40, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 64, 8}, AppStringId::CornerRadius},
+    ControlSpec{kPolylobTip, ControlKind::Edit, {73, 30, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 48, 64, 8}, AppStringId::HeadDiameter},
+    ControlSpec{kPolylobHead, ControlKind::Edit, {73, 46, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 64, 64, 8}, AppStringId::RootDiameter},
+    ControlSpec{kPolylobRoot, ControlKind::Edit, {73, 62, 70, 12}},
 };
 
 constexpr ObjectDialogLayout kPolylobLayout{

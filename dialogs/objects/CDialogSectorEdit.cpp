@@ -15,14 +15,14 @@ constexpr std::array kSectorControls = {
     ControlSpec{-1, ControlKind::Label, {97, 29, 8, 8}, AppStringId::CoordinateY},
     ControlSpec{kSectorY, ControlKind::Edit, {107, 27, 70, 12}},
     ControlSpec{-1, ControlKind::GroupBox, {0, 50, 196, 64}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 66, 60, 8}, AppStringId::RadiusLabel},
-    ControlSpec{kSectorRadius, ControlKind::Edit, {69, 64, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 82, 60, 8}, AppStringId::BaseAngle},
-    ControlSpec{kSectorBaseAngle, ControlKind::Edit, {69, 80, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {141, 82, 8, 8}, AppStringId::DegreeSign},
-    ControlSpec{-1, ControlKind::Label, {7, 98, 60, 8}, AppStringId::OpeningAngle},
-    ControlSpec{kSectorOpening, ControlKind::Edit, {69, 96, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {141, 98, 8, 8}, AppStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {7, 66, 64, 8}, AppStringId::RadiusLabel},
+    ControlSpec{kSectorRadius, ControlKind::Edit, {73, 64, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {7, 82, 64, 8}, AppStringId::BaseAngle},
+    ControlSpec{kSectorBaseAngle, ControlKind::Edit, {73, 80, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {145, 82, 8, 8}, AppStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {7, 98, 64, 8}, AppStringId::OpeningAngle},
+    ControlSpec{kSectorOpening, ControlKind::Edit, {73, 96, 70, 12}},
+    ControlSpec{-1, ControlKind::Label, {145, 98, 8, 8}, AppStringId::DegreeSign},
 };
 
 constexpr ObjectDialogLayout kSectorLayout{

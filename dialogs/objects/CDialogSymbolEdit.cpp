@@ -24,7 +24,7 @@ namespace {
 // symbol's own box from y 108, and OK and Cancel at the bottom right.
 using HeightRow = DialogRow<SymbolHeightFields>;
 constexpr std::array kHeightRows = {
-    HeightRow{{kSymbolOwnHeight, ControlKind::CheckBox, {7, 93, 60, 10}, AppStringId::SymbolFontSize},
+    HeightRow{{kSymbolOwnHeight, ControlKind::CheckBox, {7, 93, 62, 10}, AppStringId::SymbolFontSize},
               Bind(&SymbolHeightFields::own)},
     HeightRow{{kSymbolHeight, ControlKind::Edit, {70, 92, 50, 12}},
               BindNumber(&SymbolHeightFields::height, 4)},

@@ -28,16 +28,16 @@ using Row = DialogRow<TextFields>;
 
 constexpr std::array kFieldRows = {
     Row{{-1, ControlKind::GroupBox, {7, 166, 160, 90}, AppStringId::TextParameters}},
-    Row{{-1, ControlKind::Label, {14, 180, 60, 8}, AppStringId::TextHeight}},
-    Row{{kTextHeight, ControlKind::Edit, {78, 178, 50, 12}}, BindNumber(&TextFields::height, 2)},
-    Row{{-1, ControlKind::Label, {14, 194, 60, 8}, AppStringId::TextWidth}},
-    Row{{kTextWidth, ControlKind::Edit, {78, 192, 50, 12}}, BindNumber(&TextFields::widthPercent, 0)},
-    Row{{-1, ControlKind::Label, {14, 208, 60, 8}, AppStringId::TextLetterspacing}},
-    Row{{kTextSpacing, ControlKind::Edit, {78, 206, 50, 12}}, BindNumber(&TextFields::spacing, 2)},
-    Row{{-1, ControlKind::Label, {14, 222, 60, 8}, AppStringId::TextItalic}},
-    Row{{kTextItalic, ControlKind::Edit, {78, 220, 50, 12}}, BindNumber(&TextFields::italicDeg, 0)},
-    Row{{-1, ControlKind::Label, {14, 236, 60, 8}, AppStringId::TextLineSpacing}},
-    Row{{kTextLineSpacing, ControlKind::Edit, {78, 234, 50, 12}},
+    Row{{-1, ControlKind::Label, {14, 180, 66, 8}, AppStringId::TextHeight}},
+    Row{{kTextHeight, ControlKind::Edit, {82, 178, 48, 12}}, BindNumber(&TextFields::height, 2)},
+    Row{{-1, ControlKind::Label, {14, 194, 66, 8}, AppStringId::TextWidth}},
+    Row{{kTextWidth, ControlKind::Edit, {82, 192, 48, 12}}, BindNumber(&TextFields::widthPercent, 0)},
+    Row{{-1, ControlKind::Label, {14, 208, 66, 8}, AppStringId::TextLetterspacing}},
+    Row{{kTextSpacing, ControlKind::Edit, {82, 206, 48, 12}}, BindNumber(&TextFields::spacing, 2)},
+    Row{{-1, ControlKind::Label, {14, 222, 66, 8}, AppStringId::TextItalic}},
+    Row{{kTextItalic, ControlKind::Edit, {82, 220, 48, 12}}, BindNumber(&TextFields::italicDeg, 0)},
+    Row{{-1, ControlKind::Label, {14, 236, 66, 8}, AppStringId::TextLineSpacing}},
+    Row{{kTextLineSpacing, ControlKind::Edit, {82, 234, 48, 12}},
         BindNumber(&TextFields::lineSpacingPercent, 0)},
     Row{{-1, ControlKind::GroupBox, {172, 166, 165, 42}, AppStringId::WritingDirection}},
     Row{{kTextAlongCurve, ControlKind::RadioButton, {178, 178, 70, 10}, AppStringId::AlongCurve}},
@@ -137,7 +137,7 @@ CDialogTextEdit::CDialogTextEdit(GCNCKernova& model, std::unique_ptr<GObject> te
           std::tuple{kTextSpacing, "mm", 208}, std::tuple{kTextItalic, "°", 222},
           std::tuple{kTextLineSpacing, "%", 236}}) {
         (void)id;
-        AddControl(-1, new QLabel(QString::fromUtf8(unit)), QRect(132, top, 14, 8));
+        AddControl(-1, new QLabel(QString::fromUtf8(unit)), QRect(132, top, 18, 8));
     }
     auto* field = AddControl(kTextField, new QPlainTextEdit, QRect(7, 110, 330, 52));
     field->setTabChangesFocus(true);

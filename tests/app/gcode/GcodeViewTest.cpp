@@ -112,6 +112,32 @@ TEST_F(GcodeView, ShowsTheProgramAndStepsItsLinesWithTheSpeedSlider) {
     EXPECT_FALSE(view.StaleMark()->isVisible()) << "stepping through the program changes no drawing";
 }
 
+// The captions and tips of the buttons come from the text table in the interface language.
+TEST_F(GcodeView, TheButtonsSpeakTheInterfaceLanguage) {
+    const UiLanguageScope german(0);
+    CQuillmarGcodeView& view = Generated();
+    const struct {
+        CQuillmarGcodeView::Button button;
+        const char* caption;
+        const char* tip;
+    } rows[] = {
+        {CQuillmarGcodeView::kSave, "Sichern", "Speichert den aktuellen G-Code in einer Datei."},
+        {CQuillmarGcodeView::kHandOver, "CNC", "Öffnet die CNC-Steuerung mit dem aktuellen G-Code."},
+        {CQuillmarGcodeView::kStart, "Start", "Springt an den Anfang der Simulation."},
+        {CQuillmarGcodeView::kStepBack, "RSchr", "Einen Schritt zurück."},
+        {CQuillmarGcodeView::kPause, "||", "Unterbricht die Simulation."},
+        {CQuillmarGcodeView::kStop, "Stopp", "Beendet die Simulation."},
+        {CQuillmarGcodeView::kPlay, "Lauf", "Startet die Simulation."},
+        {CQuillmarGcodeView::kStepForward, "Schr", "Einen Schritt vorwärts."},
+        {CQuillmarGcodeView::kEnd, "Ende", "Springt an das Ende der Simulation."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        EXPECT_EQ(view.ButtonOf(row.button)->text(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(view.ButtonOf(row.button)->toolTip(), QString::fromUtf8(row.tip));
+    }
+}
+
 TEST_F(GcodeView, SaveWritesTheShownTextUnderTheConfiguredExtensionAndRs274ReadsIt) {
     UiLanguageScope english(1);
     gCNCConfig.fileext = "nc";

@@ -34,6 +34,7 @@
 #include "shapes/GRect.h"
 #include "tests/app/document/FakeObjectDialogs.h"
 #include "tests/support/SaveTestSupport.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -544,6 +545,7 @@ TEST_F(TreeView, DroppedAboveTheBandOfAGroupGoesBeforeIt) {
 }
 
 TEST_F(TreeView, DroppedWithCtrlOntoItselfGetsALinkToIt) {
+    const UiLanguageScope english(1);
     GObject* line = AddLine(0, "edge");
     const uint32_t steps = doc->UndoCount();
     const QRect rect = Tree().visualItemRect(ItemOf(line));
@@ -559,6 +561,16 @@ TEST_F(TreeView, DroppedWithCtrlOntoItselfGetsALinkToIt) {
     Drag(QPoint(rect.right() - 6, rect.top() + 2), QPoint(rect.right() - 6, rect.bottom() - 1));
     EXPECT_EQ(line->Next(), after);
     EXPECT_TRUE(tipWhileDragging.isEmpty());
+}
+
+// The tip while dragging with Ctrl speaks the interface language.
+TEST_F(TreeView, TheLinkTipSpeaksTheInterfaceLanguage) {
+    const UiLanguageScope german(0);
+    GObject* line = AddLine(0, "edge");
+    const QRect rect = Tree().visualItemRect(ItemOf(line));
+    Drag(QPoint(rect.right() - 6, rect.top() + 2), QPoint(rect.right() - 6, rect.bottom() - 1),
+         Qt::ControlModifier);
+    EXPECT_EQ(tipWhileDragging, QString::fromUtf8("edge -> Als Verknüpfung einfügen"));
 }
 
 // An operator is a container in the tree: an object dropped onto it becomes its last operand

@@ -1,0 +1,254 @@
+#include "tests/dialogs/layout/DialogLayoutCheck.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTextDocument>
+
+namespace {
+
+// A widget the user reads or works as one thing; the check does not look inside it.
+bool IsControl(const QWidget& widget) {
+    return qobject_cast<const QLabel*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
+           qobject_cast<const QComboBox*>(&widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(&widget) != nullptr ||
+           qobject_cast<const QTabWidget*>(&widget) != nullptr;
+}
+
+// The controls of one area (a window or a page): the visible children that are controls, and
+// those inside plain frames and group boxes. Pages of tab controls become areas of their own.
+struct Area {
+    QWidget* root = nullptr;
+    std::vector<QWidget*> controls;
+};
+
+void Collect(QWidget& parent, Area& area, std::vector<Area>& areas);
+
+// Each page as the current one, as the user sees it after a click on its tab.
+void CollectPages(QTabWidget& tabs, std::vector<Area>& areas) {
+    const int shown = tabs.currentIndex();
+    for (int i = 0; i < tabs.count(); ++i) {
+        tabs.setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget* page = tabs.widget(i);
+        if (page == nullptr)
+            continue;
+        Area area{page, {}};
+        Collect(*page, area, areas);
+        areas.push_back(std::move(area));
+    }
+    tabs.setCurrentIndex(shown);
+    QApplication::processEvents();
+}
+
+void Collect(QWidget& parent, Area& area, std::vector<Area>& areas) {
+    for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow())
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(child)) {
+            area.controls.push_back(child);
+            CollectPages(*tabs, areas);
+        } else if (qobject_cast<QGroupBox*>(child) != nullptr) {
+            area.controls.push_back(child);
+            Collect(*child, area, areas);
+        } else if (IsControl(*child)) {
+            area.controls.push_back(child);
+        } else {
+            Collect(*child, area, areas);
+        }
+    }
+}
+
+std::string Describe(const QWidget& widget, const QRect& rect) {
+    QString name = widget.objectName();
+    if (name.isEmpty()) {
+        if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            name = QLatin1Char('"') + label->text() + QLatin1Char('"');
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+            name = QLatin1Char('"') + button->text() + QLatin1Char('"');
+        else if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+            name = QLatin1Char('"') + group->title() + QLatin1Char('"');
+    }
+    return QStringLiteral("%1 %2 (%3,%4 %5x%6)")
+        .arg(name, QString::fromLatin1(widget.metaObject()->className()))
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height())
+        .toStdString();
+}
+
+// The rectangle of the control in the area's coordinates.
+QRect RectIn(const QWidget& control, const QWidget& root) {
+    return QRect(control.mapTo(&root, QPoint(0, 0)), control.size());
+}
+
+// A mnemonic's ampersand takes no room.
+QString Shown(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int TextWidth(const QFontMetrics& metrics, const QString& text) {
+    int width = 0;
+    for (const QString& line : Shown(text).split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+// The room a check box or radio button gives its text after the indicator and the gap.
+int ButtonTextRoom(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const bool radio = qobject_cast<const QRadioButton*>(&button) != nullptr;
+    const QStyle& style = *button.style();
+    const int indicator = style.pixelMetric(
+        radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &option, &button);
+    const int gap = style.pixelMetric(
+        radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option, &button);
+    return button.width() - indicator - gap;
+}
+
+void CheckText(const QWidget& control, const QRect& rect, std::vector<std::string>& faults) {
+    const QFontMetrics metrics = control.fontMetrics();
+    int needed = 0;
+    int room = rect.width();
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            return;
+        if (label->wordWrap()) {
+            if (label->heightForWidth(rect.width()) > rect.height() + metrics.descent())
+                faults.push_back("wrapped text does not fit: " + Describe(control, rect));
+            return;
+        }
+        needed = TextWidth(metrics, label->text()) + 2 * label->margin() + std::max(0, label->indent());
+        room = label->contentsRect().width();
+        const int lines = static_cast<int>(label->text().count(QLatin1Char('\n'))) + 1;
+        if (lines > 1 && lines * metrics.lineSpacing() > rect.height() + metrics.descent())
+            faults.push_back("lines do not fit: " + Describe(control, rect));
+    } else if (const auto* check = qobject_cast<const QCheckBox*>(&control)) {
+        if (check->text().isEmpty())
+            return;
+        needed = TextWidth(metrics, check->text());
+        room = ButtonTextRoom(*check);
+    } else if (const auto* radio = qobject_cast<const QRadioButton*>(&control)) {
+        if (radio->text().isEmpty())
+            return;
+        needed = TextWidth(metrics, radio->text());
+        room = ButtonTextRoom(*radio);
+    } else if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        if (button->text().isEmpty())
+            return;
+        needed = TextWidth(metrics, button->text()) + 4; // inside the frame
+        if (!button->icon().isNull())
+            needed += button->iconSize().width() + 4;
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
+        if (group->title().isEmpty())
+            return;
+        needed = TextWidth(metrics, group->title()) + 12;
+    } else {
+        return;
+    }
+    if (needed > room)
+        faults.push_back("text " + std::to_string(needed) + " px wide in " + std::to_string(room) +
+                         " px: " + Describe(control, rect));
+}
+
+bool IsLabel(const QWidget& widget) {
+    return qobject_cast<const QLabel*>(&widget) != nullptr;
+}
+
+// A label whose text ends with a colon names a value: something must stand right of it on its
+// line or just below it.
+void CheckLabelHasControl(const QWidget& label, const QRect& rect, const Area& area,
+                          std::vector<std::string>& faults) {
+    const QString text = static_cast<const QLabel&>(label).text().trimmed();
+    if (!text.endsWith(QLatin1Char(':')))
+        return;
+    for (const QWidget* other : area.controls) {
+        if (other == &label || qobject_cast<const QGroupBox*>(other) != nullptr)
+            continue;
+        const QRect r = RectIn(*other, *area.root);
+        const bool sameLine =
+            r.top() < rect.bottom() && r.bottom() > rect.top() && r.left() >= rect.center().x();
+        const bool below = r.top() >= rect.center().y() && r.top() <= rect.bottom() + rect.height() &&
+                           r.left() < rect.right() && r.right() > rect.left();
+        if (sameLine || below)
+            return;
+    }
+    faults.push_back("label without its control: " + Describe(label, rect));
+}
+
+// A group box holds the controls inside it; a picture may carry controls that choose a place on
+// it (their middle lies on the picture).
+bool Frames(const QWidget& under, const QRect& underRect, const QRect& over) {
+    if (qobject_cast<const QGroupBox*>(&under) != nullptr)
+        return underRect.contains(over);
+    const auto* label = qobject_cast<const QLabel*>(&under);
+    return label != nullptr && label->text().isEmpty() && !label->pixmap().isNull() &&
+           underRect.contains(over.center());
+}
+
+void CheckArea(const Area& area, std::vector<std::string>& faults) {
+    const QRect inside = area.root->rect();
+    std::vector<QRect> rects;
+    for (const QWidget* control : area.controls)
+        rects.push_back(RectIn(*control, *area.root));
+    for (size_t i = 0; i < area.controls.size(); ++i) {
+        const QWidget& control = *area.controls[i];
+        const QRect& rect = rects[i];
+        if (!inside.contains(rect))
+            faults.push_back("outside its window: " + Describe(control, rect));
+        CheckText(control, rect, faults);
+        if (IsLabel(control))
+            CheckLabelHasControl(control, rect, area, faults);
+        if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
+            if (combo->height() > combo->sizeHint().height() * 3 / 2)
+                faults.push_back("list more than one line high: " + Describe(control, rect));
+        }
+        for (size_t j = i + 1; j < area.controls.size(); ++j) {
+            const QRect& other = rects[j];
+            const bool framed = Frames(control, rect, other) || Frames(*area.controls[j], other, rect);
+            if (!framed && rect.intersects(other))
+                faults.push_back(Describe(control, rect) + " covers " + Describe(*area.controls[j], other));
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> LayoutFaults(QWidget& window) {
+    std::vector<std::string> faults;
+    window.show();
+    QApplication::processEvents();
+    std::vector<Area> areas;
+    Area top{&window, {}};
+    Collect(window, top, areas);
+    areas.push_back(std::move(top));
+    for (const Area& area : areas) {
+        CheckArea(area, faults);
+    }
+    return faults;
+}

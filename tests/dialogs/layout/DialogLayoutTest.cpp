@@ -1,0 +1,445 @@
+// Every dialog and every page of the program laid out at its own font, in English and German:
+// texts that fit their controls, no control over another, each label with its control, drop-down
+// lists one line high (DialogLayoutCheck.h). The check itself is shown to find a label made too
+// narrow and a list drawn as a tall button.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/AppCommands.h"
+#include "app/CDialogColors.h"
+#include "app/DialogTable.h"
+#include "app/StaticTables.h"
+#include "app/document/CDialogArea.h"
+#include "app/document/CDialogCloud.h"
+#include "app/document/CDialogCoordinates.h"
+#include "app/document/CDialogDXF.h"
+#include "app/document/CDialogGetValue.h"
+#include "app/document/CDialogSVG.h"
+#include "app/document/CDialogSelectSnap.h"
+#include "app/document/ObjectDialogTable.h"
+#include "app/document/ObjectEditDialog.h"
+#include "app/document/QuillmarDoc.h"
+#include "app/palette/CDialogLayer.h"
+#include "cnc/GCNCBeam.h"
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
+#include "cnc/GCNCDrag.h"
+#include "cnc/GCNCLead.h"
+#include "cnc/GCNCMill.h"
+#include "cnc/GCNCTab.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCTool.h"
+#include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogCNCMillEdit.h"
+#include "dialogs/cnc/CDialogCNCPlunge.h"
+#include "dialogs/cnc/CDialogControl.h"
+#include "dialogs/cnc/CDialogDefaults.h"
+#include "dialogs/cnc/CDialogExportTools.h"
+#include "dialogs/cnc/CDialogGCode.h"
+#include "dialogs/cnc/CDialogMachines.h"
+#include "dialogs/cnc/CDialogMacros.h"
+#include "dialogs/cnc/CDialogMaterial.h"
+#include "dialogs/cnc/CDialogMechanic.h"
+#include "dialogs/cnc/CDialogMillCalc.h"
+#include "dialogs/cnc/CDialogToolChanger.h"
+#include "dialogs/cnc/CDialogTools.h"
+#include "dialogs/cnc/CDialogVelmoraSetup.h"
+#include "dialogs/cnc/MillPathTypes.h"
+#include "dialogs/cnc/RegisterCncDialogs.h"
+#include "dialogs/objects/RegisterObjectDialogs.h"
+#include "drafting/dimensions/GDimAng.h"
+#include "drafting/dimensions/GDimArc.h"
+#include "drafting/dimensions/GDimLin.h"
+#include "drafting/dimensions/GDimNote.h"
+#include "drafting/sheet/GFrame.h"
+#include "drafting/sheet/GHatch.h"
+#include "drafting/symbols/GEdgeSym.h"
+#include "drafting/symbols/GFormTol.h"
+#include "drafting/symbols/GRoughness.h"
+#include "drafting/symbols/GTolTarget.h"
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
+#include "kernel/GeoAxes.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GBezier.h"
+#include "model/GCNCOrigin.h"
+#include "model/GEllipse.h"
+#include "model/GGroup.h"
+#include "model/GGuide.h"
+#include "model/GImage.h"
+#include "model/GObject.h"
+#include "model/GPoint.h"
+#include "model/GPolyline.h"
+#include "model/GRoot.h"
+#include "model/GSpline.h"
+#include "model/LayerTable.h"
+#include "model/ProgramOptions.h"
+#include "platform/ControlDialog.h"
+#include "platform/ScriptedServices.h"
+#include "shapes/GAirfoil.h"
+#include "shapes/GCNCBlank.h"
+#include "shapes/GCNCPark.h"
+#include "shapes/GCNCPoint.h"
+#include "shapes/GHoleCircle.h"
+#include "shapes/GOpExtract.h"
+#include "shapes/GRack.h"
+#include "shapes/GRing.h"
+#include "shapes/GSprocket.h"
+#include "shapes/GThread.h"
+#include "tests/dialogs/layout/DialogLayoutCheck.h"
+#include "tests/support/SourceTree.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+// Runs `open` in English and German, and in each of them with every feed unit, whose names the
+// machining dialogs show beside their feed fields.
+void ForEachLanguageAndFeedUnit(const std::function<void()>& open) {
+    const int32_t savedUnit = gCNCConfig.feed_unit;
+    for (const int32_t language : {1, 0}) {
+        const UiLanguageScope scope(language);
+        for (size_t unit = 0; unit < gFeedUnitNames.size(); ++unit) {
+            SCOPED_TRACE(std::string(language == 1 ? "English, " : "German, ") +
+                         std::string(gFeedUnitNames[unit]));
+            gCNCConfig.feed_unit = static_cast<int32_t>(unit);
+            open();
+        }
+    }
+    gCNCConfig.feed_unit = savedUnit;
+}
+
+std::string Joined(const std::vector<std::string>& faults) {
+    std::string text;
+    for (const std::string& fault : faults)
+        text += "\n  " + fault;
+    return text;
+}
+
+// Checks the window, and each tab of every tab control in it shown as the current one.
+void ExpectLaidOut(QWidget& window, const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> faults = LayoutFaults(window);
+    EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);
+    window.hide();
+}
+
+// The program's globals a dialog reads, restored after each test.
+class DialogLayout : public testing::Test {
+protected:
+    ~DialogLayout() override {
+        gCNCConfig = config_;
+        gToolTable = tools_;
+    }
+
+    CNCConfig config_ = gCNCConfig;
+    CNCToolTable tools_ = gToolTable;
+    ScriptedMessageService messages_;
+    ScriptedFileDialogService files_;
+    ScriptedDialogRunner runner_;
+};
+
+// ---- the check itself ----
+
+TEST_F(DialogLayout, TheCheckFindsALabelTooNarrowForItsTextAndATallList) {
+    ControlDialog dialog;
+    SetDialogFrame(dialog, AppStringId::DialogOk, 200, 120);
+    const ControlSpec fitting[] = {
+        {-1, ControlKind::Label, {7, 8, 80, 9}, AppStringId::DialogCancel},
+        {10, ControlKind::Edit, {90, 6, 60, 12}},
+        {11, ControlKind::ListCombo, {90, 22, 60, 80}},
+    };
+    BuildControls(dialog, fitting);
+    EXPECT_TRUE(LayoutFaults(dialog).empty()) << Joined(LayoutFaults(dialog));
+
+    // The same label squeezed to a few pixels: its text no longer fits.
+    auto* label = dialog.findChild<QLabel*>();
+    label->resize(6, label->height());
+    const std::vector<std::string> narrow = LayoutFaults(dialog);
+    ASSERT_EQ(narrow.size(), 1u) << Joined(narrow);
+    EXPECT_NE(narrow[0].find("text"), std::string::npos) << narrow[0];
+
+    // A list drawn as a tall button, and then over the field beside the label.
+    label->resize(dialog.ToPixels({7, 8, 80, 9}).size());
+    auto* list = dialog.Control<QComboBox>(11);
+    list->setGeometry(dialog.ToPixels({90, 22, 60, 80}));
+    const std::vector<std::string> tall = LayoutFaults(dialog);
+    ASSERT_FALSE(tall.empty());
+    EXPECT_NE(tall[0].find("one line"), std::string::npos) << Joined(tall);
+    list->setGeometry(dialog.ToPixels({90, 6, 60, 12}));
+    const std::vector<std::string> covering = LayoutFaults(dialog);
+    ASSERT_EQ(covering.size(), 1u) << Joined(covering);
+    EXPECT_NE(covering[0].find("covers"), std::string::npos) << covering[0];
+}
+
+TEST_F(DialogLayout, TheCheckFindsALabelWithoutItsControl) {
+    ControlDialog dialog;
+    SetDialogFrame(dialog, AppStringId::DialogOk, 200, 60);
+    QLabel* named = dialog.AddControl(-1, new QLabel(QStringLiteral("Line:")), {7, 8, 40, 9});
+    const std::vector<std::string> alone = LayoutFaults(dialog);
+    ASSERT_EQ(alone.size(), 1u) << Joined(alone);
+    EXPECT_NE(alone[0].find("without its control"), std::string::npos) << alone[0];
+    dialog.AddControl(12, new QComboBox(), {50, 6, 60, 80})->show();
+    EXPECT_TRUE(LayoutFaults(dialog).empty()) << Joined(LayoutFaults(dialog));
+    (void)named;
+}
+
+// ---- the configuration ----
+
+TEST_F(DialogLayout, ConfigurationDialogs) {
+    ForEachLanguageAndFeedUnit([&] {
+        CDialogMechanic mechanic(gCNCConfig, messages_);
+        ExpectLaidOut(mechanic, "mechanics");
+        CDialogControl control(gCNCConfig, messages_);
+        ExpectLaidOut(control, "relays");
+        CNCConfig full = gCNCConfig;
+        full.process1 = full.process2 = true;
+        CDialogGCode postprocessor(full, messages_);
+        ExpectLaidOut(postprocessor, "postprocessor");
+        CDialogMacros macros(gCNCConfig, messages_);
+        ExpectLaidOut(macros, "macros");
+        std::string userData;
+        CDialogMachines machines(gCNCMachineList, {runner_, messages_, files_, userData, [] {}});
+        ExpectLaidOut(machines, "machines");
+        CDialogDefaults defaults(gProgramOptions, messages_, &files_);
+        ExpectLaidOut(defaults, "defaults");
+        CDialogVelmoraSetup vendor(VendorSetupFolders{}, messages_);
+        ExpectLaidOut(vendor, "vendor set-up");
+    });
+}
+
+// ---- the tool library ----
+
+CNCToolTable EveryToolType() {
+    CNCToolTable table;
+    for (int32_t type = 0; type < 13; ++type) {
+        CNCTool tool;
+        tool.number = type + 1;
+        tool.name = "Tool " + std::to_string(type + 1);
+        tool.typ = type;
+        tool.D = 6.0;
+        table.tools.push_back(tool);
+    }
+    return table;
+}
+
+TEST_F(DialogLayout, ToolLibraryDialogs) {
+    const CNCToolTable table = EveryToolType();
+    ForEachLanguageAndFeedUnit([&] {
+        for (const CNCTool& tool : table.tools) {
+            ToolStorageOptions options;
+            options.toolNumber = tool.number;
+            options.applyTool = true;
+            options.toolShopAddress = "https://example.invalid/";
+            CDialogTools storage(table, options, {&runner_, &messages_, &files_, nullptr});
+            ExpectLaidOut(storage, "tool storage, tool type " + std::to_string(tool.typ));
+        }
+        CDialogMaterial materials(CNCMaterialList{}, gCNCConfig);
+        ExpectLaidOut(materials, "materials");
+        CDialogMillCalc calc(table.tools[2], std::nullopt, 0, gCNCConfig);
+        ExpectLaidOut(calc, "cutting data");
+        CDialogToolChanger changer(table, CNCToolChanger{}, gCNCConfig, {});
+        ExpectLaidOut(changer, "tool changer");
+        std::string remembered;
+        CDialogExportTools export_(table, messages_, files_, remembered);
+        ExpectLaidOut(export_, "tool export");
+        CDialogCNCPlunge plunge(6.0, PlungeBlock{}, 0xff);
+        ExpectLaidOut(plunge, "plunge");
+    });
+}
+
+// ---- the program's own dialogs ----
+
+TEST_F(DialogLayout, ProgramDialogs) {
+    ForEachLanguageAndFeedUnit([&] {
+        CDialogColors colours(gProgramOptions.style, messages_);
+        ExpectLaidOut(colours, "colours");
+        CDialogDXF dxf(1.0, messages_);
+        ExpectLaidOut(dxf, "DXF import");
+        CDialogSVG svg(SvgImportChoice{}, messages_);
+        ExpectLaidOut(svg, "SVG import");
+        CDialogCloud cloud(PointsImportOptions{}, messages_);
+        ExpectLaidOut(cloud, "point import");
+        CDialogCoordinates coordinates(GeoVec3(1, 2, 3), messages_);
+        ExpectLaidOut(coordinates, "coordinates");
+        CDialogArea area(std::optional<GeoAreaProperties>{});
+        ExpectLaidOut(area, "area");
+        CDialogSelectSnap snap({"Line1.Start", "Arc2.Centre"});
+        ExpectLaidOut(snap, "snap choice");
+        CDialogUpdateCheck update("9.9", true);
+        ExpectLaidOut(update, "update check");
+        CDialogUpdateOk updateOk(true);
+        ExpectLaidOut(updateOk, "up to date");
+        CAboutDlg about("1.0");
+        ExpectLaidOut(about, "about");
+        CDialogSupport support("support text", nullptr);
+        ExpectLaidOut(support, "support");
+        CDialogKeyCodes keys;
+        ExpectLaidOut(keys, "keyboard overview");
+        CDialogLayer layers(LayerTable{}, 0);
+        ExpectLaidOut(layers, "layers");
+        const ToolValues values =
+            ToolValues::Make({{10, "Length"}, {20, "Width"}, {30, "Height"}, {40, "Radius"}});
+        for (int fields = 1; fields <= 4; ++fields) {
+            CDialogGetValue prompt(fields, values, messages_);
+            ExpectLaidOut(prompt, "value prompt of " + std::to_string(fields) + " fields");
+        }
+    });
+}
+
+// ---- the property dialogs of the drawing's objects and the machining editors ----
+
+// Opens the dialog of every object class met in the documents, once per dialog, and the editors
+// of the machining operations made here.
+class ObjectDialogLayout : public DialogLayout {
+protected:
+    void OpenEach(QuillmarDoc& document, GObject& object) {
+        const ObjectDialogRow row = ObjectDialogRowOf(object);
+        const ObjectDialogFactory* factory = registry_.Find(row.templateId);
+        if (row.templateId == 0 || factory == nullptr || !opened_.insert(row.templateId).second)
+            return;
+        std::unique_ptr<ObjectEditDialog> dialog = (*factory)(document, object.Clone());
+        auto* window = dynamic_cast<ControlDialog*>(dialog.get());
+        if (window == nullptr)
+            return;
+        const std::string name = "dialog " + std::to_string(row.templateId) + " of " + object.GetName();
+        // Run as the dispatcher runs it, so that the dialog fills its controls and builds its pages.
+        ScriptedDialogRunner runner;
+        runner.script = [&](QDialog&) {
+            ExpectLaidOut(*window, name);
+            if (row.templateId == kMillDialogId)
+                EveryMillingPathWithEveryProcess(*window, name);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        dialog->Run(runner);
+    }
+
+    // The milling editor's pages come with its path type and process boxes: each type with every
+    // process it offers switched on.
+    static void EveryMillingPathWithEveryProcess(ControlDialog& editor, const std::string& name) {
+        for (const MillPathTypeRow& type : kMillPathTypes) {
+            editor.show();
+            Click(editor, type.buttonId);
+            for (const int box : {kMillRough, kMillFinish, kMillEdge}) {
+                auto* check = editor.Control<QAbstractButton>(box);
+                if (check != nullptr && check->isVisible() && check->isEnabled() && !check->isChecked())
+                    Click(editor, box);
+            }
+            ExpectLaidOut(editor, name + ", path type " + std::to_string(type.type) + " with every process");
+        }
+    }
+
+    static void Click(ControlDialog& dialog, int id) {
+        if (auto* button = dialog.Control<QAbstractButton>(id)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+    }
+
+    void OpenAll(QuillmarDoc& document, GObject& object) {
+        OpenEach(document, object);
+        for (GObject* child = object.FirstChild(); child != nullptr; child = child->Next())
+            OpenAll(document, *child);
+    }
+
+    ObjectDialogLayout() {
+        RegisterObjectDialogs(registry_);
+        RegisterCncDialogs(registry_);
+    }
+
+    ObjectDialogRegistry registry_;
+    std::set<int> opened_;
+};
+
+// The objects whose kinds the documents above do not hold: drafting, curves, guides, texts, the
+// machining sets with their leads and tabs, and the gears and forms made only by their tools.
+std::vector<std::unique_ptr<GObject>> ObjectsOfEveryOtherKind() {
+    const GeoVec3 origin{0, 0, 0};
+    const GeoVec3 right{10, 0, 0};
+    const std::vector<GeoVec3> points{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    std::vector<std::unique_ptr<GObject>> objects;
+    objects.push_back(std::make_unique<GPoint>(origin, "point"));
+    objects.push_back(std::make_unique<GStraight>(origin, right, "straight"));
+    objects.push_back(std::make_unique<GCenter>(origin, right, "centre"));
+    objects.push_back(std::make_unique<GCircle>(origin, 3.0, "circle"));
+    objects.push_back(std::make_unique<GGroup>("group"));
+    objects.push_back(std::make_unique<GDimLen>());
+    objects.push_back(std::make_unique<GDimAng>());
+    objects.push_back(std::make_unique<GDimRad>());
+    objects.push_back(std::make_unique<GDimDia>());
+    objects.push_back(std::make_unique<GDimNote>(points, "note"));
+    objects.push_back(std::make_unique<GRoughness>("roughness"));
+    objects.push_back(std::make_unique<GEdgeSym>("edge"));
+    objects.push_back(std::make_unique<GTolTarget>("datum"));
+    objects.push_back(std::make_unique<GFormTol>("tolerance"));
+    objects.push_back(std::make_unique<GHatch>("hatch"));
+    objects.push_back(std::make_unique<GFrame>("frame"));
+    objects.push_back(std::make_unique<GOpExtract>("extract"));
+    objects.push_back(std::make_unique<GEllipse>(GeoSegMakeCircleXY(3.0, 4.0, 5.0), "ellipse"));
+    objects.push_back(std::make_unique<GBezier>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, GeoVec3{20, 10, 0},
+                                                GeoVec3{30, 0, 0}, "bezier"));
+    objects.push_back(std::make_unique<GSpline>(points, 0, "spline"));
+    objects.push_back(std::make_unique<GPolyline>(points, "polyline"));
+    objects.push_back(std::make_unique<GImage>("picture"));
+    objects.push_back(std::make_unique<GTTText>(GeoAxesFromAngle({1, 2, 0}, 0.0), "Quill", "truetype"));
+    objects.push_back(std::make_unique<GVText>(GeoAxesFromAngle({3, 4, 0}, 0.0), "Quill", "vector"));
+    objects.push_back(std::make_unique<GRing>("ring"));
+    objects.push_back(std::make_unique<GRack>("rack"));
+    objects.push_back(std::make_unique<GSprocket>(GeoAxesInitIdentity(), 3.0, "sprocket"));
+    objects.push_back(std::make_unique<GHoleCircle>(GeoAxesFromAngle({1, 2, 0}, 0.5), 20.0, 2.0, "holes"));
+    objects.push_back(std::make_unique<GAirfoil>("airfoil"));
+    objects.push_back(std::make_unique<GCNCBlank>(0, nullptr, "blank"));
+    objects.push_back(std::make_unique<GCNCOrigin>(origin, "G54", "origin"));
+    objects.push_back(std::make_unique<GCNCBegin>(GeoVec3{1, 2, 5}, "start"));
+    objects.push_back(std::make_unique<GCNCPark>(origin, "park"));
+    objects.push_back(std::make_unique<GCNCPoint>(origin, "cnc point"));
+    objects.push_back(std::make_unique<GThread>(origin, "thread"));
+    objects.push_back(std::make_unique<GCNCMill>("mill"));
+    objects.push_back(std::make_unique<GCNCBore>("drilling"));
+    objects.push_back(std::make_unique<GCNCCarve>("carve"));
+    objects.push_back(std::make_unique<GCNCBeam>("beam"));
+    objects.push_back(std::make_unique<GCNCDrag>("drag"));
+    objects.push_back(std::make_unique<GCNCBeamLead>("beam lead"));
+    objects.push_back(std::make_unique<GCNCBeamTab>("beam tab"));
+    objects.push_back(std::make_unique<GCNCBeamMTab>("beam tabs"));
+    objects.push_back(std::make_unique<GCNCDragTab>(origin, GeoVec3{0, 1, 0}, "drag tab"));
+    objects.push_back(std::make_unique<GCNCMillMTab>("mill tabs"));
+    objects.push_back(std::make_unique<GCNCMillLead>(right, "mill lead"));
+    objects.push_back(std::make_unique<GCNCMillTab>(right, GeoVec3{1, 0, 0}, "mill tab"));
+    return objects;
+}
+
+TEST_F(ObjectDialogLayout, EveryObjectDialogAndMachiningEditor) {
+    const char* documents[] = {"tests/fixtures/shapes/every_form_and_operator.riro",
+                               "tests/fixtures/dialogs/rect.riro",
+                               "tests/fixtures/dialogs/gear.riro",
+                               "tests/fixtures/dialogs/letter.riro",
+                               "tests/fixtures/dialogs/plate.riro",
+                               "tests/fixtures/dialogs/mill.riro",
+                               "tests/fixtures/model/small_model.riro"};
+    ForEachLanguageAndFeedUnit([&] {
+        opened_.clear();
+        for (const char* path : documents) {
+            QuillmarDoc document(messages_);
+            ASSERT_TRUE(document.OnOpenDocument(SourceTreePath(path))) << path;
+            OpenAll(document, *document.LiveRoot());
+        }
+        QuillmarDoc document(messages_);
+        for (const std::unique_ptr<GObject>& object : ObjectsOfEveryOtherKind())
+            OpenEach(document, *object);
+    });
+}
+
+} // namespace
