@@ -243,7 +243,7 @@ TEST_F(DialogLayout, ToolLibraryDialogs) {
             options.toolNumber = tool.number;
             options.applyTool = true;
             options.toolShopAddress = "https://example.invalid/";
-            CDialogTools storage(table, options, {&runner_, &messages_, &files_, nullptr});
+            CDialogTools storage(table, gCNCConfig, options, {&runner_, &messages_, &files_, nullptr});
             ExpectLaidOut(storage, "tool storage, tool type " + std::to_string(tool.typ));
         }
         CDialogMaterial materials(CNCMaterialList{}, gCNCConfig);
