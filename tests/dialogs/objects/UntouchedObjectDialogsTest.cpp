@@ -1,6 +1,6 @@
-// Every object dialog whose fields go through the binder, opened on an object as the dispatcher
-// opens it and confirmed without an edit: the object comes back byte for byte as it went in, with
-// values no field can show exactly and values at the ends of what the fields take.
+// Every object dialog the dispatcher opens, opened on an object as the dispatcher opens it and
+// confirmed without an edit: the object comes back byte for byte as it went in, with values no
+// field can show exactly and values at the ends of what the fields take.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,17 +9,36 @@
 #include <string>
 
 #include "app/document/ObjectDialogTable.h"
+#include "cnc/GCNCLead.h"
+#include "dialogs/objects/CDialogTextEdit.h"
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
+#include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
+#include "model/GBezier.h"
+#include "model/GCNCOrigin.h"
+#include "model/GEllipse.h"
+#include "model/GGroup.h"
+#include "model/GGuide.h"
 #include "model/GLine.h"
 #include "model/GObjectRecord.h"
+#include "model/GPoint.h"
+#include "model/GPolyline.h"
+#include "model/GSpline.h"
+#include "shapes/GCNCBlank.h"
 #include "shapes/GCirCap.h"
+#include "shapes/GClone.h"
 #include "shapes/GHoleCircle.h"
 #include "shapes/GHoleLine.h"
+#include "shapes/GOblong.h"
 #include "shapes/GPolygon.h"
 #include "shapes/GPolylob.h"
+#include "shapes/GPulley.h"
 #include "shapes/GRect.h"
 #include "shapes/GSector.h"
+#include "shapes/GSpokes.h"
+#include "shapes/GSprocket.h"
 #include "shapes/GTrapez.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
 #include "tests/support/TestTextStream.h"
@@ -44,9 +63,19 @@ std::string Written(GObject& object) {
     return stream.Contents();
 }
 
+// Points with odd coordinates, one of them far out.
+std::vector<GeoVec3> OddPoints(int count) {
+    std::vector<GeoVec3> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(P(10 * i + kOdd, (i % 2 == 0 ? kTiny : 5 + kOdd)));
+    points.back() = P(kFar, -kFar);
+    return points;
+}
+
 struct Case {
     const char* what;
     std::function<std::unique_ptr<GObject>()> make;
+    int okId = 0; // the button that confirms the dialog; 0 for its default button
 };
 
 } // namespace
@@ -101,6 +130,60 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
              return std::make_unique<GHoleCircle>(GeoAxesFromAngle({kOdd, 2, 0}, kOdd), 20 + kOdd, 2 + kOdd,
                                                   "c");
          }},
+        {"an odd point", [] { return std::make_unique<GPoint>(P(kOdd, -kFar), "p"); }},
+        {"an odd guide circle", [] { return std::make_unique<GCircle>(P(kOdd, kFar), 10 + kOdd, "c"); }},
+        {"an odd guide line", [] { return std::make_unique<GStraight>(P(kOdd, kTiny), P(kOdd, 1), "s"); }},
+        {"an odd centre line", [] { return std::make_unique<GCenter>(P(kOdd, kOdd), P(kOdd, -kFar), "x"); }},
+        {"an odd ellipse arc",
+         [] {
+             return std::make_unique<GEllipse>(
+                 GeoSegMakeEllipseArcXY(kOdd, -kOdd, kOdd, 7 + kOdd, 3 + kOdd, 0.0, kTiny, 2 + kOdd), "e");
+         }},
+        {"an odd bezier",
+         [] {
+             return std::make_unique<GBezier>(P(kOdd, 0), P(10 + kOdd, 20), P(30, 20 + kOdd), P(40, kTiny),
+                                              "b");
+         }},
+        {"an odd spline", [] { return std::make_unique<GSpline>(OddPoints(5), 0, "s"); }},
+        {"an odd polyline", [] { return std::make_unique<GPolyline>(OddPoints(7), "p"); }},
+        {"an odd oblong",
+         [] {
+             return std::make_unique<GOblong>(P(kOdd, kTiny), P(20 + kOdd, 0), false, "o", 2 + kOdd,
+                                              3 + kOdd);
+         }},
+        {"a blank on no outline", [] { return std::make_unique<GCNCBlank>(0, nullptr, "blank"); }},
+        {"an odd origin", [] { return std::make_unique<GCNCOrigin>(P(kOdd, -kFar), "G59.3", "o"); }},
+        {"an odd start", [] { return std::make_unique<GCNCBegin>(P(kOdd, kFar), "start"); }},
+        {"an odd clone", [] { return std::make_unique<GClone>(P(kOdd, kFar), 987654321, "k"); }},
+        {"odd spokes",
+         [] {
+             return std::make_unique<GSpokes>(GeoAxesFromAngle({kOdd, 0, 0}, kOdd), 10 + kOdd, 30 + kOdd,
+                                              3 + kOdd, 4 + kOdd, kOdd, "s");
+         }},
+        {"an odd sprocket",
+         [] {
+             return std::make_unique<GSprocket>(GeoAxesFromAngle({kOdd, 0, 0}, kOdd), 3 + kOdd, "s");
+         }},
+        {"an odd pulley",
+         [] {
+             return std::make_unique<GPulley>(GeoAxesFromAngle({kOdd, kFar, 0}, kOdd), "p");
+         }},
+        {"an odd TrueType text",
+         [] {
+             return std::make_unique<GTTText>(GeoAxesFromAngle({kOdd, 2, 0}, kOdd), "Quill", "t");
+         },
+         kTextOk},
+        {"an odd vector text",
+         [] {
+             return std::make_unique<GVText>(GeoAxesFromAngle({-kFar, kOdd, 0}, kOdd), "Ström\nmar", "v");
+         },
+         kTextOk},
+        {"a group",
+         [] {
+             auto group = std::make_unique<GGroup>("g");
+             group->InsertOwnedAfter(std::make_unique<GLine>(P(kOdd, 0), P(1, kOdd), "l"));
+             return group;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,8 +192,17 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
         const std::string before = Written(*object);
         const int templateId = ObjectDialogRowOf(*object).templateId;
         ASSERT_NE(templateId, 0);
-        DialogRun run = RunObjectDialog(OpenObjectDialog(drawing, templateId, std::move(object)),
-                                        [](CDialogObjectEdit&) {});
+        // Without an id of its OK, the dialog is confirmed with its default button; one that stays
+        // open is cancelled.
+        const auto confirm = [&c](CDialogObjectEdit& dialog) {
+            if (c.okId != 0)
+                return;
+            QPushButton* ok = OkButtonOf(dialog);
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        };
+        DialogRun run = RunObjectDialog(OpenObjectDialog(drawing, templateId, std::move(object)), confirm,
+                                        c.okId != 0 ? c.okId : kDialogCancel);
         EXPECT_TRUE(run.ok);
         EXPECT_FALSE(run.changed);
         EXPECT_TRUE(drawing.messages.shown.empty());
