@@ -10,7 +10,16 @@
 
 #include "app/document/ObjectDialogTable.h"
 #include "cnc/GCNCLead.h"
+#include "cnc/GCNCTab.h"
 #include "dialogs/objects/CDialogTextEdit.h"
+#include "drafting/dimensions/GDimLin.h"
+#include "drafting/dimensions/GDimNote.h"
+#include "drafting/sheet/GFrame.h"
+#include "drafting/sheet/GHatch.h"
+#include "drafting/symbols/GEdgeSym.h"
+#include "drafting/symbols/GFormTol.h"
+#include "drafting/symbols/GRoughness.h"
+#include "drafting/symbols/GTolTarget.h"
 #include "drafting/text/GTTText.h"
 #include "drafting/text/GVText.h"
 #include "kernel/GeoSegCurveFactory.h"
@@ -21,25 +30,44 @@
 #include "model/GEllipse.h"
 #include "model/GGroup.h"
 #include "model/GGuide.h"
+#include "model/GImage.h"
 #include "model/GLine.h"
 #include "model/GObjectRecord.h"
+#include "model/GPath.h"
 #include "model/GPoint.h"
 #include "model/GPolyline.h"
 #include "model/GSpline.h"
+#include "shapes/GAirfoil.h"
 #include "shapes/GCNCBlank.h"
 #include "shapes/GCirCap.h"
 #include "shapes/GClone.h"
 #include "shapes/GHoleCircle.h"
 #include "shapes/GHoleLine.h"
 #include "shapes/GOblong.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpCircuit.h"
+#include "shapes/GOpCircuitBore.h"
+#include "shapes/GOpCircuitPath.h"
+#include "shapes/GOpExtract.h"
+#include "shapes/GOpFillet.h"
+#include "shapes/GOpLinPatt.h"
+#include "shapes/GOpMirror.h"
+#include "shapes/GOpRotPatt.h"
+#include "shapes/GOpScale.h"
+#include "shapes/GOpThick.h"
+#include "shapes/GOpWall.h"
 #include "shapes/GPolygon.h"
 #include "shapes/GPolylob.h"
 #include "shapes/GPulley.h"
+#include "shapes/GRack.h"
 #include "shapes/GRect.h"
+#include "shapes/GRing.h"
 #include "shapes/GSector.h"
 #include "shapes/GSpokes.h"
 #include "shapes/GSprocket.h"
+#include "shapes/GSpur.h"
 #include "shapes/GTrapez.h"
+#include "shapes/GearProfile.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
@@ -70,6 +98,23 @@ std::vector<GeoVec3> OddPoints(int count) {
         points.push_back(P(10 * i + kOdd, (i % 2 == 0 ? kTiny : 5 + kOdd)));
     points.back() = P(kFar, -kFar);
     return points;
+}
+
+// An operator over an odd square.
+template <class Op> std::unique_ptr<GObject> OverOddSquare(const char* name) {
+    auto op = std::make_unique<Op>(name);
+    const GeoVec3 corners[] = {P(kOdd, kTiny), P(10 + kOdd, 0), P(10 + kOdd, 10 + kOdd), P(0, 10 + kOdd)};
+    std::vector<GeoSeg> sides;
+    for (int i = 0; i < 4; ++i)
+        sides.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % 4]));
+    op->InsertOwnedAfter(std::make_unique<GLoop>(sides, "square"));
+    return op;
+}
+
+GearProfile OddProfile() {
+    GearProfile profile;
+    GearProfileSetDefaults(profile, 1 + kOdd);
+    return profile;
 }
 
 struct Case {
@@ -183,6 +228,86 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
              auto group = std::make_unique<GGroup>("g");
              group->InsertOwnedAfter(std::make_unique<GLine>(P(kOdd, 0), P(1, kOdd), "l"));
              return group;
+         }},
+        {"an odd loop",
+         [] {
+             const GeoVec3 corners[] = {P(kOdd, kTiny), P(kFar, 0), P(kFar, kFar), P(0, 10 + kOdd)};
+             std::vector<GeoSeg> sides;
+             for (int i = 0; i < 4; ++i)
+                 sides.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % 4]));
+             return std::make_unique<GLoop>(sides, "loop");
+         }},
+        {"a union", [] { return OverOddSquare<GOpAdd>("union"); }},
+        {"a thickening", [] { return OverOddSquare<GOpThick>("thick"); }},
+        {"a wall", [] { return OverOddSquare<GOpWall>("wall"); }},
+        {"a fillet", [] { return OverOddSquare<GOpFillet>("fillet"); }},
+        {"a scaling", [] { return OverOddSquare<GOpScale>("scale"); }},
+        {"a mirror", [] { return OverOddSquare<GOpMirror>("mirror"); }},
+        {"an extract", [] { return OverOddSquare<GOpExtract>("extract"); }},
+        {"a linear pattern", [] { return OverOddSquare<GOpLinPatt>("pattern"); }},
+        {"a rotary pattern", [] { return OverOddSquare<GOpRotPatt>("rotary"); }},
+        {"a circuit", [] { return OverOddSquare<GOpCircuit>("circuit"); }},
+        {"a circuit path", [] { return OverOddSquare<GOpCircuitPath>("path"); }},
+        {"a circuit bore", [] { return OverOddSquare<GOpCircuitBore>("bore"); }},
+        {"an odd spur gear",
+         [] {
+             return std::make_unique<GSpur>(OddProfile(), 21, GeoAxesFromAngle({kOdd, 0, 0}, kOdd), "g");
+         }},
+        {"an odd ring gear",
+         [] {
+             return std::make_unique<GRing>(OddProfile(), 40, GeoAxesFromAngle({kOdd, 0, 0}, kOdd), "r",
+                                            30 + kOdd);
+         }},
+        {"an odd rack",
+         [] {
+             return std::make_unique<GRack>(OddProfile(), 6, GeoAxesFromAngle({kOdd, 0, 0}, kOdd), "k",
+                                            5 + kOdd);
+         }},
+        {"an odd airfoil",
+         [] {
+             return std::make_unique<GAirfoil>("Wedge", GeoAxesFromAngle({kOdd, 4, 0}, kOdd), "a");
+         }},
+        {"an odd picture",
+         [] {
+             return std::make_unique<GImage>(GeoAxesFromAngle({kOdd, -kFar, 0}, kOdd), 20 + kOdd, "none.png",
+                                             "i");
+         }},
+        {"a length dimension", [] { return std::make_unique<GDimLen>(); }},
+        {"an odd note",
+         [] {
+             const GeoVec3 points[] = {P(kOdd, kTiny), P(10 + kOdd, 5 + kOdd)};
+             return std::make_unique<GDimNote>(points, "n");
+         }},
+        {"a roughness symbol", [] { return std::make_unique<GRoughness>("r"); }},
+        {"an edge symbol", [] { return std::make_unique<GEdgeSym>("e"); }},
+        {"a datum target", [] { return std::make_unique<GTolTarget>("d"); }},
+        {"a form tolerance", [] { return std::make_unique<GFormTol>("f"); }},
+        {"a hatch", [] { return std::make_unique<GHatch>("h"); }},
+        {"a drawing frame", [] { return std::make_unique<GFrame>("f"); }},
+        {"an odd mill lead",
+         [] {
+             auto lead = std::make_unique<GCNCMillLead>(P(kOdd, kFar), "lead");
+             lead->lenIn = 5 + kOdd;
+             lead->offIn = kTiny;
+             lead->lenOut = 4 + kOdd;
+             lead->offOut = kOdd;
+             lead->overlap = 2 + kOdd;
+             return lead;
+         }},
+        {"an odd mill tab",
+         [] {
+             auto tab = std::make_unique<GCNCMillTab>(P(kOdd, kFar), GeoVec3{1, 0, 0}, "tab");
+             tab->width = 4 + kOdd;
+             tab->height = kTiny;
+             return tab;
+         }},
+        {"an odd mill tab group",
+         [] {
+             auto tabs = std::make_unique<GCNCMillMTab>("tabs");
+             tabs->width = 4 + kOdd;
+             tabs->height = 2 + kOdd;
+             tabs->InsertOwnedAfter(std::make_unique<GCNCMillTab>(P(kOdd, 0), GeoVec3{1, 0, 0}, "t"));
+             return tabs;
          }},
     };
     for (const Case& c : cases) {
