@@ -3,6 +3,7 @@
 // field can show exactly and values at the ends of what the fields take.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -100,14 +101,19 @@ std::vector<GeoVec3> OddPoints(int count) {
     return points;
 }
 
+// The closed outline through the four corners.
+std::unique_ptr<GLoop> LoopThrough(const std::array<GeoVec3, 4>& corners, const char* name) {
+    std::vector<GeoSeg> sides;
+    for (size_t i = 0; i < corners.size(); ++i)
+        sides.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % corners.size()]));
+    return std::make_unique<GLoop>(sides, name);
+}
+
 // An operator over an odd square.
 template <class Op> std::unique_ptr<GObject> OverOddSquare(const char* name) {
     auto op = std::make_unique<Op>(name);
-    const GeoVec3 corners[] = {P(kOdd, kTiny), P(10 + kOdd, 0), P(10 + kOdd, 10 + kOdd), P(0, 10 + kOdd)};
-    std::vector<GeoSeg> sides;
-    for (int i = 0; i < 4; ++i)
-        sides.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % 4]));
-    op->InsertOwnedAfter(std::make_unique<GLoop>(sides, "square"));
+    op->InsertOwnedAfter(
+        LoopThrough({P(kOdd, kTiny), P(10 + kOdd, 0), P(10 + kOdd, 10 + kOdd), P(0, 10 + kOdd)}, "square"));
     return op;
 }
 
@@ -231,11 +237,7 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
          }},
         {"an odd loop",
          [] {
-             const GeoVec3 corners[] = {P(kOdd, kTiny), P(kFar, 0), P(kFar, kFar), P(0, 10 + kOdd)};
-             std::vector<GeoSeg> sides;
-             for (int i = 0; i < 4; ++i)
-                 sides.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % 4]));
-             return std::make_unique<GLoop>(sides, "loop");
+             return LoopThrough({P(kOdd, kTiny), P(kFar, 0), P(kFar, kFar), P(0, 10 + kOdd)}, "loop");
          }},
         {"a union", [] { return OverOddSquare<GOpAdd>("union"); }},
         {"a thickening", [] { return OverOddSquare<GOpThick>("thick"); }},
