@@ -196,6 +196,11 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
                                               "b");
          }},
         {"an odd spline", [] { return std::make_unique<GSpline>(OddPoints(5), 0, "s"); }},
+        {"an odd approximating spline", [] { return std::make_unique<GSpline>(OddPoints(5), 1, "s"); }},
+        {"an odd local spline", [] { return std::make_unique<GSpline>(OddPoints(5), 2, "s"); }},
+        // A type beyond the list's entries, as a file may hold it.
+        {"a spline of a type the list has no entry for",
+         [] { return std::make_unique<GSpline>(OddPoints(5), 3, "s"); }},
         {"an odd polyline", [] { return std::make_unique<GPolyline>(OddPoints(7), "p"); }},
         {"an odd oblong",
          [] {
