@@ -21,6 +21,7 @@
 #include "drafting/symbols/GFormTol.h"
 #include "drafting/symbols/GRoughness.h"
 #include "drafting/symbols/GTolTarget.h"
+#include "drafting/text/GFont.h"
 #include "drafting/text/GTTText.h"
 #include "drafting/text/GVText.h"
 #include "kernel/GeoSegCurveFactory.h"
@@ -121,6 +122,20 @@ GearProfile OddProfile() {
     GearProfile profile;
     GearProfileSetDefaults(profile, 1 + kOdd);
     return profile;
+}
+
+// A font with values no field shows exactly and values at the ends of what the fields take.
+GFont OddFont(const char* face) {
+    GFont font(face);
+    font.height = static_cast<float>(kOdd);
+    font.scalex = 0.7f;
+    font.spacex = static_cast<float>(-kOdd);
+    font.linespace = 1.3f;
+    font.slant = 89.0f;
+    font.tangle = static_cast<float>(kOdd);
+    font.alignh = 2;
+    font.alignv = 32;
+    return font;
 }
 
 struct Case {
@@ -232,6 +247,20 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
         {"an odd vector text",
          [] {
              return std::make_unique<GVText>(GeoAxesFromAngle({-kFar, kOdd, 0}, kOdd), "Ström\nmar", "v");
+         },
+         kTextOk},
+        {"a TrueType text with an odd font",
+         [] {
+             return std::make_unique<GTTText>(OddFont("Arial"), GeoAxesFromAngle({kOdd, 2, 0}, -kOdd),
+                                              "Quill\nmar", "t");
+         },
+         kTextOk},
+        {"a vector text with an odd font",
+         [] {
+             GFont font = OddFont("");
+             font.slant = -89.0f;
+             font.tangle = GFont::kFollowPath;
+             return std::make_unique<GVText>(font, GeoAxesFromAngle({kOdd, kFar, 0}, kOdd), "Q", "v");
          },
          kTextOk},
         {"a group",
