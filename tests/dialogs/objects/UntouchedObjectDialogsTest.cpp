@@ -217,6 +217,13 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
         {"a spline of a type the list has no entry for",
          [] { return std::make_unique<GSpline>(OddPoints(5), 3, "s"); }},
         {"an odd polyline", [] { return std::make_unique<GPolyline>(OddPoints(7), "p"); }},
+        {"a closed odd polyline",
+         [] {
+             std::vector<GeoVec3> points = OddPoints(6);
+             points.push_back(points.front());
+             return std::make_unique<GPolyline>(points, "p");
+         }},
+        {"a polyline of two points", [] { return std::make_unique<GPolyline>(OddPoints(2), "p"); }},
         {"an odd oblong",
          [] {
              return std::make_unique<GOblong>(P(kOdd, kTiny), P(20 + kOdd, 0), false, "o", 2 + kOdd,
