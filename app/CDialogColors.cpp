@@ -222,21 +222,33 @@ void CDialogColors::LoadButtons() {
     std::size_t index = 0;
     for (const ColourButtonRow& row : ColourButtonRows()) {
         const std::optional<GColour> colour = ButtonColour(working_, row);
-        buttons_[index++]->SetColour(colour ? std::optional<QColor>(ToQColor(*colour)) : std::nullopt);
+        shown_[index] = colour ? std::optional<QColor>(ToQColor(*colour)) : std::nullopt;
+        buttons_[index]->SetColour(shown_[index]);
+        ++index;
     }
     if (preview_ != nullptr)
         preview_->update();
 }
 
 void CDialogColors::ReadButtons() {
-    std::array<std::optional<GColour>, 21> choices;
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (const std::optional<QColor> colour = buttons_[i]->Colour()) {
-            choices[i] = GColour{static_cast<uint8_t>(colour->red()), static_cast<uint8_t>(colour->green()),
-                                 static_cast<uint8_t>(colour->blue()), 0xFF};
+    bool stored = false;
+    std::size_t index = 0;
+    for (const ColourButtonRow& row : ColourButtonRows()) {
+        const std::optional<QColor> colour = buttons_[index]->Colour();
+        if (colour != shown_[index]) {
+            StoreButtonColour(
+                working_, row,
+                colour ? std::optional<GColour>(GColour{static_cast<uint8_t>(colour->red()),
+                                                        static_cast<uint8_t>(colour->green()),
+                                                        static_cast<uint8_t>(colour->blue()), 0xFF})
+                       : std::nullopt);
+            stored = true;
         }
+        ++index;
     }
-    ReadColourButtons(working_, choices);
+    if (!stored)
+        return;
+    working_.AvoidBackground();
     LoadButtons();
 }
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
+
+#include <QColor>
 
 #include "app/ColourPresets.h"
 #include "platform/ControlDialog.h"
@@ -25,8 +28,9 @@ public:
     const DrawStyle& Working() const { return working_; }
     CColorButton* Button(int id) const;
     QWidget* Preview() const { return preview_; }
-    // The buttons' colours into the working copy (with the contrast rule), then back into the
-    // buttons, and the preview repainted.
+    // The colours of the buttons the user changed into the working copy (with the contrast rule),
+    // then back into the buttons, and the preview repainted. A button that still shows what it
+    // was given writes nothing: its fields keep their exact words.
     void ReadButtons();
     void FactoryReset();
 
@@ -39,6 +43,8 @@ private:
     DrawStyle working_;
     MessageService& messages_;
     std::array<CColorButton*, 21> buttons_{};
+    // What each button was given by LoadButtons.
+    std::array<std::optional<QColor>, 21> shown_{};
     QWidget* preview_ = nullptr;
 };
 

@@ -89,6 +89,7 @@ CDialogGetValue::CDialogGetValue(int fieldCount, const ToolValues& values, Messa
             WriteDoubleToWindow(field.view.get(), precision, 0.0);
         else
             field.value->Show(values_.value[index]);
+        field.shown.Remember(*field.edit, values_.value[index]);
         field.edit->selectAll();
 
         QObject::connect(field.lock, &QCheckBox::clicked, this,
@@ -140,6 +141,11 @@ void CDialogGetValue::UpdateLook(int field) {
     entry.edit->setPalette(palette);
 }
 
+bool CDialogGetValue::Typed(const Field& field) {
+    // A field that shows no number (the not-set marker) must be typed into before it is fixed.
+    return !field.shown.IsShown(*field.edit) || !IsValueSet(field.value->Value());
+}
+
 void CDialogGetValue::accept() {
     std::array<int32_t, ToolValues::kFieldCount> locks = values_.lock;
     for (int n = 0; n < fieldCount_; ++n) {
@@ -151,7 +157,7 @@ void CDialogGetValue::accept() {
     // as it was.
     for (int n = 0; n < fieldCount_; ++n) {
         Field& field = fields_[static_cast<size_t>(n)];
-        if (locks[static_cast<size_t>(n)] > 0 && !field.value->Read()) {
+        if (locks[static_cast<size_t>(n)] > 0 && Typed(field) && !field.value->Read()) {
             field.edit->setFocus();
             field.edit->selectAll();
             return;
@@ -160,7 +166,7 @@ void CDialogGetValue::accept() {
     for (int n = 0; n < fieldCount_; ++n) {
         const auto index = static_cast<size_t>(n);
         values_.lock[index] = locks[index];
-        if (locks[index] > 0)
+        if (locks[index] > 0 && Typed(fields_[index]))
             values_.value[index] = fields_[index].value->Value();
     }
     QDialog::accept();

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 
+#include "app/DialogBinder.h"
 #include "app/DimensionField.h"
 #include "app/WidgetFields.h"
 #include "modeler/InputPoint.h"
@@ -52,7 +53,8 @@ public:
     const ToolValues& Values() const { return values_; }
 
     // OK: every shown field whose lock state is not 2 takes lock 1 when its box is checked, else
-    // 0; every field then locked reads its edit. A locked field that is empty or does not read
+    // 0; every field then locked and changed by the user reads its edit (one still showing what
+    // it was shown keeps its exact value). A locked field that is empty or does not read
     // whole as a number is refused with a message naming it, keeps its value in the edit and
     // the dialog stays open with nothing stored.
     void accept() override;
@@ -63,9 +65,13 @@ private:
         QLineEdit* edit = nullptr;
         std::unique_ptr<LineEditField> view;
         std::unique_ptr<DimensionField> value;
+        // What the edit showed: left so, it stands for the record's exact value.
+        ShownField shown;
         int displayedLock = 0;
     };
 
+    // Whether OK reads the field's edit: the user changed it, or it shows no value to keep.
+    static bool Typed(const Field& field);
     void OnLockClicked(int field, bool checked);
     void OnTextChanged(int field);
     // A free field's edit is drawn as grey text on the button face.

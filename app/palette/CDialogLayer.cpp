@@ -128,6 +128,10 @@ void CDialogLayer::ShowRow(int row) {
         controls.colour->SetColour(QColor(entry.colour.r, entry.colour.g, entry.colour.b));
     controls.dimmed->setChecked(entry.dim != 0);
     controls.name->setText(QStringFromUtf8(entry.name));
+    controls.shownVisible.Remember(*controls.visible, entry.visible != 0);
+    controls.shownName.Remember(*controls.name, entry.name);
+    controls.shownColour.Remember(*controls.colour, controls.colour->Colour());
+    controls.shownDimmed.Remember(*controls.dimmed, entry.dim != 0);
 }
 
 void CDialogLayer::ShowRows() {
@@ -140,15 +144,20 @@ void CDialogLayer::ReadRow(int row) {
     const int layer = firstRow_ + row + 1;
     LayerEntry& entry = table_.entries[static_cast<std::size_t>(layer)];
     const Row& controls = rows_[static_cast<std::size_t>(row)];
-    entry.visible = controls.visible->isChecked() ? 1 : 0;
+    if (!controls.shownVisible.IsShown(*controls.visible))
+        entry.visible = controls.visible->isChecked() ? 1 : 0;
     // Names stay UTF-8, as every text of the model.
-    entry.name = controls.name->text().toStdString();
-    if (const std::optional<QColor> colour = controls.colour->Colour())
-        entry.colour = GColour(static_cast<uint8_t>(colour->red()), static_cast<uint8_t>(colour->green()),
-                               static_cast<uint8_t>(colour->blue()), 0xFF);
-    else
-        entry.colour = GColour();
-    entry.dim = controls.dimmed->isChecked() ? 1 : 0;
+    if (!controls.shownName.IsShown(*controls.name))
+        entry.name = controls.name->text().toStdString();
+    if (!controls.shownColour.IsShown(*controls.colour)) {
+        if (const std::optional<QColor> colour = controls.colour->Colour())
+            entry.colour = GColour(static_cast<uint8_t>(colour->red()), static_cast<uint8_t>(colour->green()),
+                                   static_cast<uint8_t>(colour->blue()), 0xFF);
+        else
+            entry.colour = GColour();
+    }
+    if (!controls.shownDimmed.IsShown(*controls.dimmed))
+        entry.dim = controls.dimmed->isChecked() ? 1 : 0;
     EnableRow(row, !entry.name.empty());
     if (controls.number->isChecked())
         activeLayer_ = layer;

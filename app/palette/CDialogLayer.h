@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "app/DialogBinder.h"
 #include "model/LayerTable.h"
 #include "platform/ControlDialog.h"
 
@@ -51,6 +52,13 @@ private:
         QLineEdit* name = nullptr;
         CColorButton* colour = nullptr;
         QCheckBox* dimmed = nullptr;
+        // What ShowRow left in each value control: one still showing it writes nothing back, so
+        // its entry keeps its exact value (a flag above 1, a colour's flag byte, a name that is
+        // no UTF-8).
+        ShownField shownVisible;
+        ShownField shownName;
+        ShownField shownColour;
+        ShownField shownDimmed;
     };
 
     void ShowRow(int row);

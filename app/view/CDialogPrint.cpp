@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -220,6 +221,7 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
          {std::pair{kNumerator, choice_.numerator}, {kDenominator, choice_.denominator}}) {
         LineEditField field(Require<QLineEdit>(id));
         WriteDoubleToWindow(&field, 0, value);
+        shownRatio_[id == kNumerator ? 0 : 1].Remember(Require<QLineEdit>(id), value);
     }
     Require<QRadioButton>(landscape_ ? kLandscape : kPortrait).setChecked(true);
     preview_->SetViewport(0, 0, 200, 200);
@@ -293,8 +295,11 @@ PrintJob CDialogPrint::Job() const {
 }
 
 double CDialogPrint::ReadScaleField(int id) const {
-    const LineEditField field(Require<QLineEdit>(id));
-    const double value = ReadDoubleFromWindow(&field);
+    QLineEdit& edit = Require<QLineEdit>(id);
+    const ShownField& shown = shownRatio_[id == print_ids::kNumerator ? 0 : 1];
+    const double* exact = std::get_if<double>(&shown.Stored());
+    const LineEditField field(edit);
+    const double value = exact != nullptr && shown.IsShown(edit) ? *exact : ReadDoubleFromWindow(&field);
     return value == kNoValue || std::abs(value) < 0.01 * gTolerance ? 1.0 : value;
 }
 

@@ -5,10 +5,12 @@
 // scale and the CAM switch change only when the caller takes the result of an OK.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/DialogBinder.h"
 #include "app/view/Printing.h"
 #include "platform/ControlDialog.h"
 
@@ -78,6 +80,8 @@ private:
     void ApplyScale();
     void ShowPageSetup();
     void PlacePreview();
+    // The ratio field's number: its exact starting value while it still shows it, else what it
+    // reads (1 for no number or one too near 0).
     double ReadScaleField(int id) const;
 
     GKernova& modeler_;
@@ -91,4 +95,6 @@ private:
     std::unique_ptr<GGDIDevice> preview_;
     QWidget* previewWidget_ = nullptr;
     QButtonGroup* areas_ = nullptr;
+    // What the numerator and denominator fields were shown.
+    std::array<ShownField, 2> shownRatio_;
 };

@@ -1,16 +1,22 @@
 // The stock blank property dialog.
 #include "dialogs/objects/CDialogBlankEdit.h"
 
-#include <vector>
+#include <array>
 
-#include <QLineEdit>
-
-#include "app/WidgetFields.h"
 #include "cnc/GCNCKernova.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "shapes/GCNCBlank.h"
 
 namespace {
+
+using Row = DialogRow<BlankFields>;
+
+// The reference is shown only: its edit takes no typing, so the binder never reads it back.
+constexpr std::array kBlankRows = {
+    Row{{-1, ControlKind::Label, {7, 111, 40, 8}, AppStringId::BlankReference}},
+    Row{{kBlankReference, ControlKind::Edit, {50, 109, 153, 12}, AppStringId{}, kControlReadOnly},
+        Bind(&BlankFields::reference)},
+};
 
 // The attribute block, the fill row, the reference, and OK (1586) and Cancel at the bottom right.
 constexpr ObjectDialogLayout kBlankLayout{
@@ -23,21 +29,16 @@ constexpr const char* kMissingReference = "--?--";
 } // namespace
 
 CDialogBlankEdit::CDialogBlankEdit(GCNCKernova& model, std::unique_ptr<GCNCBlank> blank)
-    : CDialogLoopEdit(model, std::move(blank), kBlankLayout, kBlankFillAt) {
-    BuildControls(
-        *this, std::vector<ControlSpec>{
-                   {-1, ControlKind::Label, {7, 111, 40, 8}, AppStringId::BlankReference},
-                   {kBlankReference, ControlKind::Edit, {50, 109, 153, 12}, AppStringId{}, kControlReadOnly},
-               });
-}
+    : CDialogLoopEdit(model, std::move(blank), kBlankLayout, kBlankFillAt), fields_(*this, kBlankRows) {}
+
+CDialogBlankEdit::~CDialogBlankEdit() = default;
 
 void CDialogBlankEdit::InitDialog() {
     CDialogLoopEdit::InitDialog();
     if (Object() == nullptr)
         return;
     const GObject* source = Model().FindObjectById(static_cast<const GCNCBlank&>(*Object()).SourceId());
-    LineEditField reference(Require<QLineEdit>(kBlankReference));
-    reference.SetText(source != nullptr ? source->GetName() : kMissingReference);
+    fields_.Show({source != nullptr ? source->GetName() : kMissingReference});
 }
 
 std::unique_ptr<ObjectEditDialog> MakeBlankDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {

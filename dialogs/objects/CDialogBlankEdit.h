@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "dialogs/objects/CDialogLoopEdit.h"
+#include "dialogs/objects/ObjectDialogFields.h"
 
 class GCNCBlank;
 
@@ -16,11 +18,20 @@ enum BlankControl : int {
     kBlankOk = 1586,
 };
 
+// What the blank's own row shows: the name of the object whose outline it takes.
+struct BlankFields {
+    std::string reference;
+};
+
 class CDialogBlankEdit : public CDialogLoopEdit {
 public:
     CDialogBlankEdit(GCNCKernova& model, std::unique_ptr<GCNCBlank> blank);
+    ~CDialogBlankEdit() override;
 
     void InitDialog() override;
+
+private:
+    OwnFields<BlankFields> fields_;
 };
 
 std::unique_ptr<ObjectEditDialog> MakeBlankDialog(GCNCKernova& model, std::unique_ptr<GObject> object);

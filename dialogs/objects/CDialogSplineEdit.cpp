@@ -97,7 +97,10 @@ void CDialogSplineEdit::InitDialog() {
 }
 
 bool CDialogSplineEdit::ReadOwnControls() {
-    type_ = SplineTypeOfEntry(Require<QComboBox>(kSplineType).currentIndex());
+    // The list left at the entry it was shown keeps the type as it is, also one it has no entry for.
+    const int typeEntry = Require<QComboBox>(kSplineType).currentIndex();
+    if (typeEntry != shownTypeEntry_)
+        type_ = SplineTypeOfEntry(typeEntry);
     trimStart_ = Require<QCheckBox>(kSplineTrimStart).isChecked();
     trimEnd_ = Require<QCheckBox>(kSplineTrimEnd).isChecked();
     const std::vector<GeoVec3>& points = Points();
@@ -121,7 +124,8 @@ bool CDialogSplineEdit::ReadOwnControls() {
 }
 
 void CDialogSplineEdit::RefreshOwnControls() {
-    Require<QComboBox>(kSplineType).setCurrentIndex(SplineEntryOfType(type_));
+    shownTypeEntry_ = SplineEntryOfType(type_);
+    Require<QComboBox>(kSplineType).setCurrentIndex(shownTypeEntry_);
     const bool open = !Closed();
     auto* trimStart = Control<QCheckBox>(kSplineTrimStart);
     auto* trimEnd = Control<QCheckBox>(kSplineTrimEnd);

@@ -46,6 +46,8 @@ private:
     void OnTrimBox();
 
     int type_ = 0;
+    // The type list's entry as RefreshOwnControls showed it.
+    int shownTypeEntry_ = -1;
     GeoVec3 start_;
     GeoVec3 end_;
     // Whether the segment started (ended) inside the curve when the dialog opened, and whether

@@ -155,6 +155,34 @@ TEST(LayerDialog, NamesStayUtf8AndColoursKeepTheirFlag) {
     EXPECT_EQ(dialog.Table().entries[2].colour, GColour(10, 20, 30, 0xFF));
 }
 
+// OK on rows the user left alone, after scrolling them away and back, keeps every entry as the
+// table had it: flags other than 0 and 1, a colour word's flag byte, a name that is no UTF-8.
+TEST(LayerDialog, AnUntouchedOkKeepsEveryEntryExactly) {
+    LayerTable table;
+    for (int layer = 1; layer <= 30; ++layer) {
+        LayerEntry& entry = table.entries[static_cast<std::size_t>(layer)];
+        entry.name = layer % 3 == 0 ? std::string("L\xff\xfe") : "Layer " + std::to_string(layer);
+        entry.visible = static_cast<uint8_t>(layer % 2 == 0 ? 2 : 0);
+        entry.dim = static_cast<uint8_t>(layer % 4 == 0 ? 3 : 0);
+        entry.colour = GColour(static_cast<uint8_t>(layer), 20, 30, static_cast<uint8_t>(layer % 5));
+    }
+    CDialogLayer dialog(table, 4, nullptr);
+    dialog.ScrollLines(15);
+    dialog.ScrollTo(20);
+    dialog.ScrollTo(0);
+    dialog.accept();
+    for (int layer = 1; layer <= 30; ++layer) {
+        SCOPED_TRACE(layer);
+        const LayerEntry& before = table.entries[static_cast<std::size_t>(layer)];
+        const LayerEntry& after = dialog.Table().entries[static_cast<std::size_t>(layer)];
+        EXPECT_EQ(after.name, before.name);
+        EXPECT_EQ(after.visible, before.visible);
+        EXPECT_EQ(after.dim, before.dim);
+        EXPECT_EQ(after.colour, before.colour);
+    }
+    EXPECT_EQ(dialog.ActiveLayer(), 4);
+}
+
 TEST_F(PaletteTest, DrawingPageValuesApplyOnConfirmationAndRefuseGarbage) {
     MainFrame& main = StartAtLevel(0);
     QuillmarDoc& document = OpenSmallModel(main);

@@ -268,3 +268,25 @@ TEST_F(ColoursDialog, OnlyOkAppliesAndFactoryResetThenCancelChangesNothing) {
 }
 
 } // namespace
+
+// OK on buttons the user left alone keeps every colour word as the style had it: its flag byte,
+// the second field a button writes, a line colour that equals the background.
+TEST_F(ColoursDialog, AnUntouchedOkKeepsEveryColourWordExactly) {
+    DrawStyle style = DrawStyle::Defaults();
+    uint8_t shade = 1;
+    for (auto& [name, colour] : Fields(style)) {
+        *colour = GColour{shade, static_cast<uint8_t>(shade * 3), static_cast<uint8_t>(255 - shade), 7};
+        ++shade;
+    }
+    style.Pen(K::Segment).colour = style.background;
+    CDialogColors dialog(style, messages_);
+    dialog.Control<QPushButton>(colours_ids::kApply)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    DrawStyle working = dialog.Working();
+    const auto before = Fields(style);
+    const auto after = Fields(working);
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].first);
+        EXPECT_EQ(*after[i].second, *before[i].second);
+    }
+}

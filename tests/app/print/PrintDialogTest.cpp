@@ -92,6 +92,38 @@ TEST_F(PrintDialog, CancelAfterA3AndTwoToOneChangesNeitherPaperNorScale) {
     EXPECT_EQ(document_.CurrentDevice(), &view_->Device());
 }
 
+// Print with the scale fields left as shown (whole numbers) keeps the drawing's scale ratio as
+// it was to the last bit; a field typed into takes the number typed.
+TEST_F(PrintDialog, ScaleFieldsLeftAsShownKeepTheExactRatio) {
+    struct Case {
+        const char* what;
+        const char* typedDenominator; // null: left as shown
+        double numerator;
+        double denominator;
+    } cases[] = {
+        {"both left as shown", nullptr, 2.5, 1.0 / 3.0},
+        {"the denominator typed", "4", 2.5, 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_->printChoice.numerator = 2.5;
+        view_->printChoice.denominator = 1.0 / 3.0;
+        PrintChoice confirmed;
+        dialogs_.script = [&](QDialog& dialog) {
+            CDialogPrint& print = Print(dialog);
+            if (c.typedDenominator != nullptr)
+                print.Control<QLineEdit>(print_ids::kDenominator)->setText(c.typedDenominator);
+            print.Control<QPushButton>(1)->click();
+            confirmed = print.Choice();
+            return print.result();
+        };
+        AppCommands commands(setup_, nullptr);
+        commands.Print(document_);
+        EXPECT_EQ(confirmed.numerator, c.numerator);
+        EXPECT_EQ(confirmed.denominator, c.denominator);
+    }
+}
+
 TEST_F(PrintDialog, WithoutPrinterOrPdfTargetNothingIsPrintedAndAMessageSaysSo) {
     int printers = -1;
     dialogs_.script = [&printers](QDialog& dialog) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -256,4 +257,27 @@ TEST(ValuePrompt, TheDialogStandsAtTheGivenCorner) {
         },
         messages);
     EXPECT_EQ(corner, QPoint(40, 50));
+}
+
+// A fixed field confirmed as it was shown keeps the value it came with to the last bit, though it
+// shows only four decimals (or none for a whole number); one that was typed into takes the text.
+TEST(ValuePrompt, AnUntouchedFixedFieldKeepsItsExactValue) {
+    constexpr double kOdd = 1.0 / 3.0;
+    constexpr double kFar = 1.0e12 + 1.0 / 7.0;
+    ScriptedMessageService messages;
+    const PromptRun run = RunPrompt(
+        ToolValues::Make(
+            {{1, "Length", -1, kOdd}, {2, "Width", -1, -kFar}, {1, "Count", 0, 2.5}, {1, "H", -1, kOdd}}),
+        [](CDialogGetValue& dialog) {
+            Type(Edit(dialog, 3), "0.25");
+            return PressOk(dialog);
+        },
+        messages);
+    EXPECT_TRUE(run.confirmed);
+    EXPECT_EQ(run.values.value[0], kOdd);
+    EXPECT_EQ(run.values.value[1], -kFar);
+    EXPECT_EQ(run.values.value[2], 2.5);
+    EXPECT_EQ(run.values.value[3], 0.25);
+    EXPECT_EQ(run.values.lock, (std::array<int32_t, ToolValues::kFieldCount>{1, 2, 1, 1}));
+    EXPECT_TRUE(messages.shown.empty());
 }

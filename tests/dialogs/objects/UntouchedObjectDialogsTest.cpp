@@ -1,26 +1,75 @@
-// Every object dialog whose fields go through the binder, opened on an object as the dispatcher
-// opens it and confirmed without an edit: the object comes back byte for byte as it went in, with
-// values no field can show exactly and values at the ends of what the fields take.
+// Every object dialog the dispatcher opens, opened on an object as the dispatcher opens it and
+// confirmed without an edit: the object comes back byte for byte as it went in, with values no
+// field can show exactly and values at the ends of what the fields take.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "app/document/ObjectDialogTable.h"
+#include "cnc/GCNCLead.h"
+#include "cnc/GCNCTab.h"
+#include "dialogs/objects/CDialogTextEdit.h"
+#include "drafting/dimensions/GDimLin.h"
+#include "drafting/dimensions/GDimNote.h"
+#include "drafting/sheet/GFrame.h"
+#include "drafting/sheet/GHatch.h"
+#include "drafting/symbols/GEdgeSym.h"
+#include "drafting/symbols/GFormTol.h"
+#include "drafting/symbols/GRoughness.h"
+#include "drafting/symbols/GTolTarget.h"
+#include "drafting/text/GFont.h"
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
+#include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
+#include "model/GBezier.h"
+#include "model/GCNCOrigin.h"
+#include "model/GEllipse.h"
+#include "model/GGroup.h"
+#include "model/GGuide.h"
+#include "model/GImage.h"
 #include "model/GLine.h"
 #include "model/GObjectRecord.h"
+#include "model/GPath.h"
+#include "model/GPoint.h"
+#include "model/GPolyline.h"
+#include "model/GSpline.h"
+#include "shapes/GAirfoil.h"
+#include "shapes/GCNCBlank.h"
 #include "shapes/GCirCap.h"
+#include "shapes/GClone.h"
 #include "shapes/GHoleCircle.h"
 #include "shapes/GHoleLine.h"
+#include "shapes/GOblong.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpCircuit.h"
+#include "shapes/GOpCircuitBore.h"
+#include "shapes/GOpCircuitPath.h"
+#include "shapes/GOpExtract.h"
+#include "shapes/GOpFillet.h"
+#include "shapes/GOpLinPatt.h"
+#include "shapes/GOpMirror.h"
+#include "shapes/GOpRotPatt.h"
+#include "shapes/GOpScale.h"
+#include "shapes/GOpThick.h"
+#include "shapes/GOpWall.h"
 #include "shapes/GPolygon.h"
 #include "shapes/GPolylob.h"
+#include "shapes/GPulley.h"
+#include "shapes/GRack.h"
 #include "shapes/GRect.h"
+#include "shapes/GRing.h"
 #include "shapes/GSector.h"
+#include "shapes/GSpokes.h"
+#include "shapes/GSprocket.h"
+#include "shapes/GSpur.h"
 #include "shapes/GTrapez.h"
+#include "shapes/GearProfile.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
@@ -44,9 +93,55 @@ std::string Written(GObject& object) {
     return stream.Contents();
 }
 
+// Points with odd coordinates, one of them far out.
+std::vector<GeoVec3> OddPoints(int count) {
+    std::vector<GeoVec3> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(P(10 * i + kOdd, (i % 2 == 0 ? kTiny : 5 + kOdd)));
+    points.back() = P(kFar, -kFar);
+    return points;
+}
+
+// The closed outline through the four corners.
+std::unique_ptr<GLoop> LoopThrough(const std::array<GeoVec3, 4>& corners, const char* name) {
+    std::vector<GeoSeg> sides;
+    for (size_t i = 0; i < corners.size(); ++i)
+        sides.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % corners.size()]));
+    return std::make_unique<GLoop>(sides, name);
+}
+
+// An operator over an odd square.
+template <class Op> std::unique_ptr<GObject> OverOddSquare(const char* name) {
+    auto op = std::make_unique<Op>(name);
+    op->InsertOwnedAfter(
+        LoopThrough({P(kOdd, kTiny), P(10 + kOdd, 0), P(10 + kOdd, 10 + kOdd), P(0, 10 + kOdd)}, "square"));
+    return op;
+}
+
+GearProfile OddProfile() {
+    GearProfile profile;
+    GearProfileSetDefaults(profile, 1 + kOdd);
+    return profile;
+}
+
+// A font with values no field shows exactly and values at the ends of what the fields take.
+GFont OddFont(const char* face) {
+    GFont font(face);
+    font.height = static_cast<float>(kOdd);
+    font.scalex = 0.7f;
+    font.spacex = static_cast<float>(-kOdd);
+    font.linespace = 1.3f;
+    font.slant = 89.0f;
+    font.tangle = static_cast<float>(kOdd);
+    font.alignh = 2;
+    font.alignv = 32;
+    return font;
+}
+
 struct Case {
     const char* what;
     std::function<std::unique_ptr<GObject>()> make;
+    int okId = 0; // the button that confirms the dialog; 0 for its default button
 };
 
 } // namespace
@@ -101,6 +196,162 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
              return std::make_unique<GHoleCircle>(GeoAxesFromAngle({kOdd, 2, 0}, kOdd), 20 + kOdd, 2 + kOdd,
                                                   "c");
          }},
+        {"an odd point", [] { return std::make_unique<GPoint>(P(kOdd, -kFar), "p"); }},
+        {"an odd guide circle", [] { return std::make_unique<GCircle>(P(kOdd, kFar), 10 + kOdd, "c"); }},
+        {"an odd guide line", [] { return std::make_unique<GStraight>(P(kOdd, kTiny), P(kOdd, 1), "s"); }},
+        {"an odd centre line", [] { return std::make_unique<GCenter>(P(kOdd, kOdd), P(kOdd, -kFar), "x"); }},
+        {"an odd ellipse arc",
+         [] {
+             return std::make_unique<GEllipse>(
+                 GeoSegMakeEllipseArcXY(kOdd, -kOdd, kOdd, 7 + kOdd, 3 + kOdd, 0.0, kTiny, 2 + kOdd), "e");
+         }},
+        {"an odd bezier",
+         [] {
+             return std::make_unique<GBezier>(P(kOdd, 0), P(10 + kOdd, 20), P(30, 20 + kOdd), P(40, kTiny),
+                                              "b");
+         }},
+        {"an odd spline", [] { return std::make_unique<GSpline>(OddPoints(5), 0, "s"); }},
+        {"an odd approximating spline", [] { return std::make_unique<GSpline>(OddPoints(5), 1, "s"); }},
+        {"an odd local spline", [] { return std::make_unique<GSpline>(OddPoints(5), 2, "s"); }},
+        // A type beyond the list's entries, as a file may hold it.
+        {"a spline of a type the list has no entry for",
+         [] { return std::make_unique<GSpline>(OddPoints(5), 3, "s"); }},
+        {"an odd polyline", [] { return std::make_unique<GPolyline>(OddPoints(7), "p"); }},
+        {"a closed odd polyline",
+         [] {
+             std::vector<GeoVec3> points = OddPoints(6);
+             points.push_back(points.front());
+             return std::make_unique<GPolyline>(points, "p");
+         }},
+        {"a polyline of two points", [] { return std::make_unique<GPolyline>(OddPoints(2), "p"); }},
+        {"an odd oblong",
+         [] {
+             return std::make_unique<GOblong>(P(kOdd, kTiny), P(20 + kOdd, 0), false, "o", 2 + kOdd,
+                                              3 + kOdd);
+         }},
+        {"a blank on no outline", [] { return std::make_unique<GCNCBlank>(0, nullptr, "blank"); }},
+        {"an odd origin", [] { return std::make_unique<GCNCOrigin>(P(kOdd, -kFar), "G59.3", "o"); }},
+        {"an odd start", [] { return std::make_unique<GCNCBegin>(P(kOdd, kFar), "start"); }},
+        {"an odd clone", [] { return std::make_unique<GClone>(P(kOdd, kFar), 987654321, "k"); }},
+        {"odd spokes",
+         [] {
+             return std::make_unique<GSpokes>(GeoAxesFromAngle({kOdd, 0, 0}, kOdd), 10 + kOdd, 30 + kOdd,
+                                              3 + kOdd, 4 + kOdd, kOdd, "s");
+         }},
+        {"an odd sprocket",
+         [] {
+             return std::make_unique<GSprocket>(GeoAxesFromAngle({kOdd, 0, 0}, kOdd), 3 + kOdd, "s");
+         }},
+        {"an odd pulley",
+         [] {
+             return std::make_unique<GPulley>(GeoAxesFromAngle({kOdd, kFar, 0}, kOdd), "p");
+         }},
+        {"an odd TrueType text",
+         [] {
+             return std::make_unique<GTTText>(GeoAxesFromAngle({kOdd, 2, 0}, kOdd), "Quill", "t");
+         },
+         kTextOk},
+        {"an odd vector text",
+         [] {
+             return std::make_unique<GVText>(GeoAxesFromAngle({-kFar, kOdd, 0}, kOdd), "Ström\nmar", "v");
+         },
+         kTextOk},
+        {"a TrueType text with an odd font",
+         [] {
+             return std::make_unique<GTTText>(OddFont("Arial"), GeoAxesFromAngle({kOdd, 2, 0}, -kOdd),
+                                              "Quill\nmar", "t");
+         },
+         kTextOk},
+        {"a vector text with an odd font",
+         [] {
+             GFont font = OddFont("");
+             font.slant = -89.0f;
+             font.tangle = GFont::kFollowPath;
+             return std::make_unique<GVText>(font, GeoAxesFromAngle({kOdd, kFar, 0}, kOdd), "Q", "v");
+         },
+         kTextOk},
+        {"a group",
+         [] {
+             auto group = std::make_unique<GGroup>("g");
+             group->InsertOwnedAfter(std::make_unique<GLine>(P(kOdd, 0), P(1, kOdd), "l"));
+             return group;
+         }},
+        {"an odd loop",
+         [] {
+             return LoopThrough({P(kOdd, kTiny), P(kFar, 0), P(kFar, kFar), P(0, 10 + kOdd)}, "loop");
+         }},
+        {"a union", [] { return OverOddSquare<GOpAdd>("union"); }},
+        {"a thickening", [] { return OverOddSquare<GOpThick>("thick"); }},
+        {"a wall", [] { return OverOddSquare<GOpWall>("wall"); }},
+        {"a fillet", [] { return OverOddSquare<GOpFillet>("fillet"); }},
+        {"a scaling", [] { return OverOddSquare<GOpScale>("scale"); }},
+        {"a mirror", [] { return OverOddSquare<GOpMirror>("mirror"); }},
+        {"an extract", [] { return OverOddSquare<GOpExtract>("extract"); }},
+        {"a linear pattern", [] { return OverOddSquare<GOpLinPatt>("pattern"); }},
+        {"a rotary pattern", [] { return OverOddSquare<GOpRotPatt>("rotary"); }},
+        {"a circuit", [] { return OverOddSquare<GOpCircuit>("circuit"); }},
+        {"a circuit path", [] { return OverOddSquare<GOpCircuitPath>("path"); }},
+        {"a circuit bore", [] { return OverOddSquare<GOpCircuitBore>("bore"); }},
+        {"an odd spur gear",
+         [] {
+             return std::make_unique<GSpur>(OddProfile(), 21, GeoAxesFromAngle({kOdd, 0, 0}, kOdd), "g");
+         }},
+        {"an odd ring gear",
+         [] {
+             return std::make_unique<GRing>(OddProfile(), 40, GeoAxesFromAngle({kOdd, 0, 0}, kOdd), "r",
+                                            30 + kOdd);
+         }},
+        {"an odd rack",
+         [] {
+             return std::make_unique<GRack>(OddProfile(), 6, GeoAxesFromAngle({kOdd, 0, 0}, kOdd), "k",
+                                            5 + kOdd);
+         }},
+        {"an odd airfoil",
+         [] {
+             return std::make_unique<GAirfoil>("Wedge", GeoAxesFromAngle({kOdd, 4, 0}, kOdd), "a");
+         }},
+        {"an odd picture",
+         [] {
+             return std::make_unique<GImage>(GeoAxesFromAngle({kOdd, -kFar, 0}, kOdd), 20 + kOdd, "none.png",
+                                             "i");
+         }},
+        {"a length dimension", [] { return std::make_unique<GDimLen>(); }},
+        {"an odd note",
+         [] {
+             const GeoVec3 points[] = {P(kOdd, kTiny), P(10 + kOdd, 5 + kOdd)};
+             return std::make_unique<GDimNote>(points, "n");
+         }},
+        {"a roughness symbol", [] { return std::make_unique<GRoughness>("r"); }},
+        {"an edge symbol", [] { return std::make_unique<GEdgeSym>("e"); }},
+        {"a datum target", [] { return std::make_unique<GTolTarget>("d"); }},
+        {"a form tolerance", [] { return std::make_unique<GFormTol>("f"); }},
+        {"a hatch", [] { return std::make_unique<GHatch>("h"); }},
+        {"a drawing frame", [] { return std::make_unique<GFrame>("f"); }},
+        {"an odd mill lead",
+         [] {
+             auto lead = std::make_unique<GCNCMillLead>(P(kOdd, kFar), "lead");
+             lead->lenIn = 5 + kOdd;
+             lead->offIn = kTiny;
+             lead->lenOut = 4 + kOdd;
+             lead->offOut = kOdd;
+             lead->overlap = 2 + kOdd;
+             return lead;
+         }},
+        {"an odd mill tab",
+         [] {
+             auto tab = std::make_unique<GCNCMillTab>(P(kOdd, kFar), GeoVec3{1, 0, 0}, "tab");
+             tab->width = 4 + kOdd;
+             tab->height = kTiny;
+             return tab;
+         }},
+        {"an odd mill tab group",
+         [] {
+             auto tabs = std::make_unique<GCNCMillMTab>("tabs");
+             tabs->width = 4 + kOdd;
+             tabs->height = 2 + kOdd;
+             tabs->InsertOwnedAfter(std::make_unique<GCNCMillTab>(P(kOdd, 0), GeoVec3{1, 0, 0}, "t"));
+             return tabs;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,8 +360,17 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
         const std::string before = Written(*object);
         const int templateId = ObjectDialogRowOf(*object).templateId;
         ASSERT_NE(templateId, 0);
-        DialogRun run = RunObjectDialog(OpenObjectDialog(drawing, templateId, std::move(object)),
-                                        [](CDialogObjectEdit&) {});
+        // Without an id of its OK, the dialog is confirmed with its default button; one that stays
+        // open is cancelled.
+        const auto confirm = [&c](CDialogObjectEdit& dialog) {
+            if (c.okId != 0)
+                return;
+            QPushButton* ok = OkButtonOf(dialog);
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        };
+        DialogRun run = RunObjectDialog(OpenObjectDialog(drawing, templateId, std::move(object)), confirm,
+                                        c.okId != 0 ? c.okId : kDialogCancel);
         EXPECT_TRUE(run.ok);
         EXPECT_FALSE(run.changed);
         EXPECT_TRUE(drawing.messages.shown.empty());
