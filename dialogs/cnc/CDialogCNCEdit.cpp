@@ -15,6 +15,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/MillParameterCheck.h"
+#include "kernel/GeoAssert.h"
 #include "model/LocalizedText.h"
 #include "platform/ControlDialog.h"
 #include "platform/DialogRunner.h"
@@ -108,8 +109,8 @@ CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner,
                              std::span<const AppStringId> problems) {
     if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
         return AskAboutProblems(document->Messages(), problems);
-    QtDialogRunner ownRunner;
-    QtMessageService boxes(runner != nullptr ? *runner : ownRunner);
+    GEO_ASSERT(runner != nullptr, "the warning over a bare model needs the runner of its editor");
+    QtMessageService boxes(*runner);
     return AskAboutProblems(boxes, problems);
 }
 

@@ -58,7 +58,8 @@ enum class CheckAnswer {
 // turns the answer into what the editor does; without: Accept, and nothing is shown.
 CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppStringId> problems);
 // The same through the document's service when the model is a document, else in a message box on
-// the runner (or on one of its own without a runner).
+// the editor's runner, which is then required (none stops the program instead of opening a real
+// modal box that nobody answers).
 CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner, std::span<const AppStringId> problems);
 
 // What an editor's OK does with the answer: Abort rejects the dialog (as Cancel), Retry keeps it

@@ -24,6 +24,7 @@
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CDialogTools.h"
 #include "dialogs/cnc/ToolCuttingLoad.h"
+#include "kernel/GeoAssert.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -283,6 +284,12 @@ void CPageCNCMill::ShowCalculateButton(bool toolMissing) const {
     ShowControls({kCalculate}, toolMissing && owner_ != nullptr && owner_->Material() != kCNCNoName);
 }
 
+DialogRunner& CPageCNCMill::RequiredPageRunner() const {
+    DialogRunner* runner = owner_ != nullptr ? owner_->PageDialogs() : nullptr;
+    GEO_ASSERT(runner != nullptr, "a tool page opens a dialog only through its editor's runner");
+    return *runner;
+}
+
 ToolStorageServices CPageCNCMill::DialogServices() const {
     ToolStorageServices services;
     if (owner_ == nullptr)
@@ -303,10 +310,8 @@ void CPageCNCMill::OnToolStorage() {
     options.material = owner_->Material();
     options.kind = kind_ == kToolPageFinish ? 1 : 0;
     options.toolNumber = selected_;
-    QtDialogRunner ownRunner;
     ToolStorageServices services = DialogServices();
-    if (services.runner == nullptr)
-        services.runner = &ownRunner;
+    services.runner = &RequiredPageRunner();
     std::optional<ToolStorageResult> result =
         RunToolStorage(owner_->Tools(), owner_->Configuration(), options, services, Window());
     if (!result)
@@ -326,11 +331,10 @@ void CPageCNCMill::OnToolChanger() {
     if (owner_ == nullptr)
         return;
     ReadToolData();
-    QtDialogRunner ownRunner;
-    DialogRunner* runner = owner_->PageDialogs() != nullptr ? owner_->PageDialogs() : &ownRunner;
+    DialogRunner& runner = RequiredPageRunner();
     const CNCToolTable& tools = owner_->Tools();
     if (std::optional<ToolChangerResult> result =
-            RunToolChanger(*runner, tools, tools.changer, nullptr, Window())) {
+            RunToolChanger(runner, tools, tools.changer, nullptr, Window())) {
         CNCToolTable edited = tools;
         edited.changer = result->pockets;
         owner_->AdoptTechnology(owner_->Configuration(), edited);
@@ -348,14 +352,13 @@ void CPageCNCMill::OnCalculateCuttingParams() {
     std::optional<CNCMaterial> material;
     if (owner_->Material() != kCNCNoName && materialIndex >= 0)
         material = tools.materials.materials[static_cast<size_t>(materialIndex)];
-    QtDialogRunner ownRunner;
-    DialogRunner* runner = owner_->PageDialogs() != nullptr ? owner_->PageDialogs() : &ownRunner;
+    DialogRunner& runner = RequiredPageRunner();
     // The calculator stores its factors in a copy of the editor's configuration, which the
     // editor takes over when Apply changed them (also when it had nothing to compute).
     CNCConfig config = owner_->Configuration();
     const CuttingFactors factorsBefore = ConfiguredFactors(config, kind_);
     const std::optional<CuttingResult> result =
-        RunMillCalc(*runner, tool != nullptr ? *tool : CNCTool{}, material, kind_, config, Window());
+        RunMillCalc(runner, tool != nullptr ? *tool : CNCTool{}, material, kind_, config, Window());
     if (!(ConfiguredFactors(config, kind_) == factorsBefore))
         owner_->AdoptTechnology(config, owner_->Tools());
     if (!result)

@@ -189,6 +189,9 @@ private:
     void ShowCalculateButton(bool toolMissing) const;
     // The owner's dialog runner and the document's messages.
     ToolStorageServices DialogServices() const;
+    // The runner of the dialogs the page opens: its editor's. A page driven without one (a test
+    // that forgot it) stops here instead of opening a real modal dialog that nobody answers.
+    DialogRunner& RequiredPageRunner() const;
 
     // Shows the record in the group: shape values, spin direction, speed, feeds, process relays
     // and cut direction.
