@@ -162,19 +162,17 @@ void CDialogCNCEdit::SwitchTab(int index) {
 }
 
 void CDialogCNCEdit::ShowHeightField(int id, double value) {
-    auto* edit = Control<QLineEdit>(id);
-    LineEditField field(*edit);
-    WriteDoubleOrUndefined(&field, 3, value);
-    shownHeightTexts_[id] = edit->text();
+    shownHeights_.Show(*this, id, 3, value);
 }
 
 void CDialogCNCEdit::ReadHeightField(int id, double& value) {
-    auto* edit = Control<QLineEdit>(id);
-    if (edit->text() == shownHeightTexts_[id])
+    auto& edit = Require<QLineEdit>(id);
+    if (shownHeights_.IsShown(id, edit))
         return;
-    LineEditField field(*edit);
+    LineEditField field(edit);
     value = ReadDoubleMarked(&field);
-    shownHeightTexts_[id] = edit->text();
+    // The text now stands for the value read.
+    shownHeights_.Remember(id, edit, value);
 }
 
 bool CDialogCNCEdit::BoxChecked(int id) const {

@@ -19,6 +19,7 @@
 #include "cncconfig/CNCTechnologyContext.h"
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/CNCPlungeValues.h"
+#include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 class DialogRunner;
@@ -151,5 +152,5 @@ private:
     std::vector<CNCPage*> tabbedPages_;
     int frontTab_ = -1;
     bool rebuildingTabs_ = false;
-    std::map<int, QString> shownHeightTexts_;
+    CNCShownFields shownHeights_;
 };

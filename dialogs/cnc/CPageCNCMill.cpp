@@ -95,8 +95,7 @@ void CPageCNCMill::BuildControls(ControlDialog& window) {
 void CPageCNCMill::InitWindow() {
     ControlDialog* window = Window();
     fields_.clear();
-    shown_.clear();
-    checksShown_.clear();
+    shown_.Clear();
     toolList_.reset();
     if (window == nullptr)
         return;
@@ -430,6 +429,13 @@ ComboBoxField* CPageCNCMill::ToolList() const {
     return Window() != nullptr ? toolList_.get() : nullptr;
 }
 
+const QLineEdit* CPageCNCMill::EditWidget(int id) const {
+    if (Window() == nullptr)
+        return nullptr;
+    const auto found = fields_.find(id);
+    return found == fields_.end() ? nullptr : &found->second->Widget();
+}
+
 TextField* CPageCNCMill::Field(int id) const {
     if (Window() == nullptr)
         return nullptr;
@@ -440,21 +446,21 @@ TextField* CPageCNCMill::Field(int id) const {
 void CPageCNCMill::ShowNumber(int id, int precision, double value) {
     if (TextField* field = Field(id)) {
         WriteDoubleOrUndefined(field, precision, value);
-        shown_[id] = {field->Text(), value};
+        RememberShown(id, value);
     }
 }
 
 void CPageCNCMill::ShowFeed(int id, double feedMmPerS) {
     if (TextField* field = Field(id)) {
         WriteFeedToWindow(field, 3, feedMmPerS);
-        shown_[id] = {field->Text(), feedMmPerS};
+        RememberShown(id, feedMmPerS);
     }
 }
 
 void CPageCNCMill::ShowPlainNumber(int id, int precision, double value) {
     if (TextField* field = Field(id)) {
         WriteDoubleToWindow(field, precision, value);
-        shown_[id] = {field->Text(), value};
+        RememberShown(id, value);
     }
 }
 
@@ -468,12 +474,14 @@ void CPageCNCMill::ShowDepthNumber(int id, double value) {
     }
 }
 
+void CPageCNCMill::RememberShown(int id, double value) {
+    if (const QLineEdit* edit = EditWidget(id))
+        shown_.Remember(id, *edit, value);
+}
+
 double CPageCNCMill::KeepShown(int id, double read) {
-    const TextField* field = Field(id);
-    const auto shown = shown_.find(id);
-    if (field != nullptr && shown != shown_.end() && shown->second.first == field->Text())
-        return shown->second.second;
-    return read;
+    const QLineEdit* edit = EditWidget(id);
+    return edit != nullptr ? shown_.KeepShown(id, *edit, read) : read;
 }
 
 double CPageCNCMill::ReadNumber(int id) {
@@ -521,14 +529,17 @@ void CPageCNCMill::SetChecked(int id, bool checked) const {
 
 void CPageCNCMill::ShowCheck(int id, bool checked) {
     SetChecked(id, checked);
-    checksShown_[id] = checked;
+    if (const QAbstractButton* button =
+            Window() != nullptr ? Window()->Control<QAbstractButton>(id) : nullptr)
+        shown_.Remember(id, *button, checked);
 }
 
 void CPageCNCMill::ReadCheck(int id, bool& target) const {
-    const bool checked = IsChecked(id);
-    const auto shown = checksShown_.find(id);
-    if (Window() != nullptr && (shown == checksShown_.end() || shown->second != checked))
-        target = checked;
+    if (Window() == nullptr)
+        return;
+    const QAbstractButton* button = Window()->Control<QAbstractButton>(id);
+    if (button == nullptr || !shown_.IsShown(id, *button))
+        target = IsChecked(id);
 }
 
 bool CPageCNCMill::IsChecked(int id) const {
@@ -553,7 +564,7 @@ void CPageCNCMill::ShowSuggestion(int editId, int hintId, double value) {
         if (ReadDoubleMarked(edit) < 0.0) {
             WriteDoubleOrUndefined(edit, 3, value);
             // The suggestion is no value of the working copy: it is read back as typed.
-            shown_.erase(editId);
+            shown_.Forget(editId);
         }
     }
     ShowSuggestedValue(hintId, value);
