@@ -271,6 +271,9 @@ void CDialogMechanic::accept() {
         c.rev_max = ReadValue(kMechMaxSpeed, config_.rev_max);
     } else {
         c.rev_min = c.rev_max = ReadValue(kMechFixedSpeedValue, config_.rev_min);
+        // A fixed speed is both limits; the stored fixed speed left as shown keeps its maximum.
+        if (config_.spindle == 0 && shown_.Untouched(*this, kMechFixedSpeedValue))
+            c.rev_max = config_.rev_max;
     }
     // At Lite the changer is hidden: what is stored stays as it is.
     if (!IsLiteLevel()) {

@@ -333,7 +333,7 @@ void CPageCNCMill::OnToolChanger() {
     DialogRunner& runner = RequiredPageRunner();
     const CNCToolTable& tools = owner_->Tools();
     if (std::optional<ToolChangerResult> result =
-            RunToolChanger(runner, tools, tools.changer, nullptr, Window())) {
+            RunToolChanger(runner, tools, tools.changer, owner_->Configuration(), nullptr, Window())) {
         CNCToolTable edited = tools;
         edited.changer = result->pockets;
         owner_->AdoptTechnology(owner_->Configuration(), edited);
