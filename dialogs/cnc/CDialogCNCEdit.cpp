@@ -15,6 +15,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/MillParameterCheck.h"
+#include "kernel/GeoAssert.h"
 #include "model/LocalizedText.h"
 #include "platform/ControlDialog.h"
 #include "platform/DialogRunner.h"
@@ -108,8 +109,8 @@ CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner,
                              std::span<const AppStringId> problems) {
     if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
         return AskAboutProblems(document->Messages(), problems);
-    QtDialogRunner ownRunner;
-    QtMessageService boxes(runner != nullptr ? *runner : ownRunner);
+    GEO_ASSERT(runner != nullptr, "the warning over a bare model needs the runner of its editor");
+    QtMessageService boxes(*runner);
     return AskAboutProblems(boxes, problems);
 }
 
@@ -161,19 +162,17 @@ void CDialogCNCEdit::SwitchTab(int index) {
 }
 
 void CDialogCNCEdit::ShowHeightField(int id, double value) {
-    auto* edit = Control<QLineEdit>(id);
-    LineEditField field(*edit);
-    WriteDoubleOrUndefined(&field, 3, value);
-    shownHeightTexts_[id] = edit->text();
+    shownHeights_.Show(*this, id, 3, value);
 }
 
 void CDialogCNCEdit::ReadHeightField(int id, double& value) {
-    auto* edit = Control<QLineEdit>(id);
-    if (edit->text() == shownHeightTexts_[id])
+    auto& edit = Require<QLineEdit>(id);
+    if (shownHeights_.IsShown(id, edit))
         return;
-    LineEditField field(*edit);
+    LineEditField field(edit);
     value = ReadDoubleMarked(&field);
-    shownHeightTexts_[id] = edit->text();
+    // The text now stands for the value read.
+    shownHeights_.Remember(id, edit, value);
 }
 
 bool CDialogCNCEdit::BoxChecked(int id) const {

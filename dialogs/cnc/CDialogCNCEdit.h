@@ -19,6 +19,7 @@
 #include "cncconfig/CNCTechnologyContext.h"
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/CNCPlungeValues.h"
+#include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 class DialogRunner;
@@ -58,7 +59,8 @@ enum class CheckAnswer {
 // turns the answer into what the editor does; without: Accept, and nothing is shown.
 CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppStringId> problems);
 // The same through the document's service when the model is a document, else in a message box on
-// the runner (or on one of its own without a runner).
+// the editor's runner, which is then required (none stops the program instead of opening a real
+// modal box that nobody answers).
 CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner, std::span<const AppStringId> problems);
 
 // What an editor's OK does with the answer: Abort rejects the dialog (as Cancel), Retry keeps it
@@ -150,5 +152,5 @@ private:
     std::vector<CNCPage*> tabbedPages_;
     int frontTab_ = -1;
     bool rebuildingTabs_ = false;
-    std::map<int, QString> shownHeightTexts_;
+    CNCShownFields shownHeights_;
 };

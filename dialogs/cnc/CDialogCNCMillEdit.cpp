@@ -319,8 +319,7 @@ void CDialogCNCMillEdit::OnPlunge() {
         toolDiameter = working_.roughTool.dia;
     else if (finishPage_)
         toolDiameter = working_.finishTool.dia;
-    QtDialogRunner ownRunner;
-    DialogRunner& runner = Runner() != nullptr ? *Runner() : ownRunner;
+    DialogRunner& runner = RequiredRunner();
     if (const std::optional<PlungeBlock> block =
             RunPlungeDialog(runner, toolDiameter, PlungeBlock::From(working_), plungeMask_, this))
         block->StoreIn(working_);

@@ -252,7 +252,7 @@ void CDialogDefaults::Fill() {
     SetControlText(*this, kPresetsTechnoPath, o.path_techno);
     SetControlText(*this, kPresetsGCodePath, o.path_gcode);
     for (const int id : kValueControls)
-        filled_[id] = ControlState(Require<QWidget>(id));
+        filled_.Remember(id, Require<QWidget>(id));
 }
 
 void CDialogDefaults::OnAutosave() {
@@ -284,9 +284,8 @@ void CDialogDefaults::OnBrowseFolder(int editId, AppStringId caption) {
 }
 
 bool CDialogDefaults::IsTouched(int id) const {
-    const auto filled = filled_.find(id);
     const QWidget* control = Control<QWidget>(id);
-    return filled == filled_.end() || control == nullptr || ControlState(*control) != filled->second;
+    return control == nullptr || !filled_.IsShown(id, *control);
 }
 
 std::optional<double> CDialogDefaults::TypedNumber(int id, double kept) {

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 
 #include <QString>
 
+#include "dialogs/cnc/CNCShownFields.h"
 #include "model/ProgramOptions.h"
 #include "platform/ControlDialog.h"
 
@@ -103,7 +103,7 @@ private:
     ProgramOptions options_;
     MessageService& messages_;
     FileDialogService* files_;
-    std::map<int, QString> filled_;
+    CNCShownFields filled_;
 };
 
 // Runs the presets dialog over a copy of the options; the edited copy after OK, nothing after

@@ -122,7 +122,7 @@ CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messag
         SetChecked(*this, kMechChanger, config_.use_changer);
         SetControlText(*this, kMechCapacity,
                        config_.use_changer ? std::to_string(config_.num_changer) : std::string(kNoValueText));
-        shown_[kMechCapacity] = Edit(*this, kMechCapacity)->text();
+        shown_.Remember(kMechCapacity, *Edit(*this, kMechCapacity), int64_t{config_.num_changer});
     } else {
         ShowControls(*this, {kMechChanger}, false);
         SetChecked(*this, kMechChanger, false);
@@ -138,14 +138,11 @@ CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messag
 }
 
 void CDialogMechanic::ShowValue(int id, int precision, double value) {
-    LineEditField field(*Edit(*this, id));
-    WriteDoubleOrUndefined(&field, precision, value);
-    shown_[id] = Edit(*this, id)->text();
+    shown_.Show(*this, id, precision, value);
 }
 
 double CDialogMechanic::ReadValue(int id, double shownValue) const {
-    const auto shown = shown_.find(id);
-    if (shown != shown_.end() && shown->second == Edit(*this, id)->text())
+    if (shown_.Untouched(*this, id))
         return shownValue;
     LineEditField field(*Edit(*this, id));
     return ReadDoubleFromWindow(&field);
@@ -155,8 +152,7 @@ double CDialogMechanic::ReadRapid(int id, double stored) const {
     const double shown = ReadValue(id, SpeedInUnit(stored, shownUnit_));
     if (!IsValueSet(shown))
         return shown;
-    const auto unchanged = shown_.find(id);
-    if (unchanged != shown_.end() && unchanged->second == Edit(*this, id)->text())
+    if (shown_.Untouched(*this, id))
         return stored;
     return SpeedFromUnit(shown, shownUnit_);
 }
@@ -171,7 +167,7 @@ void CDialogMechanic::ShowRapids(double xy, double z) {
         LineEditField field(*Edit(*this, id));
         field.SetText(CNCPlainNumber(SpeedInUnit(speed, shownUnit_)));
         MarkUndefinedField(&field);
-        shown_[id] = Edit(*this, id)->text();
+        shown_.Remember(id, *Edit(*this, id), speed);
     }
 }
 
@@ -218,8 +214,7 @@ void CDialogMechanic::OnToolChanger() {
 }
 
 bool CDialogMechanic::CapacityTyped() const {
-    const auto shown = shown_.find(kMechCapacity);
-    return shown == shown_.end() || shown->second != Edit(*this, kMechCapacity)->text();
+    return !shown_.Untouched(*this, kMechCapacity);
 }
 
 void CDialogMechanic::OnFeedUnitChange() {
@@ -228,8 +223,8 @@ void CDialogMechanic::OnFeedUnitChange() {
         // The speeds shown (typed ones included) in mm/s, then shown again in the new unit.
         const double xy = ReadRapid(kMechRapidXY, config_.rapid_xy);
         const double z = ReadRapid(kMechRapidZ, config_.rapid_z);
-        const bool xyTyped = shown_[kMechRapidXY] != Edit(*this, kMechRapidXY)->text();
-        const bool zTyped = shown_[kMechRapidZ] != Edit(*this, kMechRapidZ)->text();
+        const bool xyTyped = !shown_.Untouched(*this, kMechRapidXY);
+        const bool zTyped = !shown_.Untouched(*this, kMechRapidZ);
         if (xyTyped)
             config_.rapid_xy = xy;
         if (zTyped)
@@ -276,6 +271,9 @@ void CDialogMechanic::accept() {
         c.rev_max = ReadValue(kMechMaxSpeed, config_.rev_max);
     } else {
         c.rev_min = c.rev_max = ReadValue(kMechFixedSpeedValue, config_.rev_min);
+        // A fixed speed is both limits; the stored fixed speed left as shown keeps its maximum.
+        if (config_.spindle == 0 && shown_.Untouched(*this, kMechFixedSpeedValue))
+            c.rev_max = config_.rev_max;
     }
     // At Lite the changer is hidden: what is stored stays as it is.
     if (!IsLiteLevel()) {

@@ -4,11 +4,10 @@
 // Rapid speeds are stored in mm/s and shown in the dialog's feed unit.
 #pragma once
 
-#include <map>
-
 #include <QString>
 
 #include "cncconfig/CNCConfig.h"
+#include "dialogs/cnc/CNCShownFields.h"
 #include "platform/ControlDialog.h"
 
 class MessageService;
@@ -73,5 +72,5 @@ private:
     CNCConfig config_;
     MessageService& messages_;
     int32_t shownUnit_;
-    std::map<int, QString> shown_;
+    CNCShownFields shown_;
 };

@@ -121,10 +121,10 @@ void CDialogToolChanger::accept() {
 }
 
 std::optional<ToolChangerResult> RunToolChanger(DialogRunner& runner, const CNCToolTable& table,
-                                                const CNCToolChanger& changer,
+                                                const CNCToolChanger& changer, const CNCConfig& config,
                                                 std::function<void(CNCToolTable&)> openStorage,
                                                 QWidget* parent) {
-    CDialogToolChanger dialog(table, changer, gCNCConfig, std::move(openStorage), parent);
+    CDialogToolChanger dialog(table, changer, config, std::move(openStorage), parent);
     if (runner.Run(dialog) != QDialog::Accepted)
         return std::nullopt;
     return ToolChangerResult{dialog.Table(), dialog.Pockets()};

@@ -61,7 +61,9 @@ struct ToolChangerResult {
     CNCToolChanger pockets;
 };
 
+// Runs the changer dialog over copies of the table and the pockets, sized by the opener's
+// configuration (its own copy while it is open, not the active one); nothing after Cancel.
 std::optional<ToolChangerResult> RunToolChanger(DialogRunner& runner, const CNCToolTable& table,
-                                                const CNCToolChanger& changer,
+                                                const CNCToolChanger& changer, const CNCConfig& config,
                                                 std::function<void(CNCToolTable&)> openStorage,
                                                 QWidget* parent = nullptr);

@@ -541,7 +541,7 @@ void CDialogTools::OnToolChanger() {
         return;
     ReadRows();
     if (std::optional<ToolChangerResult> result =
-            RunToolChanger(*services_.runner, table_, table_.changer, nullptr, this))
+            RunToolChanger(*services_.runner, table_, table_.changer, config_, nullptr, this))
         table_.changer = result->pockets;
 }
 

@@ -1,4 +1,4 @@
-// Number fields that remember what they showed.
+// Fields that remember what they showed.
 #include "dialogs/cnc/CNCShownFields.h"
 
 #include <QLineEdit>
@@ -7,37 +7,59 @@
 #include "app/WidgetFields.h"
 #include "platform/ControlDialog.h"
 
+void CNCShownFields::Remember(int id, const QWidget& control, ControlValue value) {
+    shown_[id].Remember(control, std::move(value));
+}
+
+bool CNCShownFields::IsShown(int id, const QWidget& control) const {
+    const auto shown = shown_.find(id);
+    return shown != shown_.end() && shown->second.IsShown(control);
+}
+
+double CNCShownFields::KeepShown(int id, const QWidget& control, double read) const {
+    if (!IsShown(id, control))
+        return read;
+    const double* stored = std::get_if<double>(&shown_.at(id).Stored());
+    return stored != nullptr ? *stored : read;
+}
+
 void CNCShownFields::Show(ControlDialog& window, int id, int precision, double value) {
-    LineEditField field(*window.Control<QLineEdit>(id));
+    auto& edit = window.Require<QLineEdit>(id);
+    LineEditField field(edit);
     WriteDoubleOrUndefined(&field, precision, value);
-    shown_[id] = {field.Text(), value};
+    Remember(id, edit, value);
 }
 
 void CNCShownFields::ShowPlain(ControlDialog& window, int id, int precision, double value) {
-    LineEditField field(*window.Control<QLineEdit>(id));
+    auto& edit = window.Require<QLineEdit>(id);
+    LineEditField field(edit);
     WriteDoubleToWindow(&field, precision, value);
-    shown_[id] = {field.Text(), value};
+    Remember(id, edit, value);
 }
 
 void CNCShownFields::ShowFeed(ControlDialog& window, int id, double feedMmPerS) {
-    LineEditField field(*window.Control<QLineEdit>(id));
+    auto& edit = window.Require<QLineEdit>(id);
+    LineEditField field(edit);
     WriteFeedToWindow(&field, 3, feedMmPerS);
-    shown_[id] = {field.Text(), feedMmPerS};
+    Remember(id, edit, feedMmPerS);
 }
 
 double CNCShownFields::Read(ControlDialog& window, int id) {
-    LineEditField field(*window.Control<QLineEdit>(id));
-    return KeepShown(window, id, ReadDoubleMarked(&field));
+    auto& edit = window.Require<QLineEdit>(id);
+    LineEditField field(edit);
+    return KeepShown(id, edit, ReadDoubleMarked(&field));
 }
 
 double CNCShownFields::ReadFeed(ControlDialog& window, int id) {
-    LineEditField field(*window.Control<QLineEdit>(id));
-    return KeepShown(window, id, ReadFeedFromWindow(&field));
+    auto& edit = window.Require<QLineEdit>(id);
+    LineEditField field(edit);
+    return KeepShown(id, edit, ReadFeedFromWindow(&field));
 }
 
 double CNCShownFields::ReadSigned(ControlDialog& window, int id) {
-    LineEditField field(*window.Control<QLineEdit>(id));
-    return KeepShown(window, id, ReadDoubleFromWindow(&field));
+    auto& edit = window.Require<QLineEdit>(id);
+    LineEditField field(edit);
+    return KeepShown(id, edit, ReadDoubleFromWindow(&field));
 }
 
 std::string CNCShownFields::Text(const ControlDialog& window, int id) {
@@ -45,10 +67,5 @@ std::string CNCShownFields::Text(const ControlDialog& window, int id) {
 }
 
 bool CNCShownFields::Untouched(const ControlDialog& window, int id) const {
-    const auto shown = shown_.find(id);
-    return shown != shown_.end() && shown->second.first == Text(window, id);
-}
-
-double CNCShownFields::KeepShown(const ControlDialog& window, int id, double read) const {
-    return Untouched(window, id) ? shown_.at(id).second : read;
+    return IsShown(id, window.Require<QLineEdit>(id));
 }

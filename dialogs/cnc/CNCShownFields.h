@@ -1,18 +1,30 @@
-// The number fields of a CNC page that remember what they showed: a field the user left as it was
-// shown gives back exactly the value it got (not the value of its rounded text), a field the user
-// changed is read as typed.
+// The fields of a CNC dialog or page that remember what they showed (each through a ShownField):
+// a field the user left as it was shown gives back exactly the value it got (not the value of its
+// rounded text), a field the user changed is read as typed.
 #pragma once
 
 #include <map>
 #include <string>
-#include <utility>
+
+#include "app/DialogBinder.h"
 
 class ControlDialog;
+class QWidget;
 
 class CNCShownFields {
 public:
     // Forgets every shown text (a new window).
     void Clear() { shown_.clear(); }
+    // Forgets what the field of the id showed: it is read as typed from now on.
+    void Forget(int id) { shown_.erase(id); }
+
+    // Remembers what the control now shows as standing for `value` (a number field, a check, a
+    // list: whatever its state).
+    void Remember(int id, const QWidget& control, ControlValue value = {});
+    // Whether the control still shows what was remembered for the id; false when nothing was.
+    bool IsShown(int id, const QWidget& control) const;
+    // The number remembered for the id while the control still shows it, else `read`.
+    double KeepShown(int id, const QWidget& control, double read) const;
 
     // Shows the value with the decimals ("- ? -" for none, and in a disabled field) and remembers
     // the text.
@@ -34,7 +46,5 @@ public:
     bool Untouched(const ControlDialog& window, int id) const;
 
 private:
-    double KeepShown(const ControlDialog& window, int id, double read) const;
-
-    std::map<int, std::pair<std::string, double>> shown_;
+    std::map<int, ShownField> shown_;
 };

@@ -24,6 +24,7 @@
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CDialogTools.h"
 #include "dialogs/cnc/ToolCuttingLoad.h"
+#include "kernel/GeoAssert.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -94,8 +95,7 @@ void CPageCNCMill::BuildControls(ControlDialog& window) {
 void CPageCNCMill::InitWindow() {
     ControlDialog* window = Window();
     fields_.clear();
-    shown_.clear();
-    checksShown_.clear();
+    shown_.Clear();
     toolList_.reset();
     if (window == nullptr)
         return;
@@ -283,6 +283,12 @@ void CPageCNCMill::ShowCalculateButton(bool toolMissing) const {
     ShowControls({kCalculate}, toolMissing && owner_ != nullptr && owner_->Material() != kCNCNoName);
 }
 
+DialogRunner& CPageCNCMill::RequiredPageRunner() const {
+    DialogRunner* runner = owner_ != nullptr ? owner_->PageDialogs() : nullptr;
+    GEO_ASSERT(runner != nullptr, "a tool page opens a dialog only through its editor's runner");
+    return *runner;
+}
+
 ToolStorageServices CPageCNCMill::DialogServices() const {
     ToolStorageServices services;
     if (owner_ == nullptr)
@@ -303,10 +309,8 @@ void CPageCNCMill::OnToolStorage() {
     options.material = owner_->Material();
     options.kind = kind_ == kToolPageFinish ? 1 : 0;
     options.toolNumber = selected_;
-    QtDialogRunner ownRunner;
     ToolStorageServices services = DialogServices();
-    if (services.runner == nullptr)
-        services.runner = &ownRunner;
+    services.runner = &RequiredPageRunner();
     std::optional<ToolStorageResult> result =
         RunToolStorage(owner_->Tools(), owner_->Configuration(), options, services, Window());
     if (!result)
@@ -326,11 +330,10 @@ void CPageCNCMill::OnToolChanger() {
     if (owner_ == nullptr)
         return;
     ReadToolData();
-    QtDialogRunner ownRunner;
-    DialogRunner* runner = owner_->PageDialogs() != nullptr ? owner_->PageDialogs() : &ownRunner;
+    DialogRunner& runner = RequiredPageRunner();
     const CNCToolTable& tools = owner_->Tools();
     if (std::optional<ToolChangerResult> result =
-            RunToolChanger(*runner, tools, tools.changer, nullptr, Window())) {
+            RunToolChanger(runner, tools, tools.changer, owner_->Configuration(), nullptr, Window())) {
         CNCToolTable edited = tools;
         edited.changer = result->pockets;
         owner_->AdoptTechnology(owner_->Configuration(), edited);
@@ -348,14 +351,13 @@ void CPageCNCMill::OnCalculateCuttingParams() {
     std::optional<CNCMaterial> material;
     if (owner_->Material() != kCNCNoName && materialIndex >= 0)
         material = tools.materials.materials[static_cast<size_t>(materialIndex)];
-    QtDialogRunner ownRunner;
-    DialogRunner* runner = owner_->PageDialogs() != nullptr ? owner_->PageDialogs() : &ownRunner;
+    DialogRunner& runner = RequiredPageRunner();
     // The calculator stores its factors in a copy of the editor's configuration, which the
     // editor takes over when Apply changed them (also when it had nothing to compute).
     CNCConfig config = owner_->Configuration();
     const CuttingFactors factorsBefore = ConfiguredFactors(config, kind_);
     const std::optional<CuttingResult> result =
-        RunMillCalc(*runner, tool != nullptr ? *tool : CNCTool{}, material, kind_, config, Window());
+        RunMillCalc(runner, tool != nullptr ? *tool : CNCTool{}, material, kind_, config, Window());
     if (!(ConfiguredFactors(config, kind_) == factorsBefore))
         owner_->AdoptTechnology(config, owner_->Tools());
     if (!result)
@@ -427,6 +429,13 @@ ComboBoxField* CPageCNCMill::ToolList() const {
     return Window() != nullptr ? toolList_.get() : nullptr;
 }
 
+const QLineEdit* CPageCNCMill::EditWidget(int id) const {
+    if (Window() == nullptr)
+        return nullptr;
+    const auto found = fields_.find(id);
+    return found == fields_.end() ? nullptr : &found->second->Widget();
+}
+
 TextField* CPageCNCMill::Field(int id) const {
     if (Window() == nullptr)
         return nullptr;
@@ -437,21 +446,21 @@ TextField* CPageCNCMill::Field(int id) const {
 void CPageCNCMill::ShowNumber(int id, int precision, double value) {
     if (TextField* field = Field(id)) {
         WriteDoubleOrUndefined(field, precision, value);
-        shown_[id] = {field->Text(), value};
+        RememberShown(id, value);
     }
 }
 
 void CPageCNCMill::ShowFeed(int id, double feedMmPerS) {
     if (TextField* field = Field(id)) {
         WriteFeedToWindow(field, 3, feedMmPerS);
-        shown_[id] = {field->Text(), feedMmPerS};
+        RememberShown(id, feedMmPerS);
     }
 }
 
 void CPageCNCMill::ShowPlainNumber(int id, int precision, double value) {
     if (TextField* field = Field(id)) {
         WriteDoubleToWindow(field, precision, value);
-        shown_[id] = {field->Text(), value};
+        RememberShown(id, value);
     }
 }
 
@@ -465,12 +474,14 @@ void CPageCNCMill::ShowDepthNumber(int id, double value) {
     }
 }
 
+void CPageCNCMill::RememberShown(int id, double value) {
+    if (const QLineEdit* edit = EditWidget(id))
+        shown_.Remember(id, *edit, value);
+}
+
 double CPageCNCMill::KeepShown(int id, double read) {
-    const TextField* field = Field(id);
-    const auto shown = shown_.find(id);
-    if (field != nullptr && shown != shown_.end() && shown->second.first == field->Text())
-        return shown->second.second;
-    return read;
+    const QLineEdit* edit = EditWidget(id);
+    return edit != nullptr ? shown_.KeepShown(id, *edit, read) : read;
 }
 
 double CPageCNCMill::ReadNumber(int id) {
@@ -518,14 +529,17 @@ void CPageCNCMill::SetChecked(int id, bool checked) const {
 
 void CPageCNCMill::ShowCheck(int id, bool checked) {
     SetChecked(id, checked);
-    checksShown_[id] = checked;
+    if (const QAbstractButton* button =
+            Window() != nullptr ? Window()->Control<QAbstractButton>(id) : nullptr)
+        shown_.Remember(id, *button, checked);
 }
 
 void CPageCNCMill::ReadCheck(int id, bool& target) const {
-    const bool checked = IsChecked(id);
-    const auto shown = checksShown_.find(id);
-    if (Window() != nullptr && (shown == checksShown_.end() || shown->second != checked))
-        target = checked;
+    if (Window() == nullptr)
+        return;
+    const QAbstractButton* button = Window()->Control<QAbstractButton>(id);
+    if (button == nullptr || !shown_.IsShown(id, *button))
+        target = IsChecked(id);
 }
 
 bool CPageCNCMill::IsChecked(int id) const {
@@ -550,7 +564,7 @@ void CPageCNCMill::ShowSuggestion(int editId, int hintId, double value) {
         if (ReadDoubleMarked(edit) < 0.0) {
             WriteDoubleOrUndefined(edit, 3, value);
             // The suggestion is no value of the working copy: it is read back as typed.
-            shown_.erase(editId);
+            shown_.Forget(editId);
         }
     }
     ShowSuggestedValue(hintId, value);

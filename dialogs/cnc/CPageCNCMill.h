@@ -15,6 +15,7 @@
 
 #include "cncconfig/CNCMachiningParams.h"
 #include "dialogs/cnc/CNCPage.h"
+#include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/cnc/ToolList.h"
 
 class CNCConfig;
@@ -22,6 +23,7 @@ class CNCToolTable;
 class ComboField;
 class ComboBoxField;
 class LineEditField;
+class QLineEdit;
 class TextField;
 struct ToolStorageServices;
 
@@ -189,6 +191,9 @@ private:
     void ShowCalculateButton(bool toolMissing) const;
     // The owner's dialog runner and the document's messages.
     ToolStorageServices DialogServices() const;
+    // The runner of the dialogs the page opens: its editor's. A page driven without one (a test
+    // that forgot it) stops here instead of opening a real modal dialog that nobody answers.
+    DialogRunner& RequiredPageRunner() const;
 
     // Shows the record in the group: shape values, spin direction, speed, feeds, process relays
     // and cut direction.
@@ -198,6 +203,10 @@ private:
     // window are not used again).
     ComboBoxField* ToolList() const;
     void SelectListEntry(int32_t number) const;
+    // The edit of the id, null while there is no window or no such edit.
+    const QLineEdit* EditWidget(int id) const;
+    // Remembers the text the edit now shows as standing for the value.
+    void RememberShown(int id, double value);
     double KeepShown(int id, double read);
 
     CNCPageOwner* owner_ = nullptr;
@@ -211,10 +220,8 @@ private:
     // only through Field and ToolList, which answer null while the page has no window.
     std::map<int, std::unique_ptr<LineEditField>> fields_;
     std::unique_ptr<ComboBoxField> toolList_;
-    // Per edit: the text last shown from a value, and that value.
-    std::map<int, std::pair<std::string, double>> shown_;
-    // Per check box of ShowCheck: the state it showed.
-    std::map<int, bool> checksShown_;
+    // Per edit and per check box of ShowCheck: what it last showed from a value, and that value.
+    CNCShownFields shown_;
 };
 
 // Fills a tool list with ToolListEntries for the configuration and tool table (item data = tool

@@ -67,8 +67,9 @@ void RegisterTechnologyDialogs(FrameDialogRegistry& registry) {
                 *config = std::move(result->config);
             }
         };
-        if (std::optional<ToolChangerResult> result = RunToolChanger(
-                *call.runner, technology.tools, technology.tools.changer, openStorage, call.parent)) {
+        if (std::optional<ToolChangerResult> result =
+                RunToolChanger(*call.runner, technology.tools, technology.tools.changer, technology.config,
+                               openStorage, call.parent)) {
             technology.tools = std::move(result->table);
             technology.tools.changer = result->pockets;
             CNCCommitTechnology(technology);

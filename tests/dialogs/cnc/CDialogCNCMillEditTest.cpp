@@ -408,6 +408,53 @@ TEST(MillEditor, UntouchedOkWritesNothingAndANewMaterialAloneIsAChange) {
     }
 }
 
+// With its real pages, an editor left untouched hands back the set as it was: heights, depths,
+// infeeds and feeds that no field shows as they are, and values at the ends of their ranges.
+TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
+    const ToolTableScope technology;
+    gToolTable.materials.materials.resize(1);
+    gToolTable.materials.materials[0].name = "Aluminium";
+    const struct {
+        const char* name;
+        std::function<void(CNCMachiningParams&)> set;
+    } rows[] = {{"thirds and sevenths",
+                 [](CNCMachiningParams& p) {
+                     p.bstep = 1.0 / 3.0;
+                     p.mstart = 2.0 / 7.0;
+                     p.rough.depth = 6.0 + 1.0 / 3.0;
+                     p.rough.stepz = 2.0 / 3.0;
+                     p.rough.stepxy = 100.0 / 7.0;
+                     p.roughTool.feedxy = 100.0 / 7.0;
+                     p.roughTool.feedz = 1.0 / 3.0;
+                 }},
+                {"zero, a hair above a shown value, a large feed", [](CNCMachiningParams& p) {
+                     p.bstep = 0.0;
+                     p.mstart = 1e-4;
+                     p.rough.depth = 6.0 + 1e-9;
+                     p.roughTool.feedxy = 1e5;
+                 }}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Drawing drawing;
+        drawing.model.SetMaterial("Aluminium");
+        std::unique_ptr<GCNCMill> mill = OutsideContour();
+        row.set(mill->params);
+        const CNCMachiningParams before = mill->params;
+        const RunResult result = RunEditor(
+            drawing, std::move(mill), [](CDialogCNCMillEdit&) {}, MakeMillPages);
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(drawing.messages.shown.empty());
+        EXPECT_FALSE(result.changed);
+        ASSERT_NE(result.mill, nullptr);
+        EXPECT_EQ(result.mill->params.bstep, before.bstep);
+        EXPECT_EQ(result.mill->params.mstart, before.mstart);
+        EXPECT_EQ(result.mill->params.rough.depth, before.rough.depth);
+        EXPECT_EQ(result.mill->params.rough.stepz, before.rough.stepz);
+        EXPECT_EQ(result.mill->params.roughTool.feedxy, before.roughTool.feedxy);
+        EXPECT_EQ(result.mill->params.roughTool.feedz, before.roughTool.feedz);
+    }
+}
+
 // The warning of the example as the user gets there: the XY infeed typed into the roughing page
 // and never left, then OK.
 TEST(MillEditor, TheInfeedTypedIntoTheRoughingPageIsChecked) {

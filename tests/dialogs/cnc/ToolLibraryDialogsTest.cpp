@@ -170,7 +170,8 @@ TEST(CDialogToolChanger, TheConfiguredSizeCutsTheSlotsAndOkWritesThatMany) {
         Click(changer, kDialogOk);
         return dialog.result();
     };
-    const std::optional<ToolChangerResult> result = RunToolChanger(runner, gToolTable, sixteen, nullptr);
+    const std::optional<ToolChangerResult> result =
+        RunToolChanger(runner, gToolTable, sixteen, gCNCConfig, nullptr);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->pockets.slots, (std::vector<int32_t>{1, 2, 0, 0, 0, 0, 0, 2}));
     EXPECT_EQ(gToolTable.changer.Size(), 0) << "the dialog hands the pockets back and writes nothing";

@@ -480,6 +480,29 @@ TEST(CDialogCNCEdit, ThePagesFileDialogsAreTheDocumentsOwn) {
     EXPECT_EQ(overModel.PageFiles(), nullptr) << "a bare model has no file dialogs";
 }
 
+// A page whose editor gives it no runner opens no real modal dialog of its own: each of its
+// buttons that opens a dialog stops the program, naming the missing runner.
+TEST_F(ToolPageTest, ADialogOfAPageWithoutItsEditorsRunnerStopsInsteadOfOpeningAlone) {
+    const struct {
+        const char* name;
+        bool useChanger;
+        int button;
+    } rows[] = {
+        {"tool storage", false, kToolStorage},
+        {"tool changer", true, kToolChanger},
+        {"cutting data calculator", false, kCalculate},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        gCNCConfig.use_changer = row.useChanger;
+        CPageCNCRough rough;
+        owner.Open(rough, kRoughingMask);
+        ASSERT_TRUE(Shows(rough, row.button));
+        EXPECT_DEATH(Click(rough, row.button), "only through its editor's runner");
+        owner.pages.clear();
+    }
+}
+
 TEST_F(ToolPageTest, ButtonsFollowTheChangerTheMaterialAndTheTool) {
     const struct {
         const char* name;

@@ -1,0 +1,253 @@
+// An OK that follows no touch on the CNC dialogs: the mechanics, the presets, the tool changer and
+// the changer opened from a tool page hand back every stored value exactly, values that no field
+// shows as they are and values at the ends of their ranges included.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QDialog>
+
+#include "app/DialogTable.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogDefaults.h"
+#include "dialogs/cnc/CDialogMechanic.h"
+#include "dialogs/cnc/CDialogToolChanger.h"
+#include "dialogs/cnc/CPageCNCRough.h"
+#include "dialogs/cnc/ConfigDialogValues.h"
+#include "dialogs/cnc/PresetsValues.h"
+#include "model/ProgramOptions.h"
+#include "platform/ScriptedServices.h"
+#include "tests/dialogs/cnc/FakePageOwner.h"
+#include "tests/dialogs/cnc/ToolTableScope.h"
+
+namespace {
+
+// The bytes a writer puts into a file: two records with the same bytes store the same values.
+std::string WrittenBytes(const std::function<bool(FILE*)>& write) {
+    FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    EXPECT_TRUE(write(file));
+    std::string bytes(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    return bytes;
+}
+
+std::string ConfigBytes(const CNCConfig& config) {
+    return WrittenBytes([&config](FILE* file) { return config.Write(file); });
+}
+
+std::string OptionsBytes(const ProgramOptions& options) {
+    return WrittenBytes([&options](FILE* file) { return ProgramOptionsWrite(options, file); });
+}
+
+// Shows the dialog and presses its OK without touching anything; true when it closed accepted.
+bool OkUntouched(QDialog& dialog, int okId) {
+    dialog.show();
+    auto* ok = dialog.findChild<QAbstractButton*>(ControlDialog::ControlName(okId));
+    EXPECT_NE(ok, nullptr);
+    if (ok != nullptr)
+        ok->click();
+    const bool accepted = !dialog.isVisible() && dialog.result() == QDialog::Accepted;
+    dialog.hide();
+    return accepted;
+}
+
+// ---- Mechanics -------------------------------------------------------------------------------
+
+TEST(UntouchedOk, TheMechanicsKeepEveryStoredValue) {
+    const ToolTableScope scope; // holds the level and the active configuration
+    gUiLevel = 0;
+    const struct {
+        const char* name;
+        std::function<void(CNCConfig&)> set;
+    } rows[] = {
+        {"values no field shows as they are, changer of capacity 1",
+         [](CNCConfig& c) {
+             c.range_x = 1.0 / 3.0;
+             c.range_y = 1234.56789;
+             c.range_z = 0.05;
+             c.feed_unit = 2;
+             c.rapid_xy = 100.0 / 7.0;
+             c.rapid_z = 0.001;
+             c.backstep = 0.1 + 0.2;
+             c.millstart = 0.005;
+             c.safety_max = false;
+             c.safety_z = 12.34567;
+             c.spindle = 1;
+             c.rev_min = 1.0 / 3.0;
+             c.rev_max = 24000.4;
+             c.use_changer = true;
+             c.num_changer = 1;
+         }},
+        {"the largest changer, feeds in mm/s, a servo spindle",
+         [](CNCConfig& c) {
+             c.range_x = 0.0;
+             c.feed_unit = 0;
+             c.rapid_xy = 1e-4;
+             c.spindle = 2;
+             c.use_changer = true;
+             c.num_changer = kCNCMaxChangerSize;
+         }},
+        {"a fixed speed below the stored maximum, no changer of capacity 1, inch/min, machine zero",
+         [](CNCConfig& c) {
+             c.feed_unit = 4;
+             c.rapid_xy = 2.0 / 3.0;
+             c.safety_max = true;
+             c.spindle = 0;
+             c.rev_min = 100.0;
+             c.rev_max = 10000.0;
+             c.use_changer = false;
+             c.num_changer = 1;
+         }},
+        {"a stored capacity below the range is shown and kept",
+         [](CNCConfig& c) {
+             c.use_changer = true;
+             c.num_changer = 0;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CNCConfig config;
+        row.set(config);
+        if (config.safety_max)
+            config.safety_z = kSafetyAtMachineZero;
+        ScriptedMessageService messages;
+        CDialogMechanic dialog(config, messages);
+        ASSERT_TRUE(OkUntouched(dialog, kMechOk));
+        EXPECT_TRUE(messages.shown.empty());
+        // The file keeps six decimals: the members the dialog shows are compared bit for bit.
+        const CNCConfig& kept = dialog.WorkingCopy();
+        for (const auto& [member, value, stored] : {std::tuple{"range_x", kept.range_x, config.range_x},
+                                                    std::tuple{"range_y", kept.range_y, config.range_y},
+                                                    std::tuple{"range_z", kept.range_z, config.range_z},
+                                                    std::tuple{"rapid_xy", kept.rapid_xy, config.rapid_xy},
+                                                    std::tuple{"rapid_z", kept.rapid_z, config.rapid_z},
+                                                    std::tuple{"backstep", kept.backstep, config.backstep},
+                                                    std::tuple{"millstart", kept.millstart, config.millstart},
+                                                    std::tuple{"safety_z", kept.safety_z, config.safety_z},
+                                                    std::tuple{"rev_min", kept.rev_min, config.rev_min},
+                                                    std::tuple{"rev_max", kept.rev_max, config.rev_max}})
+            EXPECT_EQ(value, stored) << member;
+        EXPECT_EQ(kept.num_changer, config.num_changer);
+        EXPECT_EQ(ConfigBytes(kept), ConfigBytes(config));
+    }
+}
+
+// ---- Presets ---------------------------------------------------------------------------------
+
+TEST(UntouchedOk, ThePresetsKeepEveryOptionAtTheEndsOfItsRange) {
+    const ToolTableScope scope;
+    gUiLevel = 0;
+    const auto atEnd = [](bool high) {
+        ProgramOptions o;
+        o.snap_radius = high ? kPresetsMaxCatchRadius : kPresetsMinCatchRadius;
+        o.max_undos = high ? kPresetsMaxUndoSteps : 0;
+        o.resolution = high ? kPresetsMaxResolution : kPresetsMinResolution;
+        o.autosave = high ? kPresetsMaxAutosaveMinutes : 1;
+        for (const auto& [key, member] :
+             {std::pair{"vfont_height", &o.vfont_height}, std::pair{"ttfont_height", &o.ttfont_height},
+              std::pair{"arrowlen", &o.arrowlen}, std::pair{"dimext", &o.dimext},
+              std::pair{"dimgap", &o.dimgap}}) {
+            const std::optional<ProgramOptionRange> range = ProgramOptionRangeOf(key);
+            EXPECT_TRUE(range.has_value()) << key;
+            if (range)
+                *member = static_cast<float>(high ? range->high : range->low);
+        }
+        return o;
+    };
+    ProgramOptions fractions;
+    fractions.snap_radius = 7.6;
+    fractions.vfont_height = 1.0f / 3.0f;
+    fractions.arrowlen = 2.7182817f;
+    fractions.dimgap = 0.1f;
+    const struct {
+        const char* name;
+        ProgramOptions options;
+    } rows[] = {{"the low ends", atEnd(false)}, {"the high ends", atEnd(true)}, {"fractions", fractions}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedMessageService messages;
+        CDialogDefaults dialog(row.options, messages, nullptr);
+        ASSERT_TRUE(OkUntouched(dialog, kPresetsOk));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(OptionsBytes(dialog.WorkingCopy()), OptionsBytes(row.options));
+    }
+}
+
+// ---- Tool changer ----------------------------------------------------------------------------
+
+TEST(UntouchedOk, TheChangerKeepsItsPocketsAtEitherEndOfTheCapacity) {
+    const ToolTableScope scope;
+    CNCToolTable table;
+    for (int32_t number = 1; number <= 3; ++number) {
+        CNCTool tool;
+        tool.number = number;
+        tool.name = "T" + std::to_string(number);
+        table.tools.push_back(tool);
+    }
+    const struct {
+        uint32_t capacity;
+        std::vector<int32_t> pockets;
+    } rows[] = {
+        {1, {3}},
+        {2, {0, 2}},
+        {kCNCMaxChangerSize,
+         [] {
+             std::vector<int32_t> slots(kCNCMaxChangerSize, 0);
+             slots.front() = 1;
+             slots.back() = 3;
+             return slots;
+         }()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.capacity);
+        CNCConfig config;
+        config.use_changer = true;
+        config.num_changer = row.capacity;
+        CNCToolChanger changer;
+        changer.slots = row.pockets;
+        CDialogToolChanger dialog(table, changer, config, nullptr);
+        ASSERT_TRUE(OkUntouched(dialog, kDialogOk));
+        EXPECT_EQ(dialog.Pockets(), changer);
+        EXPECT_EQ(dialog.Table().tools.size(), table.tools.size());
+    }
+}
+
+// The changer opened from a tool page sizes its pockets by the editor's configuration, not by
+// the active one: an editor whose copy holds a changer of capacity 1 gets one pocket back.
+TEST(UntouchedOk, TheChangerOfAToolPageTakesTheCapacityOfItsEditor) {
+    const ToolTableScope scope;
+    gCNCConfig.use_changer = true;
+    gCNCConfig.num_changer = 8;
+    FakePageOwner owner;
+    CNCConfig editorConfig;
+    editorConfig.use_changer = true;
+    editorConfig.num_changer = 1;
+    owner.config = editorConfig;
+    CNCToolTable tools;
+    tools.changer.slots = {0};
+    owner.tools = tools;
+    ScriptedDialogRunner runner;
+    runner.script = [](QDialog& dialog) {
+        EXPECT_TRUE(OkUntouched(dialog, kDialogOk));
+        return dialog.result();
+    };
+    owner.dialogs = &runner;
+    CPageCNCRough rough;
+    owner.Open(rough, 0x8E3D);
+    ASSERT_TRUE(Shows(rough, ToolPageControl::kToolChanger));
+    Click(rough, ToolPageControl::kToolChanger);
+    ASSERT_TRUE(owner.tools.has_value());
+    EXPECT_EQ(owner.tools->changer.slots, std::vector<int32_t>{0});
+    EXPECT_EQ(owner.config->num_changer, 1u);
+}
+
+} // namespace
