@@ -421,7 +421,7 @@ GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
     return GBox2FromCorners({x0, y0, 0.0}, {x1, y1, 0.0});
 }
 
-std::optional<std::vector<QRect>> GGDIDevice::HoverChangePart(const std::vector<GBox2>& now) const {
+std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes) const {
     const QRect all(QPoint(0, 0), window_->size());
     const int reach = DrawnReachPixels();
     // Pixel columns and rows as far as the box reaches, held to a little beyond the view so that
@@ -434,23 +434,22 @@ std::optional<std::vector<QRect>> GGDIDevice::HoverChangePart(const std::vector<
     };
     std::vector<QRect> parts;
     QRect bounds;
-    for (const std::vector<GBox2>* boxes : {&hoveredBoxes_, &now})
-        for (const GBox2& box : *boxes) {
-            if (box.IsEmpty())
-                continue;
-            const QRect drawn(QPoint(static_cast<int>(std::floor(column(box.xmin))),
-                                     static_cast<int>(std::floor(row(box.ymax)))),
-                              QPoint(static_cast<int>(std::ceil(column(box.xmax))),
-                                     static_cast<int>(std::ceil(row(box.ymin)))));
-            const QRect part = drawn.adjusted(-reach, -reach, reach, reach) & all;
-            if (part.isEmpty())
-                continue;
-            parts.push_back(part);
-            bounds |= part;
-        }
+    for (const GBox2& box : boxes) {
+        if (box.IsEmpty())
+            continue;
+        const QRect drawn(QPoint(static_cast<int>(std::floor(column(box.xmin))),
+                                 static_cast<int>(std::floor(row(box.ymax)))),
+                          QPoint(static_cast<int>(std::ceil(column(box.xmax))),
+                                 static_cast<int>(std::ceil(row(box.ymin)))));
+        const QRect part = drawn.adjusted(-reach, -reach, reach, reach) & all;
+        if (part.isEmpty())
+            continue;
+        parts.push_back(part);
+        bounds |= part;
+    }
     if (2LL * bounds.width() * bounds.height() > static_cast<long long>(all.width()) * all.height())
         return std::nullopt;
-    // Many hovered objects (a group's children) are drawn as the one rectangle around them.
+    // Many objects (a group's children) are drawn as the one rectangle around them.
     constexpr size_t kMostParts = 16;
     if (parts.size() > kMostParts)
         parts.assign(1, bounds);
@@ -562,6 +561,19 @@ void GGDIDevice::DrawModelImage(const std::vector<QRect>* parts, const QRegion& 
 
 namespace {
 
+bool SamePen(const GPen& a, const GPen& b) {
+    return a.colour == b.colour && a.style == b.style && a.fill == b.fill;
+}
+
+// Whether the styles draw alike: the same colours and pens.
+bool SameDrawStyle(const DrawStyle& a, const DrawStyle& b) {
+    return a.background == b.background && a.gridColour == b.gridColour &&
+           a.selectedColour == b.selectedColour && a.dimmedColour == b.dimmedColour &&
+           a.operatorColour == b.operatorColour && SamePen(a.newObjectPen, b.newObjectPen) &&
+           a.printCamSymbols == b.printCamSymbols &&
+           std::equal(a.pens.begin(), a.pens.end(), b.pens.begin(), SamePen);
+}
+
 // The image's pixels moved by the shift in place; the rows and columns it uncovers keep what
 // they held.
 void ShiftPixels(QImage& image, const QPoint& shift) {
@@ -651,13 +663,37 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
     // Gathering the boxes of changed objects renews their change stamps: it comes before the key.
     std::vector<GBox2> hoveredNow;
     const bool hoveredKnown = modeler && modeler->HoveredDrawnBoxes(hoveredNow);
+    const bool imageKept = modelImageValid_ && modelImage_.size() == size;
+    const bool reusable = reuseAllowed_ && imageKept;
+    std::vector<GBox2> changedNow;
+    const bool changedKnown =
+        imageKept && modeler && modeler->ChangedDrawnBoxes(modelKey_.model.rootStamp, changedNow);
     const ModelImageKey key = CurrentModelImageKey();
-    const bool reusable = reuseAllowed_ && modelImageValid_ && modelImage_.size() == size;
-    ModelImageKey hoverAside = modelKey_;
-    hoverAside.model.hovered = key.model.hovered;
-    const bool hoverChangedAlone = reusable && !(key == modelKey_) && hoverAside == key;
-    const std::optional<std::vector<QRect>> hoverPart =
-        hoverChangedAlone && hoveredKnown && hoveredBoxesKnown_ ? HoverChangePart(hoveredNow) : std::nullopt;
+    // When only the hover or the objects changed, the image is drawn again where the objects
+    // concerned were drawn and are drawn now. Outside a reuse (the frame after an edit) that
+    // holds for a change of the objects alone, in the drawing style the image was drawn in.
+    ModelImageKey changeAside = modelKey_;
+    changeAside.model.hovered = key.model.hovered;
+    changeAside.model.rootStamp = key.model.rootStamp;
+    const bool editAlone = imageKept && key.model.rootStamp != modelKey_.model.rootStamp &&
+                           key.model.hovered == modelKey_.model.hovered && modelStyle_ &&
+                           SameDrawStyle(*modelStyle_, CurrentDrawStyle());
+    std::optional<std::vector<QRect>> changePart;
+    if ((reusable || editAlone) && !(key == modelKey_) && changeAside == key) {
+        std::vector<GBox2> boxes;
+        bool known = true;
+        if (key.model.hovered != modelKey_.model.hovered) {
+            known = hoveredKnown && hoveredBoxesKnown_;
+            boxes.insert(boxes.end(), hoveredBoxes_.begin(), hoveredBoxes_.end());
+            boxes.insert(boxes.end(), hoveredNow.begin(), hoveredNow.end());
+        }
+        if (key.model.rootStamp != modelKey_.model.rootStamp) {
+            known = known && changedKnown;
+            boxes.insert(boxes.end(), changedNow.begin(), changedNow.end());
+        }
+        if (known)
+            changePart = ChangePart(boxes);
+    }
     if (previewAllowed_ && modelImageValid_ && modelImage_.size() == size) {
         if (const std::optional<QTransform> zoom = ZoomBetween(modelKey_, key)) {
             ShowZoomPreview(*zoom);
@@ -666,13 +702,14 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
     }
     exactFramePending_ = false;
     QRect changed;
-    if (reusable && (key == modelKey_ || hoverPart)) {
-        // The model is the image's, or is once the part where the hover changed is drawn again:
+    if ((reusable && key == modelKey_) || changePart) {
+        // The model is the image's, or is once the part where the hover or the objects changed
+        // is drawn again:
         // that part and the pixels the last overlay covered come back.
         QRegion back(overlayDamage_);
-        if (hoverPart && !hoverPart->empty()) {
-            DrawModelImage(&*hoverPart);
-            for (const QRect& part : *hoverPart)
+        if (changePart && !changePart->empty()) {
+            DrawModelImage(&*changePart);
+            for (const QRect& part : *changePart)
                 back += part;
         }
         QPainter painter(&backBuffer_);
@@ -692,6 +729,7 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
     // Drawing the model may change what the key reads (the objects a tool hides are hidden and
     // shown again): the key is taken after it.
     modelKey_ = CurrentModelImageKey();
+    modelStyle_ = CurrentDrawStyle();
     modelImageValid_ = true;
     // Where the hovered objects are drawn in the image, for the next hover change.
     hoveredBoxes_ = std::move(hoveredNow);

@@ -39,6 +39,7 @@
 #include <QWidget>
 
 #include "app/GMarkSprites.h"
+#include "model/DrawStyle.h"
 #include "model/GRasterDevice.h"
 
 class QPainter;
@@ -196,10 +197,10 @@ private:
     // The model image (and the layer with it) moved by the pixels, the uncovered strips and the
     // old frame drawn again.
     void PanModelImage(const QPoint& shift);
-    // The pixel rectangles where the hovered objects were drawn when the image was and are drawn
-    // now (the drawn boxes given), with the reach of marks and pens; nullopt when their bounds
-    // are more than half the view.
-    std::optional<std::vector<QRect>> HoverChangePart(const std::vector<GBox2>& now) const;
+    // The pixel rectangles of the drawn boxes given (where objects were drawn when the image was
+    // and are drawn now), with the reach of marks and pens; nullopt when their bounds are more
+    // than half the view.
+    std::optional<std::vector<QRect>> ChangePart(const std::vector<GBox2>& boxes) const;
     // How far in pixels what an object draws may reach beyond its drawn box (marks, symbols,
     // pen widths).
     int DrawnReachPixels() const;
@@ -257,6 +258,8 @@ private:
     bool previewAllowed_ = false;
     bool exactFramePending_ = false;
     ModelImageKey modelKey_;
+    // The drawing style the model image was drawn in.
+    std::optional<DrawStyle> modelStyle_;
     uint64_t modelImagesDrawn_ = 0;
     // The pen and current point the model's drawing left: the overlay starts from them.
     GPen modelEndPen_{};

@@ -11,7 +11,8 @@
 //   whose hover is drawn in the model, so that every change of the hovered object draws the model
 //   again where the objects were and are; with overlay_alone_ms and drawn_share (the pixels drawn
 //   per move over the view's);
-// - BM_ViewTypeIntoText: a keystroke into a TrueType text of 2,000 characters shown in the view.
+// - BM_ViewTypeIntoText: a keystroke into a TrueType text of 2,000 characters shown in the view,
+//   with drawn_share (the pixels of the model drawn again per keystroke over the view's).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -264,17 +265,21 @@ void BM_ViewTypeIntoText(benchmark::State& state) {
     }
     const std::chrono::duration<double, std::milli> frames = std::chrono::steady_clock::now() - frameStart;
     const uint64_t framesBefore = bench->Device().FramesDrawn();
+    double drawnPixels = 0.0;
     for (auto _ : state) {
         isTyped = !isTyped;
         text->SetText(isTyped ? typed : plain);
         bench->document.SetModified(true);
         bench->document.Redraw();
+        drawnPixels += static_cast<double>(bench->Device().ModelPixelsDrawn());
     }
     if (bench->Device().FramesDrawn() - framesBefore < static_cast<uint64_t>(state.iterations()))
         state.SkipWithError("a keystroke did not draw the view");
     state.counters["objects"] = bench->made;
     state.counters["layout_ms"] = layout.count() / 8;
     state.counters["frame_ms"] = frames.count() / 4;
+    state.counters["drawn_share"] = drawnPixels / (static_cast<double>(kViewBenchWidth) * kViewBenchHeight) /
+                                    static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ViewTypeIntoText)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -140,6 +140,15 @@ public:
         boxes.clear();
         return false;
     }
+    // The drawn boxes (view coordinates), before and after, of the model's objects that changed
+    // since the model's change stamp (GViewModelKey::rootStamp) was `since`, so that a view that
+    // kept its drawing of the model then draws again only there; false when they are not all
+    // known.
+    virtual bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes) {
+        static_cast<void>(since);
+        boxes.clear();
+        return false;
+    }
     // Runs the view's own drawing (grid, marks) with the host's document active, so that it
     // reads that document's drawing style; a host without documents just runs it.
     virtual void DrawInDocument(const std::function<void()>& draw) { draw(); }

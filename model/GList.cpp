@@ -27,6 +27,8 @@ constexpr float kOpenBoxHalfSize = 14560.0f;
 // The most stale children a list notes one by one before it forms its box unions again from
 // all of them.
 constexpr size_t kMaxStaleChildren = 1024;
+// The drawn boxes of changed children a list keeps; beyond them the changes count as lost.
+constexpr size_t kMostDrawnChanges = 256;
 
 // True when the part does not reach any side of the union: the union stays as it is when the
 // part is taken out, since other boxes reach every side. An empty part is inside everything.
@@ -622,6 +624,8 @@ GBox2 GList::GatherBoxIn(const GeoAxes& frame) {
                 GatherAllChildBoxes(BoxPass::Union);
                 break;
             }
+    if (boxPass_ == BoxPass::All)
+        drawnChangesLost_ = true;
     gatheringBoxes_ = true;
     GBox2 box;
     GBox2 children;
@@ -650,6 +654,12 @@ GBox2 GList::GatherBoxIn(const GeoAxes& frame) {
         }
     }
     gatheringBoxes_ = false;
+    if (drawnChangesLost_ || drawnChanges_.size() > kMostDrawnChanges) {
+        drawnChanges_.clear();
+        drawnChangesFrom_ = ChangeStamp();
+        drawnChangesLost_ = false;
+    }
+    drawnChangesGathered_ = ChangeStamp();
     boxFrame_ = frame;
     boxPass_ = BoxPass::Changed;
     givenUnion_ = box;
@@ -659,12 +669,50 @@ GBox2 GList::GatherBoxIn(const GeoAxes& frame) {
 }
 
 void GList::GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children) {
+    // A child changed since the last gathering (also by the gathering, which may lay it out
+    // again) has been drawn within its drawn box as then gathered (and as it holds now, should
+    // it have been gathered elsewhere since).
+    const bool noting = !drawnChangesLost_;
+    std::optional<GBox2> before;
+    if (noting) {
+        before = child.DrawnBox();
+        if (before)
+            before->Union(child.givenCachedBox_);
+    }
     child.givenBox_ = child.GetBoxIn(frame);
     child.givenCachedBox_ = child.GetCachedBox();
     child.boxStale_ = child.BoxFollowsView();
     box.Union(child.givenBox_);
     children.Union(child.givenCachedBox_);
     NoteChildDrawnBox(child);
+    if (noting && child.ChangeStamp() > drawnChangesGathered_) {
+        const std::optional<GBox2> after = child.DrawnBox();
+        const auto* nested = dynamic_cast<const GList*>(&child);
+        std::vector<GBox2> nestedBoxes;
+        if (before && after) {
+            drawnChanges_.push_back({ChangeStamp(), *before});
+            drawnChanges_.push_back({ChangeStamp(), *after});
+        } else if (!before && !after && nested &&
+                   nested->ChangedDrawnBoxesSince(drawnChangesGathered_, nestedBoxes) &&
+                   !nestedBoxes.empty()) {
+            // A list without a drawn box (a plane) whose children changed: where they were and
+            // are drawn. A list that changed in itself alone notes nothing and counts as lost.
+            for (const GBox2& nestedBox : nestedBoxes)
+                drawnChanges_.push_back({ChangeStamp(), nestedBox});
+        } else {
+            drawnChangesLost_ = true;
+        }
+    }
+}
+
+bool GList::ChangedDrawnBoxesSince(uint64_t since, std::vector<GBox2>& boxes) const {
+    boxes.clear();
+    if (drawnChangesLost_ || since < drawnChangesFrom_)
+        return false;
+    for (const DrawnChange& change : drawnChanges_)
+        if (change.stamp > since)
+            boxes.push_back(change.box);
+    return true;
 }
 
 void GList::ChildBoxStale(GObject& child) {
@@ -982,6 +1030,7 @@ void GList::ChildLeftStoredCopy(GObject& child) {
 
 void GList::ChildrenRelinked() {
     DropDrawIndex();
+    drawnChangesLost_ = true;
     childrenAsStored_ = false;
     changedSinceStored_.clear();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,6 +122,12 @@ public:
     // True while the boxes the last GetBoxIn gathered stand: only children marked stale since
     // have boxes to gather again.
     bool AreChildBoxesGathered() const { return boxPass_ == BoxPass::Changed; }
+    // The drawn boxes (GObject::DrawnBox) the children that changed after the list's change stamp
+    // was `since` had before and have after the change, as their boxes were gathered again since;
+    // false when they are not all known (a child without a drawn box changed, children were
+    // linked or unlinked, or the boxes were gathered anew), so that whatever shows the list must
+    // be drawn again whole.
+    bool ChangedDrawnBoxesSince(uint64_t since, std::vector<GBox2>& boxes) const;
     GBox2 StoreBox(const GBox2& box) override;
     void SetSelectionMark(uint32_t bits) override;
     void Select(int mode, GSelectListBase* list, GObject* plane) override;
@@ -298,6 +305,18 @@ private:
     bool childrenAsStored_ = false;
     std::vector<GObject*> changedSinceStored_;
     DrawIndexOwner drawIndex_;
+    // The drawn boxes of changed children, before and after, each with the list's change stamp
+    // when it was gathered; complete for changes after drawnChangesFrom_ (set when a gathering
+    // ends after they were lost). drawnChangesGathered_: the list's stamp when the last
+    // gathering ended, which tells the children changed since (their stamps are later).
+    struct DrawnChange {
+        uint64_t stamp = 0;
+        GBox2 box;
+    };
+    std::vector<DrawnChange> drawnChanges_;
+    uint64_t drawnChangesFrom_ = UINT64_MAX;
+    uint64_t drawnChangesGathered_ = 0;
+    bool drawnChangesLost_ = true;
 };
 
 // The object's drawn box (GObject::DrawnBox) in view coordinates, when every list above it has

@@ -760,6 +760,7 @@ public:
     void DrawViewHover(GDevice& device) override;
     GViewModelKey ViewModelKey() const override;
     bool HoveredDrawnBoxes(std::vector<GBox2>& boxes) override;
+    bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes) override;
     void DrawInDocument(const std::function<void()>& draw) override;
 
 private:

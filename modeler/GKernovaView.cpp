@@ -181,6 +181,15 @@ GViewModelKey GKernova::ViewModelKey() const {
     return key;
 }
 
+bool GKernova::ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes) {
+    GKernovaActivation active(*this);
+    boxes.clear();
+    // The boxes of what changed since they were last gathered are gathered now.
+    ModelBox();
+    const GRoot* root = LiveRoot();
+    return root && root->ChangedDrawnBoxesSince(since, boxes);
+}
+
 bool GKernova::HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
     GKernovaActivation active(*this);
     boxes.clear();

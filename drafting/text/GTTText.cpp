@@ -612,6 +612,12 @@ GBox2 GTTText::GetBoxIn(const GeoAxes& frame) {
     return StoreBox(box);
 }
 
+std::optional<GBox2> GTTText::DrawnBox() const {
+    if (ShowsGuides() || !children_.IsEmpty() || IsTextEmpty())
+        return std::nullopt;
+    return GetCachedBox();
+}
+
 GObject* GTTText::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
     if ((record.filterMask & 0x480006) == 0 || this == record.excludedFirst || this == record.excludedSecond)
         return nullptr;

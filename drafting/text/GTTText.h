@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
     void Output(GDevice& device) override;
     void DrawCached(GDevice& device) override { Draw(device); }
     GBox2 GetBoxIn(const GeoAxes& frame) override;
+    // The box its list last gathered, which holds the filled region and the layout. Nothing for
+    // an empty text (its marker is sized in pixels) and while the guides are shown or a path is
+    // linked, which reach beyond it.
+    std::optional<GBox2> DrawnBox() const override;
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     // Moves the loops and the region with the text part (nothing when frozen).
     void Move(const GeoVec3& vector) override;

@@ -125,7 +125,7 @@ GText::GText() = default;
 GText::GText(const GeoAxes& frame, std::string_view text)
     : frame_(GeoAxesInitAt(frame.origin)), angle_(GeoVec3AngleXY(frame.xAxis)) {
     SetFrameDirection(GeoVec3{std::cos(angle_), std::sin(angle_), 0.0});
-    SetText(text);
+    StoreText(text);
 }
 
 GText::GText(const GText& other)
@@ -141,10 +141,17 @@ GText::~GText() {
 // ---- String and font -------------------------------------------------------------------------
 
 void GText::SetText(std::string_view text) {
+    // The object changed with its string: the views and the undo store learn of it at once,
+    // not when it is next laid out.
+    if (StoreText(text))
+        TextObject().MarkChanged();
+}
+
+bool GText::StoreText(std::string_view text) {
     if (!isEmpty_ && text == text_)
-        return;
+        return false;
     if (isEmpty_ && text.empty())
-        return;
+        return false;
     // Typing changes a character or two of a long text: the glyphs of the rest are kept for the
     // next build.
     std::vector<std::unique_ptr<GGlyph>> old;
@@ -159,6 +166,7 @@ void GText::SetText(std::string_view text) {
     lineCount_ = 1 + static_cast<uint32_t>(std::count(text_.begin(), text_.end(), '\n'));
     if (!old.empty())
         keptGlyphs_ = KeptGlyphs(oldText, old, text_);
+    return true;
 }
 
 void GText::SetFont(const GFont& font) {

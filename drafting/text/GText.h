@@ -175,6 +175,9 @@ protected:
     void ClearBits(uint8_t bits) { state_ &= static_cast<uint8_t>(~bits); }
     void SetBits(uint8_t bits) { state_ |= bits; }
     void DropGlyphs();
+    // Takes the string (the glyphs of the rest kept for the next build); false when it is the
+    // text's already. SetText besides renews the object's change stamp.
+    bool StoreText(std::string_view text);
 
     // The record bodies of the two text kinds differ only in "bold" (TrueType only), when
     // "tangle" is written, and in the compact rows of the older format versions.

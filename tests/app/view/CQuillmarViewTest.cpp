@@ -18,6 +18,7 @@
 #include <memory>
 #include <numbers>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/GGDIDevice.h"
@@ -27,6 +28,8 @@
 #include "app/document/CDialogSelectSnap.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/view/CQuillmarView.h"
+#include "drafting/fonts/TTGlyphSource.h"
+#include "drafting/text/GTTText.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GGroup.h"
@@ -1073,6 +1076,17 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
             Press(click, Qt::LeftButton, Qt::NoButton);
             Release(click, Qt::LeftButton);
         }
+        // A TrueType text among the curves, typed into during the run.
+        uint64_t textId = 0;
+        std::string typed = "Type\nover the curves";
+        if (TTFaceFind("DejaVu Sans", false)) {
+            GFont font("DejaVu Sans");
+            font.height = 4.0f;
+            GeoAxes frame = GeoAxesInitIdentity();
+            frame.origin = GeoVec3{30.0 + seed % 20, 30, 0};
+            document.BeginChange();
+            textId = document.AddObject(std::make_unique<GTTText>(font, frame, typed, "typed"))->GetId();
+        }
         document.SetModified(false);
         Move(PixelOf(50, -12), Qt::NoButton);
         Move(PixelOf(50, -13), Qt::NoButton);
@@ -1152,6 +1166,36 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
                 if (edits > 0 && next(3) == 0) {
                     document.Undo();
                     --edits;
+                } else if (textId != 0 && next(2) == 0) {
+                    // A keystroke into the text: a letter put in or taken out somewhere in it.
+                    const size_t at = static_cast<size_t>(next(static_cast<int>(typed.size())));
+                    if (next(2) == 0 && typed.size() > 4 && typed[at] != '\n')
+                        typed.erase(at, 1);
+                    else
+                        typed.insert(typed.begin() + static_cast<std::ptrdiff_t>(at),
+                                     static_cast<char>('a' + next(26)));
+                    // From a model image of the view as it is (not a scaled preview's), nothing
+                    // hovered.
+                    Move(PixelOf(50, -12), Qt::NoButton);
+                    ExpectSameAsFullRedraw("before a keystroke");
+                    // Undo puts back copies: the text is found by its id.
+                    auto* text = dynamic_cast<GTTText*>(document.LiveRoot()->FindById(textId));
+                    ASSERT_NE(text, nullptr);
+                    document.BeginChange();
+                    text->SetText(typed);
+                    document.SetModified(true);
+                    ++edits;
+                    const uint64_t modelDrawn = Device().ModelImagesDrawn();
+                    document.Redraw();
+                    EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << "the keystroke drew the model";
+                    const QRect part = Device().ModelPartDrawn();
+                    const QSize shown = Device().ModelImage().size();
+                    // A picture draws beyond any box it knows: with one, the whole model is drawn.
+                    if (!picture) {
+                        EXPECT_LT(2 * part.width() * part.height(), shown.width() * shown.height())
+                            << "only the text's part drawn: " << part.width() << " x " << part.height();
+                    }
+                    ExpectSameAsFullRedraw("after a keystroke");
                 } else {
                     GObject* curve = curves[static_cast<size_t>(next(static_cast<int>(curves.size()) - 1))];
                     document.BeginChange();
