@@ -60,7 +60,10 @@ const Drawing& TheDrawing() {
 
 std::string WriteDrawing() {
     std::string text;
-    DxfWriter(nullptr, DxfLineEnds::CrLf).Write(const_cast<GList&>(TheDrawing().list), text);
+    // A failed write gives no text, which the checks before the timing report.
+    if (DxfWriter(nullptr, DxfLineEnds::CrLf).Write(const_cast<GList&>(TheDrawing().list), text).status ==
+        DxfWriteStatus::Failed)
+        return {};
     return text;
 }
 
@@ -132,7 +135,8 @@ std::unique_ptr<GKernova> LabelDrawing(Labels kind) {
 std::string WriteModel(GKernova& model) {
     GKernovaActivation activation(model);
     std::string text;
-    DxfWriter(nullptr, DxfLineEnds::CrLf).Write(*model.LiveRoot(), text);
+    if (DxfWriter(nullptr, DxfLineEnds::CrLf).Write(*model.LiveRoot(), text).status == DxfWriteStatus::Failed)
+        return {};
     return text;
 }
 

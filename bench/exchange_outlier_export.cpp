@@ -61,15 +61,16 @@ enum class Format { Dxf, Svg };
 
 void TimeExport(benchmark::State& state, GList& list, Format format) {
     std::string text;
+    bool failed = false;
     for (auto _ : state) {
         text.clear();
-        if (format == Format::Dxf)
-            DxfWriter(nullptr, DxfLineEnds::CrLf).Write(list, text);
-        else
-            SvgWriteList(list, DxfLineEnds::CrLf, text);
+        const DxfWriteReport report = format == Format::Dxf
+                                          ? DxfWriter(nullptr, DxfLineEnds::CrLf).Write(list, text)
+                                          : SvgWriteList(list, DxfLineEnds::CrLf, text);
+        failed |= report.status == DxfWriteStatus::Failed;
         benchmark::DoNotOptimize(text.data());
     }
-    if (text.empty()) {
+    if (text.empty() || failed) {
         std::fprintf(stderr, "exchange_outlier_export: nothing was written\n");
         std::abort();
     }

@@ -24,7 +24,10 @@ void BM_PointListCurvesToSvg(benchmark::State& state) {
         PointsReadReport report;
         std::unique_ptr<GGroup> group = PointsReadGroup(kPoints, "points", options, report);
         std::string svg;
-        SvgWriteList(*group, DxfLineEnds::Lf, svg);
+        if (SvgWriteList(*group, DxfLineEnds::Lf, svg).status == DxfWriteStatus::Failed) {
+            state.SkipWithError("the points were not written as SVG");
+            return;
+        }
         benchmark::DoNotOptimize(svg.data());
     }
 }

@@ -73,8 +73,9 @@ struct Document {
 
     Document() {
         BuildModel(model);
-        GWriteDocument(model, file);
-        text = Contents(file);
+        // A failed write leaves the text empty, which the benchmarks report.
+        if (GWriteDocument(model, file).IsComplete())
+            text = Contents(file);
     }
     ~Document() { std::fclose(file); }
 };
@@ -116,7 +117,10 @@ void BM_WriteDocument(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::FILE* file = EmptyFile(document.file);
-        GWriteDocument(document.model, file);
+        if (!GWriteDocument(document.model, file).IsComplete()) {
+            state.SkipWithError("the document could not be written");
+            return;
+        }
         std::fflush(file);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         writing += took.count();

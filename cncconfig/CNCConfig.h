@@ -157,7 +157,7 @@ public:
 
     // Writes the block with its macros at the stream's position. False for a null stream or when
     // a byte did not reach the stream.
-    bool Write(FILE* stream) const;
+    [[nodiscard]] bool Write(FILE* stream) const;
     // Writes the configuration file (*.ccnf) at `path`, the block alone, through
     // GWriteFileAtomically: the old file is replaced only by a complete one.
     GFileWrite Save(const std::string& path) const;

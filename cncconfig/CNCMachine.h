@@ -36,7 +36,7 @@ public:
     void Assign(const CNCMachine& source) { *this = source; }
 
     // Writes the machine's block, its name line carrying the configuration's `machine` text.
-    bool Write(FILE* stream) const;
+    [[nodiscard]] bool Write(FILE* stream) const;
     // Reads the "#MACHINE" block that follows, up to and including its "#END", into this record,
     // which starts from a default machine so that nothing of the machine read before stays. A
     // block without its own configuration or changer keeps the defaults and never takes those of
@@ -113,7 +113,7 @@ void CNCMachineSelect(int32_t index);
 void CNCCommitActiveConfiguration(const CNCConfig& config);
 
 // "#MACHINELIST" and every machine of gCNCMachineList.
-bool CNCMachineListWrite(FILE* stream);
+[[nodiscard]] bool CNCMachineListWrite(FILE* stream);
 // Replaces gCNCMachineList with the file's machines, one of them active. The file is
 // "#MACHINELIST" followed by machine blocks and nothing else; gCNCMachineList changes only when
 // it was read whole, otherwise the outcome names the problem and its line.

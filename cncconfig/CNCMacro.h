@@ -56,7 +56,7 @@ public:
     // Writes the entry "#MACRO", name, origin and code. The name is escaped within its quotes, and
     // a backslash or closing brace in the code is protected by a backslash, so that every macro
     // reads back as it was. True when every byte reached the stream.
-    bool Write(FILE* stream) const;
+    [[nodiscard]] bool Write(FILE* stream) const;
 
 private:
     std::string name_;
@@ -78,4 +78,4 @@ bool CNCMacroListRead(GSettingsReader& reader, std::unique_ptr<CNCMacro>& macros
 // Writes the block "#MACROS", the entries in list order and the block's closing "#END" (the only
 // "#END" that follows the macros: the configuration block ends with it too). True when every byte
 // reached the stream.
-bool CNCMacroListWrite(FILE* stream, const CNCMacro* head);
+[[nodiscard]] bool CNCMacroListWrite(FILE* stream, const CNCMacro* head);

@@ -28,7 +28,7 @@ struct CNCMaterial {
     double FeedPerTooth(double diameter) const;
 
     // Writes the "#MATERIAL" block with every key.
-    bool Write(FILE* stream) const;
+    [[nodiscard]] bool Write(FILE* stream) const;
     // Reads the next "#MATERIAL" block into this record, which starts from the defaults.
     // Missing "fz1" and "fz3" are taken on the straight line through 0 and the 10 mm value.
     // False when the keyword does not follow (stream restored) or on a problem of a value (the
@@ -70,7 +70,7 @@ public:
     void MoveDown();
 
     // "#MATLIST" ... "#END".
-    bool Write(FILE* stream) const;
+    [[nodiscard]] bool Write(FILE* stream) const;
     // Replaces the list with the block at the stream, up to and including its "#END". The list
     // changes only when the whole block was read: no "#MATLIST" ahead, a value that is no value
     // of its key or a block without its "#END" is a problem and leaves the list as it was.
@@ -101,7 +101,7 @@ public:
     // The tool position in pocket k (1-based), 0 outside.
     int32_t Slot(int32_t pocket) const;
 
-    bool Write(FILE* stream) const;
+    [[nodiscard]] bool Write(FILE* stream) const;
     // Replaces the pockets with the "#TOOLCHANGER" block at the stream. A size above
     // kCNCChangerMaxSlots is cut to it; "T" lines outside the size are dropped. No
     // "#TOOLCHANGER" ahead (stream restored) and a size or entry that is no unsigned integer are

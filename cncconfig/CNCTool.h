@@ -133,7 +133,7 @@ public:
     std::string StoreProblem() const;
     // Writes the block and its cutting entries, undefined values left out. Writes nothing and
     // answers false when StoreProblem finds one.
-    bool Write(FILE* stream) const;
+    [[nodiscard]] bool Write(FILE* stream) const;
     // Reads the next "#TOOL" block into this record, which starts from the defaults (nothing of
     // an earlier block stays). Names that break the rule for stored names are held within it,
     // each with a note. False when the keyword is absent (stream restored); false with the

@@ -40,13 +40,13 @@ std::string CNCToolExchangeProblem(const CNCToolTable& table, bool markedOnly);
 // C library's ctime form), the column header, one line per tool. Undefined values are "-"; in
 // German ('.' written as ',') decimal commas. Names are quoted where the import would read them
 // otherwise. Writes nothing and answers false when CNCToolExchangeProblem finds a problem.
-bool CNCToolTableExportCSV(const CNCToolTable& table, FILE* stream, std::time_t when);
+[[nodiscard]] bool CNCToolTableExportCSV(const CNCToolTable& table, FILE* stream, std::time_t when);
 
 // Writes the ticked tools as "[ToolList]" for an outside control, numbered by their table
 // positions, the changer pocket (+1) as "numP", and "numTools" last without a line break.
 // Undefined diameters and lengths are left out, never written as the marker. Writes nothing and
 // answers false when a ticked tool's name breaks the rule for stored names.
-bool CNCToolTableExportIni(const CNCToolTable& table, FILE* stream);
+[[nodiscard]] bool CNCToolTableExportIni(const CNCToolTable& table, FILE* stream);
 
 // The tool number of the outside control for a kind; 0 for kinds it does not know.
 int32_t CNCToolTypeControlNumber(int32_t type);

@@ -85,9 +85,9 @@ public:
     std::string StoreProblem(bool markedOnly = false) const;
     // Every tool, feeds in mm/s ("feed_unit 0"). Writes nothing and answers false when
     // StoreProblem finds one.
-    bool Write(FILE* stream) const;
+    [[nodiscard]] bool Write(FILE* stream) const;
     // Only the ticked tools.
-    bool WriteMarked(FILE* stream) const;
+    [[nodiscard]] bool WriteMarked(FILE* stream) const;
     // Replaces the tools with the block at the stream, feeds converted to mm/s. The block has no
     // closing keyword: it ends at the end of the stream or at a keyword that is no tool. The
     // tools change only when the block was read whole: no "#TOOLLIST" ahead (stream restored), a
@@ -104,7 +104,7 @@ public:
 private:
     int32_t InsertCopyAt(int32_t position);
     void RenumberIndexes();
-    bool WriteTools(FILE* stream, bool markedOnly) const;
+    [[nodiscard]] bool WriteTools(FILE* stream, bool markedOnly) const;
     bool ReadBlock(GSettingsReader& reader, bool merge);
 };
 
@@ -133,7 +133,7 @@ inline constexpr std::string_view kCNCTechnologyFileName = "Quillmar.ctcl";
 
 // "#TOOLLIST", "#TOOLCHANGER" and "#MATLIST" of gToolTable. Writes nothing and answers false
 // when CNCTechnologyStoreProblem finds a problem.
-bool CNCTechnologyWrite(FILE* stream);
+[[nodiscard]] bool CNCTechnologyWrite(FILE* stream);
 // Why the table cannot be written as a technology file: the first tool or material whose name
 // breaks the rule for stored names; empty when it can.
 std::string CNCTechnologyStoreProblem(const CNCToolTable& table);

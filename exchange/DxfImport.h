@@ -15,7 +15,7 @@ class GObject;
 
 // What a read into a model's terms gives: the new group (not rigid, not a unit, new id and
 // default name), the model's layer table with the file's layers entered, and the report.
-struct DxfDetachedRead {
+struct [[nodiscard]] DxfDetachedRead {
     std::unique_ptr<GGroup> group; // null when the read failed
     LayerTable layers;
     DxfReadReport report;

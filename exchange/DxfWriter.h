@@ -40,7 +40,7 @@ enum class DxfWriteStatus : uint8_t {
     Failed = 2,   // no text arrived whole (no stream, a failed open, a write error)
 };
 
-struct DxfWriteReport {
+struct [[nodiscard]] DxfWriteReport {
     DxfWriteStatus status = DxfWriteStatus::Complete;
     // Why the write failed (with the file when there is one); empty otherwise.
     std::string problem;

@@ -27,7 +27,7 @@ ExchangeNumberRead ExchangeScanLongNumber(std::string_view text, const char* dig
 
 // The stream's bytes from its position to its end, for an import. False, with the problem in
 // words, when there is no stream or it could not be read.
-bool ExchangeReadImportStream(std::FILE* stream, std::string& bytes, std::string& problem);
+[[nodiscard]] bool ExchangeReadImportStream(std::FILE* stream, std::string& bytes, std::string& problem);
 
 // "; " (unless the message is empty), the count and the words after it; nothing for a count of 0.
 void ExchangeAppendCount(std::string& message, int64_t count, std::string_view what);

@@ -46,7 +46,7 @@ struct DxfSkipped {
 };
 
 // The outcome of one read.
-struct DxfReadReport {
+struct [[nodiscard]] DxfReadReport {
     DxfReadStatus status = DxfReadStatus::Complete;
     // The first problem and the line (from 1) where it was met; 0 and empty when none.
     int64_t line = 0;

@@ -68,7 +68,7 @@ void HpglClipboardText(GKernova& model, GClipboard& clipboard, std::string& out)
 inline constexpr double kHpglDefaultP1[2] = {603.0, 521.0};
 inline constexpr double kHpglDefaultP2[2] = {10603.0, 7721.0};
 
-struct HpglReadReport {
+struct [[nodiscard]] HpglReadReport {
     bool failed = false;         // no stream to read
     std::string problem;         // why it failed
     int64_t skippedValues = 0;   // numbers or points that were not finite, with their element

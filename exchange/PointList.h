@@ -36,7 +36,7 @@ enum class PointsReadStatus : uint8_t {
     Failed = 2,  // nothing could be read (no stream)
 };
 
-struct PointsReadReport {
+struct [[nodiscard]] PointsReadReport {
     PointsReadStatus status = PointsReadStatus::Complete;
     std::string problem;               // the stream's failure; empty otherwise
     int64_t points = 0;                // points read

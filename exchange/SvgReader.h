@@ -25,7 +25,7 @@ struct SvgAffineMatrix {
     SvgAffineMatrix& Multiply(const SvgAffineMatrix& other);
 };
 
-struct SvgReadReport {
+struct [[nodiscard]] SvgReadReport {
     bool failed = false;            // no stream to read
     std::string problem;            // why it failed
     bool aborted = false;           // gAbortRequested stopped the read; what was read stays

@@ -428,7 +428,7 @@ DxfWriteReport SvgExportModel(GKernova& model, const std::string& path) {
     });
 }
 
-void SvgClipboardText(GKernova& model, GClipboard& clipboard, std::string& out) {
+DxfWriteReport SvgClipboardText(GKernova& model, GClipboard& clipboard, std::string& out) {
     GKernovaActivation activation(model);
-    SvgWriteList(clipboard.List(), DxfLineEnds::Lf, out);
+    return SvgWriteList(clipboard.List(), DxfLineEnds::Lf, out);
 }

@@ -38,5 +38,5 @@ DxfWriteReport SvgWriteList(GList& list, DxfLineEnds lineEnds, std::string& out)
 // it is complete.
 DxfWriteReport SvgExportModel(GKernova& model, const std::string& path);
 
-// The objects the clipboard holds, LF.
-void SvgClipboardText(GKernova& model, GClipboard& clipboard, std::string& out);
+// The objects the clipboard holds, LF; the report as SvgWriteList gives it.
+DxfWriteReport SvgClipboardText(GKernova& model, GClipboard& clipboard, std::string& out);

@@ -133,12 +133,10 @@ void GArc::SelectInRect(SelectionBox& box) {
     box.Apply(this, bits, box.mode);
 }
 
-const GeoBer& GArc::GetRegion() const {
-    // Shared like the base class's region: valid until the next call, callers copy it.
-    static GeoBer region;
+const GeoBer& GArc::GetRegion(GeoBer& buffer) const {
     if (segment.IsClosed() && segment.Orientation(gUnitZ) < 0)
-        region = GeoBer(GeoSegReversed(segment));
+        buffer = GeoBer(GeoSegReversed(segment));
     else
-        region = GeoBer(segment);
-    return region;
+        buffer = GeoBer(segment);
+    return buffer;
 }

@@ -52,7 +52,8 @@ public:
     GBox2 GetCachedBox() const override { return centreBox; }
     GBox2 StoreBox(const GBox2& box) override;
     // The region of the segment; a full circle always gives a counter-clockwise outer loop.
-    const GeoBer& GetRegion() const override;
+    const GeoBer& GetRegion(GeoBer& buffer) const override;
+    using GObject::GetRegion;
 
 protected:
     // The centre box is not copied.

@@ -44,7 +44,8 @@ public:
     uint64_t FilterBits() const override { return 0x400000; }
     // The loops are broken up into one new rigid group, the area's only child.
     bool BreakUp() override;
-    const GeoBer& GetRegion() const override { return m_region; }
+    const GeoBer& GetRegion(GeoBer&) const override { return m_region; }
+    using GGroup::GetRegion;
     // The loops' contours in child order, each turned to its loop's orientation (inner
     // clockwise, else counter-clockwise); the valid mark is not changed.
     void BuildRegion() override;

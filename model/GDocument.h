@@ -60,7 +60,7 @@ public:
 // the line of the stream (from 1) where the problem was met, 0 when none is known. `skipped`
 // counts, by kind, the records of a read text that neither the object model nor the container
 // knows: they were passed over, so the model lacks them.
-struct GDocumentRead {
+struct [[nodiscard]] GDocumentRead {
     bool read = false;
     std::string problem;
     std::string file;

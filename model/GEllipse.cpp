@@ -212,17 +212,15 @@ void GEllipse::SelectInRect(SelectionBox& box) {
     box.Apply(this, bits, box.mode);
 }
 
-const GeoBer& GEllipse::GetRegion() const {
-    // Shared like the base class's region: valid until the next call, callers copy it.
-    static GeoBer region;
+const GeoBer& GEllipse::GetRegion(GeoBer& buffer) const {
     if (!segment.IsClosed()) {
-        region = GeoBer(segment);
-        return region;
+        buffer = GeoBer(segment);
+        return buffer;
     }
     const std::vector<GeoSeg> pieces = GeoSegFitArcs(segment, gArcFitTolerance, true);
     GeoSeg loop = GeoSegMakeCompound(pieces);
     if (loop.Orientation(gUnitZ) < 0)
         loop.Reverse();
-    region = GeoBer(loop);
-    return region;
+    buffer = GeoBer(loop);
+    return buffer;
 }

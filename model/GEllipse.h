@@ -53,7 +53,8 @@ public:
     GBox2 StoreBox(const GBox2& box) override;
     // An open arc: the region of its segment. A closed ellipse: its lines-and-arcs fit within
     // gArcFitTolerance as one counter-clockwise loop (every fitted piece is kept).
-    const GeoBer& GetRegion() const override;
+    const GeoBer& GetRegion(GeoBer& buffer) const override;
+    using GObject::GetRegion;
 
 protected:
     // The centre box is not copied.

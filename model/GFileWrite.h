@@ -10,7 +10,7 @@
 
 // The outcome of writing a file or a stream. Complete when `problem` is empty; otherwise it says
 // why the text did not arrive whole. `file` names the file when the write went to a path.
-struct GFileWrite {
+struct [[nodiscard]] GFileWrite {
     std::string file;
     std::string problem;
 

@@ -2,6 +2,8 @@
 // drawing, transforms and picking.
 #include "model/GGroup.h"
 
+#include <cassert>
+
 #include "kernel/GeoGrd.h"
 #include "model/GArc.h"
 #include "model/GDevice.h"
@@ -130,9 +132,16 @@ bool GGroup::UpdateForOutput() {
     return false;
 }
 
-const GeoBer& GGroup::GetRegion() const {
+const GeoBer& GGroup::GetRegion(GeoBer&) const {
     const_cast<GGroup*>(this)->BuildRegion();
     return m_region;
+}
+
+const GeoBer& GGroup::GetRegion() const {
+    GeoBer unused;
+    const GeoBer& region = GetRegion(unused);
+    assert(&region != &unused && "a group answers the region it keeps");
+    return region;
 }
 
 // ---- Changes of the children ----------------------------------------------------------------

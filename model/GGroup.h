@@ -84,7 +84,10 @@ public:
     // are); other groups ignore it.
     void SetContour(const GeoSeg& contour) override;
     bool UpdateForOutput() override;
-    const GeoBer& GetRegion() const override;
+    // The kept region, built when it is not current; the buffer is not used.
+    const GeoBer& GetRegion(GeoBer& buffer) const override;
+    // The kept region in place: a group's region needs no copy.
+    const GeoBer& GetRegion() const;
     std::unique_ptr<GObject> Unlink(GObject* child) override;
     // "GROUP": the rigid and form flags, then the child block.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;

@@ -73,9 +73,9 @@ const GPen& GGuide::GetDefaultPen() const {
     return CurrentDrawStyle().Pen(DrawStyleKind::Guide);
 }
 
-const GeoBer& GGuide::GetRegion() const {
-    static const GeoBer empty;
-    return empty;
+const GeoBer& GGuide::GetRegion(GeoBer& buffer) const {
+    buffer = GeoBer();
+    return buffer;
 }
 
 GObject* GGuide::PickGuide(const GeoGrd& pickLine, double tolerance, PickHit& record, uint32_t snapMask) {

@@ -31,7 +31,8 @@ public:
     // The drawing style's guide pen.
     const GPen& GetDefaultPen() const override;
     // An empty region: guides bound nothing.
-    const GeoBer& GetRegion() const override;
+    const GeoBer& GetRegion(GeoBer& buffer) const override;
+    using GObject::GetRegion;
     uint32_t Roles() const override {
         return static_cast<uint32_t>(GObjectRole::Segment) | static_cast<uint32_t>(GObjectRole::Guide);
     }

@@ -135,12 +135,12 @@ const GeoSeg& GLink::GetContour() const {
     return target->GetContour();
 }
 
-const GeoBer& GLink::GetRegion() const {
+const GeoBer& GLink::GetRegion(GeoBer& buffer) const {
     const GObject* target = Target();
     if (!target)
-        return GObject::GetRegion(); // the region of the empty contour, as the base builds it
+        return GObject::GetRegion(buffer); // the region of the empty contour, as the base builds it
     ResolvingGuard guard(resolving_);
-    return target->GetRegion();
+    return target->GetRegion(buffer);
 }
 
 GObject* GLinkResolveChain(GObject* object) {

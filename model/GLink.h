@@ -44,7 +44,8 @@ public:
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     bool HasContour() const override;
     const GeoSeg& GetContour() const override;
-    const GeoBer& GetRegion() const override;
+    const GeoBer& GetRegion(GeoBer& buffer) const override;
+    using GObject::GetRegion;
 
 protected:
     GLink(const GLink& other);

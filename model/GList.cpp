@@ -368,7 +368,8 @@ struct NearestSearch {
                                       object->HasRole(GObjectRole::Area) ||
                                       (object->HasRole(GObjectRole::Group) && object->HasFlag(GOF_UNIT));
         if (measuredByRegion) {
-            Measure(object, GeoBerDistanceTo(object->GetRegion(), point));
+            GeoBer buffer;
+            Measure(object, GeoBerDistanceTo(object->GetRegion(buffer), point));
             return;
         }
         if (object->HasRole(GObjectRole::Path) ||

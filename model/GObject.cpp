@@ -736,10 +736,17 @@ bool GObject::UpdateForOutput() {
     return false;
 }
 
-const GeoBer& GObject::GetRegion() const {
-    static GeoBer shared;
-    shared = GeoBer(GetContour());
-    return shared;
+const GeoBer& GObject::GetRegion(GeoBer& buffer) const {
+    buffer = GeoBer(GetContour());
+    return buffer;
+}
+
+GeoBer GObject::GetRegion() const {
+    GeoBer buffer;
+    const GeoBer& region = GetRegion(buffer);
+    if (&region == &buffer)
+        return buffer;
+    return region;
 }
 
 std::unique_ptr<GObject> GObject::ConvertToGroup() {

@@ -377,9 +377,12 @@ public:
     // Brings derived output data up to date; true when anything changed.
     virtual bool UpdateForOutput();
     virtual bool BreakUp() { return UpdateForOutput(); }
-    // A region built from GetContour in one shared region object: valid until the next call,
-    // callers copy what they keep.
-    virtual const GeoBer& GetRegion() const;
+    // The object's region. An object that keeps its region answers it in place; any other
+    // builds it into `buffer` and answers the buffer. The answer stays valid while the object is
+    // unchanged and the buffer lives. The base builds it from GetContour.
+    virtual const GeoBer& GetRegion(GeoBer& buffer) const;
+    // The object's region as a copy the caller owns.
+    GeoBer GetRegion() const;
     // A plain group replacing a compound object; the base has none.
     virtual std::unique_ptr<GObject> ConvertToGroup();
     // For a point on the contour: the nearest intersections with the other objects of the

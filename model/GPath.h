@@ -103,7 +103,8 @@ public:
     bool BreakUp() override;
     // The compound of the children's contours in child order; always rebuilds.
     void BuildRegion() override;
-    const GeoBer& GetRegion() const override { return m_region; }
+    const GeoBer& GetRegion(GeoBer&) const override { return m_region; }
+    using GGroup::GetRegion;
     // "PATH": the header and the child block, no body of its own.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The header, the child block, then the path rebuilt from every child's contour.

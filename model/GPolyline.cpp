@@ -315,13 +315,11 @@ void GPolyline::SetContour(const GeoSeg& contour) {
     SetModified(true);
 }
 
-const GeoBer& GPolyline::GetRegion() const {
-    // Shared like the base class's region: valid until the next call, callers copy it.
-    static GeoBer region;
+const GeoBer& GPolyline::GetRegion(GeoBer& buffer) const {
     GeoSeg loop(segment);
     loop.MakeCounterClockwise();
-    region = GeoBer(loop);
-    return region;
+    buffer = GeoBer(loop);
+    return buffer;
 }
 
 std::unique_ptr<GObject> GPolyline::ConvertToGroup() {

@@ -82,7 +82,8 @@ public:
     // The segment flattened within gArcFitTolerance; new vertex marks; marked modified.
     void SetContour(const GeoSeg& contour) override;
     // The region of the segment, its loop counter-clockwise.
-    const GeoBer& GetRegion() const override;
+    const GeoBer& GetRegion(GeoBer& buffer) const override;
+    using GObject::GetRegion;
     // A new group (the polyline's name, a new id, its rigid flag) of one line per piece, in
     // vertex order, each with a new id and default name, the polyline's own pen and its layer.
     // Null for fewer than two vertices. The polyline is not changed; GReplaceByGroup puts the

@@ -25,7 +25,7 @@ struct GSettingsNote {
 // (from 1) is where the problem was found, and `file` names the file when the read went through
 // GReadSettingsFile (a stream alone has no name). `notes` lists, in file order, the values a
 // complete read took otherwise than the file gave them.
-struct GSettingsRead {
+struct [[nodiscard]] GSettingsRead {
     std::string file;
     int32_t line = 0;
     std::string problem;

@@ -433,15 +433,13 @@ void GSpline::SelectInRect(SelectionBox& box) {
         box.Apply(this, bits, box.mode);
 }
 
-const GeoBer& GSpline::GetRegion() const {
-    // Shared like the base class's region: valid until the next call, callers copy it.
-    static GeoBer region;
+const GeoBer& GSpline::GetRegion(GeoBer& buffer) const {
     if (!segment.IsClosed()) {
-        region = GeoBer(segment);
-        return region;
+        buffer = GeoBer(segment);
+        return buffer;
     }
     GeoSeg loop = GeoSegApproximateArcs(segment, gArcFitTolerance);
     loop.MakeCounterClockwise();
-    region = GeoBer(loop);
-    return region;
+    buffer = GeoBer(loop);
+    return buffer;
 }

@@ -96,7 +96,8 @@ public:
     GBox2 StoreBox(const GBox2& box) override;
     // An open spline: the region of its segment. A closed one: its lines-and-arcs fit within
     // gArcFitTolerance, turned counter-clockwise (every fitted piece is kept).
-    const GeoBer& GetRegion() const override;
+    const GeoBer& GetRegion(GeoBer& buffer) const override;
+    using GObject::GetRegion;
 
 protected:
     GSpline(const GSpline& other);

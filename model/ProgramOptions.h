@@ -116,7 +116,7 @@ extern ProgramOptions gProgramOptions;
 // layout, texts quoted in their escaped form, the colours last. A `tol_polyarc` below gTolerance
 // is written as gTolerance; the record itself is not changed. True when every byte reached the
 // stream.
-bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream);
+[[nodiscard]] bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream);
 // Writes the options file at `path` (ProgramOptionsWrite through GWriteFileAtomically): the old
 // file is replaced only by a complete one; the outcome names the reason of a failure.
 GFileWrite ProgramOptionsSave(const ProgramOptions& options, const std::string& path);

@@ -28,8 +28,12 @@ protected:
         GeoBer result(gUnitZ);
         const GeoBer* base = nullptr;
         bool haveBase = false;
+        // A base the operand builds rather than keeps is built into its own buffer, which the
+        // later operands leave alone.
+        GeoBer baseBuffer;
+        GeoBer buffer;
         ForEachOperand([&](GObject& operand) {
-            const GeoBer& region = OperandRegion(operand, container);
+            const GeoBer& region = OperandRegion(operand, container, haveBase ? buffer : baseBuffer);
             if (!GOpRegionIsUsable(region))
                 return;
             if (!haveBase) {
@@ -43,7 +47,7 @@ protected:
         if (!haveBase)
             storeNothing = true;
         if (base)
-            return GOpResult::Borrowed(*base);
+            return GOpResult::OfRead(*base, baseBuffer);
         return result;
     }
 };

@@ -111,7 +111,8 @@ GOpResult GOpFillet::Combine(GModelContainer* container) {
         if (!GOpRegionIsUsable(operand.GetRegion()) && !operand.HasRole(GObjectRole::Group))
             return;
         uniteWorking();
-        working = OperandRegion(operand, container);
+        GeoBer buffer;
+        working = OperandRegion(operand, container, buffer);
         GOpFilletRoundCorners(working, rConvex, rConcave);
     });
     uniteWorking();

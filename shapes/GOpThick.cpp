@@ -30,7 +30,8 @@ void GOpThick::Scale(const GeoVec3& centre, double factor) {
 GOpResult GOpThick::Combine(GModelContainer* container) {
     GeoBer result(gUnitZ);
     ForEachOperand([&](GObject& operand) {
-        const GeoBer& region = OperandRegion(operand, container);
+        GeoBer buffer;
+        const GeoBer& region = OperandRegion(operand, container, buffer);
         if (!GOpRegionIsUsable(region))
             return;
         // A negative distance moves every loop to its right: the material grows by t.

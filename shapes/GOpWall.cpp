@@ -101,6 +101,9 @@ void GOpWall::AddWall(GeoBer& result, const GeoBer& region) const {
 
 GOpResult GOpWall::Combine(GModelContainer* container) {
     GeoBer result(gUnitZ);
-    ForEachOperand([&](GObject& operand) { AddWall(result, OperandRegion(operand, container)); });
+    ForEachOperand([&](GObject& operand) {
+        GeoBer buffer;
+        AddWall(result, OperandRegion(operand, container, buffer));
+    });
     return result;
 }

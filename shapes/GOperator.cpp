@@ -120,9 +120,9 @@ void GOperator::ForEachOperand(const std::function<void(GObject&)>& visit) {
     }
 }
 
-const GeoBer& GOperator::OperandRegion(GObject& operand, GModelContainer* container) {
+const GeoBer& GOperator::OperandRegion(GObject& operand, GModelContainer* container, GeoBer& buffer) {
     GOpUpdateOperand(operand, container);
-    const GeoBer& region = operand.GetRegion();
+    const GeoBer& region = operand.GetRegion(buffer);
     if (!fallbackIsOwn_ && !GOpRegionIsUsable(fallback_) && GOpRegionIsUsable(region))
         fallback_ = region;
     return region;
@@ -134,23 +134,31 @@ GOpResult GOperator::UniteOutlineOperands(GModelContainer* container,
     // An operator's result already is a boolean's: united with nothing it stays as it is, and is
     // read where it stands until a second region comes.
     const GeoBer* alone = nullptr;
+    // Regions the operands build rather than keep: the one read last, and the one set aside.
+    GeoBer buffer;
+    GeoBer aloneBuffer;
     ForEachOperand([&](GObject& operand) {
         if (control(operand))
             return;
-        const GeoBer& region = OperandRegion(operand, container);
+        const GeoBer& region = OperandRegion(operand, container, buffer);
         if (!GOpRegionIsUsable(region))
             return;
         if (alone) {
             united = GeoBerBoolean(*alone, region, BOOL_UNION).region;
             alone = nullptr;
         } else if (united.Count() == 0 && operand.HasRole(GObjectRole::Operator)) {
-            alone = &region;
+            if (&region == &buffer) {
+                aloneBuffer = std::move(buffer);
+                alone = &aloneBuffer;
+            } else {
+                alone = &region;
+            }
         } else {
             united.Unite(region);
         }
     });
     if (alone)
-        return GOpResult::Borrowed(*alone);
+        return GOpResult::OfRead(*alone, aloneBuffer);
     return united;
 }
 

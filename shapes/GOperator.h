@@ -28,6 +28,14 @@ public:
         return result;
     }
 
+    // A region as an operand answered it: borrowed when it is the one the operand keeps, taken
+    // over when the operand built it into `buffer`.
+    static GOpResult OfRead(const GeoBer& region, GeoBer& buffer) {
+        if (&region == &buffer)
+            return GOpResult(std::move(buffer));
+        return Borrowed(region);
+    }
+
     const GeoBer& Region() const { return borrowed_ ? *borrowed_ : own_; }
     bool IsBorrowed() const { return borrowed_ != nullptr; }
     // The region to keep: the own one moved out, a borrowed one copied.
@@ -185,10 +193,10 @@ protected:
 
     // Calls visit(object) for every operand in order, links resolved, dangling ones skipped.
     void ForEachOperand(const std::function<void(GObject&)>& visit);
-    // Brings the operand up to date and returns its region, read in place (valid while the
-    // operand is not changed); the first region read while the fallback is empty becomes the
-    // fallback.
-    const GeoBer& OperandRegion(GObject& operand, GModelContainer* container);
+    // Brings the operand up to date and returns its region: the one the operand keeps, read in
+    // place (valid while the operand is not changed), or one built into `buffer`. The first
+    // region read while the fallback is empty becomes the fallback.
+    const GeoBer& OperandRegion(GObject& operand, GModelContainer* container, GeoBer& buffer);
     // The union of the outline operands' regions (each brought up to date); an operand for which
     // `control` answers true is a controlling object (a centre, a line) that it has read, and
     // adds no region. An operator's result united with nothing is borrowed, not copied.

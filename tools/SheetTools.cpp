@@ -9,6 +9,7 @@
 #include "model/DrawStyle.h"
 #include "model/GContourTrace.h"
 #include "model/GDevice.h"
+#include "model/GDocument.h"
 #include "model/GPlane.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
@@ -40,8 +41,8 @@ struct PlaceFileRun : ToolRunState {
 using FilePointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // Reads the model file into the template, emptied first, so that every start gives the file's
-// objects once (a file without a model block leaves it empty). A file that does not open
-// leaves the template as it was (empty: each run has its own).
+// objects once (a file without a model block leaves it empty, and is reported). A file that does
+// not open leaves the template as it was (empty: each run has its own).
 void FillTemplate(GKernova& modeler, GList& target, const std::string& path) {
     if (path.empty())
         return;
@@ -50,7 +51,9 @@ void FillTemplate(GKernova& modeler, GList& target, const std::string& path) {
         return;
     target.SetFlags(GOF_RIGID, true);
     target.DeleteAll();
-    modeler.ImportStream(file.get(), target, path);
+    // A file that is no drawing gives no template, and the user learns why.
+    if (const GDocumentRead read = modeler.ImportStream(file.get(), target, path); !read.read)
+        modeler.ReportError(0, read.Message());
 }
 
 // Draws the template with the device's view frame at the cursor; at paper scale (axes

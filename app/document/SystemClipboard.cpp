@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include "app/AppTexts.h"
+#include "app/document/ImportMessage.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/document/SvgImportChoice.h"
 #include "exchange/DxfImport.h"
@@ -114,8 +116,8 @@ bool CopyToSystemClipboard(QuillmarDoc& document, ClipboardService& clipboard) {
     if (DxfClipboardText(document, gClipboard, dxf).status != DxfWriteStatus::Failed)
         formats.emplace(kClipboardDxfType, std::move(dxf));
     std::string svg;
-    SvgClipboardText(document, gClipboard, svg);
-    formats.emplace(kClipboardSvgType, std::move(svg));
+    if (SvgClipboardText(document, gClipboard, svg).status != DxfWriteStatus::Failed)
+        formats.emplace(kClipboardSvgType, std::move(svg));
     std::string hpgl;
     HpglClipboardText(document, gClipboard, hpgl);
     formats.emplace(kClipboardHpglType, std::move(hpgl));
@@ -143,15 +145,23 @@ bool PasteFromSystemClipboard(QuillmarDoc& document, ClipboardService& clipboard
     if (const std::optional<std::string> dxf = clipboard.Get(kClipboardDxfType)) {
         ReadDxfText(document, *dxf);
     } else if (const std::optional<std::string> svg = clipboard.Get(kClipboardSvgType)) {
-        GSVG(gImportScale).ReadIntoList(*svg, gClipboard.List());
+        const SvgReadReport report = GSVG(gImportScale).ReadIntoList(*svg, gClipboard.List());
         MarkForNewIds();
+        // What the text held that the drawing does not show is reported as an import's.
+        ShowImportMessage(document.Messages(),
+                          {AppStringId::ReadProblems, report.Message(), ImportLeftOutOf(report.skipped), {}});
     } else if (const std::optional<std::string> hpgl = clipboard.Get(kClipboardHpglType)) {
         auto pens = std::make_unique<GGroup>("Clipboard");
-        GHPGL().ReadBytes(*hpgl, *pens);
+        const HpglReadReport report = GHPGL().ReadBytes(*hpgl, *pens);
         // The pen groups themselves, as a file's import holds them.
         while (GObject* pen = pens->FirstChild())
             gClipboard.List().InsertOwnedAfter(pens->Unlink(pen));
         MarkForNewIds();
+        ImportMessage message{
+            AppStringId::ReadProblems, report.Message(), ImportLeftOutOf(report.ignored), {}};
+        if (report.defaultScalingPoints)
+            message.notes.emplace_back(AppText(AppStringId::HpglDefaultScaling));
+        ShowImportMessage(document.Messages(), message);
     }
     return true;
 }

@@ -42,7 +42,7 @@ GLine* Contour(GList& list, GeoVec3 from, GeoVec3 to, const char* name) {
 
 std::string Written(GCNCKernova& model) {
     TestTextStream stream;
-    model.WriteDocument(stream.get());
+    EXPECT_TRUE(model.WriteDocument(stream.get()).IsComplete());
     return stream.Contents();
 }
 

@@ -285,7 +285,7 @@ TEST(GCNCKernovaMaterial, DocumentsCarryTheMaterialThroughWriteAndRead) {
     GCNCKernova written;
     written.SetMaterial("Alu \"AlMg3\"");
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     EXPECT_EQ(text.rfind("#MATERIAL \"Alu \\\"AlMg3\\\"\"\n#FILEVERSION ", 0), 0u) << text;
 

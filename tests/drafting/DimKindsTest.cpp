@@ -393,7 +393,7 @@ TEST(DimRecords, UnitTextSurvivesTheDocument) {
         dimension->SetName("dimension");
         written.AddObject(std::move(dimension));
         TestTextStream file;
-        GWriteDocument(written, file.get());
+        EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
         const std::string first = file.Contents();
         EXPECT_EQ(first.find("\n\t  unit ") != std::string::npos, row.written) << first;
 
@@ -489,7 +489,7 @@ TEST(DimRecords, DerivedValuesAreWrittenTheSameAfterAReadOfRandomDimensions) {
             DraftingModel written;
             written.AddObject(std::move(dimension));
             TestTextStream file;
-            GWriteDocument(written, file.get());
+            EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
             const std::string first = file.Contents();
             ASSERT_NE(first.find(kind.keyword), std::string::npos) << first;
             DraftingModel read;
@@ -533,7 +533,7 @@ TEST(DimRecords, NativeDocumentRoundTripsByteForByte) {
     for (GDimen* dimension : FindObjectsOf<GDimen>(written.LiveRoot()))
         dimension->SetName("dimension " + std::to_string(++index));
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     for (const char* keyword : {"#DIMDIST", "#DIMLEN", "#DIMDIA", "#DIMRAD"})
         EXPECT_NE(text.find(keyword), std::string::npos) << keyword;
@@ -544,7 +544,7 @@ TEST(DimRecords, NativeDocumentRoundTripsByteForByte) {
     const GDocumentRead result = GReadDocument(read, input.get(), "read");
     ASSERT_TRUE(result.IsComplete()) << (result.Problems().empty() ? text : result.Problems()[0]);
     TestTextStream again;
-    GWriteDocument(read, again.get());
+    EXPECT_TRUE(GWriteDocument(read, again.get()).IsComplete());
     const std::regex ids("ID +[0-9A-F]+");
     EXPECT_EQ(std::regex_replace(again.Contents(), ids, "ID #"), std::regex_replace(text, ids, "ID #"));
     const std::vector<GDimDist*> distances = FindObjectsOf<GDimDist>(read.LiveRoot());

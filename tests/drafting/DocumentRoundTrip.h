@@ -5,6 +5,8 @@
 #include <regex>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "model/GDocument.h"
 #include "tests/drafting/TextTestSupport.h"
 #include "tests/support/TestTextStream.h"
@@ -23,6 +25,6 @@ inline std::string ReadAndWriteAgain(const std::string& text, DraftingModel& rea
     problem =
         result.IsComplete() ? std::string() : (result.Problems().empty() ? "not read" : result.Problems()[0]);
     TestTextStream again;
-    GWriteDocument(read, again.get());
+    EXPECT_TRUE(GWriteDocument(read, again.get()).IsComplete());
     return again.Contents();
 }

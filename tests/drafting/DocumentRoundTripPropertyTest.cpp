@@ -658,7 +658,7 @@ std::vector<GObject*> DrawnObjects(DraftingModel& model) {
 
 std::string WriteText(DraftingModel& model) {
     TestTextStream file;
-    GWriteDocument(model, file.get());
+    EXPECT_TRUE(GWriteDocument(model, file.get()).IsComplete());
     return file.Contents();
 }
 

@@ -132,7 +132,7 @@ void AddEveryDraftingKind(DraftingModel& model) {
 
 std::string DocumentText(DraftingModel& model) {
     TestTextStream file;
-    GWriteDocument(model, file.get());
+    EXPECT_TRUE(GWriteDocument(model, file.get()).IsComplete());
     return file.Contents();
 }
 

@@ -113,7 +113,7 @@ TEST(GDimAng, NativeDocumentRoundTripsByteForByte) {
     written.AddObject(std::move(lines));
     written.AddObject(std::move(arc));
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     EXPECT_NE(text.find("# \t     x1     8.4853   y1     0.0000\n\t     x2     0.0000   y2     8.4853"
                         "\n\t     cx     0.0000   cy     0.0000\n\t     tx     6.0000   ty     6.0000"

@@ -73,7 +73,7 @@ std::string DocumentWith(std::unique_ptr<GDimNote> note) {
     DraftingModel model;
     model.AddObject(std::move(note));
     TestTextStream file;
-    GWriteDocument(model, file.get());
+    EXPECT_TRUE(GWriteDocument(model, file.get()).IsComplete());
     return file.Contents();
 }
 

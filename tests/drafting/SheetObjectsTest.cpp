@@ -296,7 +296,7 @@ TEST(SheetRecords, NativeDocumentRoundTripsByteForByte) {
     title->SetFlags(GOF_RIGID, true);
     written.AddObject(std::move(title));
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     for (const char* expected : {"#HATCH", "#GRID", "#FRAME", "#TITLEBLOCK", "\tmode  0", "\tcol3  0A141E01",
                                  "\tminsp 12", "\t  width 500\n\t height 300", "style2 -2"})
@@ -307,7 +307,7 @@ TEST(SheetRecords, NativeDocumentRoundTripsByteForByte) {
     const GDocumentRead result = GReadDocument(read, input.get(), "read");
     ASSERT_TRUE(result.IsComplete()) << (result.Problems().empty() ? text : result.Problems()[0]);
     TestTextStream again;
-    GWriteDocument(read, again.get());
+    EXPECT_TRUE(GWriteDocument(read, again.get()).IsComplete());
     const std::regex renewed("ID +[0-9A-F]+|\"Umriss[0-9]*\"");
     EXPECT_EQ(std::regex_replace(again.Contents(), renewed, "#"), std::regex_replace(text, renewed, "#"));
 

@@ -168,7 +168,7 @@ TEST(SymbolRecord, NativeDocumentRoundTripsByteForByte) {
     written.AddObject(std::move(vertical));
     written.RegenerateAll();
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     for (const char* keyword : {"#ROUGHNESS", "#EDGESYM", "#FORMTOL", "#TOLTARGET"})
         EXPECT_NE(text.find(keyword), std::string::npos) << keyword;
@@ -178,7 +178,7 @@ TEST(SymbolRecord, NativeDocumentRoundTripsByteForByte) {
     const GDocumentRead result = GReadDocument(read, input.get(), "read");
     ASSERT_TRUE(result.IsComplete()) << (result.Problems().empty() ? text : result.Problems()[0]);
     TestTextStream again;
-    GWriteDocument(read, again.get());
+    EXPECT_TRUE(GWriteDocument(read, again.get()).IsComplete());
     const std::regex ids("ID +[0-9A-F]+");
     EXPECT_EQ(std::regex_replace(again.Contents(), ids, "ID #"), std::regex_replace(text, ids, "ID #"));
 

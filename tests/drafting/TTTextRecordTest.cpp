@@ -159,7 +159,7 @@ std::string WithoutTextIds(const std::string& text) {
 
 std::string Written(DraftingModel& model) {
     TestTextStream file;
-    GWriteDocument(model, file.get());
+    EXPECT_TRUE(GWriteDocument(model, file.get()).IsComplete());
     return file.Contents();
 }
 
@@ -248,7 +248,7 @@ TEST(TTTextRecord, NativeDocumentRoundTripsByteForByte) {
     written.AddObject(std::make_unique<GTTText>(DejaVuSans(3), GeoAxesInitAt({0, 90, 0}), "", "empty"));
     written.RegenerateAll();
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     ASSERT_NE(text.find("#TT_TEXT"), std::string::npos);
     EXPECT_NE(text.find("curved 1"), std::string::npos) << text;
@@ -258,7 +258,7 @@ TEST(TTTextRecord, NativeDocumentRoundTripsByteForByte) {
     const GDocumentRead result = GReadDocument(read, input.get(), "read");
     ASSERT_TRUE(result.IsComplete()) << (result.Problems().empty() ? text : result.Problems()[0]);
     TestTextStream again;
-    GWriteDocument(read, again.get());
+    EXPECT_TRUE(GWriteDocument(read, again.get()).IsComplete());
     const std::regex ids("(ID|linkID|curveID) +[0-9A-F]+");
     EXPECT_EQ(std::regex_replace(again.Contents(), ids, "$1 #"), std::regex_replace(text, ids, "$1 #"));
 

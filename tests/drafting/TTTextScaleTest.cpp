@@ -139,7 +139,7 @@ TEST(TTTextScale, DocumentWithAnExcessiveHeightReadsClampedAndSaysSo) {
     DraftingModel written;
     written.AddObject(std::make_unique<GTTText>(DejaVuSans(10), GeoAxesInitAt({0, 0, 0}), "Hi", "tall"));
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text =
         std::regex_replace(file.Contents(), std::regex("height 10\\.000"), "height 90000000.000");
     ASSERT_NE(text.find("height 90000000.000"), std::string::npos) << text;

@@ -188,7 +188,7 @@ TEST(VTextRecord, NativeDocumentRoundTripsByteForByte) {
     written.AddObject(std::make_unique<GVText>(Standard(3), GeoAxesInitAt({0, 90, 0}), "", "empty"));
     written.RegenerateAll();
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     ASSERT_NE(text.find("#TEXT"), std::string::npos);
 
@@ -197,7 +197,7 @@ TEST(VTextRecord, NativeDocumentRoundTripsByteForByte) {
     const GDocumentRead result = GReadDocument(read, input.get(), "read");
     ASSERT_TRUE(result.IsComplete()) << (result.Problems().empty() ? text : result.Problems()[0]);
     TestTextStream again;
-    GWriteDocument(read, again.get());
+    EXPECT_TRUE(GWriteDocument(read, again.get()).IsComplete());
     const std::regex ids("(ID|linkID|curveID) +[0-9A-F]+");
     EXPECT_EQ(std::regex_replace(again.Contents(), ids, "$1 #"), std::regex_replace(text, ids, "$1 #"));
     const std::vector<GVText*> after = FindObjectsOf<GVText>(read.LiveRoot());

@@ -76,10 +76,11 @@ TEST(DxfTextExport, SecondWriteOfTheSameDrawingIsTheSameText) {
     DxfWriter writer(&model.Layers(), DxfLineEnds::Lf);
     std::string first;
     std::string second;
-    writer.Write(*model.LiveRoot(), first);
-    writer.Write(*model.LiveRoot(), second);
+    EXPECT_NE(writer.Write(*model.LiveRoot(), first).status, DxfWriteStatus::Failed);
+    EXPECT_NE(writer.Write(*model.LiveRoot(), second).status, DxfWriteStatus::Failed);
     std::string fresh;
-    DxfWriter(&model.Layers(), DxfLineEnds::Lf).Write(*model.LiveRoot(), fresh);
+    EXPECT_NE(DxfWriter(&model.Layers(), DxfLineEnds::Lf).Write(*model.LiveRoot(), fresh).status,
+              DxfWriteStatus::Failed);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, fresh);
     EXPECT_NE(first.find("POLYLINE"), std::string::npos);

@@ -571,7 +571,8 @@ TEST(GDXFRead, TextWithoutCharactersMakesNothing) {
 TEST(GDXFRead, ThreeHundredCharacterTextIsKeptWhole) {
     const std::string longText(300, 'w');
     TextRecorder recorder;
-    recorder.ReadBytes(DxfEntitiesFile({{0, "TEXT"}, {1, longText}}), nullptr);
+    EXPECT_NE(recorder.ReadBytes(DxfEntitiesFile({{0, "TEXT"}, {1, longText}}), nullptr).status,
+              DxfReadStatus::Failed);
     ASSERT_EQ(recorder.texts.size(), 1u);
     EXPECT_EQ(recorder.texts[0].text, longText);
 }

@@ -310,7 +310,7 @@ TEST(HpglReader, MutatedTextsGiveFiniteObjects) {
         std::string text = seed;
         MutateBytes(text, random);
         GGroup group("import");
-        GHPGL().ReadBytes(text, group);
+        EXPECT_FALSE(GHPGL().ReadBytes(text, group).failed);
         ExpectFiniteObjects(group, text);
     }
 }

@@ -66,16 +66,17 @@ GObject* Import(GKernova& model, const ImportCase& c) {
     GObject* added = nullptr;
     switch (c.format) {
     case Format::Dxf:
-        DxfImportFile(model, stream.get(), DxfReadOptions{}, &added);
+        EXPECT_NE(DxfImportFile(model, stream.get(), DxfReadOptions{}, &added).status, DxfReadStatus::Failed);
         break;
     case Format::Svg:
         model.BeginChange();
-        SvgImportFile(model, stream.get(), "drawing.svg", 1.0, &added);
+        EXPECT_FALSE(SvgImportFile(model, stream.get(), "drawing.svg", 1.0, &added).failed);
         break;
     case Format::Points: {
         PointsImportOptions options;
         options.mode = PointsImportMode::Curves;
-        PointsImportFile(model, stream.get(), "points.txt", options, &added);
+        EXPECT_NE(PointsImportFile(model, stream.get(), "points.txt", options, &added).status,
+                  PointsReadStatus::Failed);
         break;
     }
     }

@@ -394,10 +394,12 @@ TEST(SvgReader, DeclaredScales) {
 // Under a skew a circle becomes an ellipse whose every point, mapped back, lies on the circle.
 TEST(SvgReader, ACircleUnderASkewIsTheExactEllipse) {
     GGroup list("import");
-    GSVG(2.0).ReadIntoList(
-        "<svg><g transform=\"skewX(30)\"><circle transform=\"rotate(20)\" cx=\"3\" cy=\"4\" "
-        "r=\"5\"/></g></svg>",
-        list);
+    EXPECT_FALSE(
+        GSVG(2.0)
+            .ReadIntoList("<svg><g transform=\"skewX(30)\"><circle transform=\"rotate(20)\" cx=\"3\" "
+                          "cy=\"4\" r=\"5\"/></g></svg>",
+                          list)
+            .failed);
     ASSERT_EQ(ChildObjects(list).size(), 1u);
     ASSERT_NE(list.FirstChild()->FirstChild(), nullptr);
     auto* ellipse = dynamic_cast<GEllipse*>(list.FirstChild()->FirstChild());
@@ -421,7 +423,9 @@ TEST(SvgReader, ACircleUnderASkewIsTheExactEllipse) {
 TEST(SvgReader, TheClipboardReadPutsTheContentStraightIntoTheList) {
     UiLanguageScope english(1);
     GGroup list("clipboard");
-    GSVG(10.0).ReadIntoList("<svg><line id=\"a\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></svg>", list);
+    EXPECT_FALSE(GSVG(10.0)
+                     .ReadIntoList("<svg><line id=\"a\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></svg>", list)
+                     .failed);
     EXPECT_EQ(DumpChildren(list), "line a (0.0000,0.0000) (10.0000,0.0000)\n");
 }
 
@@ -521,9 +525,9 @@ TEST(SvgReader, TheExportReadsBackAsTheSameCurves) {
     model.AddObject(std::make_unique<GArc>(clockwise, "cw"));
     model.AddObject(std::make_unique<GArc>(GeoSegMakeCircle({20, 10, 0}, 3), "whole"));
     std::string text;
-    SvgWriteList(*model.LiveRoot(), DxfLineEnds::CrLf, text);
+    ASSERT_NE(SvgWriteList(*model.LiveRoot(), DxfLineEnds::CrLf, text).status, DxfWriteStatus::Failed);
     GGroup list("import");
-    GSVG(1.0).ReadIntoList(text, list);
+    ASSERT_FALSE(GSVG(1.0).ReadIntoList(text, list).failed);
     std::vector<GSegment*> read = Curves(list);
     std::vector<GSegment*> written = Curves(*model.LiveRoot());
     ASSERT_EQ(read.size(), written.size()) << text;
@@ -616,7 +620,7 @@ TEST(SvgReader, MutatedDocumentsGiveFiniteObjects) {
         std::string text = seed;
         MutateBytes(text, random);
         GGroup list("import");
-        GSVG(1.0).ReadBytes(text, list, "m");
+        EXPECT_FALSE(GSVG(1.0).ReadBytes(text, list, "m").failed);
         ExpectFiniteObjects(list, text);
         if (HasFatalFailure())
             return;

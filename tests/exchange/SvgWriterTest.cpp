@@ -114,7 +114,7 @@ TEST(SvgWriter, AQuarterArcSweepsByItsTurn) {
             arc.Reverse();
         AddCurve(model, std::make_unique<GArc>(arc, "a"), Pen(0, 0, 0, 3, 4));
         std::string text;
-        SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text);
+        ASSERT_NE(SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text).status, DxfWriteStatus::Failed);
         EXPECT_NE(text.find(c.arc), std::string::npos) << text;
         EXPECT_NE(text.find("stroke-width=\"0.350000\" fill=\"none\" stroke-dasharray=\"5, 5\"/>\n"),
                   std::string::npos)
@@ -154,7 +154,7 @@ TEST(SvgWriter, PathsAndAreasAreWrittenAsTheirContours) {
                              GeoSegMakeArc({10, 5, 0}, 5, -1.5707963267948966, 0)};
     model.AddObject(std::make_unique<GPath>(pieces, "open"));
     std::string text;
-    SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text);
+    ASSERT_NE(SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text).status, DxfWriteStatus::Failed);
     EXPECT_EQ(Count(text, "id=\"Flaeche\""), 2u) << text;
     EXPECT_EQ(Count(text, "<path id=\"Flaeche\""), 1u) << text;
     EXPECT_EQ(
@@ -184,7 +184,7 @@ TEST(SvgWriter, AWholeCircleInAPathIsTwoHalfArcs) {
     const GeoSeg pieces[] = {GeoSegMakeLine({0, 0, 0}, {10, 0, 0}), GeoSegMakeCircle({15, 0, 0}, -5)};
     model.AddObject(std::make_unique<GPath>(pieces, "ring"));
     std::string text;
-    SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text);
+    ASSERT_NE(SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text).status, DxfWriteStatus::Failed);
     // Canvas x -0.5..20.5, y -5.5..5.5 (the curves and half the stroke of 1 mm); the circle starts
     // at the line's end (10, 0), and the path runs it counter-clockwise (its chain turns about +Z),
     // through (20, 0).

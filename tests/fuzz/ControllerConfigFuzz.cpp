@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.SpindleOnText(-500.0, warned);
     config.SpindleOffText();
     FuzzOutputStream output;
-    config.Write(output.get());
+    // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+    // sanitizer faults count here, so the outcome is not looked at.
+    (void)config.Write(output.get());
     return 0;
 }

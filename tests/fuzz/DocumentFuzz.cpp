@@ -16,13 +16,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GCNCKernova model(ShapesServices());
     FuzzInputStream input(data, size);
-    model.ReadDocument(input.get(), "fuzz");
+    // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+    // sanitizer faults count here, so the outcome is not looked at.
+    (void)model.ReadDocument(input.get(), "fuzz");
     if (GRoot* root = model.LiveRoot()) {
         root->GetBoxIn(GeoAxesInitIdentity());
         GGroupDevice device;
         root->Output(device);
     }
     FuzzOutputStream output;
-    model.WriteDocument(output.get());
+    (void)model.WriteDocument(output.get());
     return 0;
 }

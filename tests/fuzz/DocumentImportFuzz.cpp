@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.AddObject(std::make_unique<GPoint>(GeoVec3{5, 5, 0}, "held"));
     GList target("import");
     FuzzInputStream input(data, size);
-    model.ImportStream(input.get(), target);
+    // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+    // sanitizer faults count here, so the outcome is not looked at.
+    (void)model.ImportStream(input.get(), target);
     return 0;
 }

@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DxfReadDetached(model, std::string_view(reinterpret_cast<const char*>(data), size), options);
     if (read.group) {
         FuzzOutputStream out;
-        DxfWriteStream(out.get(), *read.group, &read.layers, DxfLineEnds::Lf);
+        // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+        // sanitizer faults count here, so the outcome is not looked at.
+        (void)DxfWriteStream(out.get(), *read.group, &read.layers, DxfLineEnds::Lf);
     }
     return 0;
 }

@@ -40,7 +40,7 @@ namespace {
 std::filesystem::path gCorpus;
 
 bool WriteSeed(const std::string& target, const std::string& fileName,
-               const std::function<void(FILE*)>& writer) {
+               const std::function<bool(FILE*)>& writer) {
     const std::filesystem::path folder = gCorpus / target;
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / fileName;
@@ -49,11 +49,14 @@ bool WriteSeed(const std::string& target, const std::string& fileName,
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
-    writer(file);
-    return std::fclose(file) == 0;
+    const bool complete = writer(file);
+    const bool closed = std::fclose(file) == 0;
+    if (!complete || !closed)
+        std::fprintf(stderr, "%s was not written whole\n", path.c_str());
+    return complete && closed;
 }
 
-void WriteDrawing(FILE* file) {
+bool WriteDrawing(FILE* file) {
     GCNCKernova model(ShapesServices());
     model.AddObject(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{40, 0, 0}, "base"));
     model.AddObject(std::make_unique<GArc>(GeoSegMakeArcXY(40, 10, 10, -M_PI / 2, M_PI / 2), "bend"));
@@ -62,10 +65,10 @@ void WriteDrawing(FILE* file) {
     group->InsertOwnedAfter(std::make_unique<GPolyline>(square, "square"));
     group->InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{10, 10, 0}, "centre"));
     model.AddObject(std::move(group));
-    model.WriteDocument(file);
+    return model.WriteDocument(file).IsComplete();
 }
 
-void WriteMachining(FILE* file) {
+bool WriteMachining(FILE* file) {
     GCNCKernova model(ShapesServices());
     model.SetMaterial("Aluminium");
     model.AddObject(std::make_unique<GCNCOrigin>(GeoVec3{0, 0, 0}, "G54", "origin"));
@@ -83,12 +86,12 @@ void WriteMachining(FILE* file) {
     thread->SetValues(8, 6.647, 1.25f, false);
     thread->RebuildCircle({70, 0, 0});
     model.AddObject(std::move(thread));
-    model.WriteDocument(file);
+    return model.WriteDocument(file).IsComplete();
 }
 
 // Texts of both kinds: straight, several lines, aligned and slanted, empty, and one along an arc
 // with its curve id.
-void WriteTexts(FILE* file) {
+bool WriteTexts(FILE* file) {
     GCNCKernova model(DraftingServices());
     GObject* arc = model.AddObject(std::make_unique<GArc>(GeoSegMakeArcXY(50, 0, 40, 0.3, 2.8), "bow"));
     GFont face("DejaVu Sans");
@@ -112,7 +115,7 @@ void WriteTexts(FILE* file) {
     strokeCurved->AttachToPath(arc);
     strokeCurved->AttachToSegment(arc->GetContour());
     model.AddObject(std::move(strokeCurved));
-    model.WriteDocument(file);
+    return model.WriteDocument(file).IsComplete();
 }
 
 CNCMacro* MacroList(CNCConfig& config) {
@@ -165,31 +168,31 @@ int main(int argc, char** argv) {
     written &= WriteSeed("text", "texts.riro", WriteTexts);
 
     written &= WriteSeed("program_options", "defaults.copt",
-                         [](FILE* file) { ProgramOptionsWrite(ProgramOptions{}, file); });
+                         [](FILE* file) { return ProgramOptionsWrite(ProgramOptions{}, file); });
 
     for (const int32_t language : {0, 1}) {
         gUiLanguage = language;
         CNCConfig config;
         MacroList(config);
         written &= WriteSeed("controller_config", language == 0 ? "german.ccnf" : "english.ccnf",
-                             [&](FILE* file) { config.Write(file); });
+                             [&](FILE* file) { return config.Write(file); });
     }
     gUiLanguage = 0;
 
     written &= WriteSeed("macros", "macros_and_text.txt", [](FILE* file) {
         CNCConfig config;
-        CNCMacroListWrite(file, MacroList(config));
-        std::fputs("G17 G21 (start)\n@ORIGIN\n  M3 S12000 \r\n@PARK M5\n", file);
+        return CNCMacroListWrite(file, MacroList(config)) &&
+               std::fputs("G17 G21 (start)\n@ORIGIN\n  M3 S12000 \r\n@PARK M5\n", file) >= 0;
     });
 
     written &= WriteSeed("machine_list", "two_machines.cmac", [](FILE* file) {
         gCNCMachineList.edit.name = "Router";
         gCNCMachineList.Add();
-        CNCMachineListWrite(file);
+        return CNCMachineListWrite(file);
     });
 
-    written &= WriteSeed("technology", "two_tools.ctcl", [](FILE* file) { CNCTechnologyWrite(file); });
+    written &= WriteSeed("technology", "two_tools.ctcl", [](FILE* file) { return CNCTechnologyWrite(file); });
     written &= WriteSeed("tool_csv", "two_tools.csv",
-                         [](FILE* file) { CNCToolTableExportCSV(gToolTable, file, 0); });
+                         [](FILE* file) { return CNCToolTableExportCSV(gToolTable, file, 0); });
     return written ? 0 : 1;
 }

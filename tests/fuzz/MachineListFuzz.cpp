@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (active >= 0)
             CNCMachineSelect(active);
         FuzzOutputStream output;
-        CNCMachineListWrite(output.get());
+        // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+        // sanitizer faults count here, so the outcome is not looked at.
+        (void)CNCMachineListWrite(output.get());
     }
 
     gCNCMachineList = machines;

@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         config.SetMacros(std::move(macros));
     if (config.Macros() != nullptr) {
         FuzzOutputStream output;
-        CNCMacroListWrite(output.get(), config.Macros());
+        // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+        // sanitizer faults count here, so the outcome is not looked at.
+        (void)CNCMacroListWrite(output.get(), config.Macros());
     }
 
     std::string text = RestOf(input.get());

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text;
     PointsWrite(*group, DxfLineEnds::Lf, text);
     std::string svg;
-    SvgWriteList(*group, DxfLineEnds::Lf, svg);
+    // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+    // sanitizer faults count here, so the outcome is not looked at.
+    (void)SvgWriteList(*group, DxfLineEnds::Lf, svg);
     return 0;
 }

@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInputStream input(data, size);
     if (ProgramOptionsRead(options, input.get())) {
         FuzzOutputStream output;
-        ProgramOptionsWrite(options, output.get());
+        // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+        // sanitizer faults count here, so the outcome is not looked at.
+        (void)ProgramOptionsWrite(options, output.get());
     }
 
     gChordTolerance = chordTolerance;

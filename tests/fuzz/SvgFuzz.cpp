@@ -12,10 +12,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GGroup group("fuzz");
-    GSVG(kSvgDefaultScale)
+    (void)GSVG(kSvgDefaultScale)
         .ReadBytes(std::string_view(reinterpret_cast<const char*>(data), size), group, "fuzz");
     GContourHealer(0.1).HealList(group);
     std::string text;
-    SvgWriteList(group, DxfLineEnds::Lf, text);
+    // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+    // sanitizer faults count here, so the outcome is not looked at.
+    (void)SvgWriteList(group, DxfLineEnds::Lf, text);
     return 0;
 }

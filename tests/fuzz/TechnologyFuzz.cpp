@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInputStream input(data, size);
     if (CNCTechnologyRead(input.get())) {
         FuzzOutputStream output;
-        CNCTechnologyWrite(output.get());
+        // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+        // sanitizer faults count here, so the outcome is not looked at.
+        (void)CNCTechnologyWrite(output.get());
     }
     std::rewind(input.get());
-    CNCTechnologyMerge(input.get());
+    (void)CNCTechnologyMerge(input.get());
 
     gToolTable = tools;
     return 0;

@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.AddTool();
 
     FuzzInputStream input(data, size);
-    CNCToolTableImportText(table, input.get());
+    // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
+    // sanitizer faults count here, so the outcome is not looked at.
+    (void)CNCToolTableImportText(table, input.get());
     FuzzOutputStream csv;
-    CNCToolTableExportCSV(table, csv.get(), 0);
+    (void)CNCToolTableExportCSV(table, csv.get(), 0);
     FuzzOutputStream ini;
-    CNCToolTableExportIni(table, ini.get());
+    (void)CNCToolTableExportIni(table, ini.get());
     return 0;
 }

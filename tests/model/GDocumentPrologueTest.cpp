@@ -26,7 +26,7 @@ TEST(GDocumentPrologue, MaterialLineOpensTheDocumentAndReadsBack) {
     PrologueModel written;
     written.material = "Alu \"AlMg3\"";
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     EXPECT_EQ(text.rfind("#MATERIAL \"Alu \\\"AlMg3\\\"\"\n#FILEVERSION ", 0), 0u) << text;
 
@@ -40,6 +40,6 @@ TEST(GDocumentPrologue, MaterialLineOpensTheDocumentAndReadsBack) {
 TEST(GDocumentPrologue, PlainModelsWriteNone) {
     TestDocumentModel model;
     TestTextStream file;
-    GWriteDocument(model, file.get());
+    EXPECT_TRUE(GWriteDocument(model, file.get()).IsComplete());
     EXPECT_EQ(file.Contents().rfind("#FILEVERSION ", 0), 0u);
 }

@@ -59,7 +59,7 @@ std::string Fixture(const char* name) {
 
 std::string WriteToText(TestDocumentModel& model, int32_t version = kCurrentFileVersion) {
     TestTextStream stream;
-    GWriteDocument(model, stream.get(), version);
+    EXPECT_TRUE(GWriteDocument(model, stream.get(), version).IsComplete());
     return stream.Contents();
 }
 
@@ -367,7 +367,7 @@ TEST(GDocument, ImportingTheSameDrawingTwiceRenewsCollidingIds) {
     EXPECT_EQ(GRecordCurrentReadContext(), nullptr) << "no read is left installed";
     // Reading again into the same list leaves one copy.
     TestTextStream again(text);
-    GImportStream(model, again.get(), *first);
+    EXPECT_TRUE(GImportStream(model, again.get(), *first).read);
     EXPECT_EQ(first->ChildCount(), 2);
 }
 

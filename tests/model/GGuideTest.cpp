@@ -300,7 +300,7 @@ TEST(GGuideRecords, DocumentLeavesTheGuideListOutAndReadsStoredGuides) {
     plane->InsertOwnedAfter(std::make_unique<GLine>(P(0, 0), P(1, 0), "after"));
 
     TestTextStream out;
-    GWriteDocument(model, out.get());
+    EXPECT_TRUE(GWriteDocument(model, out.get()).IsComplete());
     const std::string text = out.Contents();
     EXPECT_EQ(text.find("\"auto\""), std::string::npos);
 

@@ -296,7 +296,7 @@ TEST(GImage, DocumentReadsPicturesBackAsPictures) {
     image->SetFileName("scan.png");
     model.BasePlane()->InsertOwnedAfter(std::move(image));
     TestTextStream out;
-    GWriteDocument(model, out.get());
+    EXPECT_TRUE(GWriteDocument(model, out.get()).IsComplete());
     TestDocumentModel read;
     TestTextStream in(out.Contents());
     EXPECT_TRUE(GReadDocument(read, in.get(), "read").IsComplete());

@@ -37,7 +37,7 @@ std::string NewLineIn(TestDocumentModel& document) {
 
 std::string Written(TestDocumentModel& document) {
     TestTextStream stream;
-    GWriteDocument(document, stream.get());
+    EXPECT_TRUE(GWriteDocument(document, stream.get()).IsComplete());
     return stream.Contents();
 }
 

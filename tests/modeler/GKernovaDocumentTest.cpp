@@ -68,7 +68,7 @@ std::vector<TreeEntry> Tree(const GKernova& model) {
 
 std::string Written(GKernova& model) {
     TestTextStream stream;
-    model.WriteDocument(stream.get());
+    EXPECT_TRUE(model.WriteDocument(stream.get()).IsComplete());
     return stream.Contents();
 }
 
@@ -276,7 +276,7 @@ TEST(GKernovaDocument, ImportingTheSameDrawingTwiceRenewsTheIdsOfTheSecondCopy) 
 // emptied, which threw away the user's drawing for a file that could not even be opened).
 TEST(GKernovaDocument, NullStreamsWriteNothingAndReadNothing) {
     Drawing drawing;
-    drawing.model.WriteDocument(nullptr);
+    EXPECT_FALSE(drawing.model.WriteDocument(nullptr).IsComplete());
     const std::vector<TreeEntry> before = Tree(drawing.model);
     const GDocumentRead result = drawing.model.ReadDocument(nullptr, "leer");
     EXPECT_FALSE(result.read);

@@ -29,7 +29,7 @@ std::string DrawLine(GKernova& document) {
 
 std::string Written(GKernova& document) {
     TestTextStream stream;
-    document.WriteDocument(stream.get());
+    EXPECT_TRUE(document.WriteDocument(stream.get()).IsComplete());
     return stream.Contents();
 }
 

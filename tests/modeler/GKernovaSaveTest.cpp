@@ -28,7 +28,7 @@ void AddLines(GKernova& model, int lines) {
 
 std::string Written(GKernova& model) {
     TestTextStream stream;
-    model.WriteDocument(stream.get());
+    EXPECT_TRUE(model.WriteDocument(stream.get()).IsComplete());
     return stream.Contents();
 }
 

@@ -1,15 +1,18 @@
 // Union, difference and intersection operators on rectangle operands: loop counts, areas, the
 // choice of the base, the stale result of an empty intersection, and the area identity of
 // union and intersection over seeded random rectangles, and the union built from a selection.
+#include <numbers>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
 #include "model/GArea.h"
 #include "model/GDevice.h"
 #include "model/GLine.h"
 #include "model/GPlane.h"
+#include "model/GPolyline.h"
 #include "modeler/GKernova.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOpCut.h"
@@ -47,6 +50,32 @@ TEST(BooleanOperators, DifferenceTakesTheFirstOperandWithARegionAsBase) {
     EXPECT_FALSE(sub->IsStale());
     ExpectBox(sub->GetRegion(), 0, 0, 5, 10);
     EXPECT_NEAR(RegionAreaOf(sub->GetRegion()), 50, 1e-9);
+}
+
+// Operands that build their region on each call (curves) rather than keep one: the base read
+// first stays the first operand's region while the second operand's is read.
+TEST(BooleanOperators, DifferenceOfCurvesKeepsTheBaseApartFromTheNextOperand) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<GObject> base;
+        std::unique_ptr<GObject> cut;
+        double area;
+        double tolerance; // the boolean takes circles through their fitted pieces
+        int holes;
+    };
+    Case cases[] = {
+        {"closed polylines", std::make_unique<GPolyline>(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), "a"),
+         std::make_unique<GPolyline>(GeoSegMakeRectangle({5, 0, 0}, {15, 10, 0}), "b"), 50, 1e-9, 0},
+        {"circles", std::make_unique<GArc>(GeoSegMakeCircleXY(0, 0, 10), "a"),
+         std::make_unique<GArc>(GeoSegMakeCircleXY(0, 0, 2), "b"), std::numbers::pi * (100 - 4), 1.0, 1},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sub = MakeOperator(std::make_unique<GOpSub>("sub"), std::move(c.base), std::move(c.cut));
+        EXPECT_FALSE(sub->IsStale());
+        EXPECT_NEAR(RegionAreaOf(sub->GetRegion()), c.area, c.tolerance);
+        EXPECT_EQ(HoleLoops(sub->GetRegion()), c.holes);
+    }
 }
 
 TEST(BooleanOperators, DifferenceWithoutAnyRegionStoresNothing) {

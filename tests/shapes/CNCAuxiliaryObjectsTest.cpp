@@ -96,7 +96,7 @@ TEST(CNCAuxiliaryObjects, DocumentWithTwoParkPositionsKeepsTheFirst) {
     ShapesModel written;
     written.AddObject(std::make_unique<GCNCPark>(GeoVec3{1, 0, 20}, "first"));
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     std::string text = file.Contents();
     const size_t start = text.find("#CNCPARK");
     ASSERT_NE(start, std::string::npos);

@@ -148,7 +148,7 @@ TEST(FormRecords, CornerSizeIsWrittenWithFourDecimalsAndOnlyWhenNotNegligible) {
         const std::string text = WriteText(model);
         EXPECT_EQ(text.find("param") != std::string::npos, c.written) << text;
         ShapesModel read;
-        ReadText(read, text);
+        EXPECT_TRUE(ReadText(read, text).read);
         ASSERT_NE(OnlyOf<GRect>(read), nullptr);
         EXPECT_DOUBLE_EQ(OnlyOf<GRect>(read)->GetParams().param, c.read);
     }
@@ -160,14 +160,14 @@ TEST(FormRecords, CornerCodeAboveThreeIsKeptAndWrittenSigned) {
     const std::string text = DocumentWithBody(Rect(40, 20), "RECTANGLE",
                                               "\tcx 0 cy 0 angle 0 inv 0 length 40 width 20 corner 5\n");
     ShapesModel read;
-    ReadText(read, text);
+    EXPECT_TRUE(ReadText(read, text).read);
     GRect* rect = OnlyOf<GRect>(read);
     ASSERT_NE(rect, nullptr) << text;
     EXPECT_EQ(LoopCount(*rect), 0u);
     const std::string again = WriteText(read);
     EXPECT_NE(BodyOf(again, "RECTANGLE").find("\n\t corner -3\n"), std::string::npos) << again;
     ShapesModel second;
-    ReadText(second, again);
+    EXPECT_TRUE(ReadText(second, again).read);
     EXPECT_EQ(WithNumberedIds(WriteText(second)), WithNumberedIds(again));
 }
 
@@ -226,7 +226,7 @@ TEST(FormRecords, HandWrittenBodiesReadTheirKeys) {
         SCOPED_TRACE(c.what);
         ShapesModel read;
         const std::string text = DocumentWithBody(c.make(), c.keyword, c.body);
-        ReadText(read, text);
+        EXPECT_TRUE(ReadText(read, text).read);
         c.check(read);
     }
 }
@@ -249,7 +249,7 @@ TEST(FormRecords, MirroredPlacementIsWrittenAndReadBack) {
     EXPECT_NE(BodyOf(text, "RECTANGLE").find("\n\t  angle     0.5235987756 inv 1\n"), std::string::npos)
         << text;
     ShapesModel read;
-    ReadText(read, text);
+    EXPECT_TRUE(ReadText(read, text).read);
     GRect* back = OnlyOf<GRect>(read);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsInverted());

@@ -21,7 +21,7 @@ namespace {
 
 std::string DocumentText(ShapesModel& model) {
     TestTextStream file;
-    GWriteDocument(model, file.get());
+    EXPECT_TRUE(GWriteDocument(model, file.get()).IsComplete());
     return file.Contents();
 }
 
@@ -165,7 +165,7 @@ TEST(GearRecords, HandWrittenBodies) {
     const std::string text =
         WithGearBody(DocumentText(model), "RACK", place + "z 5 t 4 m 1 r 0.1 rf 0.2 tol 0.5 x 0.3\n");
     ShapesModel read;
-    ReadDocumentText(read, text);
+    EXPECT_TRUE(ReadDocumentText(read, text).read);
     GRack* rack = TheOne<GRack>(read);
     ASSERT_NE(rack, nullptr);
     EXPECT_DOUBLE_EQ(rack->Profile().r, 0.2);
@@ -198,7 +198,8 @@ TEST(GearRecords, DiametralPitchKeepsThePitchDiameter) {
     const std::string plainText = DocumentText(plain);
     EXPECT_EQ(plainText.find(" dp "), std::string::npos);
     ShapesModel flagged;
-    ReadDocumentText(flagged, WithGearBody(plainText, "SPUR", "\tcx 0 cy 0 z 40 m 2.000 dp 1\n"));
+    EXPECT_TRUE(
+        ReadDocumentText(flagged, WithGearBody(plainText, "SPUR", "\tcx 0 cy 0 z 40 m 2.000 dp 1\n")).read);
     GSpur* flaggedGear = TheOne<GSpur>(flagged);
     ASSERT_NE(flaggedGear, nullptr);
     EXPECT_TRUE(flaggedGear->Profile().dp);

@@ -213,7 +213,7 @@ TEST(OperatorBase, FilterMatchesOperatorBitsOnly) {
 TEST(OperatorBase, SavedDocumentKeepsTheOperatorAndItsResult) {
     ModelWithUnion m;
     TestTextStream file;
-    GWriteDocument(m.model, file.get());
+    EXPECT_TRUE(GWriteDocument(m.model, file.get()).IsComplete());
     ShapesModel read;
     TestTextStream input(file.Contents());
     ASSERT_TRUE(GReadDocument(read, input.get(), "read").IsComplete());

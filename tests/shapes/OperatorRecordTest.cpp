@@ -561,7 +561,7 @@ TEST(OperatorRecords, BoreDiameterGluedToItsKeyIsReadBack) {
         const std::string text = WriteText(written);
         EXPECT_NE(BodyOf(text, "CIRCUIT_BORE").find(c.written), std::string::npos) << text;
         ShapesModel read;
-        ReadText(read, text);
+        EXPECT_TRUE(ReadText(read, text).read);
         ASSERT_NE(OnlyOf<GOpCircuitBore>(read), nullptr);
         EXPECT_EQ(OnlyOf<GOpCircuitBore>(read)->DrillDiameter(), c.diameter);
     }
@@ -664,7 +664,9 @@ TEST(OperatorRecords, DamagedDocumentsOfEveryOperatorReadSafely) {
         MutateBytes(text, random);
         ShapesModel read;
         TestTextStream input(text);
-        GReadDocument(read, input.get(), "damaged");
+        // A damaged text may be refused or read in part; the model stays usable either way.
+        const GDocumentRead outcome = GReadDocument(read, input.get(), "damaged");
+        EXPECT_TRUE(outcome.read || !outcome.problem.empty());
         ASSERT_NE(read.BasePlane(), nullptr);
         EXPECT_FALSE(WriteText(read).empty());
     }

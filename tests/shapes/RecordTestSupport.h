@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/GDocument.h"
 #include "model/GRoot.h"
 #include "shapes/GCirCap.h"
@@ -30,7 +32,7 @@
 
 inline std::string WriteText(ShapesModel& model) {
     TestTextStream file;
-    GWriteDocument(model, file.get());
+    EXPECT_TRUE(GWriteDocument(model, file.get()).IsComplete());
     return file.Contents();
 }
 

@@ -40,7 +40,7 @@ TEST(ShapesDocument, BoresAndThreadsSurviveWriteAndRead) {
     thread->RebuildCircle({30, 0, 0});
     written.AddObject(std::move(thread));
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     EXPECT_EQ(text.find("#LINE"), std::string::npos) << "the outlines are derived, never written";
 
@@ -76,7 +76,7 @@ TEST(ShapesDocument, ThreadAndBoreRecordsEndTheirLastLine) {
     last->RebuildCircle({40, 0, 0});
     written.AddObject(std::move(last));
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
     ASSERT_NE(text.find("#THREAD"), std::string::npos);
     for (size_t offset : KeywordsInsideLines(text))
@@ -123,7 +123,7 @@ TEST(ShapesDocument, EveryRecordKindSurvivesAContainerMadeWithTheProgramsService
     ShapesModel written;
     AddEveryKind(written);
     TestTextStream file;
-    GWriteDocument(written, file.get());
+    EXPECT_TRUE(GWriteDocument(written, file.get()).IsComplete());
     const std::string text = file.Contents();
 
     ShapesModel read;
@@ -131,7 +131,7 @@ TEST(ShapesDocument, EveryRecordKindSurvivesAContainerMadeWithTheProgramsService
     const GDocumentRead result = GReadDocument(read, input.get(), "read");
     EXPECT_TRUE(result.IsComplete()) << (result.Problems().empty() ? text : result.Problems()[0]);
     TestTextStream again;
-    GWriteDocument(read, again.get());
+    EXPECT_TRUE(GWriteDocument(read, again.get()).IsComplete());
     EXPECT_EQ(Keywords(again.Contents()), Keywords(text)) << again.Contents();
 
     // A container without this library's records says what it left out.
@@ -164,12 +164,12 @@ TEST(ShapesDocument, EveryDocumentFixtureIsWrittenTheSameTwiceAfterReading) {
         TestTextStream input(text.str());
         ASSERT_TRUE(GReadDocument(model, input.get(), "fixture").read);
         TestTextStream first;
-        GWriteDocument(model, first.get());
+        EXPECT_TRUE(GWriteDocument(model, first.get()).IsComplete());
         ShapesModel again;
         TestTextStream reread(first.Contents());
         ASSERT_TRUE(GReadDocument(again, reread.get(), "again").read);
         TestTextStream second;
-        GWriteDocument(again, second.get());
+        EXPECT_TRUE(GWriteDocument(again, second.get()).IsComplete());
         EXPECT_EQ(std::regex_replace(second.Contents(), ids, "$1 #"),
                   std::regex_replace(first.Contents(), ids, "$1 #"));
     }

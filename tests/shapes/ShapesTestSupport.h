@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "cnc/GCNCKernova.h"
 #include "model/GDocument.h"
 #include "model/GGuide.h"
@@ -65,7 +67,7 @@ private:
 // The model as a whole document text.
 inline std::string ShapesDocumentText(GCNCKernova& model) {
     TestTextStream file;
-    GWriteDocument(model, file.get());
+    EXPECT_TRUE(GWriteDocument(model, file.get()).IsComplete());
     return file.Contents();
 }
 

@@ -603,7 +603,7 @@ std::string SavedWith(std::unique_ptr<GCNCMill> mill) {
     static_cast<GCNCMill*>(set)->InsertOwnedAfter(
         std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{50, 0, 0}, "edge"));
     TestTextStream file;
-    GWriteDocument(document, file.get());
+    EXPECT_TRUE(GWriteDocument(document, file.get()).IsComplete());
     return file.Contents();
 }
 

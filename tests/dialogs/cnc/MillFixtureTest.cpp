@@ -33,7 +33,7 @@ std::string MillDrawingText() {
     for (int i = 0; i < 4; ++i)
         set->InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "edge"));
     TestTextStream file;
-    GWriteDocument(document, file.get());
+    EXPECT_TRUE(GWriteDocument(document, file.get()).IsComplete());
     return file.Contents();
 }
 

@@ -59,7 +59,7 @@ std::string DrawingText(const std::function<void(QuillmarDoc&)>& build) {
     document.BeginChange();
     build(document);
     TestTextStream file;
-    GWriteDocument(document, file.get());
+    EXPECT_TRUE(GWriteDocument(document, file.get()).IsComplete());
     return file.Contents();
 }
 

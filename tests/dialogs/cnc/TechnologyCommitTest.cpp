@@ -33,8 +33,8 @@
 #include "model/ProgramOptions.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/CncEditorDriver.h"
-#include "tests/dialogs/objects/ObjectDialogDriver.h"
 #include "tests/dialogs/cnc/ToolTableScope.h"
+#include "tests/dialogs/objects/ObjectDialogDriver.h"
 #include "tests/support/SavedValue.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -127,7 +127,7 @@ struct EditorSession : DocumentUnderEdit {
 
     // The document as its file holds it.
     std::string Saved() {
-        return WrittenText([this](FILE* stream) { document.WriteDocumentCopy(stream); });
+        return WrittenText([this](FILE* stream) { return document.WriteDocumentCopy(stream).IsComplete(); });
     }
 };
 

@@ -44,40 +44,36 @@ private:
     int32_t level_;
 };
 
-// What the writer puts into a stream, as text.
-inline std::string WrittenText(const std::function<void(FILE*)>& write) {
+// What the writer puts into a stream, as text; marked when the writer did not write it whole, so
+// that no comparison takes it for the real text.
+inline std::string WrittenText(const std::function<bool(FILE*)>& write) {
     char* buffer = nullptr;
     size_t size = 0;
     FILE* stream = open_memstream(&buffer, &size);
     if (stream == nullptr)
         return "<no stream>";
-    write(stream);
+    const bool complete = write(stream);
     std::fclose(stream);
     std::string text(buffer, size);
     std::free(buffer);
-    return text;
+    return complete ? text : "<not written whole>" + text;
 }
 
 // The configuration block as written to its file.
 inline std::string ConfigText(const CNCConfig& config) {
-    return WrittenText([&config](FILE* stream) { config.Write(stream); });
+    return WrittenText([&config](FILE* stream) { return config.Write(stream); });
 }
 
 // The tool list, the changer's pockets and the material list as the technology file holds them.
 inline std::string TechnologyText(const CNCToolTable& table) {
     return WrittenText([&table](FILE* stream) {
-        table.Write(stream);
-        table.changer.Write(stream);
-        table.materials.Write(stream);
+        return table.Write(stream) && table.changer.Write(stream) && table.materials.Write(stream);
     });
 }
 
 // The machine list and the active machine as written.
 inline std::string MachinesText() {
-    return WrittenText([](FILE* stream) {
-        CNCMachineListWrite(stream);
-        gCNCMachine.Write(stream);
-    });
+    return WrittenText([](FILE* stream) { return CNCMachineListWrite(stream) && gCNCMachine.Write(stream); });
 }
 
 inline CNCTool MakeTool(int32_t number, const std::string& name, int32_t type, double diameter) {
