@@ -1,8 +1,6 @@
 // The colour presets' button table.
 #include "app/ColourPresets.h"
 
-#include <cassert>
-
 namespace {
 
 using K = DrawStyleKind;
@@ -92,11 +90,4 @@ void StoreButtonColour(DrawStyle& style, const ColourButtonRow& row, std::option
     const GColour value = colour ? GColour{colour->r, colour->g, colour->b, 0xFF} : GColour{};
     for (int i = 0; i < row.writtenCount; ++i)
         row.written[static_cast<std::size_t>(i)].In(style) = value;
-}
-
-void ReadColourButtons(DrawStyle& style, std::span<const std::optional<GColour>> choices) {
-    assert(choices.size() == kRows.size());
-    for (std::size_t i = 0; i < kRows.size() && i < choices.size(); ++i)
-        StoreButtonColour(style, kRows[i], choices[i]);
-    style.AvoidBackground();
 }

@@ -41,6 +41,3 @@ std::optional<GColour> ButtonColour(const DrawStyle& style, const ColourButtonRo
 // Stores a button's choice into every field it writes: a colour with the set flag 0xFF, or for
 // nothing a cleared field (no colour).
 void StoreButtonColour(DrawStyle& style, const ColourButtonRow& row, std::optional<GColour> colour);
-// Every button's choice stored (by ColourButtonRows' order; a span of 21), then the contrast rule:
-// a line, grid, selected or dimmed colour equal to the background becomes its complement.
-void ReadColourButtons(DrawStyle& style, std::span<const std::optional<GColour>> choices);

@@ -91,14 +91,12 @@ TEST(ColourPresets, EachButtonWritesItsFieldsAndNoOther) {
 }
 
 TEST(ColourPresets, ALineColourLikeTheBackgroundTurnsToItsComplementAndFillsStay) {
+    // As the colours dialog stores the buttons the user changed and then applies the contrast rule.
     DrawStyle style = DrawStyle::Defaults();
-    std::vector<std::optional<GColour>> choices;
-    for (const ColourButtonRow& row : ColourButtonRows())
-        choices.push_back(ButtonColour(style, row));
     const auto choose = [&](int id, std::optional<GColour> colour) {
-        for (std::size_t i = 0; i < ColourButtonRows().size(); ++i) {
-            if (ColourButtonRows()[i].id == id)
-                choices[i] = colour;
+        for (const ColourButtonRow& row : ColourButtonRows()) {
+            if (row.id == id)
+                StoreButtonColour(style, row, colour);
         }
     };
     const GColour background{255, 255, 244, 0xFF};
@@ -107,7 +105,7 @@ TEST(ColourPresets, ALineColourLikeTheBackgroundTurnsToItsComplementAndFillsStay
     choose(1916, background); // selected
     choose(1903, background); // the points' fill
     choose(1910, std::nullopt);
-    ReadColourButtons(style, choices);
+    style.AvoidBackground();
     const GColour complement{0, 0, 11, 0xFF};
     EXPECT_EQ(style.Pen(K::Segment).colour, complement);
     EXPECT_EQ(style.gridColour, complement);
