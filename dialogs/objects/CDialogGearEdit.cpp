@@ -143,7 +143,7 @@ void CDialogGearEdit::OnOk() {
     const double number = Number(kGearModule);
     if (number != shownModule || edited.dp != shownDp_)
         edited.m = GearModuleFromField(number, edited.dp).value_or(profile_.m);
-    const int32_t count = CountFromField(Number(kGearTeeth));
+    const int32_t count = CountFromField(Number(kGearTeeth), Gear().ToothCount());
     bool changed = count != Gear().ToothCount();
     if (kind_ != GearDialogKind::Rack) {
         edited.x = Number(kGearShift);

@@ -47,7 +47,7 @@ void CDialogPulleyEdit::InitDialog() {
 }
 
 void CDialogPulleyEdit::OnOk() {
-    const uint32_t count = static_cast<uint32_t>(CountFromField(Number(kPulleyTeeth)));
+    const uint32_t count = CountFromField(Number(kPulleyTeeth), Pulley().ToothCount());
     const double pitch = PulleyPitchOfIndex(Require<QComboBox>(kPulleyProfile).currentIndex());
     const bool changed =
         count != Pulley().ToothCount() || GeoDiffersBy(pitch, Pulley().Pitch(), GeoFineTolerance());

@@ -58,7 +58,7 @@ void CDialogSpokesEdit::InitDialog() {
 void CDialogSpokesEdit::OnOk() {
     const GSpokes::Params old = Spokes().GetParams();
     GSpokes::Params params;
-    params.num = static_cast<uint32_t>(CountFromField(Number(kSpokesCount)));
+    params.num = CountFromField(Number(kSpokesCount), old.num);
     params.ri = Number(kSpokesHub);
     params.ra = Number(kSpokesRim);
     params.wi = Number(kSpokesInnerWidth);

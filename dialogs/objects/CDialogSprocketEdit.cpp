@@ -57,7 +57,7 @@ void CDialogSprocketEdit::InitDialog() {
 void CDialogSprocketEdit::OnOk() {
     const SprocketParams old = Sprocket().GetParams();
     SprocketParams params;
-    params.z = CountFromField(Number(kSprocketTeeth));
+    params.z = CountFromField(Number(kSprocketTeeth), old.z);
     params.p = Number(kSprocketPitch);
     params.rr = Number(kSprocketRollerDiameter) / 2.0;
     params.sc = Number(kSprocketPlay);

@@ -17,6 +17,14 @@
 // kMaxCountField (a count the shapes refuse to build anyway).
 inline constexpr double kMaxCountField = 1e6;
 int32_t CountFromField(double number);
+// The count a count field that showed `stored` stands for: `stored` while the field's number is
+// still it (a count the field cannot take, as a file may hold it, stays as it was), else the
+// typed count (CountFromField).
+template <class Count> Count CountFromField(double number, Count stored) {
+    if (number == static_cast<double>(stored))
+        return stored;
+    return static_cast<Count>(CountFromField(number));
+}
 
 // ---- Gears ------------------------------------------------------------------------------
 

@@ -7,11 +7,19 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "app/document/ObjectDialogTable.h"
+#include "cnc/GCNCBeam.h"
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
+#include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
+#include "cnc/GCNCMill.h"
 #include "cnc/GCNCTab.h"
+#include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/RegisterCncDialogs.h"
 #include "dialogs/objects/CDialogTextEdit.h"
 #include "drafting/dimensions/GDimLin.h"
 #include "drafting/dimensions/GDimNote.h"
@@ -39,6 +47,8 @@
 #include "model/GPoint.h"
 #include "model/GPolyline.h"
 #include "model/GSpline.h"
+#include "model/ProgramOptions.h"
+#include "shapes/FormLimits.h"
 #include "shapes/GAirfoil.h"
 #include "shapes/GCNCBlank.h"
 #include "shapes/GCirCap.h"
@@ -70,7 +80,9 @@
 #include "shapes/GSpur.h"
 #include "shapes/GTrapez.h"
 #include "shapes/GearProfile.h"
+#include "tests/dialogs/cnc/ToolTableScope.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
+#include "tests/support/SavedValue.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -136,6 +148,41 @@ GFont OddFont(const char* face) {
     font.alignh = 2;
     font.alignv = 32;
     return font;
+}
+
+std::unique_ptr<GObject> PulleyOf(uint32_t teeth, double pitch) {
+    auto pulley = std::make_unique<GPulley>(GeoAxesFromAngle({kOdd, -kOdd, 0}, kOdd), "p");
+    (void)pulley->SetParams(teeth, pitch); // a count above the cap is refused, and kept
+    return pulley;
+}
+
+constexpr double kRightAngle = std::numbers::pi / 2;
+
+// A beam lead with values no field shows exactly; with `same`, its lead-out as a file written
+// with "same as Lead In" holds it, the lead-in's.
+std::unique_ptr<GCNCBeamLead> BeamLeadOf(bool same) {
+    auto lead = std::make_unique<GCNCBeamLead>(P(kOdd, kFar));
+    lead->SetName("lead");
+    lead->angIn = kOdd;
+    lead->lenIn = 2 + kOdd;
+    lead->radIn = kTiny;
+    lead->overlap = -kOdd;
+    lead->symmetry = same;
+    lead->angOut = same ? lead->angIn : 1 + kOdd;
+    lead->lenOut = same ? lead->lenIn : kFar;
+    lead->radOut = same ? lead->radIn : 3 + kOdd;
+    return lead;
+}
+
+// The dialog the dispatcher opens for the template: an object dialog or one of the CNC dialogs.
+std::unique_ptr<ObjectEditDialog> OpenAsTheDispatcher(DriverDrawing& drawing, int templateId,
+                                                      std::unique_ptr<GObject> object) {
+    ObjectDialogRegistry registry;
+    RegisterObjectDialogs(registry);
+    RegisterCncDialogs(registry);
+    const ObjectDialogFactory* factory = registry.Find(templateId);
+    EXPECT_NE(factory, nullptr) << templateId;
+    return factory ? (*factory)(drawing.model, std::move(object)) : nullptr;
 }
 
 struct Case {
@@ -246,6 +293,11 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
          [] {
              return std::make_unique<GPulley>(GeoAxesFromAngle({kOdd, kFar, 0}, kOdd), "p");
          }},
+        {"a pulley of the fewest teeth and the widest profile", [] { return PulleyOf(12, 8.0); }},
+        {"a pulley of the most teeth built", [] { return PulleyOf(kMaxCreatedCount, 5.0); }},
+        {"a pulley of one tooth more than is built", [] { return PulleyOf(kMaxCreatedCount + 1, 3.0); }},
+        {"a pulley of more teeth than the field takes",
+         [] { return PulleyOf(std::numeric_limits<uint32_t>::max(), 3.0); }},
         {"an odd TrueType text",
          [] {
              return std::make_unique<GTTText>(GeoAxesFromAngle({kOdd, 2, 0}, kOdd), "Quill", "t");
@@ -352,6 +404,65 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
              tabs->InsertOwnedAfter(std::make_unique<GCNCMillTab>(P(kOdd, 0), GeoVec3{1, 0, 0}, "t"));
              return tabs;
          }},
+        // Counts a file may hold beyond what the count fields take.
+        {"a spur gear of more teeth than the field takes",
+         [] {
+             return std::make_unique<GSpur>(OddProfile(), 2'000'000'000, GeoAxesFromAngle({kOdd, 0, 0}, kOdd),
+                                            "g");
+         }},
+        {"a sprocket of more teeth than the field takes",
+         [] {
+             auto sprocket = std::make_unique<GSprocket>(GeoAxesFromAngle({kOdd, 0, 0}, kOdd), 3 + kOdd, "s");
+             SprocketParams params = sprocket->GetParams();
+             params.z = 2'000'000'000;
+             (void)sprocket->SetParams(params);
+             return sprocket;
+         }},
+        {"spokes of more spokes than the field takes",
+         [] {
+             auto spokes = std::make_unique<GSpokes>(GeoAxesFromAngle({kOdd, 0, 0}, kOdd), 10 + kOdd,
+                                                     30 + kOdd, 3 + kOdd, 4 + kOdd, kOdd, "s");
+             GSpokes::Params params = spokes->GetParams();
+             params.num = std::numeric_limits<uint32_t>::max();
+             (void)spokes->SetParams(params);
+             return spokes;
+         }},
+        {"an odd beam lead", [] { return BeamLeadOf(false); }},
+        {"an odd beam lead with its lead-out the same", [] { return BeamLeadOf(true); }},
+        {"a beam lead of right angles and no overlap set",
+         [] {
+             auto lead = BeamLeadOf(false);
+             lead->angIn = kRightAngle;
+             lead->angOut = -kRightAngle;
+             lead->overlap = CNCUndefined;
+             lead->radIn = 0.0;
+             return lead;
+         }},
+        {"an odd beam tab",
+         [] {
+             auto tab = std::make_unique<GCNCBeamTab>(P(kOdd, kFar), GeoVec3{kOdd, 1, 0}, "tab");
+             tab->width = 4 + kOdd;
+             tab->overhang = -kTiny;
+             tab->radius = kOdd;
+             return tab;
+         }},
+        {"a beam tab with nothing set",
+         [] {
+             auto tab = std::make_unique<GCNCBeamTab>("tab");
+             tab->width = kTiny;
+             tab->overhang = CNCUndefined;
+             tab->radius = CNCUndefined;
+             return tab;
+         }},
+        {"an odd beam tab group",
+         [] {
+             auto tabs = std::make_unique<GCNCBeamMTab>("tabs");
+             tabs->width = kFar;
+             tabs->overhang = kOdd;
+             tabs->radius = -kOdd;
+             tabs->InsertOwnedAfter(std::make_unique<GCNCBeamTab>(P(kOdd, 0), GeoVec3{1, 0, 0}, "t"));
+             return tabs;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -369,12 +480,148 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
             ASSERT_NE(ok, nullptr);
             QTest::mouseClick(ok, Qt::LeftButton);
         };
-        DialogRun run = RunObjectDialog(OpenObjectDialog(drawing, templateId, std::move(object)), confirm,
+        DialogRun run = RunObjectDialog(OpenAsTheDispatcher(drawing, templateId, std::move(object)), confirm,
                                         c.okId != 0 ? c.okId : kDialogCancel);
         EXPECT_TRUE(run.ok);
         EXPECT_FALSE(run.changed);
         EXPECT_TRUE(drawing.messages.shown.empty());
         ASSERT_NE(run.object, nullptr);
         EXPECT_EQ(Written(*run.object), before);
+    }
+}
+
+namespace {
+
+// The end mill D 6 (number 3) with roughing data for "Steel" and a V cutter (number 9) the sets
+// below name; an active machine with that configuration.
+void PutTools() {
+    gToolTable = CNCToolTable();
+    CNCTool mill = MakeTool(3, "Mill6", CNCToolEndMill, 6.0);
+    mill.nz = 2;
+    mill.materials.push_back(RoughData("Steel", 8000, 2.0, 1.0));
+    gToolTable.tools.push_back(mill);
+    CNCTool vee = MakeTool(9, "V10", CNCToolEngraver, 10.0);
+    vee.W = 90.0;
+    vee.d = 0.0;
+    gToolTable.tools.push_back(vee);
+    gToolTable.materials.materials.assign({CuttingMaterial("Steel")});
+    gCNCConfig.rev_max = 24000.0;
+    CNCMachine machine(gToolTable.changer, "tools.ctcl");
+    gCNCMachineList = CNCMachineList();
+    gCNCMachineList.AddCopy(machine);
+    gCNCMachine = gCNCMachineList.FindActive();
+}
+
+// Roughing with the end mill, every number one that no field shows exactly.
+void RoughOddly(CNCMachiningParams& params, int32_t pathType) {
+    params.pathType = pathType;
+    params.roughToolOn = params.roughOn = true;
+    params.roughTool.type = CNCToolEndMill;
+    params.roughTool.name = "Mill6";
+    params.roughTool.number = 3;
+    params.roughTool.dia = 6.0;
+    params.roughTool.rev = 8000.0 + kOdd;
+    params.roughTool.feedxy = 20.0 + kOdd;
+    params.roughTool.feedz = 5.0 + kOdd;
+    params.rough.depth = 4.0 + kOdd;
+    params.rough.stepz = 1.0 + kOdd;
+    params.rough.stepxy = 2.0 + kOdd;
+    params.mstart = 0.5 + kOdd;
+    params.tol = kTiny + 0.01;
+}
+
+struct MachiningCase {
+    const char* what;
+    std::unique_ptr<GObject> (*make)();
+};
+
+const MachiningCase kMachiningCases[] = {
+    {"milling",
+     [] {
+         auto set = std::make_unique<GCNCMill>();
+         RoughOddly(set->params, CNCPathOutside);
+         return std::unique_ptr<GObject>(std::move(set));
+     }},
+    {"drilling",
+     [] {
+         auto set = std::make_unique<GCNCBore>("holes");
+         RoughOddly(set->params, CNCPathDrill);
+         set->bore.dc = 8.0 + kOdd;
+         set->bore.t3 = 6.0 + kOdd;
+         return std::unique_ptr<GObject>(std::move(set));
+     }},
+    {"carving",
+     [] {
+         auto set = std::make_unique<GCNCCarve>();
+         CNCMachiningParams& params = set->params;
+         RoughOddly(params, CNCPathPocketParallel);
+         params.finishToolOn = params.finishOn = true;
+         params.finishTool = params.roughTool;
+         params.finishTool.type = CNCToolEngraver;
+         params.finishTool.name = "V10";
+         params.finishTool.number = 9;
+         params.finishTool.dia = 10.0;
+         params.finishTool.angle = 90.0;
+         // The page takes the tool's shape from the table (the V cutter's tip of 0).
+         params.finishTool.tip = 0.0;
+         params.finish = params.rough;
+         return std::unique_ptr<GObject>(std::move(set));
+     }},
+    {"beam cutting",
+     [] {
+         auto beam = std::make_unique<GCNCBeam>("beam");
+         beam->diameter = 0.2 + kTiny;
+         beam->power = 100.0;
+         beam->feedxy = 20.0 + kOdd;
+         beam->retractZ = 5.0 + kOdd;
+         beam->depth = 1.0 + kOdd;
+         beam->step_z = kOdd;
+         beam->num = 1;
+         return std::unique_ptr<GObject>(std::move(beam));
+     }},
+    {"drag knife",
+     [] {
+         auto drag = std::make_unique<GCNCDrag>("drag");
+         drag->trail = kOdd;
+         drag->retractZ = 5.0 + kOdd;
+         drag->cut = 1.5 + kOdd;
+         drag->swivel = kOdd;
+         drag->num = 1;
+         return std::unique_ptr<GObject>(std::move(drag));
+     }},
+};
+
+} // namespace
+
+// A machining operation opened from the tree goes through the dispatcher with its technology: an
+// untouched OK answers "unchanged" and leaves the document, the tool table, the configuration
+// and the machines exactly as they were.
+TEST(UntouchedObjectDialogs, AnUntouchedMachiningOperationKeepsDocumentAndTechnologyExactly) {
+    const UiLanguageScope english(1);
+    const ToolTableScope scope;
+    // Writing a document drops empty groups while the options ask for it: the sets here are empty.
+    const SavedValue<bool> keepEmptyGroups(gProgramOptions.delete_empty, false);
+    for (const MachiningCase& c : kMachiningCases) {
+        SCOPED_TRACE(c.what);
+        PutTools();
+        DocumentUnderEdit session;
+        RegisterCncDialogs(ObjectDialogRegistry::Program());
+        session.document.SetMaterial("Steel");
+        const uint64_t id = session.Add(c.make());
+        const auto saved = [&session] {
+            return WrittenText(
+                [&session](FILE* stream) { return session.document.WriteDocumentCopy(stream).IsComplete(); });
+        };
+        const std::string document = saved();
+        const std::string tools = TechnologyText(gToolTable);
+        const std::string config = ConfigText(gCNCConfig);
+        const std::string machines = MachinesText();
+
+        EXPECT_EQ(session.Edit(id, [](CDialogObjectEdit&) {}), 2);
+        EXPECT_TRUE(session.messages.shown.empty());
+        EXPECT_EQ(saved(), document);
+        EXPECT_EQ(TechnologyText(gToolTable), tools);
+        EXPECT_EQ(ConfigText(gCNCConfig), config);
+        EXPECT_EQ(MachinesText(), machines);
     }
 }
