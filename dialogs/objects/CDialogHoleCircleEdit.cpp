@@ -58,9 +58,12 @@ void CDialogHoleCircleEdit::InitDialog() {
 
 void CDialogHoleCircleEdit::accept() {
     if (Object() != nullptr) {
+        // A count left as shown is kept as it is, also one the field would refuse (as a file may
+        // hold it).
         const std::optional<double> count = Reading(kHoleCircleCount);
-        if (count && !(*count >= 1.0 && *count <= kMaxCountField)) {
-            RefuseNumber(kHoleCircleCount, AppStringId::CountRefused, Holes().GetParams().num, 0);
+        const uint32_t stored = Holes().GetParams().num;
+        if (count && *count != stored && !(*count >= 1.0 && *count <= kMaxCountField)) {
+            RefuseNumber(kHoleCircleCount, AppStringId::CountRefused, stored, 0);
             return;
         }
     }

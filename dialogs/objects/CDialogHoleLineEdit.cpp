@@ -109,9 +109,12 @@ void CDialogHoleLineEdit::OnCountChange() {
 
 void CDialogHoleLineEdit::accept() {
     if (Object() != nullptr) {
+        // A count left as shown is kept as it is, also one the field would refuse (as a file may
+        // hold it).
         const std::optional<double> count = Reading(kHoleLineCount);
-        if (count && !TypedCount()) {
-            RefuseNumber(kHoleLineCount, AppStringId::CountRefused, Holes().GetParams().num, 0);
+        const uint32_t stored = Holes().GetParams().num;
+        if (count && *count != stored && !TypedCount()) {
+            RefuseNumber(kHoleLineCount, AppStringId::CountRefused, stored, 0);
             return;
         }
     }

@@ -71,7 +71,10 @@ void CDialogPolygonEdit::OnOk() {
     const PlacementFields edited = EditedPlacementFields();
     const double tiny = 0.01 * gTolerance;
     GPolygon::Params params = old;
-    params.num = PolygonCornerCount(Count(kPolygonCount));
+    // A count left as shown keeps the stored one, also a count below three that the field shows
+    // as three.
+    if (Number(kPolygonCount) != storedCount_)
+        params.num = PolygonCornerCount(Count(kPolygonCount));
     params.radius = Number(kPolygonRadius);
     params.param = Number(kFormCornerParam);
     params.corner = EditedCornerMode(old.corner);

@@ -26,6 +26,11 @@ constexpr QPoint kFillAt(7, 91);
 
 constexpr std::array kEntryIds = {kPolylobCount, kPolylobTip, kPolylobHead, kPolylobRoot};
 
+// The count the field shows for a stored count: at least three.
+int32_t ShownLobeCount(int32_t stored) {
+    return stored < 3 ? 3 : stored;
+}
+
 } // namespace
 
 CDialogPolylobEdit::CDialogPolylobEdit(GCNCKernova& model, std::unique_ptr<GPolylob> profile)
@@ -63,7 +68,7 @@ void CDialogPolylobEdit::InitDialog() {
         return;
     const GPolylob::Params params = Profile().GetParams();
     ShowPlacement(Profile().GetPlacement());
-    ShowNumber(kPolylobCount, params.num < 3 ? 3 : params.num, 0);
+    ShowNumber(kPolylobCount, ShownLobeCount(params.num), 0);
     ShowNumber(kPolylobTip, params.tip);
     ShowNumber(kPolylobHead, 2.0 * params.head);
     ShowNumber(kPolylobRoot, 2.0 * params.root);
@@ -74,7 +79,9 @@ void CDialogPolylobEdit::OnOk() {
     const PlacementFields shown = ShownPlacement();
     const PlacementFields edited = EditedPlacementFields();
     GPolylob::Params params;
-    params.num = Count(kPolylobCount);
+    // A count left as shown keeps the stored one, also one below three that the field shows as
+    // three.
+    params.num = Number(kPolylobCount) == ShownLobeCount(old.num) ? old.num : Count(kPolylobCount);
     params.tip = Number(kPolylobTip);
     params.head = Number(kPolylobHead) / 2.0;
     params.root = Number(kPolylobRoot) / 2.0;

@@ -156,6 +156,36 @@ std::unique_ptr<GObject> PulleyOf(uint32_t teeth, double pitch) {
     return pulley;
 }
 
+std::unique_ptr<GObject> HoleCircleOf(uint32_t count) {
+    auto holes =
+        std::make_unique<GHoleCircle>(GeoAxesFromAngle({kOdd, 2, 0}, kOdd), 20 + kOdd, 2 + kOdd, "c");
+    GHoleCircle::Params params = holes->GetParams();
+    params.num = count;
+    (void)holes->SetParams(params); // a count above the cap is refused, and kept
+    return holes;
+}
+
+std::unique_ptr<GObject> HoleLineOf(uint32_t count) {
+    auto holes = std::make_unique<GHoleLine>(P(kOdd, kOdd), P(20 + kOdd, 3 * kOdd), 2 + kOdd, "h");
+    GHoleLine::Params params = holes->GetParams();
+    params.num = count;
+    (void)holes->SetParams(params);
+    return holes;
+}
+
+std::unique_ptr<GObject> PolygonOf(int32_t corners) {
+    return std::make_unique<GPolygon>(GeoAxesFromAngle({kOdd, 0, 0}, kOdd), corners, 10 + kOdd, "p");
+}
+
+std::unique_ptr<GObject> PolylobOf(int32_t lobes) {
+    auto profile = std::make_unique<GPolylob>(GeoAxesFromAngle({kOdd, 0, 0}, kOdd), 5, 15 + kOdd, 10 + kOdd,
+                                              2 + kOdd, "p");
+    GPolylob::Params params = profile->GetParams();
+    params.num = lobes;
+    (void)profile->SetParams(params);
+    return profile;
+}
+
 constexpr double kRightAngle = std::numbers::pi / 2;
 
 // A beam lead with values no field shows exactly; with `same`, its lead-out as a file written
@@ -427,6 +457,14 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
              (void)spokes->SetParams(params);
              return spokes;
          }},
+        {"a hole circle of no holes", [] { return HoleCircleOf(0); }},
+        {"a hole circle of more holes than the field takes", [] { return HoleCircleOf(2'000'000); }},
+        {"a hole line of no holes", [] { return HoleLineOf(0); }},
+        {"a hole line of more holes than the field takes", [] { return HoleLineOf(2'000'000); }},
+        {"a polygon of a negative corner count", [] { return PolygonOf(-5); }},
+        {"a polylob of a negative lobe count", [] { return PolylobOf(-5); }},
+        {"a polylob of more lobes than the field takes", [] { return PolylobOf(2'000'000'000); }},
+        {"a polygon of more corners than the field takes", [] { return PolygonOf(2'000'000'000); }},
         {"an odd beam lead", [] { return BeamLeadOf(false); }},
         {"an odd beam lead with its lead-out the same", [] { return BeamLeadOf(true); }},
         {"a beam lead of right angles and no overlap set",
