@@ -90,13 +90,13 @@ bool CDialogLinPattEdit::AcceptEntries() {
 
 bool CDialogLinPattEdit::OwnValuesDiffer() const {
     const GOpLinPatt& pattern = Pattern();
-    return CopyCountOfEntry(copies_.Read().copies) != pattern.Count() ||
+    return CopyCountOfEntry(copies_.Read().copies, pattern.Count()) != pattern.Count() ||
            !GeoVec3NearlyEqual(displacement_.Vector(), pattern.Step());
 }
 
 void CDialogLinPattEdit::WriteOwnValues() {
     GOpLinPatt& pattern = Pattern();
-    pattern.SetCount(CopyCountOfEntry(copies_.Read().copies));
+    pattern.SetCount(CopyCountOfEntry(copies_.Read().copies, pattern.Count()));
     if (!GeoVec3NearlyEqual(displacement_.Vector(), pattern.Step()))
         pattern.SetStep(displacement_.Vector());
 }

@@ -29,6 +29,13 @@ int32_t WallSideOfChoice(int choice);
 // A copy count as typed: its magnitude truncated toward zero (-3 gives 3, 2.7 gives 2), at most
 // the int range; NaN gives 0.
 int32_t CopyCountOfEntry(double entry);
+// The copy count of a field that showed `stored`: `stored` while the entry is still it (a count
+// the field cannot give, as a file may hold it, stays), else CopyCountOfEntry.
+template <class Count> Count CopyCountOfEntry(double entry, Count stored) {
+    if (entry == static_cast<double>(stored))
+        return stored;
+    return static_cast<Count>(CopyCountOfEntry(entry));
+}
 
 // Degrees shown for an angle the model keeps in radians, and back, with the factors the stored
 // files were written with (an angle of 30 degrees is 0.5235987755982988 radians).

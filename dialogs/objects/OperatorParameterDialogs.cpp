@@ -237,10 +237,10 @@ constexpr OperatorFieldsForm<GOpRotPatt, RotPattValues> kRotPattForm{
         return RotPattValues{static_cast<double>(op.Count()), DegreesOfRadians(op.Angle())};
     },
     [](const GOpRotPatt& op, const RotPattValues& v) {
-        return static_cast<uint32_t>(CopyCountOfEntry(v.copies)) != op.Count() || RotPattAngleDiffers(op, v);
+        return CopyCountOfEntry(v.copies, op.Count()) != op.Count() || RotPattAngleDiffers(op, v);
     },
     [](GOpRotPatt& op, const RotPattValues& v) {
-        op.SetCount(static_cast<uint32_t>(CopyCountOfEntry(v.copies)));
+        op.SetCount(CopyCountOfEntry(v.copies, op.Count()));
         if (RotPattAngleDiffers(op, v))
             op.SetAngle(RadiansOfDegrees(v.angleDeg));
     },

@@ -462,6 +462,18 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
         {"a hole line of no holes", [] { return HoleLineOf(0); }},
         {"a hole line of more holes than the field takes", [] { return HoleLineOf(2'000'000); }},
         {"a polygon of a negative corner count", [] { return PolygonOf(-5); }},
+        {"a linear pattern of a negative count",
+         [] {
+             auto op = OverOddSquare<GOpLinPatt>("pattern");
+             static_cast<GOpLinPatt&>(*op).SetCount(-3);
+             return op;
+         }},
+        {"a rotary pattern of more copies than the field takes",
+         [] {
+             auto op = OverOddSquare<GOpRotPatt>("rotary");
+             static_cast<GOpRotPatt&>(*op).SetCount(std::numeric_limits<uint32_t>::max());
+             return op;
+         }},
         {"a polylob of a negative lobe count", [] { return PolylobOf(-5); }},
         {"a polylob of more lobes than the field takes", [] { return PolylobOf(2'000'000'000); }},
         {"a polygon of more corners than the field takes", [] { return PolygonOf(2'000'000'000); }},
