@@ -20,6 +20,7 @@
 #include "app/AppCommands.h"
 #include "app/CDialogColors.h"
 #include "app/DialogTable.h"
+#include "app/GGDIDevice.h"
 #include "app/StaticTables.h"
 #include "app/document/CDialogArea.h"
 #include "app/document/CDialogCloud.h"
@@ -32,6 +33,7 @@
 #include "app/document/ObjectEditDialog.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/palette/CDialogLayer.h"
+#include "app/view/CDialogPrint.h"
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCarve.h"
@@ -290,6 +292,21 @@ TEST_F(DialogLayout, ProgramDialogs) {
         ExpectLaidOut(keys, "keyboard overview");
         CDialogLayer layers(LayerTable{}, 0);
         ExpectLaidOut(layers, "layers");
+        // The print dialog with printers of the system and the PDF file, over a drawing with no
+        // frame ("Current Workplane") and one with a frame ("Current Drawing").
+        for (const bool framed : {false, true}) {
+            QuillmarDoc document(messages_);
+            EXPECT_TRUE(document.OnOpenDocument(SourceTreePath("tests/fixtures/model/ruler.riro")));
+            if (framed) {
+                document.BeginChange();
+                document.AddObject(std::make_unique<GFrame>("frame"));
+            }
+            GGDIDevice screen(nullptr);
+            document.AttachDevice(&screen);
+            CDialogPrint print(document, screen, PrintChoice{}, true,
+                               PrinterChoices{{"Office Laser", "Plotter"}, "Plotter", true});
+            ExpectLaidOut(print, framed ? "print of a drawing" : "print of the workplane");
+        }
         const ToolValues values =
             ToolValues::Make({{10, "Length"}, {20, "Width"}, {30, "Height"}, {40, "Radius"}});
         for (int fields = 1; fields <= 4; ++fields) {
