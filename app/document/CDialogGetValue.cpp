@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPushButton>
 
 #include "app/AppTexts.h"
 #include "app/NumericFields.h"
@@ -39,6 +38,21 @@ std::unique_ptr<CDialogGetValue> MakeValueDialog(int fieldCount, const ToolValue
     }
 }
 
+constexpr std::array kPromptValues = {&ValuePromptRecord::value0, &ValuePromptRecord::value1,
+                                      &ValuePromptRecord::value2, &ValuePromptRecord::value3};
+constexpr std::array kPromptFixed = {&ValuePromptRecord::fixed0, &ValuePromptRecord::fixed1,
+                                     &ValuePromptRecord::fixed2, &ValuePromptRecord::fixed3};
+
+// The record the rows bind: each field's value and whether its box is checked (lock 1).
+ValuePromptRecord PromptRecord(const ToolValues& values) {
+    ValuePromptRecord record;
+    for (size_t n = 0; n < kPromptValues.size(); ++n) {
+        record.*kPromptValues[n] = values.value[n];
+        record.*kPromptFixed[n] = values.lock[n] == 1;
+    }
+    return record;
+}
+
 } // namespace
 
 FieldMessageSink WarningMessageSink(MessageService& messages) {
@@ -55,95 +69,107 @@ bool ReadPositiveField(DimensionField& field, LineEditField& view) {
     return false;
 }
 
-CDialogGetValue::CDialogGetValue(int fieldCount, const ToolValues& values, MessageService& messages,
-                                 QWidget* parent)
-    : ControlDialog(parent), fieldCount_(fieldCount), values_(values) {
+ValuePromptRows::ValuePromptRows(int fieldCount, const ToolValues& values) : fieldCount_(fieldCount) {
     GEO_ASSERT(fieldCount >= 1 && fieldCount <= ToolValues::kFieldCount,
                "a value prompt shows 1 to 4 fields");
-    setWindowTitle(QStringFromUtf8(AppText(AppStringId::ValuesCaption)));
-    SetSizeInDialogUnits(196, 10 + kRowHeight * fieldCount_);
-    const FieldMessageSink sink = WarningMessageSink(messages);
+    using Row = DialogRow<ValuePromptRecord>;
+    for (int n = 0; n < fieldCount; ++n) {
+        const auto index = static_cast<size_t>(n);
+        const int top = 5 + kRowHeight * n;
+        const int lock = values.lock[index];
+        const uint32_t lockFlags = lock == 2 || lock == -1 ? kControlHidden : 0u;
+        rows_.push_back(
+            Row{{ValueLockId(n), ControlKind::CheckBox, {7, top + 2, 10, 10}, AppStringId{}, lockFlags},
+                Bind(kPromptFixed[index])});
+        rows_.push_back(Row{{ValueLabelId(n), ControlKind::Label, {20, top + 2, 80, 10}}});
+        editRows_[index] = rows_.size();
+        // A field not to be entered shows 0 and keeps its value unbound.
+        const int decimals = values.valueKind[index] == 0 ? 0 : 4;
+        rows_.push_back(Row{{ValueEditId(n),
+                             ControlKind::Edit,
+                             {102, top, 50, 14},
+                             AppStringId{},
+                             lock == -1 ? kControlDisabled : 0u},
+                            lock == -1 ? FieldBinding<ValuePromptRecord>{}
+                                       : BindNumber(kPromptValues[index], decimals)
+                                             .Within(kFieldFloatRange.low, kFieldFloatRange.high)});
+    }
+    rows_.push_back(Row{{kDialogOkId, ControlKind::OkButton, {158, 5, 32, 14}, AppStringId::DialogOk}});
+}
 
+DialogTemplate<ValuePromptRecord> ValuePromptRows::Template() const {
+    return {AppStringId::ValuesCaption, 196, 10 + kRowHeight * fieldCount_, rows_};
+}
+
+CDialogGetValue::CDialogGetValue(int fieldCount, const ToolValues& values, MessageService& messages,
+                                 QWidget* parent)
+    : ValuePromptRows(fieldCount, values), TableDialog<ValuePromptRecord>(Template(), PromptRecord(values),
+                                                                          WarningMessageSink(messages),
+                                                                          parent),
+      fieldCount_(fieldCount), values_(values), sink_(WarningMessageSink(messages)) {
+    ShowValues();
     for (int n = 0; n < fieldCount_; ++n) {
         const auto index = static_cast<size_t>(n);
-        Field& field = fields_[index];
-        const int top = 5 + kRowHeight * n;
         const int lock = values_.lock[index];
-        field.displayedLock = lock;
-
-        field.lock = AddControl(ValueLockId(n), new QCheckBox(), QRect(7, top + 2, 10, 10));
-        field.lock->setFocusPolicy(Qt::ClickFocus);
-        field.lock->setChecked(lock == 1);
-        field.lock->setHidden(lock == 2 || lock == -1);
-
-        auto* label = AddControl(ValueLabelId(n), new QLabel(), QRect(20, top + 2, 80, 10));
-        label->setText(QStringFromUtf8(values_.label[index]).left(kLabelLimit));
-
-        field.edit = AddControl(ValueEditId(n), new QLineEdit(), QRect(102, top, 50, 14));
-        field.edit->setEnabled(lock != -1);
-        field.view = std::make_unique<LineEditField>(*field.edit);
-        const int precision = values_.valueKind[index] == 0 ? 0 : 4;
-        field.value = std::make_unique<DimensionField>(*field.view, precision, FieldValueRule::Required,
-                                                       FieldSign::Signed, sink);
-        if (lock == -1)
-            WriteDoubleToWindow(field.view.get(), precision, 0.0);
-        else
-            field.value->Show(values_.value[index]);
-        field.shown.Remember(*field.edit, values_.value[index]);
-        field.edit->selectAll();
-
-        QObject::connect(field.lock, &QCheckBox::clicked, this,
+        displayedLock_[index] = lock;
+        auto& box = Require<QCheckBox>(ValueLockId(n));
+        box.setFocusPolicy(Qt::ClickFocus);
+        Require<QLabel>(ValueLabelId(n)).setText(QStringFromUtf8(values_.label[index]).left(kLabelLimit));
+        auto& edit = Require<QLineEdit>(ValueEditId(n));
+        const int decimals = values_.valueKind[index] == 0 ? 0 : 4;
+        LineEditField field(edit);
+        if (lock == -1) {
+            WriteDoubleToWindow(&field, decimals, 0.0);
+        } else if (!IsValueSet(values_.value[index])) {
+            // A field without a value shows the marker; it is read at OK whenever it is fixed.
+            WriteDoubleOrUndefined(&field, decimals, values_.value[index]);
+        }
+        edit.selectAll();
+        QObject::connect(&box, &QCheckBox::clicked, this,
                          [this, n](bool checked) { OnLockClicked(n, checked); });
-        QObject::connect(field.edit, &QLineEdit::textChanged, this, [this, n] { OnTextChanged(n); });
+        QObject::connect(&edit, &QLineEdit::textChanged, this, [this, n] { OnTextChanged(n); });
         UpdateLook(n);
     }
-
-    auto* ok = AddControl(kDialogOkId, new QPushButton(QStringFromUtf8(AppText(AppStringId::DialogOk))),
-                          QRect(158, 5, 32, 14));
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // The one-field prompt leaves the focus where the window system puts it; the others start in
     // the first edit.
     if (fieldCount_ > 1)
-        fields_[0].edit->setFocus();
-    initialised_ = true;
+        Require<QLineEdit>(ValueEditId(0)).setFocus();
 }
 
 CDialogGetValue::~CDialogGetValue() = default;
 
 void CDialogGetValue::OnLockClicked(int field, bool checked) {
-    Field& entry = fields_[static_cast<size_t>(field)];
-    entry.displayedLock = checked ? 1 : 0;
+    displayedLock_[static_cast<size_t>(field)] = checked ? 1 : 0;
     if (checked) {
-        entry.edit->setFocus();
-        entry.edit->selectAll();
+        auto& edit = Require<QLineEdit>(ValueEditId(field));
+        edit.setFocus();
+        edit.selectAll();
     }
     UpdateLook(field);
 }
 
 void CDialogGetValue::OnTextChanged(int field) {
-    if (!initialised_)
-        return;
-    Field& entry = fields_[static_cast<size_t>(field)];
-    entry.lock->setChecked(!entry.edit->text().isEmpty());
+    Require<QCheckBox>(ValueLockId(field))
+        .setChecked(!Require<QLineEdit>(ValueEditId(field)).text().isEmpty());
     UpdateLook(field);
 }
 
 void CDialogGetValue::UpdateLook(int field) {
-    const Field& entry = fields_[static_cast<size_t>(field)];
-    const bool free = !entry.lock->isChecked() && entry.displayedLock != 2;
-    QPalette palette = entry.edit->palette();
-    const QPalette standard = QApplication::palette(entry.edit);
+    auto& edit = Require<QLineEdit>(ValueEditId(field));
+    const bool free = !Require<QCheckBox>(ValueLockId(field)).isChecked() &&
+                      displayedLock_[static_cast<size_t>(field)] != 2;
+    QPalette palette = edit.palette();
+    const QPalette standard = QApplication::palette(&edit);
     palette.setColor(QPalette::Text, free ? standard.color(QPalette::Disabled, QPalette::Text)
                                           : standard.color(QPalette::Active, QPalette::Text));
     palette.setColor(QPalette::Base, free ? standard.color(QPalette::Active, QPalette::Button)
                                           : QColor::fromRgb(FieldBackgroundRgb(FieldBackground::Value)));
-    entry.edit->setPalette(palette);
+    edit.setPalette(palette);
 }
 
-bool CDialogGetValue::Typed(const Field& field) {
+bool CDialogGetValue::Typed(int field) const {
     // A field that shows no number (the not-set marker) must be typed into before it is fixed.
-    return !field.shown.IsShown(*field.edit) || !IsValueSet(field.value->Value());
+    return Binder().Touched(EditRow(field)) || !IsValueSet(values_.value[static_cast<size_t>(field)]);
 }
 
 void CDialogGetValue::accept() {
@@ -151,25 +177,28 @@ void CDialogGetValue::accept() {
     for (int n = 0; n < fieldCount_; ++n) {
         const auto index = static_cast<size_t>(n);
         if (locks[index] != 2)
-            locks[index] = fields_[index].lock->isChecked() ? 1 : 0;
+            locks[index] = Require<QCheckBox>(ValueLockId(n)).isChecked() ? 1 : 0;
     }
-    // Everything is read before anything is stored, so a refused field leaves the whole record
+    // Everything is checked before anything is stored, so a refused field leaves the whole record
     // as it was.
     for (int n = 0; n < fieldCount_; ++n) {
-        Field& field = fields_[static_cast<size_t>(n)];
-        if (locks[static_cast<size_t>(n)] > 0 && Typed(field) && !field.value->Read()) {
-            field.edit->setFocus();
-            field.edit->selectAll();
+        const auto index = static_cast<size_t>(n);
+        if (locks[index] <= 0 || !Typed(n))
+            continue;
+        const QString kept = IsValueSet(values_.value[index]) ? Binder().ShownOf(ValueEditId(n)).State()
+                                                              : QStringFromUtf8(kNoValueText);
+        if (!AcceptTypedControl(Require<QLineEdit>(ValueEditId(n)), MemberKind::Double,
+                                Row(EditRow(n)).value.rule, FieldUnit::None, kept, sink_))
             return;
-        }
     }
+    const ValuePromptRecord read = Binder().Read(Record());
     for (int n = 0; n < fieldCount_; ++n) {
         const auto index = static_cast<size_t>(n);
         values_.lock[index] = locks[index];
-        if (locks[index] > 0 && Typed(fields_[index]))
-            values_.value[index] = fields_[index].value->Value();
+        if (locks[index] > 0 && Typed(n))
+            values_.value[index] = read.*kPromptValues[index];
     }
-    QDialog::accept();
+    ControlDialog::accept();
 }
 
 bool RunValuePrompt(DialogRunner& runner, MessageService& messages, ToolValues& values, const QPoint& topLeft,

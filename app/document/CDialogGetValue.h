@@ -5,19 +5,17 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <QPoint>
 
-#include "app/DialogBinder.h"
+#include "app/DialogTable.h"
 #include "app/DimensionField.h"
 #include "app/WidgetFields.h"
 #include "modeler/InputPoint.h"
-#include "platform/ControlDialog.h"
 
 class DialogRunner;
 class MessageService;
-class QCheckBox;
-class QLineEdit;
 
 // Control ids of field N (0-based): its edit, label and lock check box; the OK button is 1.
 constexpr int ValueEditId(int field) {
@@ -39,7 +37,38 @@ bool ReadPositiveField(DimensionField& field, LineEditField& view);
 
 // How many fields the prompt shows: ValuePromptFieldCount of the document's prompt rules.
 
-class CDialogGetValue : public ControlDialog {
+// What the prompt binds: the value and the lock box of each field.
+struct ValuePromptRecord {
+    double value0 = 0.0;
+    double value1 = 0.0;
+    double value2 = 0.0;
+    double value3 = 0.0;
+    bool fixed0 = false;
+    bool fixed1 = false;
+    bool fixed2 = false;
+    bool fixed3 = false;
+};
+
+// The rows of a prompt of `fieldCount` fields, built from the record's lock states and kinds when
+// the prompt opens: each field's lock box (hidden for lock states 2 and -1), label and edit
+// (disabled for -1, whole numbers for value kind 0, else 4 decimals), then OK.
+class ValuePromptRows {
+public:
+    ValuePromptRows(int fieldCount, const ToolValues& values);
+
+protected:
+    DialogTemplate<ValuePromptRecord> Template() const;
+    // The row of field N's edit.
+    size_t EditRow(int field) const { return editRows_[static_cast<size_t>(field)]; }
+    const DialogRow<ValuePromptRecord>& Row(size_t index) const { return rows_[index]; }
+
+private:
+    std::vector<DialogRow<ValuePromptRecord>> rows_;
+    std::array<size_t, ToolValues::kFieldCount> editRows_{};
+    int fieldCount_;
+};
+
+class CDialogGetValue : private ValuePromptRows, public TableDialog<ValuePromptRecord> {
 public:
     // The first `fieldCount` (1..4) fields of a copy of the record. Lock states: 0 the value
     // follows the mouse, 1 fixed by the user, 2 always fixed (no check box), -1 not to be entered
@@ -60,18 +89,8 @@ public:
     void accept() override;
 
 private:
-    struct Field {
-        QCheckBox* lock = nullptr;
-        QLineEdit* edit = nullptr;
-        std::unique_ptr<LineEditField> view;
-        std::unique_ptr<DimensionField> value;
-        // What the edit showed: left so, it stands for the record's exact value.
-        ShownField shown;
-        int displayedLock = 0;
-    };
-
     // Whether OK reads the field's edit: the user changed it, or it shows no value to keep.
-    static bool Typed(const Field& field);
+    bool Typed(int field) const;
     void OnLockClicked(int field, bool checked);
     void OnTextChanged(int field);
     // A free field's edit is drawn as grey text on the button face.
@@ -79,8 +98,8 @@ private:
 
     int fieldCount_;
     ToolValues values_;
-    std::array<Field, ToolValues::kFieldCount> fields_;
-    bool initialised_ = false;
+    FieldMessageSink sink_;
+    std::array<int, ToolValues::kFieldCount> displayedLock_{};
 };
 
 // The four dialogs by the number of fields they show.
