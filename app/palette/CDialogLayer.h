@@ -1,15 +1,21 @@
 // The layer dialog: names, visibility, dimming and colour of the 30 layers of a model and the
 // active layer, ten rows at a time under a scroll bar. The dialog edits its own copy of the
 // table; the caller takes the copy on OK.
+//
+// Its controls are a table (DialogTable.h) bound to the ten rows shown: each scroll writes the
+// rows the user changed back into the copy and shows the next ten. A control still showing what
+// it was shown writes nothing back, so its entry keeps its exact value (a flag above 1, a
+// colour's flag byte, a name that is no UTF-8).
 #pragma once
 
-#include <array>
+#include <optional>
+#include <string>
 
+#include <QColor>
 #include <QString>
 
-#include "app/DialogBinder.h"
+#include "app/DialogTable.h"
 #include "model/LayerTable.h"
-#include "platform/ControlDialog.h"
 
 class CColorButton;
 class QCheckBox;
@@ -17,7 +23,19 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-class CDialogLayer : public ControlDialog {
+// The ten rows the dialog shows, as its controls bind them: row N's visibility, name, colour
+// (none for a colour word whose flag byte is 0) and dimming.
+struct LayerPage {
+    bool visible0 = false, visible1 = false, visible2 = false, visible3 = false, visible4 = false;
+    bool visible5 = false, visible6 = false, visible7 = false, visible8 = false, visible9 = false;
+    std::string name0, name1, name2, name3, name4, name5, name6, name7, name8, name9;
+    std::optional<QColor> colour0, colour1, colour2, colour3, colour4;
+    std::optional<QColor> colour5, colour6, colour7, colour8, colour9;
+    bool dimmed0 = false, dimmed1 = false, dimmed2 = false, dimmed3 = false, dimmed4 = false;
+    bool dimmed5 = false, dimmed6 = false, dimmed7 = false, dimmed8 = false, dimmed9 = false;
+};
+
+class CDialogLayer : public TableDialog<LayerPage> {
 public:
     static constexpr int kRows = 10;
     static constexpr int kLastFirstRow = LayerTable::kLastLayer - kRows; // rows show 21..30 at most
@@ -35,35 +53,22 @@ public:
     void ScrollTo(int firstRow);
 
     // The controls of a row (0..9).
-    QPushButton* NumberButton(int row) const { return rows_[static_cast<std::size_t>(row)].number; }
-    QCheckBox* VisibleCheck(int row) const { return rows_[static_cast<std::size_t>(row)].visible; }
-    QLineEdit* NameEdit(int row) const { return rows_[static_cast<std::size_t>(row)].name; }
-    CColorButton* ColourButton(int row) const { return rows_[static_cast<std::size_t>(row)].colour; }
-    QCheckBox* DimmedCheck(int row) const { return rows_[static_cast<std::size_t>(row)].dimmed; }
-    QCheckBox* AllVisibleCheck() const { return allVisible_; }
+    QPushButton* NumberButton(int row) const;
+    QCheckBox* VisibleCheck(int row) const;
+    QLineEdit* NameEdit(int row) const;
+    CColorButton* ColourButton(int row) const;
+    QCheckBox* DimmedCheck(int row) const;
+    QCheckBox* AllVisibleCheck() const;
     QScrollBar* ScrollBar() const { return scroll_; }
 
     void accept() override;
 
 private:
-    struct Row {
-        QPushButton* number = nullptr;
-        QCheckBox* visible = nullptr;
-        QLineEdit* name = nullptr;
-        CColorButton* colour = nullptr;
-        QCheckBox* dimmed = nullptr;
-        // What ShowRow left in each value control: one still showing it writes nothing back, so
-        // its entry keeps its exact value (a flag above 1, a colour's flag byte, a name that is
-        // no UTF-8).
-        ShownField shownVisible;
-        ShownField shownName;
-        ShownField shownColour;
-        ShownField shownDimmed;
-    };
-
+    // The page of the rows from firstRow_ as the table holds them.
+    LayerPage Page() const;
     void ShowRow(int row);
     void ShowRows();
-    void ReadRow(int row);
+    // Writes what the user changed in the shown rows into the copy.
     void ReadRows();
     void EnableRow(int row, bool enabled);
     void OnAllVisible();
@@ -71,7 +76,7 @@ private:
     LayerTable table_;
     int activeLayer_;
     int firstRow_ = 0;
-    std::array<Row, kRows> rows_{};
-    QCheckBox* allVisible_ = nullptr;
+    // The page the rows show, as the binder was given it.
+    LayerPage shown_;
     QScrollBar* scroll_ = nullptr;
 };
