@@ -1,7 +1,10 @@
 // The colour presets dialog and its preview.
 #include "app/CDialogColors.h"
 
-#include <QGroupBox>
+#include <array>
+#include <utility>
+#include <vector>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -154,63 +157,107 @@ void PaintColourPreview(QPainter& painter, const QRect& area, const DrawStyle& s
     device.SetDrawingContext(nullptr);
 }
 
-CDialogColors::CDialogColors(const DrawStyle& style, MessageService& messages, QWidget* parent)
-    : ControlDialog(parent), messages_(messages) {
-    style.CopyTo(working_);
-    setWindowTitle(Text(AppStringId::ColoursTitle));
-    SetSizeInDialogUnits(300, 330);
-    AddControl(-1, new QGroupBox(Text(AppStringId::ColoursObjects)), QRect(5, 50, 184, 200));
-    AddControl(-1, new QLabel(Text(AppStringId::ColoursContour)), QRect(110, 58, 35, 9));
-    AddControl(-1, new QLabel(Text(AppStringId::ColoursFill)), QRect(150, 58, 35, 9));
-    // Rows above the "Objects" box, the box's rows (a fill beside its contour), rows below it.
-    int topY = 5;
-    int objectY = 68;
-    int bottomY = 255;
-    std::size_t index = 0;
-    for (const ColourButtonRow& row : ColourButtonRows()) {
-        int x = 110;
-        int y = 0;
-        if (row.column == ColourColumn::Fill) {
-            x = 150;
-            y = objectY - 15;
-        } else if (row.column == ColourColumn::Contour) {
-            y = objectY;
-            objectY += 15;
-        } else if (row.id == 1916 || row.id == 1917) {
-            y = bottomY;
-            bottomY += 15;
-        } else {
-            y = topY;
-            topY += 15;
+namespace {
+
+constexpr std::array kButtonColours = {
+    &ColourButtonValues::colour0,  &ColourButtonValues::colour1,  &ColourButtonValues::colour2,
+    &ColourButtonValues::colour3,  &ColourButtonValues::colour4,  &ColourButtonValues::colour5,
+    &ColourButtonValues::colour6,  &ColourButtonValues::colour7,  &ColourButtonValues::colour8,
+    &ColourButtonValues::colour9,  &ColourButtonValues::colour10, &ColourButtonValues::colour11,
+    &ColourButtonValues::colour12, &ColourButtonValues::colour13, &ColourButtonValues::colour14,
+    &ColourButtonValues::colour15, &ColourButtonValues::colour16, &ColourButtonValues::colour17,
+    &ColourButtonValues::colour18, &ColourButtonValues::colour19, &ColourButtonValues::colour20};
+
+// The dialog's rows: the "Objects" box with its column headings, for each button its label (none
+// for a fill, which stands beside its contour) and the button itself, then Factory Reset, OK and
+// Cancel. The labels' texts come from the button rows in the user's language. Rows above the box,
+// the box's rows, rows below it.
+struct ColourRows {
+    std::vector<DialogRow<ColourButtonValues>> rows;
+    std::vector<std::pair<size_t, const ColourButtonRow*>> labels; // a label's row and its button
+};
+
+const ColourRows& ColourDialogRows() {
+    static const ColourRows table = [] {
+        using Row = DialogRow<ColourButtonValues>;
+        ColourRows built;
+        built.rows.push_back(
+            Row{{-1, ControlKind::GroupBox, {5, 50, 184, 200}, AppStringId::ColoursObjects}});
+        built.rows.push_back(Row{{-1, ControlKind::Label, {110, 58, 35, 9}, AppStringId::ColoursContour}});
+        built.rows.push_back(Row{{-1, ControlKind::Label, {150, 58, 35, 9}, AppStringId::ColoursFill}});
+        int topY = 5;
+        int objectY = 68;
+        int bottomY = 255;
+        size_t index = 0;
+        for (const ColourButtonRow& row : ColourButtonRows()) {
+            int x = 110;
+            int y = 0;
+            if (row.column == ColourColumn::Fill) {
+                x = 150;
+                y = objectY - 15;
+            } else if (row.column == ColourColumn::Contour) {
+                y = objectY;
+                objectY += 15;
+            } else if (row.id == 1916 || row.id == 1917) {
+                y = bottomY;
+                bottomY += 15;
+            } else {
+                y = topY;
+                topY += 15;
+            }
+            if (row.column != ColourColumn::Fill) {
+                built.labels.emplace_back(built.rows.size(), &row);
+                built.rows.push_back(Row{
+                    {-1, ControlKind::Label, {row.column == ColourColumn::None ? 10 : 12, y + 2, 98, 9}}});
+            }
+            built.rows.push_back(
+                Row{{row.id, ControlKind::ColourButton, {x, y, 35, 12}}, Bind(kButtonColours[index])});
+            ++index;
         }
-        if (row.column != ColourColumn::Fill)
-            AddControl(-1,
-                       new QLabel(QStringFromUtf8(std::string(gUiLanguage == 0 ? row.german : row.english))),
-                       QRect(row.column == ColourColumn::None ? 10 : 12, y + 2, 98, 9));
-        auto* button = AddControl(row.id, new CColorButton, QRect(x, y, 35, 12));
-        button->BuildPalette(working_);
+        built.rows.push_back(Row{{colours_ids::kFactoryReset,
+                                  ControlKind::Button,
+                                  {5, 290, 80, 14},
+                                  AppStringId::ColoursFactoryReset}});
+        built.rows.push_back(
+            Row{{colours_ids::kApply, ControlKind::Button, {70, 310, 50, 14}, AppStringId::DialogOk}});
+        built.rows.push_back(
+            Row{{kDialogCancel, ControlKind::CancelButton, {130, 310, 50, 14}, AppStringId::DialogCancel}});
+        return built;
+    }();
+    return table;
+}
+
+} // namespace
+
+CDialogColors::CDialogColors(const DrawStyle& style, MessageService& messages, QWidget* parent)
+    : TableDialog<ColourButtonValues>(
+          DialogTemplate<ColourButtonValues>{AppStringId::ColoursTitle, 300, 330, ColourDialogRows().rows},
+          ColourButtonValues{}, FieldMessageSink([](int32_t, const std::string&) {}), parent),
+      messages_(messages) {
+    static_assert(kButtonColours.size() == 21, "one member for each of the 21 buttons");
+    style.CopyTo(working_);
+    for (const auto& [rowIndex, row] : ColourDialogRows().labels)
+        static_cast<QLabel*>(Binder().Widget(rowIndex))
+            ->setText(QStringFromUtf8(std::string(gUiLanguage == 0 ? row->german : row->english)));
+    for (const ColourButtonRow& row : ColourButtonRows()) {
+        CColorButton& button = Require<CColorButton>(row.id);
+        button.BuildPalette(working_);
         if (row.offersNone())
-            button->SetAutomatic(Text(AppStringId::ColourNone), QColor(240, 240, 240));
-        button->setAutoDefault(false);
-        button->chosen = [this] { ReadButtons(); };
-        buttons_[index++] = button;
+            button.SetAutomatic(Text(AppStringId::ColourNone), QColor(240, 240, 240));
+        button.setAutoDefault(false);
+        button.chosen = [this] { ReadButtons(); };
     }
     preview_ = AddControl(colours_ids::kPreview, new ColourPreview(working_), QRect(192, 5, 101, 318));
-    auto* reset = AddControl(colours_ids::kFactoryReset,
-                             new QPushButton(Text(AppStringId::ColoursFactoryReset)), QRect(5, 290, 80, 14));
-    auto* ok =
-        AddControl(colours_ids::kApply, new QPushButton(Text(AppStringId::DialogOk)), QRect(70, 310, 50, 14));
-    auto* cancel = AddControl(2, new QPushButton(Text(AppStringId::DialogCancel)), QRect(130, 310, 50, 14));
-    for (QPushButton* button : {reset, ok, cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
+    for (int id : {colours_ids::kFactoryReset, colours_ids::kApply, kDialogCancel}) {
+        Require<QPushButton>(id).setAutoDefault(false);
+        Require<QPushButton>(id).setDefault(false);
     }
-    connect(reset, &QPushButton::clicked, this, &CDialogColors::FactoryReset);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    connect(&Require<QPushButton>(colours_ids::kFactoryReset), &QPushButton::clicked, this,
+            &CDialogColors::FactoryReset);
+    connect(&Require<QPushButton>(colours_ids::kApply), &QPushButton::clicked, this, [this] {
         ReadButtons();
-        accept();
+        ControlDialog::accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     LoadButtons();
 }
 
@@ -218,24 +265,30 @@ CColorButton* CDialogColors::Button(int id) const {
     return Control<CColorButton>(id);
 }
 
-void CDialogColors::LoadButtons() {
-    std::size_t index = 0;
+ColourButtonValues CDialogColors::ButtonValues() const {
+    ColourButtonValues values;
+    size_t index = 0;
     for (const ColourButtonRow& row : ColourButtonRows()) {
         const std::optional<GColour> colour = ButtonColour(working_, row);
-        shown_[index] = colour ? std::optional<QColor>(ToQColor(*colour)) : std::nullopt;
-        buttons_[index]->SetColour(shown_[index]);
-        ++index;
+        values.*kButtonColours[index++] = colour ? std::optional<QColor>(ToQColor(*colour)) : std::nullopt;
     }
+    return values;
+}
+
+void CDialogColors::LoadButtons() {
+    shown_ = ButtonValues();
+    Binder().Show(shown_);
     if (preview_ != nullptr)
         preview_->update();
 }
 
 void CDialogColors::ReadButtons() {
+    const ColourButtonValues read = Binder().Read(shown_);
     bool stored = false;
-    std::size_t index = 0;
+    size_t index = 0;
     for (const ColourButtonRow& row : ColourButtonRows()) {
-        const std::optional<QColor> colour = buttons_[index]->Colour();
-        if (colour != shown_[index]) {
+        const std::optional<QColor>& colour = read.*kButtonColours[index];
+        if (colour != shown_.*kButtonColours[index]) {
             StoreButtonColour(
                 working_, row,
                 colour ? std::optional<GColour>(GColour{static_cast<uint8_t>(colour->red()),

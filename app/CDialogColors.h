@@ -8,7 +8,7 @@
 #include <QColor>
 
 #include "app/ColourPresets.h"
-#include "platform/ControlDialog.h"
+#include "app/DialogTable.h"
 
 class CColorButton;
 class MessageService;
@@ -19,7 +19,17 @@ inline constexpr int kFactoryReset = 1587;
 inline constexpr int kApply = 1586;
 } // namespace colours_ids
 
-class CDialogColors : public ControlDialog {
+// What the 21 buttons bind, in the order of ColourButtonRows(): each button's colour, none for a
+// field without a colour.
+struct ColourButtonValues {
+    std::optional<QColor> colour0, colour1, colour2, colour3, colour4, colour5, colour6;
+    std::optional<QColor> colour7, colour8, colour9, colour10, colour11, colour12, colour13;
+    std::optional<QColor> colour14, colour15, colour16, colour17, colour18, colour19, colour20;
+};
+
+// The dialog's controls as a table: the buttons' rows and their labels, the preview, Factory
+// Reset, OK and Cancel.
+class CDialogColors : public TableDialog<ColourButtonValues> {
 public:
     // The working copy starts as the style's colours; `messages` asks the Factory Reset question.
     CDialogColors(const DrawStyle& style, MessageService& messages, QWidget* parent = nullptr);
@@ -38,13 +48,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The buttons' colours as the working copy holds them.
+    ColourButtonValues ButtonValues() const;
     void LoadButtons();
 
     DrawStyle working_;
     MessageService& messages_;
-    std::array<CColorButton*, 21> buttons_{};
-    // What each button was given by LoadButtons.
-    std::array<std::optional<QColor>, 21> shown_{};
+    // What LoadButtons gave the buttons.
+    ColourButtonValues shown_;
     QWidget* preview_ = nullptr;
 };
 
