@@ -484,6 +484,15 @@ double CPageCNCMill::KeepShown(int id, double read) {
     return edit != nullptr ? shown_.KeepShown(id, *edit, read) : read;
 }
 
+bool CPageCNCMill::AnyFieldChanged(std::initializer_list<int> ids) const {
+    for (const int id : ids) {
+        const QLineEdit* edit = EditWidget(id);
+        if (edit != nullptr && !shown_.IsShown(id, *edit))
+            return true;
+    }
+    return false;
+}
+
 double CPageCNCMill::ReadNumber(int id) {
     return KeepShown(id, ReadDoubleMarked(Field(id)));
 }
