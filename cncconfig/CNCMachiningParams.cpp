@@ -19,10 +19,10 @@ bool NearlyEqual(double a, double b) {
 }
 
 // Below rev_min gives rev_min (an undefined speed among them), else at most rev_max.
-double ClampRevs(double revs) {
-    if (revs < gCNCConfig.rev_min)
-        return gCNCConfig.rev_min;
-    return std::min(revs, gCNCConfig.rev_max);
+double ClampRevs(double revs, const CNCConfig& limits = gCNCConfig) {
+    if (revs < limits.rev_min)
+        return limits.rev_min;
+    return std::min(revs, limits.rev_max);
 }
 
 // An undefined feed stays undefined (the marker lies below any rapid speed).
@@ -53,6 +53,10 @@ void CNCToolParams::CompleteShapeFrom(const CNCTool& tool) {
 }
 
 void CNCToolParams::LoadFromTool(const CNCTool& tool) {
+    LoadFromTool(tool, gCNCConfig);
+}
+
+void CNCToolParams::LoadFromTool(const CNCTool& tool, const CNCConfig& limits) {
     CNCCuttingData data;
     if (const CNCCuttingEntry* entry = tool.SelectedEntry()) {
         data = entry->rough;
@@ -69,14 +73,18 @@ void CNCToolParams::LoadFromTool(const CNCTool& tool) {
     angle = tool.W;
     rot = tool.rotation;
     dir = data.direction;
-    rev = ClampRevs(data.revs);
-    feedxy = CapFeed(data.feed_xy, gCNCConfig.rapid_xy);
-    feedz = CapFeed(data.feed_z, gCNCConfig.rapid_z);
+    rev = ClampRevs(data.revs, limits);
+    feedxy = CapFeed(data.feed_xy, limits.rapid_xy);
+    feedz = CapFeed(data.feed_z, limits.rapid_z);
     process1 = data.process1;
     process2 = data.process2;
 }
 
 void CNCToolParams::LoadFromTool(const CNCTool& tool, std::string_view material) {
+    LoadFromTool(tool, material, gCNCConfig);
+}
+
+void CNCToolParams::LoadFromTool(const CNCTool& tool, std::string_view material, const CNCConfig& limits) {
     CNCTool chosen(tool);
     chosen.currentMaterial = -1;
     for (size_t i = 0; i < tool.materials.size(); ++i) {
@@ -85,7 +93,7 @@ void CNCToolParams::LoadFromTool(const CNCTool& tool, std::string_view material)
             break;
         }
     }
-    LoadFromTool(chosen);
+    LoadFromTool(chosen, limits);
 }
 
 void CNCToolParams::ApplyCuttingData(CNCStepParams& stage, int32_t pathType, std::string_view materialName,

@@ -13,6 +13,8 @@
 
 #include "cncconfig/CNCTool.h"
 
+class CNCConfig;
+
 // The step values of one machining stage.
 struct CNCStepParams {
     double stepxy = CNCUndefined;
@@ -55,11 +57,14 @@ struct CNCToolParams {
 
     // Fills the block from a tool and its selected material entry (the finish slot falls back to
     // the rough data when the finish data is empty). The speed is clamped to the configuration's
-    // spindle range (undefined becomes rev_min), feeds are capped at its rapid speeds.
+    // spindle range (undefined becomes rev_min), feeds are capped at its rapid speeds; without
+    // `limits`, the configuration in use gives them.
     void LoadFromTool(const CNCTool& tool);
+    void LoadFromTool(const CNCTool& tool, const CNCConfig& limits);
     // The same with the tool's entry of exactly that material name ("- ? -" included) as its
     // selected one, whatever entry the tool itself has selected; the tool is not changed.
     void LoadFromTool(const CNCTool& tool, std::string_view material);
+    void LoadFromTool(const CNCTool& tool, std::string_view material, const CNCConfig& limits);
     // The tool's diameter, tip angle, tip diameter and corner radius where the block has none.
     void CompleteShapeFrom(const CNCTool& tool);
     // Takes the tool's geometry and the cutting data of the named material into the block and

@@ -120,7 +120,9 @@ void CPageBeamParams::ShowValues() {
     window->Require<QLabel>(kBeamFeedUnit).setText(QStringFromUtf8(FeedUnitName()));
     window->Require<QCheckBox>(kBeamProcess1).setChecked(values_.process1);
     window->Require<QCheckBox>(kBeamProcess2).setChecked(values_.process2);
-    window->Require<QCheckBox>(kBeamReverse).setChecked(values_.direction == -1);
+    auto& reverse = window->Require<QCheckBox>(kBeamReverse);
+    reverse.setChecked(values_.direction == -1);
+    fields_.Remember(kBeamReverse, reverse);
     fields_.Show(*window, kBeamRetraction, 3, values_.bstep);
     fields_.Show(*window, kBeamDepth, 3, values_.depth);
     fields_.Show(*window, kBeamStepZ, 3, values_.step_z);
@@ -134,7 +136,9 @@ void CPageBeamParams::ReadValues() {
     if (const int checked = pathButtons_->checkedId(); checked >= 0)
         values_.type = static_cast<uint32_t>(checked);
     values_.diameter = fields_.Read(*window, kBeamDiameter);
-    values_.power = BeamPowerWithin(fields_.Read(*window, kBeamPower));
+    // A stored power outside 0 .. 100 % stays while its field is untouched.
+    if (!fields_.Untouched(*window, kBeamPower))
+        values_.power = BeamPowerWithin(fields_.Read(*window, kBeamPower));
     values_.feedxy = fields_.ReadFeed(*window, kBeamFeedXy);
     // Hidden boxes are read too: they keep the operation's flags.
     values_.process1 = window->Require<QCheckBox>(kBeamProcess1).isChecked();
@@ -144,7 +148,10 @@ void CPageBeamParams::ReadValues() {
     values_.step_z = fields_.Read(*window, kBeamStepZ);
     if (!fields_.Untouched(*window, kBeamLoops))
         values_.num = LoopCountFromText(CNCShownFields::Text(*window, kBeamLoops));
-    values_.direction = window->Require<QCheckBox>(kBeamReverse).isChecked() ? -1 : 1;
+    // A stored direction other than -1 and 1 stays until the box is changed.
+    const auto& reverse = window->Require<QCheckBox>(kBeamReverse);
+    if (!fields_.IsShown(kBeamReverse, reverse))
+        values_.direction = reverse.isChecked() ? -1 : 1;
 }
 
 // ---- The editor ------------------------------------------------------------------------------

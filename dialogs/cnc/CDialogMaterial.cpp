@@ -201,8 +201,8 @@ void CDialogMaterial::accept() {
 }
 
 std::optional<CNCMaterialList> RunMaterialDialog(DialogRunner& runner, const CNCMaterialList& materials,
-                                                 QWidget* parent) {
-    CDialogMaterial dialog(materials, gCNCConfig, parent);
+                                                 const CNCConfig& config, QWidget* parent) {
+    CDialogMaterial dialog(materials, config, parent);
     if (runner.Run(dialog) != QDialog::Accepted)
         return std::nullopt;
     CNCMaterialList edited = dialog.Materials();

@@ -53,7 +53,8 @@ private:
     ScrolledRows* rows_ = nullptr; // a child object of the dialog
 };
 
-// Runs the dialog on a copy of the list: the edited list after OK (current index and materials;
-// the list's template stays the given one), nothing after Cancel.
+// Runs the dialog on a copy of the list, with the process boxes of the opener's configuration:
+// the edited list after OK (current index and materials; the list's template stays the given
+// one), nothing after Cancel.
 std::optional<CNCMaterialList> RunMaterialDialog(DialogRunner& runner, const CNCMaterialList& materials,
-                                                 QWidget* parent = nullptr);
+                                                 const CNCConfig& config, QWidget* parent = nullptr);

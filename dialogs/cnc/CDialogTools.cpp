@@ -490,7 +490,8 @@ void CDialogTools::OnMaterialOrKind() {
 void CDialogTools::OnMaterialEditor() {
     if (services_.runner == nullptr)
         return;
-    if (std::optional<CNCMaterialList> edited = RunMaterialDialog(*services_.runner, table_.materials, this))
+    if (std::optional<CNCMaterialList> edited =
+            RunMaterialDialog(*services_.runner, table_.materials, config_, this))
         table_.materials = std::move(*edited);
     FillMaterialList();
     if (Require<QComboBox>(kMaterial).currentIndex() <= 0)

@@ -153,14 +153,19 @@ void CPageCNCBore::ReadValues() {
     CNCBoreParams& bore = host_->Bore();
     params.roughTool.Assign(ToolRecord());
     bore.drill = IsChecked(kDrilling);
+    const bool hadCounterbore = bore.sink;
     bore.sink = IsChecked(kCounterbore);
     bore.dc = ReadNumber(kCore);
     bore.ds = ReadNumber(kCounterboreDia);
-    bore.t0 = ReadNumber(kTop);
+    // The top is read only when typed: below it, the working copy may hold a top set by the rule
+    // that follows, which the field does not show.
+    if (AnyFieldChanged({kTop}))
+        bore.t0 = ReadNumber(kTop);
     bore.t1 = ReadNumber(kSection);
     bore.t3 = ReadNumber(kCoreDepth);
-    // Without a counterbore the core hole starts where the one depth field says.
-    if (!bore.sink)
+    // Without a counterbore the core hole starts where the one depth field says, once the user
+    // switched the counterbore off or typed that depth; a stored top stays otherwise.
+    if (!bore.sink && (hadCounterbore || AnyFieldChanged({kSection})))
         bore.t0 = bore.t1;
     // The step field of the mode in use gives the step: chip break or Z infeed.
     if (Shown(kChipBreak))
@@ -171,7 +176,8 @@ void CPageCNCBore::ReadValues() {
     params.rough.stepxy = ReadNumber(kInfeedXy);
     if (Shown(kInfeedZ))
         params.rough.stepz = ReadNumber(kInfeedZ);
-    params.rough.depth = std::fabs(bore.t0 - bore.t1) < 0.01 * gTolerance ? bore.t3 : bore.t1;
+    // The core depth, or the counterbore's bottom when there is a counterbore.
+    params.rough.depth = !bore.sink || std::fabs(bore.t0 - bore.t1) < 0.01 * gTolerance ? bore.t3 : bore.t1;
 }
 
 void CPageCNCBore::ShowThreadCoreHint() {

@@ -196,7 +196,7 @@ void CPageCNCMill::ShowToolData() {
     // The loads below take the tool's cutting data for the owner's material and keep what the
     // data leave open; the tool in the table stays as it is.
     record_.kind = kind_;
-    LoadToolForMaterial(record_, *tool, owner_->Material());
+    LoadToolForMaterial(record_, *tool, owner_->Material(), owner_->Configuration());
 
     // The record holds the tool's own shape values now.
     ShowRecord(3);
@@ -210,7 +210,7 @@ void CPageCNCMill::ShowToolData() {
 
     CNCToolParams& block = OwnerToolBlock();
     block.kind = kind_;
-    LoadToolForMaterial(block, *tool, owner_->Material());
+    LoadToolForMaterial(block, *tool, owner_->Material(), owner_->Configuration());
 }
 
 void CPageCNCMill::ShowRecord(int tipAnglePrecision) {
@@ -272,9 +272,9 @@ void CPageCNCMill::ApplySelectedTool() {
         // The block and the record the page shows and reads back take the same values.
         CNCToolParams& block = OwnerToolBlock();
         block.kind = kind_;
-        LoadToolForMaterial(block, *tool, owner_->Material());
+        LoadToolForMaterial(block, *tool, owner_->Material(), owner_->Configuration());
         record_.kind = kind_;
-        LoadToolForMaterial(record_, *tool, owner_->Material());
+        LoadToolForMaterial(record_, *tool, owner_->Material(), owner_->Configuration());
     }
     MergeToolDefaults();
 }
@@ -482,6 +482,15 @@ void CPageCNCMill::RememberShown(int id, double value) {
 double CPageCNCMill::KeepShown(int id, double read) {
     const QLineEdit* edit = EditWidget(id);
     return edit != nullptr ? shown_.KeepShown(id, *edit, read) : read;
+}
+
+bool CPageCNCMill::AnyFieldChanged(std::initializer_list<int> ids) const {
+    for (const int id : ids) {
+        const QLineEdit* edit = EditWidget(id);
+        if (edit != nullptr && !shown_.IsShown(id, *edit))
+            return true;
+    }
+    return false;
 }
 
 double CPageCNCMill::ReadNumber(int id) {

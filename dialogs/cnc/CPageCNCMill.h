@@ -157,6 +157,8 @@ protected:
     // A depth: as ReadNumber, but with the sign typed, so that "-5" reads and shows again as -5
     // (the machining takes a depth's magnitude below the top).
     double ReadDepthNumber(int id);
+    // Whether the user changed any of the value edits of the ids since they were last shown.
+    bool AnyFieldChanged(std::initializer_list<int> ids) const;
     // Shows or hides the controls of the ids.
     void ShowControls(std::initializer_list<int> ids, bool shown) const;
     void SetChecked(int id, bool checked) const;

@@ -177,16 +177,22 @@ void CPageCNCPocket::ReadValues() {
     // Only the axis-parallel pattern shows the angle; the stored one stays otherwise.
     if (params.pathType == CNCPathPocketAxis)
         params.rough.angle = ReadPlainNumber(kAngle);
-    params.rough.start = ReadNumber(kStart);
-    params.rough.depth = ReadNumber(kDepth);
-    params.rough.stepz = ReadNumber(kInfeedZ);
-    if (Host() != nullptr && Host()->CarvePagePresent()) {
-        params.finish.start = params.rough.start;
-        params.finish.depth = params.rough.depth;
-        params.finish.stepz = params.rough.stepz;
-    } else {
-        params.finishTool.angle = ReadNumber(kCarvingTipAngle);
+    // The range is read when the user changed it here, and the carving then takes it too. Left as
+    // shown, the working copy keeps the range it holds: the stored one, or the one typed on the
+    // carving page since this page showed its range.
+    const bool carving = Host() != nullptr && Host()->CarvePagePresent();
+    if (AnyFieldChanged({kStart, kDepth, kInfeedZ})) {
+        params.rough.start = ReadNumber(kStart);
+        params.rough.depth = ReadNumber(kDepth);
+        params.rough.stepz = ReadNumber(kInfeedZ);
+        if (carving) {
+            params.finish.start = params.rough.start;
+            params.finish.depth = params.rough.depth;
+            params.finish.stepz = params.rough.stepz;
+        }
     }
+    if (!carving)
+        params.finishTool.angle = ReadNumber(kCarvingTipAngle);
 }
 
 void CPageCNCPocket::OnToolChosen() {
@@ -271,14 +277,18 @@ void CPageCNCCarve::ReadValues() {
     params.finish.stepxy = ReadNumber(kInfeedXy);
     if (params.pathType == CNCPathPocketAxis)
         params.finish.angle = ReadPlainNumber(kAngle);
-    params.finish.start = ReadNumber(kStart);
-    params.finish.depth = ReadNumber(kDepth);
-    params.finish.stepz = ReadNumber(kInfeedZ);
     params.tol = ReadNumber(kAccuracy);
-    if (Host() != nullptr && Host()->BottomPagePresent()) {
-        params.rough.start = params.finish.start;
-        params.rough.depth = params.finish.depth;
-        params.rough.stepz = params.finish.stepz;
+    // The range is read when the user changed it here, and the bottom then takes it too; left as
+    // shown, the working copy keeps the range it holds (see CPageCNCPocket::ReadValues).
+    if (AnyFieldChanged({kStart, kDepth, kInfeedZ})) {
+        params.finish.start = ReadNumber(kStart);
+        params.finish.depth = ReadNumber(kDepth);
+        params.finish.stepz = ReadNumber(kInfeedZ);
+        if (Host() != nullptr && Host()->BottomPagePresent()) {
+            params.rough.start = params.finish.start;
+            params.rough.depth = params.finish.depth;
+            params.rough.stepz = params.finish.stepz;
+        }
     }
 }
 

@@ -42,7 +42,7 @@ void RegisterTechnologyDialogs(FrameDialogRegistry& registry) {
             return;
         CNCTechnology technology = CNCActiveTechnology();
         if (std::optional<CNCMaterialList> edited =
-                RunMaterialDialog(*call.runner, technology.tools.materials, call.parent)) {
+                RunMaterialDialog(*call.runner, technology.tools.materials, technology.config, call.parent)) {
             technology.tools.materials = std::move(*edited);
             CNCCommitTechnology(technology);
         }

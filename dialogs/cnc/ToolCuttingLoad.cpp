@@ -23,9 +23,10 @@ CNCCuttingData PageCuttingData(const CNCTool& tool, std::string_view material, i
     return kind == kCNCCuttingFinish ? entry.finish : entry.rough;
 }
 
-void LoadToolForMaterial(CNCToolParams& block, const CNCTool& tool, std::string_view material) {
+void LoadToolForMaterial(CNCToolParams& block, const CNCTool& tool, std::string_view material,
+                         const CNCConfig& limits) {
     const CNCToolParams before = block;
-    block.LoadFromTool(tool, material);
+    block.LoadFromTool(tool, material, limits);
 
     // The data the load took: the entry's roughing data, or its finishing data for a finishing
     // block when it has any.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+class CNCConfig;
 class CNCTool;
 struct CNCCuttingData;
 struct CNCToolParams;
@@ -22,7 +23,9 @@ int32_t CuttingEntryIndex(const CNCTool& tool, std::string_view material);
 CNCCuttingData PageCuttingData(const CNCTool& tool, std::string_view material, int32_t kind);
 
 // Loads the block from the tool as CNCToolParams::LoadFromTool does with the tool's entry of the
-// material (for the block's kind; finishing falls back to the entry's roughing data). Where those
-// data give no speed, feed, direction or process relays, the block keeps what it held; a block
-// that held no direction either cuts climbing, its default.
-void LoadToolForMaterial(CNCToolParams& block, const CNCTool& tool, std::string_view material);
+// material (for the block's kind; finishing falls back to the entry's roughing data), within the
+// spindle range and rapid feeds of `limits` (the configuration the editor works with). Where
+// those data give no speed, feed, direction or process relays, the block keeps what it held; a
+// block that held no direction either cuts climbing, its default.
+void LoadToolForMaterial(CNCToolParams& block, const CNCTool& tool, std::string_view material,
+                         const CNCConfig& limits);

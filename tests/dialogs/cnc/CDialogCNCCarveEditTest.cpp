@@ -165,6 +165,42 @@ TEST_F(CarveEditorTest, DepthAndWidthFollowEachOtherOnce) {
     }
 }
 
+// The bottom pocket and the carving machine one depth range: the range typed on either page, with
+// OK pressed on that page, is written into both; a stored set whose two ranges differ keeps each
+// of them while neither is typed.
+TEST_F(CarveEditorTest, ARangeTypedOnEitherPageIsWrittenIntoBoth) {
+    const struct {
+        const char* why;
+        bool onBottom;
+        const char* depth;
+        double bottomDepth;
+        double carvingDepth;
+    } cases[] = {
+        {"typed on the carving page", false, "4", 4.0, 4.0},
+        {"typed on the bottom page", true, "5", 5.0, 5.0},
+        {"nothing typed", false, nullptr, 3.0, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto set = Engraving();
+        set->params.rough.depth = 3.0;
+        const auto result = Run(std::move(set), [&](CDialogCNCCarveEdit& editor) {
+            if (c.depth == nullptr)
+                return;
+            if (c.onBottom)
+                SelectTabAt(editor, kCarveTabs, 0);
+            ControlDialog& page = c.onBottom ? *editor.BottomPage().Window() : CarveWindow(editor);
+            TypeInto(page, kDepth, c.depth);
+        });
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(drawing.messages.shown.empty())
+            << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+        EXPECT_EQ(result.changed, c.depth != nullptr);
+        EXPECT_DOUBLE_EQ(result.set->params.rough.depth, c.bottomDepth);
+        EXPECT_DOUBLE_EQ(result.set->params.finish.depth, c.carvingDepth);
+    }
+}
+
 TEST_F(CarveEditorTest, TheBottomInfeedIsCheckedAgainstTheCutterByPattern) {
     const struct {
         int patternButton;

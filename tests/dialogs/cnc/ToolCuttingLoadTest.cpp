@@ -13,15 +13,29 @@
 
 namespace {
 
-// Restores the configuration, whose spindle range and rapid feeds the load reads.
-struct ConfigScope {
-    ConfigScope() : saved(gCNCConfig) {
-        gCNCConfig.rev_min = 100.0;
-        gCNCConfig.rev_max = 24000.0;
-        gCNCConfig.rapid_xy = 1000.0;
-        gCNCConfig.rapid_z = 500.0;
+// The configuration an editor works with: its spindle range and rapid feeds are the limits of a
+// load.
+CNCConfig Limits() {
+    CNCConfig limits;
+    limits.rev_min = 100.0;
+    limits.rev_max = 24000.0;
+    limits.rapid_xy = 1000.0;
+    limits.rapid_z = 500.0;
+    return limits;
+}
+
+// The configuration in use set far from the editor's for the length of a test: a load that read
+// it would clamp every speed and feed below.
+struct OtherConfigInUse {
+    OtherConfigInUse() : saved(gCNCConfig) {
+        gCNCConfig.rev_min = 30000.0;
+        gCNCConfig.rev_max = 40000.0;
+        gCNCConfig.rapid_xy = 1.0;
+        gCNCConfig.rapid_z = 1.0;
     }
-    ~ConfigScope() { gCNCConfig = saved; }
+    ~OtherConfigInUse() { gCNCConfig = saved; }
+    OtherConfigInUse(const OtherConfigInUse&) = delete;
+    OtherConfigInUse& operator=(const OtherConfigInUse&) = delete;
     CNCConfig saved;
 };
 
@@ -61,7 +75,7 @@ CNCToolParams Typed(int32_t kind) {
 }
 
 TEST(ToolCuttingLoad, TheMaterialsDataFillWhatTheyHoldAndTheRestStays) {
-    const ConfigScope config;
+    const OtherConfigInUse other;
     const struct {
         const char* material;
         int32_t kind;
@@ -77,7 +91,7 @@ TEST(ToolCuttingLoad, TheMaterialsDataFillWhatTheyHoldAndTheRestStays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.material) + " kind " + std::to_string(c.kind));
         CNCToolParams block = Typed(c.kind);
-        LoadToolForMaterial(block, EndMill(), c.material);
+        LoadToolForMaterial(block, EndMill(), c.material, Limits());
         EXPECT_EQ(block.name, "EM6");
         EXPECT_EQ(block.number, 7);
         EXPECT_DOUBLE_EQ(block.dia, 6.0);
@@ -91,14 +105,41 @@ TEST(ToolCuttingLoad, TheMaterialsDataFillWhatTheyHoldAndTheRestStays) {
 }
 
 TEST(ToolCuttingLoad, AFreshBlockWithoutDataTakesTheLowestSpeedAndCutsClimbing) {
-    const ConfigScope config;
+    const OtherConfigInUse other;
     CNCToolParams block;
     block.dir = 0;
-    LoadToolForMaterial(block, EndMill(), "Wood");
+    LoadToolForMaterial(block, EndMill(), "Wood", Limits());
     EXPECT_DOUBLE_EQ(block.rev, 100.0);
     EXPECT_EQ(block.feedxy, CNCUndefined);
     EXPECT_EQ(block.feedz, CNCUndefined);
     EXPECT_EQ(block.dir, 1);
+}
+
+// The data of "Steel" (8000/min, feed 20) within the limits of the editor's configuration, not
+// within those of the configuration in use.
+TEST(ToolCuttingLoad, TheEditorsLimitsAndOnlyThoseClampTheData) {
+    const OtherConfigInUse other;
+    CNCConfig narrow = Limits();
+    narrow.rev_max = 5000.0;
+    narrow.rapid_xy = 10.0;
+    CNCConfig wide = Limits();
+    wide.rev_min = 9000.0;
+    const struct {
+        const char* why;
+        CNCConfig limits;
+        double rev, feedxy;
+    } cases[] = {
+        {"within the limits", Limits(), 8000.0, 20.0},
+        {"above the highest speed and the rapid feed", narrow, 5000.0, 10.0},
+        {"below the lowest speed", wide, 9000.0, 20.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CNCToolParams block = Typed(kCNCCuttingRough);
+        LoadToolForMaterial(block, EndMill(), "Steel", c.limits);
+        EXPECT_DOUBLE_EQ(block.rev, c.rev);
+        EXPECT_DOUBLE_EQ(block.feedxy, c.feedxy);
+    }
 }
 
 TEST(ToolCuttingLoad, SuggestionsReadTheDataOfNoMaterialOnlyFromItsOwnEntry) {

@@ -643,6 +643,42 @@ TEST(CDialogTools, CancelOfTheStorageUndoesWhatTheNestedMaterialListConfirmed) {
     EXPECT_EQ(gToolTable.materials.materials.at(0).name, firstBefore);
 }
 
+// The material list opened from a tool storage shows the process relays of the storage's
+// configuration (an editor's copy), not those of the configuration in use.
+TEST(CDialogTools, TheNestedMaterialListShowsTheRelaysOfTheStoragesConfiguration) {
+    const ToolTableScope scope;
+    gCNCConfig.process1 = false;
+    gCNCConfig.process2 = true;
+    gCNCConfig.name_process2 = "Mist";
+    CNCConfig editors;
+    editors.process1 = true;
+    editors.name_process1 = "Vacuum";
+    editors.process2 = false;
+    ScriptedDialogRunner runner;
+    bool listShown = false;
+    runner.script = [&](QDialog& dialog) {
+        if (auto* storage = dynamic_cast<CDialogTools*>(&dialog)) {
+            Click(*storage, ToolStorageControl::kMaterialEditor);
+            Click(*storage, kDialogCancel);
+        } else if (auto* materials = dynamic_cast<CDialogMaterial*>(&dialog)) {
+            listShown = true;
+            const auto* first = materials->Control<QAbstractButton>(MaterialControl::kProcess1);
+            const auto* second = materials->Control<QAbstractButton>(MaterialControl::kProcess2);
+            EXPECT_NE(first, nullptr);
+            EXPECT_NE(second, nullptr);
+            if (first != nullptr && second != nullptr) {
+                EXPECT_TRUE(first->isVisibleTo(materials));
+                EXPECT_TRUE(first->text().contains(QStringLiteral("Vacuum"))) << first->text().toStdString();
+                EXPECT_FALSE(second->isVisibleTo(materials));
+            }
+            Click(*materials, kDialogCancel);
+        }
+        return dialog.result();
+    };
+    EXPECT_FALSE(RunToolStorage(gToolTable, editors, {}, {&runner, nullptr, nullptr, nullptr}).has_value());
+    EXPECT_TRUE(listShown);
+}
+
 TEST(TechnologyCommands, TheMenusToolStorageOpensWithTheActiveDrawingsMaterial) {
     const ToolTableScope scope;
     using namespace ToolStorageControl;
