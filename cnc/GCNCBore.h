@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cnc/CNCBoreParams.h"
 #include "cnc/GCNCMill.h"
+#include "cnc/GCNCRecordFields.h"
 
 // The centre of a closed segment that is a circle, or a closed compound curve whose samples all
 // lie within a twentieth of the radius of the circle through three of them; the undefined point
@@ -98,6 +100,8 @@ public:
     // document keeps exactly what its record holds.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record before the parameter block, in their layout of several a line.
+    static std::span<const GCNCRecordField<GCNCBore>> RecordFields();
 
     // ---- Holes ------------------------------------------------------------------------------
     // Appends the hole positions of an object tree: nothing for a hidden object or a link that

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "cnc/GCNCRecordFields.h"
 #include "cnc/GCNCSet.h"
 #include "kernel/GeoSeg.h"
 #include "model/GObject.h"
@@ -124,9 +126,6 @@ protected:
     virtual void TrackKindHandle(const GeoVec3& q, const GeoSeg& toolPath, const GeoVec3& normal) = 0;
     // The start symbol: a circle about the point, with the milling marks inside for milling.
     static void DrawStartSymbol(GDevice& device, const GeoVec3& centre, double radius, bool millingMarks);
-    // The ramp and offset values that the records of the kinds share.
-    void WritePosition(std::FILE* file, int pad) const;
-    bool ReadPositionKey(std::FILE* file, const std::string& key);
 
 private:
     // The loop of a milling set for a closed contour piece (see ToolPathPiece); none for other
@@ -160,6 +159,8 @@ public:
     // only while the exit is on. Below file version 2 the fixed fields of old files.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record (GCNCRecordFields.h).
+    static std::span<const GCNCRecordField<GCNCMillLead>> RecordFields();
 
     bool ramp = false;
 
@@ -185,6 +186,8 @@ public:
     // "CNCBEAMLEAD": no lead-out lines while `symmetry` is on.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record (GCNCRecordFields.h).
+    static std::span<const GCNCRecordField<GCNCBeamLead>> RecordFields();
 
     double angIn = 1.5707963267948966;
     double radIn = 1.0;
@@ -214,6 +217,8 @@ public:
     // "CNCBEGIN": the position only; the reader gives the point a fresh default name.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record (GCNCRecordFields.h).
+    static std::span<const GCNCRecordField<GCNCBegin>> RecordFields();
 
 protected:
     GCNCBegin(const GCNCBegin& other);

@@ -1,29 +1,104 @@
-// The records of the milling lead, the beam lead and the start point in the native model text.
-// Only the parameters are stored; a lead read is marked modified, and its points and pieces are
-// rebuilt at the next regeneration.
+// The records of the milling lead, the beam lead and the start point in the native model text,
+// written and read from their field lists. Only the parameters are stored; a lead read is marked modified,
+// and its points and pieces are rebuilt at the next regeneration.
+#include <array>
+#include <span>
 #include <string>
 
 #include "cnc/GCNCLead.h"
+#include "cnc/GCNCRecordFields.h"
 #include "model/GObjectRecord.h"
 #include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 
-void GCNCLead::WritePosition(std::FILE* file, int pad) const {
-    WriteFormatted(file, "\n\t%*scx %16.10f cy %16.10f cz %16.10f", pad, "", position.x, position.y,
-                   position.z);
+namespace {
+
+// Each line of a lead's record starts on a new line after a tab; the last one is ended after the
+// list.
+constexpr const char* kLineStart = "\n\t";
+
+// The position's line, its first key right-aligned in `keyWidth` columns.
+template <class Lead> constexpr std::array<GCNCRecordField<Lead>, 3> PositionFields(int keyWidth) {
+    return GCNCPointFields<Lead, &GCNCLead::position>({"cx", "cy", "cz"}, keyWidth, kLineStart, "");
 }
 
-bool GCNCLead::ReadPositionKey(std::FILE* file, const std::string& key) {
-    double* const fields[] = {&position.x, &position.y, &position.z};
-    const char* const keys[] = {"cx", "cy", "cz"};
-    for (size_t i = 0; i < std::size(keys); ++i) {
-        if (key == keys[i]) {
-            *fields[i] = ReadDouble(file);
-            return true;
-        }
-    }
-    return false;
+constexpr GCNCFieldSpec Length(std::string_view key, int keyWidth) {
+    return GCNCReal(key, keyWidth, "mm", "%9.3f").Between(kLineStart, "");
+}
+
+constexpr GCNCFieldSpec Angle(std::string_view key, int keyWidth) {
+    return GCNCReal(key, keyWidth, "rad", "%9.5f").Between(kLineStart, "");
+}
+
+constexpr GCNCFieldSpec Switch(std::string_view key, int keyWidth) {
+    return GCNCFlag(key, keyWidth, "%1d").Between(kLineStart, "");
+}
+
+using Mill = GCNCMillLead;
+
+// The lengths stand under an older and a newer key each, both written. Ramp, exit and overlap
+// are written only when on or not 0. The overlap is cut with the exit off too, and the lead-out
+// values are kept for when the exit is switched on again: both are written whatever the exit, so
+// that saving and loading a lead loses none of them. Readers that expect them only with the exit
+// read them alike.
+constexpr auto kMillLeadFields = GCNCJoinFields(
+    PositionFields<Mill>(7),
+    std::array{
+        GCNCField<Mill, &Mill::lenIn>(Length("entlen", 7)),
+        GCNCField<Mill, &Mill::offIn>(Length("entoff", 7)),
+        GCNCField<Mill, &Mill::lenIn>(Length("len_in", 7)),
+        GCNCField<Mill, &Mill::offIn>(Length("off_in", 7)),
+        GCNCField<Mill, &Mill::ramp>(Switch("ramp", 7).WrittenWhen(GCNCFieldWhen::NotZero)),
+        GCNCField<Mill, &Mill::exitOn>(Switch("exit", 7).WrittenWhen(GCNCFieldWhen::NotZero)),
+        GCNCField<Mill, &Mill::overlap>(Length("overlap", 7).WrittenWhen(GCNCFieldWhen::NotZero)),
+        GCNCField<Mill, &Mill::lenOut>(Length("exlen", 7)),
+        GCNCField<Mill, &Mill::offOut>(Length("exoff", 7)),
+        GCNCField<Mill, &Mill::lenOut>(Length("len_out", 7)),
+        GCNCField<Mill, &Mill::offOut>(Length("off_out", 7)),
+    });
+
+using Beam = GCNCBeamLead;
+
+bool HasOwnLeadOut(const Beam& lead) {
+    return !lead.symmetry;
+}
+
+// A symmetric lead writes no lead-out: it repeats the lead-in.
+constexpr auto kBeamLeadFields =
+    GCNCJoinFields(PositionFields<Beam>(11),
+                   std::array{
+                       GCNCField<Beam, &Beam::angIn>(Angle("ang_in", 8)),
+                       GCNCField<Beam, &Beam::lenIn>(Length("len_in", 8)),
+                       GCNCField<Beam, &Beam::radIn>(Length("rad_in", 8)),
+                       GCNCField<Beam, &Beam::overlap>(Length("overlap", 8)),
+                       GCNCField<Beam, &Beam::symmetry>(Switch("symmetry", 8).ReadAlso("same")),
+                       GCNCWrittenFor(GCNCField<Beam, &Beam::angOut>(Angle("ang_out", 8)), HasOwnLeadOut),
+                       GCNCWrittenFor(GCNCField<Beam, &Beam::lenOut>(Length("len_out", 8)), HasOwnLeadOut),
+                       GCNCWrittenFor(GCNCField<Beam, &Beam::radOut>(Length("rad_out", 8)), HasOwnLeadOut),
+                   });
+
+constexpr auto kBeginFields = PositionFields<GCNCBegin>(7);
+
+// The lines of the fields and the line end of the last.
+template <class Lead>
+void WriteLeadFields(std::FILE* file, std::span<const GCNCRecordField<Lead>> fields, const Lead& lead) {
+    GCNCWriteFields(file, fields, lead);
+    WriteFormatted(file, "\n");
+}
+
+} // namespace
+
+std::span<const GCNCRecordField<GCNCMillLead>> GCNCMillLead::RecordFields() {
+    return kMillLeadFields;
+}
+
+std::span<const GCNCRecordField<GCNCBeamLead>> GCNCBeamLead::RecordFields() {
+    return kBeamLeadFields;
+}
+
+std::span<const GCNCRecordField<GCNCBegin>> GCNCBegin::RecordFields() {
+    return kBeginFields;
 }
 
 // ---- Milling lead ----------------------------------------------------------------------------
@@ -37,24 +112,7 @@ void GCNCMillLead::WriteRecord(std::FILE* file, GModelContainer*, int32_t versio
         WriteFormatted(file, "\n\t%9.3f %9.3f %9.3f\n", overlap, lenOut, offOut);
         return;
     }
-    WritePosition(file, 5);
-    WriteFormatted(file, "\n\t entlen %9.3f", lenIn);
-    WriteFormatted(file, "\n\t entoff %9.3f", offIn);
-    WriteFormatted(file, "\n\t len_in %9.3f", lenIn);
-    WriteFormatted(file, "\n\t off_in %9.3f", offIn);
-    if (ramp)
-        WriteFormatted(file, "\n\t   ramp %1d", 1);
-    if (exitOn)
-        WriteFormatted(file, "\n\t   exit %1d", 1);
-    // The overlap is cut with the exit off too, and the lead-out values are kept for when the
-    // exit is switched on again: both are written whatever the exit, so that saving and loading
-    // a lead loses none of them. Readers that expect them only with the exit read them alike.
-    if (overlap != 0.0)
-        WriteFormatted(file, "\n\toverlap %9.3f", overlap);
-    WriteFormatted(file, "\n\t  exlen %9.3f", lenOut);
-    WriteFormatted(file, "\n\t  exoff %9.3f", offOut);
-    WriteFormatted(file, "\n\tlen_out %9.3f", lenOut);
-    WriteFormatted(file, "\n\toff_out %9.3f\n", offOut);
+    WriteLeadFields(file, RecordFields(), *this);
 }
 
 void GCNCMillLead::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -76,24 +134,7 @@ void GCNCMillLead::ReadRecord(std::FILE* file, GModelContainer* container) {
     // The values of the lines a writer leaves out.
     exitOn = false;
     overlap = 0.0;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (ReadPositionKey(file, key))
-            return;
-        if (key == "entlen" || key == "len_in")
-            lenIn = ReadDouble(file);
-        else if (key == "entoff" || key == "off_in")
-            offIn = ReadDouble(file);
-        else if (key == "ramp")
-            ramp = ReadBool(file);
-        else if (key == "exit")
-            exitOn = ReadBool(file);
-        else if (key == "overlap")
-            overlap = ReadDouble(file);
-        else if (key == "exlen" || key == "len_out")
-            lenOut = ReadDouble(file);
-        else if (key == "exoff" || key == "off_out")
-            offOut = ReadDouble(file);
-    });
+    ReadRecordSection(file, [&](const std::string& key) { GCNCReadField(file, RecordFields(), key, *this); });
     SetState(GSF_MODIFIED, true);
 }
 
@@ -101,36 +142,12 @@ void GCNCMillLead::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 void GCNCBeamLead::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
     WriteRecordHeader(file, "CNCBEAMLEAD", version);
-    WritePosition(file, 9);
-    WriteFormatted(file, "\n\t  ang_in %9.5f", angIn);
-    WriteFormatted(file, "\n\t  len_in %9.3f", lenIn);
-    WriteFormatted(file, "\n\t  rad_in %9.3f", radIn);
-    WriteFormatted(file, "\n\t overlap %9.3f", overlap);
-    WriteFormatted(file, "\n\tsymmetry %1d", symmetry ? 1 : 0);
-    if (!symmetry) {
-        WriteFormatted(file, "\n\t ang_out %9.5f", angOut);
-        WriteFormatted(file, "\n\t len_out %9.3f", lenOut);
-        WriteFormatted(file, "\n\t rad_out %9.3f", radOut);
-    }
-    WriteFormatted(file, "\n");
+    WriteLeadFields(file, RecordFields(), *this);
 }
 
 void GCNCBeamLead::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (ReadPositionKey(file, key))
-            return;
-        double* const fields[] = {&angIn, &lenIn, &radIn, &overlap, &angOut, &lenOut, &radOut};
-        const char* const keys[] = {"ang_in", "len_in", "rad_in", "overlap", "ang_out", "len_out", "rad_out"};
-        for (size_t i = 0; i < std::size(keys); ++i) {
-            if (key == keys[i]) {
-                *fields[i] = ReadDouble(file);
-                return;
-            }
-        }
-        if (key == "same" || key == "symmetry")
-            symmetry = ReadBool(file);
-    });
+    ReadRecordSection(file, [&](const std::string& key) { GCNCReadField(file, RecordFields(), key, *this); });
     if (symmetry) {
         angOut = angIn;
         lenOut = lenIn;
@@ -143,14 +160,13 @@ void GCNCBeamLead::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 void GCNCBegin::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
     WriteRecordHeader(file, "CNCBEGIN", version);
-    WritePosition(file, 5);
-    WriteFormatted(file, "\n");
+    WriteLeadFields(file, RecordFields(), *this);
 }
 
 void GCNCBegin::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     SetName({});
     SetDefaultName();
-    ReadRecordSection(file, [&](const std::string& key) { ReadPositionKey(file, key); });
+    ReadRecordSection(file, [&](const std::string& key) { GCNCReadField(file, RecordFields(), key, *this); });
     SetState(GSF_MODIFIED, true);
 }

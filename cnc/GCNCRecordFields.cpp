@@ -19,7 +19,8 @@ char Conversion(const char* format) {
 }
 
 void WriteKey(std::FILE* file, const GCNCFieldSpec& field) {
-    WriteFormatted(file, "%*.*s ", field.keyWidth, static_cast<int>(field.key.size()), field.key.data());
+    WriteFormatted(file, "%s%*.*s ", field.before, field.keyWidth, static_cast<int>(field.key.size()),
+                   field.key.data());
 }
 
 } // namespace
@@ -45,13 +46,13 @@ void GCNCWriteFieldLine(std::FILE* file, const GCNCFieldSpec& field, double valu
             break;
         }
     }
-    WriteFormatted(file, "\n");
+    WriteFormatted(file, "%s", field.after);
 }
 
 void GCNCWriteTextFieldLine(std::FILE* file, const GCNCFieldSpec& field, std::string_view text) {
     WriteKey(file, field);
     WriteQuotedText(file, text);
-    WriteFormatted(file, "\n");
+    WriteFormatted(file, "%s", field.after);
 }
 
 bool GCNCFieldValueWritten(const GCNCFieldSpec& field, double value) {

@@ -4,6 +4,8 @@
 // editor can walk the list to show or compare what a record holds.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -13,6 +15,8 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+#include "kernel/GeoVec3.h"
 
 // How a value is written and read.
 enum class GCNCFieldType : uint8_t {
@@ -48,6 +52,11 @@ struct GCNCFieldSpec {
     double max = std::numeric_limits<double>::max();
     GCNCFieldWhen when = GCNCFieldWhen::Always;
     std::string_view alias; // an older key read as this one; empty for none
+    // The text before the key (a line's start and indent, or the blanks between two fields of
+    // one line) and after the value (the line end, or nothing when the line goes on). A record
+    // laid out with several fields on a line names them here.
+    const char* before = "";
+    const char* after = "\n";
 
     constexpr GCNCFieldSpec WrittenWhen(GCNCFieldWhen condition) const {
         GCNCFieldSpec spec = *this;
@@ -57,6 +66,12 @@ struct GCNCFieldSpec {
     constexpr GCNCFieldSpec ReadAlso(std::string_view olderKey) const {
         GCNCFieldSpec spec = *this;
         spec.alias = olderKey;
+        return spec;
+    }
+    constexpr GCNCFieldSpec Between(const char* textBefore, const char* textAfter) const {
+        GCNCFieldSpec spec = *this;
+        spec.before = textBefore;
+        spec.after = textAfter;
         return spec;
     }
 };
@@ -184,10 +199,36 @@ constexpr GCNCRecordField<Owner> GCNCWrittenFor(GCNCRecordField<Owner> field,
     return field;
 }
 
+// The three fields of the point `Point` of `Owner` on one line ("cx 1.0 cy 2.0 cz 3.0"): the
+// first after `before`, the others after a blank, `after` behind the last.
+template <class Owner, auto Point>
+constexpr std::array<GCNCRecordField<Owner>, 3>
+GCNCPointFields(const std::array<std::string_view, 3>& keys, int keyWidth, const char* before,
+                const char* after, std::string_view unit = "mm") {
+    const GCNCFieldSpec x = GCNCReal(keys[0], keyWidth, unit, "%16.10f").Between(before, "");
+    const GCNCFieldSpec y = GCNCReal(keys[1], 0, unit, "%16.10f").Between(" ", "");
+    const GCNCFieldSpec z = GCNCReal(keys[2], 0, unit, "%16.10f").Between(" ", after);
+    return {GCNCField<Owner, Point, &GeoVec3::x>(x), GCNCField<Owner, Point, &GeoVec3::y>(y),
+            GCNCField<Owner, Point, &GeoVec3::z>(z)};
+}
+
+// The fields of `first`, then those of `second`.
+template <class Owner, size_t N, size_t M>
+constexpr std::array<GCNCRecordField<Owner>, N + M>
+GCNCJoinFields(const std::array<GCNCRecordField<Owner>, N>& first,
+               const std::array<GCNCRecordField<Owner>, M>& second) {
+    std::array<GCNCRecordField<Owner>, N + M> joined{};
+    for (size_t i = 0; i < N; ++i)
+        joined[i] = first[i];
+    for (size_t i = 0; i < M; ++i)
+        joined[N + i] = second[i];
+    return joined;
+}
+
 // ---- Writing and reading -------------------------------------------------------------------
 
-// The field's line: the key, a blank, the value in the field's format, a line end. The field's
-// `when` is not asked.
+// The field's line: the text before it, the key, a blank, the value in the field's format, the
+// text after it (a line end unless the field says otherwise). The field's `when` is not asked.
 void GCNCWriteFieldLine(std::FILE* file, const GCNCFieldSpec& field, double value);
 void GCNCWriteTextFieldLine(std::FILE* file, const GCNCFieldSpec& field, std::string_view text);
 // Whether `when` lets the value's line be written.

@@ -50,19 +50,6 @@ GCNCStageFields(std::string_view angleKey, GCNCFieldWhen angleWhen = GCNCFieldWh
                 GCNCReal("stepz", 7, "mm", "%.3f").WrittenWhen(defined))};
 }
 
-// The pass fields followed by the fields a set adds to the section.
-template <size_t N, size_t M>
-constexpr std::array<GCNCRecordField<CNCMachiningParams>, N + M>
-GCNCJoinFields(const std::array<GCNCRecordField<CNCMachiningParams>, N>& first,
-               const std::array<GCNCRecordField<CNCMachiningParams>, M>& second) {
-    std::array<GCNCRecordField<CNCMachiningParams>, N + M> joined{};
-    for (size_t i = 0; i < N; ++i)
-        joined[i] = first[i];
-    for (size_t i = 0; i < M; ++i)
-        joined[N + i] = second[i];
-    return joined;
-}
-
 // The keyword line and the lines of the fields.
 void GCNCWriteSection(std::FILE* file, const char* keyword,
                       std::span<const GCNCRecordField<CNCMachiningParams>> fields,

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 
+#include "cnc/GCNCRecordFields.h"
 #include "cnc/GIcon.h"
 #include "model/GList.h"
 #include "model/GObject.h"
@@ -58,10 +60,6 @@ protected:
     GCNCTab(const GCNCTab& other);
     // Draws the icon polyline in the tab's frame, scaled by the icon size.
     void DrawIcon(GDevice& device, std::span<const GeoVec3> points);
-    // The record lines of position and direction, aligned with `pad` blanks before "cx"/"vx".
-    void WritePlacement(std::FILE* file, int pad) const;
-    // Reads the keys "cx" .. "vz" and "width"; false for any other key.
-    bool ReadPlacementKey(std::FILE* file, const std::string& key);
 };
 
 // A milling tab: the tool is lifted over it.
@@ -78,6 +76,8 @@ public:
     // positional line of position, direction, width and height.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record (GCNCRecordFields.h).
+    static std::span<const GCNCRecordField<GCNCMillTab>> RecordFields();
     void Draw(GDevice& device) override;
     std::array<GeoVec3, 4> Outline() const override;
 
@@ -102,6 +102,8 @@ public:
     // "CNCBEAMTAB": cx/cy/cz, vx/vy/vz, width, overhang, radius.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record (GCNCRecordFields.h).
+    static std::span<const GCNCRecordField<GCNCBeamTab>> RecordFields();
     void Draw(GDevice& device) override;
     std::array<GeoVec3, 4> Outline() const override;
 
@@ -123,6 +125,8 @@ public:
     // "CNCDRAGTAB": cx/cy/cz, vx/vy/vz, width, height.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record (GCNCRecordFields.h).
+    static std::span<const GCNCRecordField<GCNCDragTab>> RecordFields();
     void Draw(GDevice& device) override;
     std::array<GeoVec3, 4> Outline() const override;
 
@@ -155,6 +159,8 @@ public:
     // "CNCMMILLTAB": width, height, triag, then the member block.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record (GCNCRecordFields.h).
+    static std::span<const GCNCRecordField<GCNCMillMTab>> RecordFields();
 
     bool triag = false;
     double height = 1.0;
@@ -170,6 +176,8 @@ public:
     // "CNCMBEAMTAB": width, overhang, radius, then the member block.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // The fields of the record (GCNCRecordFields.h).
+    static std::span<const GCNCRecordField<GCNCBeamMTab>> RecordFields();
 
     double overhang = 1.0;
     double radius = 0.5;

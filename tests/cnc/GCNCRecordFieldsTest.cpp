@@ -1,6 +1,6 @@
-// The CNC sets' records are written from their field lists: every key a set writes stands in the
-// list of its section, every key of a list is written by some set that uses everything, and each
-// field's line and read follow its kind.
+// The records of the CNC sets, their leads and their tabs are written from their field lists:
+// every key a record writes stands in the list of its section, every key of a list is written by
+// some object that uses everything, and each field's line and read follow its kind.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "cnc/GCNCBeam.h"
+#include "cnc/GCNCBore.h"
 #include "cnc/GCNCCarve.h"
 #include "cnc/GCNCDrag.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
 #include "cnc/GCNCRecordFields.h"
 #include "cnc/GCNCSetCommon.h"
 #include "cnc/GCNCSetRecordParts.h"
+#include "cnc/GCNCTab.h"
 #include "cncconfig/CNCUndefined.h"
 #include "model/GObjectRecord.h"
 #include "tests/support/TestTextStream.h"
@@ -58,10 +61,17 @@ std::map<std::string, std::set<std::string>> WrittenKeys(GObject& set) {
             continue;
         if (word == "#BEGIN")
             break;
-        if (word.front() == '#')
+        if (word.front() == '#') {
             section = word;
-        else
+            continue;
+        }
+        // A line holds one or more keys, each followed by its value; a quoted text ends the line.
+        do {
             keys[section].insert(word);
+            std::string value;
+            if (!(words >> value) || value.front() == '"')
+                break;
+        } while (words >> word);
     }
     return keys;
 }
@@ -117,9 +127,10 @@ std::vector<std::unique_ptr<GObject>> MillSets() {
     return sets;
 }
 
-SectionKeys MillLists() {
+// The milling set's parameter block after the keys of `head`.
+SectionKeys MillLists(const std::set<std::string>& head) {
     const std::set<std::string> tool = KeysOf(GCNCToolFields());
-    return {{"", KeysOf(GCNCSetHeadFields())},
+    return {{"", head},
             {"#CNC_TOOL_ROUGH", tool},
             {"#CNC_TOOL_FINISH", tool},
             {"#CNC_TOOL_EDGE", tool},
@@ -129,6 +140,24 @@ SectionKeys MillLists() {
             {"#CNC_FINISH", KeysOf(GCNCMillFinishFields())},
             {"#CNC_EDGE", KeysOf(GCNCMillEdgeFields())},
             {"#CNC_CONTROL", KeysOf(GCNCControlFields())}};
+}
+
+SectionKeys MillLists() {
+    return MillLists(KeysOf(GCNCSetHeadFields()));
+}
+
+// The drilling set writes its own fields before the milling set's parameter block.
+std::vector<std::unique_ptr<GObject>> BoreSets() {
+    std::vector<std::unique_ptr<GObject>> sets;
+    auto bore = std::make_unique<GCNCBore>("bore");
+    FillEverything(bore->params);
+    FillControl(bore->control);
+    sets.push_back(std::move(bore));
+    return sets;
+}
+
+SectionKeys BoreLists() {
+    return MillLists(KeysOf(GCNCBore::RecordFields()));
 }
 
 // The engraving set writes the helix diameter, the swing length and the angle by entry mode.
@@ -175,11 +204,50 @@ SectionKeys DragLists() {
     return {{"", Joined(KeysOf(GCNCSetHeadFields()), KeysOf(GCNCDrag::RecordFields()))}};
 }
 
+// A milling lead with ramp, exit and overlap; a beam lead with a lead-out of its own.
+std::vector<std::unique_ptr<GObject>> LeadSets() {
+    std::vector<std::unique_ptr<GObject>> sets;
+    auto mill = std::make_unique<GCNCMillLead>("mill");
+    mill->ramp = mill->exitOn = true;
+    mill->overlap = 2.0;
+    sets.push_back(std::move(mill));
+    auto beam = std::make_unique<GCNCBeamLead>("beam");
+    beam->symmetry = false;
+    sets.push_back(std::move(beam));
+    sets.push_back(std::make_unique<GCNCBegin>("begin"));
+    return sets;
+}
+
+SectionKeys LeadLists() {
+    return {{"", Joined(Joined(KeysOf(GCNCMillLead::RecordFields()), KeysOf(GCNCBeamLead::RecordFields())),
+                        KeysOf(GCNCBegin::RecordFields()))}};
+}
+
+std::vector<std::unique_ptr<GObject>> TabSets() {
+    std::vector<std::unique_ptr<GObject>> sets;
+    sets.push_back(std::make_unique<GCNCMillTab>("mill"));
+    sets.push_back(std::make_unique<GCNCBeamTab>("beam"));
+    sets.push_back(std::make_unique<GCNCDragTab>(GeoVec3{0, 0, 0}, gUnitX, "drag"));
+    sets.push_back(std::make_unique<GCNCMillMTab>("mill group"));
+    sets.push_back(std::make_unique<GCNCBeamMTab>("beam group"));
+    return sets;
+}
+
+SectionKeys TabLists() {
+    std::set<std::string> keys;
+    for (const std::set<std::string>& list :
+         {KeysOf(GCNCMillTab::RecordFields()), KeysOf(GCNCBeamTab::RecordFields()),
+          KeysOf(GCNCDragTab::RecordFields()), KeysOf(GCNCMillMTab::RecordFields()),
+          KeysOf(GCNCBeamMTab::RecordFields())})
+        keys = Joined(keys, list);
+    return {{"", keys}};
+}
+
 const ListCase kListCases[] = {
-    {"milling set", MillSets, MillLists},
-    {"engraving set", CarveSets, CarveLists},
-    {"beam", BeamSets, BeamLists},
-    {"drag knife", DragSets, DragLists},
+    {"milling set", MillSets, MillLists},  {"engraving set", CarveSets, CarveLists},
+    {"beam", BeamSets, BeamLists},         {"drag knife", DragSets, DragLists},
+    {"drilling set", BoreSets, BoreLists}, {"leads", LeadSets, LeadLists},
+    {"tabs", TabSets, TabLists},
 };
 
 TEST(GCNCRecordFields, EveryWrittenKeyStandsInItsSectionsList) {
@@ -286,6 +354,9 @@ TEST(GCNCRecordFields, EachKindWritesItsLineAndReadsItBack) {
          GCNCField<Probe, &Probe::count>(GCNCCount("num", 3, 1, 10)), WithCount(3), "num 3\n", "11", 5.0},
         {"a flag reads any number but 0 as set", GCNCField<Probe, &Probe::flag>(GCNCFlag("on", 2, "%2d")),
          WithFlag(true), "on  1\n", "7", 1.0},
+        {"a field inside a line of several",
+         GCNCField<Probe, &Probe::real>(GCNCReal("p", 2, "mm", "%9.3f").Between("  ", "")), WithReal(1.25),
+         "   p     1.250", "2", 2.0},
         {"a hexadecimal in its own format", GCNCField<Probe, &Probe::integer>(GCNCHex("rels", 4, "%02X")),
          WithInteger(10), "rels 0A\n", "1F", 31.0},
     };

@@ -1,6 +1,6 @@
-// The records of the CNC sets, each with every section switched on and every value set to one
-// no other value shares, against golden records: a document saved by this version reads and
-// writes back byte for byte in every version that keeps these files. On a mismatch the record
+// The records of the CNC sets and of their leads and tabs, each with every section switched on
+// and every value set to one no other value shares, against golden records: a document saved by this version
+// reads and writes back byte for byte in every version that keeps these files. On a mismatch the record
 // written is left beside its golden file as "<name>.written".
 #include <gtest/gtest.h>
 
@@ -14,7 +14,10 @@
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCarve.h"
 #include "cnc/GCNCDrag.h"
+#include "cnc/GCNCKernova.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
+#include "cnc/GCNCTab.h"
 #include "cncconfig/CNCUndefined.h"
 #include "model/GObjectRecord.h"
 #include "model/GRecordReader.h"
@@ -213,8 +216,121 @@ std::unique_ptr<GObject> Drag() {
     return set;
 }
 
+// A milling lead with the ramp, the exit and an overlap: every line its record has.
+std::unique_ptr<GObject> MillLead() {
+    auto lead = std::make_unique<GCNCMillLead>("lead");
+    lead->position = {12.3456789012, -45.6789012345, -1.5};
+    lead->lenIn = 6.125;
+    lead->offIn = 2.375;
+    lead->ramp = true;
+    lead->exitOn = true;
+    lead->overlap = 1.625;
+    lead->lenOut = 3.875;
+    lead->offOut = 0.625;
+    return lead;
+}
+
+// Without ramp, exit and overlap their lines are left out; the lead-out values stay.
+std::unique_ptr<GObject> MillLeadPlain() {
+    auto lead = std::make_unique<GCNCMillLead>("plain");
+    lead->position = {-7.25, 8.5, 0.0};
+    lead->ramp = false;
+    lead->exitOn = false;
+    lead->overlap = 0.0;
+    lead->lenOut = 4.125;
+    lead->offOut = 1.875;
+    return lead;
+}
+
+std::unique_ptr<GObject> BeamLead() {
+    auto lead = std::make_unique<GCNCBeamLead>("beam lead");
+    lead->position = {3.1415926536, 2.7182818285, 0.5};
+    lead->angIn = 0.78539;
+    lead->lenIn = 4.25;
+    lead->radIn = 1.75;
+    lead->overlap = -0.375;
+    lead->symmetry = false;
+    lead->angOut = 0.52359;
+    lead->lenOut = 2.125;
+    lead->radOut = 0.875;
+    return lead;
+}
+
+// A symmetric lead writes no lead-out.
+std::unique_ptr<GObject> BeamLeadSymmetric() {
+    auto lead = std::make_unique<GCNCBeamLead>("same");
+    lead->position = {-1.0, -2.0, -3.0};
+    lead->angIn = 1.0471975512;
+    lead->lenIn = 5.5;
+    lead->radIn = 2.25;
+    lead->overlap = 0.125;
+    lead->symmetry = true;
+    lead->angOut = lead->angIn;
+    lead->lenOut = lead->lenIn;
+    lead->radOut = lead->radIn;
+    return lead;
+}
+
+std::unique_ptr<GObject> Begin() {
+    auto begin = std::make_unique<GCNCBegin>("start");
+    begin->position = {9.8765432109, -0.0123456789, 2.5};
+    return begin;
+}
+
+template <class Tab> void PlaceTab(Tab& tab) {
+    tab.position = {21.0987654321, -13.5791357913, -0.75};
+    tab.direction = {0.6, -0.8, 0.0};
+    tab.width = 2.375;
+}
+
+std::unique_ptr<GObject> MillTab() {
+    auto tab = std::make_unique<GCNCMillTab>("tab");
+    PlaceTab(*tab);
+    tab->height = 1.125;
+    tab->triag = true;
+    return tab;
+}
+
+std::unique_ptr<GObject> BeamTab() {
+    auto tab = std::make_unique<GCNCBeamTab>("beam tab");
+    PlaceTab(*tab);
+    tab->overhang = 0.625;
+    tab->radius = 0.3125;
+    return tab;
+}
+
+std::unique_ptr<GObject> DragTab() {
+    auto tab = std::make_unique<GCNCDragTab>(GeoVec3{0, 0, 0}, gUnitX, "drag tab");
+    PlaceTab(*tab);
+    tab->height = 0.875;
+    return tab;
+}
+
+// A group with one member: the group's fields, then the member's record.
+std::unique_ptr<GObject> MillTabGroup() {
+    auto group = std::make_unique<GCNCMillMTab>("tabs");
+    group->width = 3.25;
+    group->height = 1.375;
+    group->triag = true;
+    group->InsertOwnedAfter(MillTab());
+    return group;
+}
+
+std::unique_ptr<GObject> BeamTabGroup() {
+    auto group = std::make_unique<GCNCBeamMTab>("beam tabs");
+    group->width = 1.625;
+    group->overhang = 0.4375;
+    group->radius = 0.1875;
+    group->InsertOwnedAfter(BeamTab());
+    return group;
+}
+
 template <class Set> std::unique_ptr<GObject> Blank() {
     return std::make_unique<Set>("read");
+}
+
+std::unique_ptr<GObject> BlankDragTab() {
+    return std::make_unique<GCNCDragTab>(GeoVec3{0, 0, 0}, gUnitX, "read");
 }
 
 struct GoldenCase {
@@ -236,6 +352,17 @@ const GoldenCase kGoldenCases[] = {
     {"bore", Bore, Blank<GCNCBore>},
     {"beam", Beam, Blank<GCNCBeam>},
     {"drag", Drag, Blank<GCNCDrag>},
+    {"mill_lead", MillLead, Blank<GCNCMillLead>},
+    {"mill_lead_plain", MillLeadPlain, Blank<GCNCMillLead>},
+    {"beam_lead", BeamLead, Blank<GCNCBeamLead>},
+    {"beam_lead_symmetric", BeamLeadSymmetric, Blank<GCNCBeamLead>},
+    // The reader gives a start point a fresh default name.
+    {"begin", Begin, Blank<GCNCBegin>, false},
+    {"mill_tab", MillTab, Blank<GCNCMillTab>},
+    {"beam_tab", BeamTab, Blank<GCNCBeamTab>},
+    {"drag_tab", DragTab, BlankDragTab},
+    {"mill_tab_group", MillTabGroup, Blank<GCNCMillMTab>},
+    {"beam_tab_group", BeamTabGroup, Blank<GCNCBeamMTab>},
 };
 
 TEST(GCNCSetRecordGolden, EverySetWritesItsGoldenRecord) {
@@ -263,7 +390,9 @@ TEST(GCNCSetRecordGolden, EveryRecordReadsBackToTheSameRecord) {
         TestTextStream in(out.Contents());
         ASSERT_TRUE(ReadKeywordToken(in.get()).IsOk());
         const std::unique_ptr<GObject> back = row.blank();
-        back->ReadRecord(in.get(), nullptr);
+        // The CNC model makes the children a group's record holds.
+        GCNCKernova model;
+        back->ReadRecord(in.get(), &model);
         EXPECT_EQ(WrittenBody(*back), WrittenBody(*set));
     }
 }
