@@ -24,8 +24,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -65,6 +67,34 @@ namespace {
 
 constexpr std::array kPaneWidths = {288, 96, 96};
 constexpr int kMillisecondsPerMinute = 60000;
+
+// A text pane of the status bar: as wide as its width while the bar has room, whatever its text.
+// The prompt pane gives way first in a narrow window, down to nothing, so that it never runs under
+// the coordinate readouts (which keep their width); a text wider than its pane ends in "…".
+class StatusBarPane : public QLabel {
+public:
+    StatusBarPane(int width, bool yielding, QWidget* parent) : QLabel(parent), width_(width) {
+        if (yielding)
+            setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        else
+            setFixedWidth(width);
+    }
+
+    QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+
+private:
+    int width_;
+};
 
 // The picture files a drop places into the current drawing; the extension is compared exactly.
 bool IsDroppedPicture(const std::string& path) {
@@ -185,8 +215,7 @@ MainFrame::MainFrame(MainFrameSetup setup)
     mdi_->setDocumentMode(true);
     setCentralWidget(mdi_);
     for (std::size_t i = 0; i < kPaneWidths.size(); ++i) {
-        panes_[i] = new QLabel(this);
-        panes_[i]->setFixedWidth(kPaneWidths[i]);
+        panes_[i] = new StatusBarPane(kPaneWidths[i], i == 0, this);
         statusBar()->addWidget(panes_[i]);
     }
     statusBar()->setSizeGripEnabled(false);

@@ -436,9 +436,9 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     content_->installEventFilter(this);
 
     const QSize size = pixels(QRect(QPoint(0, 0), layout.size)).size();
-    content_->setMinimumSize(QSize(std::min(size.width(), 576), undo_->geometry().bottom() + 2));
+    content_->setMinimumSize(QSize(std::min(size.width(), 576), UnwrappedHeight()));
     content_->resize(size);
-    setMinimumHeight(undo_->geometry().bottom() + 2);
+    setMinimumHeight(UnwrappedHeight());
 }
 
 CSketcher::~CSketcher() {
@@ -550,16 +550,29 @@ bool CSketcher::eventFilter(QObject* watched, QEvent* event) {
     return QDockWidget::eventFilter(watched, event);
 }
 
+int CSketcher::ToolsBottom() const {
+    int bottom = undo_->geometry().bottom();
+    for (QWidget* child : content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != tabFrame_ && child != logo_ && child != version_ && !child->isWindow())
+            bottom = std::max(bottom, child->geometry().bottom());
+    }
+    return bottom + 2;
+}
+
+int CSketcher::UnwrappedHeight() const {
+    return std::max(ToolsBottom(), tabHome_.bottom() + 2);
+}
+
 void CSketcher::ArrangeRightEdge() {
     if (tabFrame_ == nullptr || logo_ == nullptr)
         return;
     const int width = content_->width();
-    const int toolsBottom = undo_->geometry().bottom() + 2;
+    const int toolsBottom = ToolsBottom();
     // A pane narrower than its layout puts the tab row and its pages on a row of their own under
     // the tools, so that every page stays within the window.
     const bool wrapped = width < tabHome_.right() + 5;
     tabFrame_->move(wrapped ? QPoint(undo_->geometry().left(), toolsBottom) : tabHome_.topLeft());
-    const int height = wrapped ? tabFrame_->geometry().bottom() + 3 : toolsBottom;
+    const int height = wrapped ? tabFrame_->geometry().bottom() + 3 : UnwrappedHeight();
     // The rules beside the tab row go with it.
     for (QWidget* rule : rules_)
         rule->setVisible(!wrapped || rule->x() < tabHome_.left());

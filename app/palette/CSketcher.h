@@ -118,6 +118,10 @@ protected:
 
 private:
     void ArrangeRightEdge();
+    // The height under the lowest control of the pane's own tools (the tab row and its pages
+    // apart), and the pane's height with the tab row beside the tools.
+    int ToolsBottom() const;
+    int UnwrappedHeight() const;
 
     CIconButton* gridLines_ = nullptr;
     CIconButton* gridDots_ = nullptr;

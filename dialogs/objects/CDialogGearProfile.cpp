@@ -78,8 +78,8 @@ CDialogGearProfile::CDialogGearProfile(const GearProfile& profile, FieldMessageS
     int y = 9;
     std::vector<ControlSpec> controls;
     for (const ProfileField& field : kFields) {
-        controls.push_back({-1, ControlKind::Label, {7, y + 2, 80, 8}, field.label});
-        controls.push_back({field.id, ControlKind::Edit, {89, y, 50, 12}});
+        controls.push_back({-1, ControlKind::Label, {7, y + 2, 86, 8}, field.label});
+        controls.push_back({field.id, ControlKind::Edit, {95, y, 50, 12}});
         y += 16;
     }
     controls.push_back({kProfileOk, ControlKind::Button, {7, kHeight - 21, 60, 14}, AppStringId::DialogOk});

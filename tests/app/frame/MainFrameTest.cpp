@@ -27,7 +27,9 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
 #include "kernel/GeoAbort.h"
+#include "model/ToolTexts.h"
 #include "tests/app/frame/FrameFixture.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +79,8 @@ TEST_F(FrameTest, GermanMenuBarEndsAtTechnologyAndShowsEditOnlyWithADrawing) {
 
 TEST_F(FrameTest, StatusBarHasTheMessagePaneAndTwoCoordinatePanes) {
     MainFrame& main = StartFrame();
+    main.show();
+    QApplication::processEvents();
     ASSERT_NE(main.StatusPane(2), nullptr);
     EXPECT_EQ(main.StatusPane(0)->width(), 288);
     EXPECT_EQ(main.StatusPane(1)->width(), 96);
@@ -87,6 +91,58 @@ TEST_F(FrameTest, StatusBarHasTheMessagePaneAndTwoCoordinatePanes) {
     main.ShowCursorCoordinates();
     EXPECT_TRUE(main.StatusPane(1)->text().startsWith(QStringLiteral("X:")));
     EXPECT_TRUE(main.StatusPane(2)->text().startsWith(QStringLiteral("Y:")));
+}
+
+// The longest prompt (both prompts of the mirror tools joined) with readouts as long as they get,
+// in both languages, in a wide window and in ones narrower than the three panes: the prompt pane
+// never reaches under the X readout, the readouts keep their width and stay side by side inside
+// the bar, and the prompt keeps its full width while there is room for it.
+TEST_F(FrameTest, ThePromptPaneGivesWayToTheReadoutsInANarrowWindow) {
+    MainFrame& main = StartFrame();
+    main.show();
+    QuillmarDoc& document = main.NewDocument();
+    for (const int32_t language : {0, 1}) {
+        const UiLanguageScope scope(language);
+        const std::string prompt = std::string(gTextCommandPointNext.Text()) + " / " +
+                                   std::string(gTextCommandAxis.Text()) + " / " +
+                                   std::string(gTextCommandPoint1.Text());
+        for (const int width : {1280, 1024, 600, 480, 360, 260}) {
+            SCOPED_TRACE(std::to_string(width) + " pixels wide, language " + std::to_string(language));
+            document.ShowStatusText(prompt);
+            main.ShowCoordinates(GeoVec3(-12345.6789, -98765.4321, 0));
+            QApplication::processEvents();
+            main.resize(width, 700);
+            QApplication::processEvents();
+            // Below the frame's own minimum (the palette's) the bar as narrow as a window manager
+            // may still make the window.
+            QStatusBar& statusBar = *main.statusBar();
+            if (statusBar.width() != width) {
+                statusBar.resize(width, statusBar.height());
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(statusBar.width(), width);
+            const QRect bar = main.statusBar()->rect();
+            const QRect prompt0 = main.StatusPane(0)->geometry();
+            const QRect x = main.StatusPane(1)->geometry();
+            const QRect y = main.StatusPane(2)->geometry();
+            EXPECT_LT(prompt0.right(), x.left()) << "the prompt pane reaches under the X readout";
+            EXPECT_LT(x.right(), y.left());
+            EXPECT_EQ(x.width(), 96);
+            EXPECT_EQ(y.width(), 96);
+            EXPECT_LE(y.right(), bar.right());
+            if (width >= 520) {
+                EXPECT_EQ(prompt0.width(), 288);
+            }
+            // The pane keeps the whole prompt; the readouts show their whole numbers.
+            EXPECT_EQ(main.StatusPane(0)->text().toStdString(), prompt);
+            for (const int pane : {1, 2}) {
+                const QLabel& readout = *main.StatusPane(pane);
+                EXPECT_LE(readout.fontMetrics().horizontalAdvance(readout.text()),
+                          readout.contentsRect().width())
+                    << readout.text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(FrameTest, DarkLookPaintsStatusAndMenuBarsGreyAndIsStoredForTheNextStart) {

@@ -4,11 +4,14 @@
 // narrow and a list drawn as a tall button.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include "app/CDialogColors.h"
 #include "app/DialogTable.h"
 #include "app/GGDIDevice.h"
+#include "app/QuillmarApp.h"
 #include "app/StaticTables.h"
 #include "app/document/CDialogArea.h"
 #include "app/document/CDialogCloud.h"
@@ -32,7 +36,10 @@
 #include "app/document/ObjectDialogTable.h"
 #include "app/document/ObjectEditDialog.h"
 #include "app/document/QuillmarDoc.h"
+#include "app/frame/MainFrame.h"
 #include "app/palette/CDialogLayer.h"
+#include "app/palette/CSketcher.h"
+#include "app/palette/PaletteIcons.h"
 #include "app/view/CDialogPrint.h"
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCBore.h"
@@ -61,6 +68,7 @@
 #include "dialogs/cnc/CDialogVelmoraSetup.h"
 #include "dialogs/cnc/MillPathTypes.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
+#include "dialogs/objects/CDialogGearProfile.h"
 #include "dialogs/objects/RegisterObjectDialogs.h"
 #include "drafting/dimensions/GDimAng.h"
 #include "drafting/dimensions/GDimArc.h"
@@ -314,6 +322,79 @@ TEST_F(DialogLayout, ProgramDialogs) {
             ExpectLaidOut(prompt, "value prompt of " + std::to_string(fields) + " fields");
         }
     });
+}
+
+// ---- the gear profile, the palette panes and the align pop-up ----
+
+void ForEachLanguage(const std::function<void()>& open) {
+    for (const int32_t language : {1, 0}) {
+        const UiLanguageScope scope(language);
+        SCOPED_TRACE(language == 1 ? "English" : "German");
+        open();
+    }
+}
+
+TEST_F(DialogLayout, GearProfileDialog) {
+    ForEachLanguage([&] {
+        CDialogGearProfile profile(GearProfile{}, [](int32_t, const std::string&) {});
+        // The button that Enter presses (it applies the fields and keeps the dialog open) lies
+        // out of sight on purpose; everything else is checked.
+        std::vector<std::string> faults = LayoutFaults(profile);
+        std::erase_if(faults, [](const std::string& fault) {
+            return fault.starts_with(
+                "outside its window: " + ControlDialog::ControlName(kProfileApply).toStdString() + " ");
+        });
+        EXPECT_TRUE(faults.empty()) << "gear profile:" << Joined(faults);
+        profile.hide();
+    });
+}
+
+// The pane of every toolbox level as the main window builds it, in a window as wide as its layout
+// and in one that puts the tab row under the tools; each tab's page shown in turn, and the align
+// pop-up where the pane has its button.
+TEST_F(DialogLayout, PalettePanesWithEveryPageAndTheAlignPopUp) {
+    const int32_t savedLevel = gUiLevel;
+    const std::string savedPictures = PalettePictureFolder();
+    SetPalettePictureFolder(SourceTreePath("app/install/icons"));
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("quillmar_layout_" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch / "AutoSave");
+    ForEachLanguage([&] {
+        for (const int32_t level : {1, 0, 2}) {
+            gUiLevel = level;
+            MainFrameSetup setup;
+            setup.messages = &messages_;
+            setup.files = &files_;
+            setup.dialogs = &runner_;
+            setup.userSettingsFile = (scratch / "Quillmar.conf").string();
+            setup.autoSaveFolder = (scratch / "AutoSave").string() + "/";
+            setup.version = "2.14.1.beta2";
+            MainFrame frame(std::move(setup));
+            for (const int width : {1600, 1024}) {
+                frame.resize(width, 768);
+                frame.show();
+                QApplication::processEvents();
+                CSketcher& pane = *gActivePalette;
+                const std::string name =
+                    "palette pane of level " + std::to_string(level) + ", " + std::to_string(width) + " px";
+                for (int tab = 0; tab < pane.Tabs()->count(); ++tab) {
+                    pane.Tabs()->setCurrentIndex(tab);
+                    QApplication::processEvents();
+                    const std::vector<std::string> faults = LayoutFaults(pane);
+                    EXPECT_TRUE(faults.empty()) << name << ", tab " << pane.Tabs()->tabText(tab).toStdString()
+                                                << ":" << Joined(faults);
+                    if (pane.GetAlignButton() != nullptr && pane.GetAlignButton()->isVisible()) {
+                        pane.ShowAlignPalette();
+                        ExpectLaidOut(*pane.AlignPalette(), name + ", align pop-up");
+                    }
+                }
+            }
+            frame.close();
+        }
+    });
+    std::filesystem::remove_all(scratch);
+    SetPalettePictureFolder(savedPictures);
+    gUiLevel = savedLevel;
 }
 
 // ---- the property dialogs of the drawing's objects and the machining editors ----
