@@ -57,6 +57,12 @@ bool QuillmarApp::Start() {
                                         environment_.programFolder});
     userDataFolder = UserDataFolder(GetDocumentsFolder(environment_.variable("HOME")), installPath);
     SetPalettePictureFolder(installPath.empty() ? std::string() : installPath + "/icons");
+    // The drawn palette pictures are kept in the user's cache folder for the next start.
+    const std::string cacheHome = environment_.variable("XDG_CACHE_HOME");
+    const std::string home = environment_.variable("HOME");
+    SetPalettePictureCacheFolder(!cacheHome.empty() ? cacheHome + "/Quillmar"
+                                 : !home.empty()    ? home + "/.cache/Quillmar"
+                                                    : std::string());
     if (installPath.empty()) {
         messages_.Show(static_cast<int32_t>(AppStringId::InstallPathNotSet),
                        std::string(AppText(AppStringId::InstallPathNotSet)), MessageButtons::Ok,

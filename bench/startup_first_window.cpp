@@ -3,8 +3,11 @@
 // the buttons shown, in the default look) beside a bare QMainWindow of the same size (the floor).
 // Each run starts this binary again in the role of one window and stops the clock when the child
 // reports its window painted, so both pay the same loading and Qt start. The frame should come
-// within 1.5 times the bare window; the last benchmark starts both in turn and prints both medians
-// and their ratio.
+// within 1.5 times the bare window; the last benchmarks start both in turn and print both medians
+// and their ratio. The frame keeps its drawn palette pictures in the scratch folder as the program
+// keeps them in the user's cache folder: the first start of a run draws them from their files, the
+// later ones find them kept (the program's every start after its first); the cold benchmark
+// empties the folder before each start of the frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +51,7 @@ constexpr std::string_view kChildFrame = "--first-window=frame";
     ScriptedDialogRunner dialogs;
     if (frame) {
         SetPalettePictureFolder(QUILLMAR_PICTURE_FOLDER);
+        SetPalettePictureCacheFolder(scratch + "/cache");
         MainFrameSetup setup;
         setup.messages = &messages;
         setup.files = &files;
@@ -73,8 +78,10 @@ std::string& SelfPath() {
     return path;
 }
 
-// Starts this binary in the role and returns the seconds until it reported its window painted.
-double TimeChild(std::string_view role, const std::string& scratch) {
+// Starts this binary in the role and returns the seconds until it reported its window painted;
+// `cpuSeconds`, when given, receives the processor time the child used in all (it ends at once
+// after its report), which a busy machine disturbs less than the wall time.
+double TimeChild(std::string_view role, const std::string& scratch, double* cpuSeconds = nullptr) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1.0;
@@ -94,8 +101,14 @@ double TimeChild(std::string_view role, const std::string& scratch) {
     const ssize_t got = spawned == 0 ? read(pipeEnds[0], &shown, 1) : 0;
     const auto end = std::chrono::steady_clock::now();
     close(pipeEnds[0]);
-    if (spawned == 0)
-        waitpid(child, nullptr, 0);
+    if (spawned == 0) {
+        rusage usage{};
+        wait4(child, nullptr, 0, &usage);
+        if (cpuSeconds != nullptr) {
+            const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+            *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        }
+    }
     if (got != 1)
         return -1.0;
     return std::chrono::duration<double>(end - start).count();
@@ -128,22 +141,30 @@ BENCHMARK(BM_FirstWindowMainFrame)->UseManualTime()->Unit(benchmark::kMillisecon
 
 // Both windows started in turn, so that both meet the same load of the machine: the frame's time
 // per iteration, with the medians of both and their ratio as counters (the ratio should stay at
-// or below 1.5).
-void BM_FirstWindowMainFrameAgainstBare(benchmark::State& state) {
+// or below 1.5). Cold: the kept pictures are removed before each start of the frame.
+void TimeFrameAgainstBare(benchmark::State& state, bool cold) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("quillmar_startup_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch / "AutoSave");
     std::vector<double> bare;
     std::vector<double> frame;
+    std::vector<double> bareCpu;
+    std::vector<double> frameCpu;
     for (auto _ : state) {
-        const double bareSeconds = TimeChild(kChildBare, scratch.string());
-        const double frameSeconds = TimeChild(kChildFrame, scratch.string());
+        if (cold)
+            std::filesystem::remove_all(scratch / "cache");
+        double bareCpuSeconds = 0.0;
+        double frameCpuSeconds = 0.0;
+        const double bareSeconds = TimeChild(kChildBare, scratch.string(), &bareCpuSeconds);
+        const double frameSeconds = TimeChild(kChildFrame, scratch.string(), &frameCpuSeconds);
         if (bareSeconds < 0.0 || frameSeconds < 0.0) {
             state.SkipWithError("a child showed no window");
             break;
         }
         bare.push_back(bareSeconds);
         frame.push_back(frameSeconds);
+        bareCpu.push_back(bareCpuSeconds);
+        frameCpu.push_back(frameCpuSeconds);
         state.SetIterationTime(frameSeconds);
     }
     std::filesystem::remove_all(scratch);
@@ -158,8 +179,21 @@ void BM_FirstWindowMainFrameAgainstBare(benchmark::State& state) {
     state.counters["bare_ms"] = bareMedian * 1000.0;
     state.counters["frame_ms"] = frameMedian * 1000.0;
     state.counters["ratio"] = frameMedian / bareMedian;
+    state.counters["cpu_ratio"] = median(frameCpu) / median(bareCpu);
+}
+
+void BM_FirstWindowMainFrameAgainstBare(benchmark::State& state) {
+    TimeFrameAgainstBare(state, false);
 }
 BENCHMARK(BM_FirstWindowMainFrameAgainstBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_FirstWindowMainFrameAgainstBareColdPictures(benchmark::State& state) {
+    TimeFrameAgainstBare(state, true);
+}
+BENCHMARK(BM_FirstWindowMainFrameAgainstBareColdPictures)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 } // namespace
 

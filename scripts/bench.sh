@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and runs one benchmark program.
-# Usage: scripts/bench.sh [kernel|model|undo|modeler|cnc|drafting] [Google Benchmark arguments …]  (default: kernel)
+# Usage: scripts/bench.sh [kernel|model|undo|modeler|cnc|shapes|drafting|tools|exchange|app|startup]
+#                        [Google Benchmark arguments …]  (default: kernel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=kernel
-if [ $# -gt 0 ] && { [ "$1" = kernel ] || [ "$1" = model ] || [ "$1" = undo ] || [ "$1" = modeler ] || [ "$1" = cnc ] || [ "$1" = drafting ]; }; then
-  program=$1
-  shift
+if [ $# -gt 0 ]; then
+  case $1 in
+    kernel | model | undo | modeler | cnc | shapes | drafting | tools | exchange | app | startup)
+      program=$1
+      shift
+      ;;
+  esac
 fi
 
 scripts/setup.sh

@@ -1,9 +1,11 @@
 // The proxy style and the palette of the looks.
 #include "app/frame/QuillmarStyle.h"
 
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -14,6 +16,27 @@ constexpr LookColour kDisabledMenuText = 0x949494;
 constexpr LookColour kSeparatorDark = 0x969696;
 constexpr LookColour kSeparatorLight = 0xFFFFFF;
 
+// Two chevrons pointing right (or down) in the menu text colour, on transparent.
+QIcon ChevronIcon(bool down) {
+    constexpr int kEdge = 16;
+    QPixmap pixmap(kEdge, kEdge);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(LookQColor(gLookMenuText), 1.5));
+    if (down) {
+        painter.translate(kEdge, 0);
+        painter.rotate(90);
+    }
+    for (const int x : {4, 8}) {
+        const QPointF tip(x + 4, kEdge / 2.0);
+        painter.drawLine(QPointF(x, 4), tip);
+        painter.drawLine(tip, QPointF(x, kEdge - 4));
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 QColor LookQColor(LookColour colour) {
@@ -22,6 +45,13 @@ QColor LookQColor(LookColour colour) {
 }
 
 QuillmarStyle::QuillmarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+QIcon QuillmarStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                  const QWidget* widget) const {
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+        return ChevronIcon(icon == SP_ToolBarVerticalExtensionButton);
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
 
 void QuillmarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const {

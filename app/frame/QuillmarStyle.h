@@ -18,6 +18,10 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    // The menu bar's overflow button shows a chevron drawn here; Qt's own picture is a file whose
+    // reading loads every image format plug-in while the first window is being built.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 };
 
 // The palette of the current look colours: windows and panes in the button face, the status and

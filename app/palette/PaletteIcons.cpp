@@ -3,9 +3,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -207,6 +215,197 @@ std::string& PictureFolder() {
     return folder;
 }
 
+std::string& CacheFolder() {
+    static std::string folder;
+    return folder;
+}
+
+int gDrawnFromFiles = 0;
+
+// ---- Pictures kept between runs ----
+//
+// One file of records appended as pictures are drawn; a later record of the same key replaces an
+// earlier one. Each record: "QMPC", the lengths of the path and of the pixels, the path, the
+// source file's size and time, edge, ink, greyed flag, the pixels (premultiplied ARGB, one row
+// after the other) and a checksum over all of it. Reading stops at the first record that is not
+// whole or whose checksum fails (another process may be appending); a file that has grown past
+// kMaxCacheBytes is started anew.
+
+constexpr char kCacheMagic[4] = {'Q', 'M', 'P', 'C'};
+constexpr std::uintmax_t kMaxCacheBytes = 8u << 20;
+constexpr int kMaxCachedEdge = 512;
+
+// What a kept picture was drawn from and at.
+struct PictureKey {
+    std::string path;
+    int64_t sourceSize = -1;
+    int64_t sourceTime = 0;
+    int32_t edge = 0;
+    uint32_t ink = 0;
+    uint32_t greyed = 0;
+
+    bool operator<(const PictureKey& other) const {
+        return std::tie(path, sourceSize, sourceTime, edge, ink, greyed) <
+               std::tie(other.path, other.sourceSize, other.sourceTime, other.edge, other.ink, other.greyed);
+    }
+};
+
+uint32_t Checksum(const char* bytes, std::size_t count) {
+    uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < count; ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+template <class T> void Put(std::string& out, T value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+template <class T> bool Take(const std::string& in, std::size_t& at, T& value) {
+    if (in.size() - at < sizeof(value))
+        return false;
+    std::memcpy(&value, in.data() + at, sizeof(value));
+    at += sizeof(value);
+    return true;
+}
+
+class PictureCache {
+public:
+    static PictureCache& Instance() {
+        static PictureCache cache;
+        return cache;
+    }
+
+    std::optional<QPixmap> Find(const PictureKey& key) {
+        Load();
+        const auto found = pictures_.find(key);
+        if (found == pictures_.end())
+            return std::nullopt;
+        return QPixmap::fromImage(found->second);
+    }
+
+    // Keeps the picture for later runs; a picture that cannot be kept is simply drawn again then.
+    void Add(const PictureKey& key, const QPixmap& picture) {
+        const QString& folder = QString::fromStdString(CacheFolder());
+        if (folder.isEmpty() || picture.isNull() || picture.width() != key.edge ||
+            picture.height() != key.edge || key.edge > kMaxCachedEdge)
+            return;
+        const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        std::string record(kCacheMagic, sizeof(kCacheMagic));
+        const auto pixelBytes = static_cast<uint32_t>(key.edge * key.edge * 4);
+        Put(record, static_cast<uint32_t>(key.path.size()));
+        Put(record, pixelBytes);
+        record += key.path;
+        Put(record, key.sourceSize);
+        Put(record, key.sourceTime);
+        Put(record, key.edge);
+        Put(record, key.ink);
+        Put(record, key.greyed);
+        for (int row = 0; row < key.edge; ++row)
+            record.append(reinterpret_cast<const char*>(image.constScanLine(row)), std::size_t(key.edge) * 4);
+        Put(record, Checksum(record.data(), record.size()));
+        std::error_code error;
+        std::filesystem::create_directories(CacheFolder(), error);
+        // One write of the whole record at the end of the file.
+        const int file = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (file < 0)
+            return;
+        [[maybe_unused]] const ssize_t written = ::write(file, record.data(), record.size());
+        ::close(file);
+        pictures_.insert_or_assign(key, image);
+    }
+
+    // Forgets what was read, so that the next look-up reads the file again.
+    void Reset() {
+        loaded_ = false;
+        pictures_.clear();
+    }
+
+private:
+    static std::string FilePath() { return CacheFolder() + "/palette-pictures.cache"; }
+
+    void Load() {
+        if (loaded_)
+            return;
+        loaded_ = true;
+        if (CacheFolder().empty())
+            return;
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(FilePath(), error);
+        if (error)
+            return;
+        if (size > kMaxCacheBytes) {
+            std::filesystem::remove(FilePath(), error);
+            return;
+        }
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        std::ifstream in(FilePath(), std::ios::binary);
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+            return;
+        const std::size_t whole = ReadRecords(bytes);
+        // A damaged or unfinished tail goes, so that the records appended next are read again.
+        if (whole < bytes.size())
+            std::filesystem::resize_file(FilePath(), whole, error);
+    }
+
+    // Takes the whole records from the start of the bytes; answers where the first record that is
+    // not whole begins (the size of the bytes when all are).
+    std::size_t ReadRecords(const std::string& bytes) {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const std::size_t start = at;
+            if (bytes.size() - at < sizeof(kCacheMagic) ||
+                std::memcmp(bytes.data() + at, kCacheMagic, 4) != 0)
+                return start;
+            at += sizeof(kCacheMagic);
+            uint32_t pathLength = 0;
+            uint32_t pixelBytes = 0;
+            PictureKey key;
+            if (!Take(bytes, at, pathLength) || !Take(bytes, at, pixelBytes) ||
+                bytes.size() - at < pathLength)
+                return start;
+            key.path.assign(bytes.data() + at, pathLength);
+            at += pathLength;
+            if (!Take(bytes, at, key.sourceSize) || !Take(bytes, at, key.sourceTime) ||
+                !Take(bytes, at, key.edge) || !Take(bytes, at, key.ink) || !Take(bytes, at, key.greyed))
+                return start;
+            if (key.edge <= 0 || key.edge > kMaxCachedEdge ||
+                pixelBytes != static_cast<uint32_t>(key.edge * key.edge * 4) ||
+                bytes.size() - at < pixelBytes)
+                return start;
+            const std::size_t pixels = at;
+            at += pixelBytes;
+            uint32_t checksum = 0;
+            if (!Take(bytes, at, checksum) ||
+                checksum != Checksum(bytes.data() + start, at - start - sizeof(checksum)))
+                return start;
+            QImage image(key.edge, key.edge, QImage::Format_ARGB32_Premultiplied);
+            for (int row = 0; row < key.edge; ++row)
+                std::memcpy(image.scanLine(row), bytes.data() + pixels + std::size_t(row) * key.edge * 4,
+                            std::size_t(key.edge) * 4);
+            pictures_.insert_or_assign(std::move(key), std::move(image));
+        }
+        return at;
+    }
+
+    bool loaded_ = false;
+    std::map<PictureKey, QImage> pictures_;
+};
+
+// The size and time of the file, which a kept picture must match; size -1 when it cannot be read.
+std::pair<int64_t, int64_t> SourceStamp(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return {-1, 0};
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error)
+        return {-1, 0};
+    return {static_cast<int64_t>(size), static_cast<int64_t>(time.time_since_epoch().count())};
+}
+
 // The picture of a valid renderer at `edge` pixels, on transparent.
 QPixmap RenderPicture(QSvgRenderer& renderer, int edge) {
     QPixmap pixmap(edge, edge);
@@ -222,6 +421,19 @@ QPixmap RenderPicture(QSvgRenderer& renderer, int edge) {
 
 void SetPalettePictureFolder(const std::string& folder) {
     PictureFolder() = folder;
+}
+
+void SetPalettePictureCacheFolder(const std::string& folder) {
+    CacheFolder() = folder;
+    PictureCache::Instance().Reset();
+}
+
+const std::string& PalettePictureCacheFolder() {
+    return CacheFolder();
+}
+
+int PalettePicturesDrawnFromFiles() {
+    return gDrawnFromFiles;
 }
 
 const std::string& PalettePictureFolder() {
@@ -273,7 +485,12 @@ public:
 
     QIconEngine* clone() const override { return new PalettePictureEngine(path_, ink_); }
     QString key() const override { return QStringLiteral("QuillmarPalettePicture"); }
-    bool isNull() override { return Source().isEmpty(); }
+    // A file that is missing or empty gives no picture; the file is read only to draw.
+    bool isNull() override {
+        if (read_)
+            return source_.isEmpty();
+        return Stamp().first <= 0;
+    }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
         const int edge = std::min(size.width(), size.height());
@@ -287,6 +504,14 @@ public:
         const auto key = std::make_pair(edge, mode == QIcon::Disabled);
         if (const auto found = drawn_.find(key); found != drawn_.end())
             return found->second;
+        // A picture drawn by an earlier run from the same file is taken as it was kept.
+        const PictureKey kept = KeptKey(edge, key.second);
+        if (kept.sourceSize >= 0) {
+            if (std::optional<QPixmap> picture = PictureCache::Instance().Find(kept)) {
+                drawn_.emplace(key, *picture);
+                return *picture;
+            }
+        }
         QPixmap picture = Draw(edge);
         if (key.second && !picture.isNull()) {
             // Disabled buttons grey their picture as the style greys any other.
@@ -294,6 +519,8 @@ public:
             option.palette = QApplication::palette();
             picture = QApplication::style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
         }
+        if (kept.sourceSize >= 0)
+            PictureCache::Instance().Add(kept, picture);
         drawn_.emplace(key, picture);
         return picture;
     }
@@ -303,6 +530,30 @@ public:
     }
 
 private:
+    // What a kept picture of this icon at the edge must have been drawn from; a source size of -1
+    // when no pictures are kept or the file cannot be read.
+    PictureKey KeptKey(int edge, bool greyed) {
+        PictureKey key;
+        if (CacheFolder().empty())
+            return key;
+        key.path = path_;
+        key.sourceSize = Stamp().first;
+        key.sourceTime = Stamp().second;
+        key.edge = edge;
+        key.ink = ink_.rgba();
+        key.greyed = greyed ? 1u : 0u;
+        return key;
+    }
+
+    // The file's size and time, taken once.
+    const std::pair<int64_t, int64_t>& Stamp() {
+        if (!stamped_) {
+            stamp_ = SourceStamp(path_);
+            stamped_ = true;
+        }
+        return stamp_;
+    }
+
     // The file's text in the ink, read once.
     const QByteArray& Source() {
         if (!read_) {
@@ -313,6 +564,7 @@ private:
     }
 
     QPixmap Draw(int edge) {
+        ++gDrawnFromFiles;
         if (!renderer_)
             renderer_ = std::make_unique<QSvgRenderer>(Source());
         if (!renderer_->isValid())
@@ -326,6 +578,8 @@ private:
     QByteArray source_;
     std::unique_ptr<QSvgRenderer> renderer_;
     std::map<std::pair<int, bool>, QPixmap> drawn_;
+    bool stamped_ = false;
+    std::pair<int64_t, int64_t> stamp_{-1, 0};
 };
 
 } // namespace

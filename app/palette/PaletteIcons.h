@@ -12,6 +12,14 @@
 void SetPalettePictureFolder(const std::string& folder);
 const std::string& PalettePictureFolder();
 
+// The folder where drawn pictures are kept between runs (one file, "palette-pictures.cache"), so
+// that a later start shows them without reading and drawing their files again; empty: none kept.
+// A kept picture is used only while its file has the size and time it had when it was drawn.
+void SetPalettePictureCacheFolder(const std::string& folder);
+const std::string& PalettePictureCacheFolder();
+// How many pictures this process drew from their files (kept pictures not counted).
+int PalettePicturesDrawnFromFiles();
+
 // The file name of the command's picture ("line.svg"), empty for a command without one.
 std::string_view PalettePictureName(int commandId);
 

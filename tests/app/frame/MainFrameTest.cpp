@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -143,6 +146,30 @@ TEST_F(FrameTest, ThePromptPaneGivesWayToTheReadoutsInANarrowWindow) {
             }
         }
     }
+}
+
+// The first window reads no picture file through Qt's image readers, whose first use loads every
+// image format plug-in (and the libraries behind them) during the start: the menu bar's overflow
+// button shows a chevron the style draws.
+TEST_F(FrameTest, TheFirstWindowLoadsNoImageFormatPlugIn) {
+    MainFrame& main = StartFrame();
+    main.resize(1280, 800);
+    main.show();
+    QApplication::processEvents();
+    main.repaint();
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(mapped.empty());
+    EXPECT_EQ(mapped.find("/imageformats/"), std::string::npos);
+    const QIcon chevron = main.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(chevron.isNull());
+    const QImage image = chevron.pixmap(QSize(16, 16)).toImage();
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            drawn += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 8) << "the chevron shows nothing";
 }
 
 TEST_F(FrameTest, DarkLookPaintsStatusAndMenuBarsGreyAndIsStoredForTheNextStart) {

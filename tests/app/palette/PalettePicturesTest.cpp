@@ -1,6 +1,9 @@
 // Every button of the palette, on every page of both panes at every level and in both
 // languages, shows a picture read from its file and has a tooltip; the panes fit a window 1024
 // pixels wide, and no label is clipped.
+#include <filesystem>
+#include <fstream>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -203,4 +206,95 @@ TEST_F(PalettePicturesTest, APageShownForTheFirstTimeDrawsItsButtonsWithTheirPic
         const QImage own = DrawFile(PalettePicturePath(CommandOf(*button)), edge, ink);
         EXPECT_EQ(button->icon().pixmap(QSize(edge, edge)).toImage().convertToFormat(own.format()), own);
     }
+}
+
+// ---- pictures kept between runs ----
+
+class KeptPicturesTest : public PalettePicturesTest {
+protected:
+    KeptPicturesTest() : savedCache_(PalettePictureCacheFolder()) {
+        SetPalettePictureCacheFolder(File("cache"));
+    }
+    ~KeptPicturesTest() override { SetPalettePictureCacheFolder(savedCache_); }
+
+    // The picture of the command as a button of a new run would show it: the kept pictures are
+    // read again from their file.
+    static QImage NextRunsPicture(int id, int edge) {
+        SetPalettePictureCacheFolder(PalettePictureCacheFolder());
+        return PaletteIcon(id)
+            .pixmap(QSize(edge, edge))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    std::string savedCache_;
+};
+
+TEST_F(KeptPicturesTest, ALaterRunShowsTheKeptPictureWithoutDrawingItsFileAgain) {
+    const QColor ink = LookQColor(gLookMenuText);
+    for (const int id : {1073, 1143, 2505}) {
+        for (const int edge : {16, 27, 32}) {
+            SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(edge));
+            const QImage own = DrawFile(PalettePicturePath(id), edge, ink);
+            const int drawnBefore = PalettePicturesDrawnFromFiles();
+            EXPECT_EQ(NextRunsPicture(id, edge), own);
+            EXPECT_EQ(PalettePicturesDrawnFromFiles(), drawnBefore + 1) << "the first run draws the file";
+            EXPECT_EQ(NextRunsPicture(id, edge), own);
+            EXPECT_EQ(PalettePicturesDrawnFromFiles(), drawnBefore + 1) << "a later run drew the file again";
+        }
+    }
+    // A greyed picture is kept apart from the plain one.
+    const QIcon icon = PaletteIcon(1073);
+    const QImage greyed = icon.pixmap(QSize(27, 27), QIcon::Disabled).toImage();
+    SetPalettePictureCacheFolder(PalettePictureCacheFolder());
+    EXPECT_EQ(PaletteIcon(1073).pixmap(QSize(27, 27), QIcon::Disabled).toImage(), greyed);
+    EXPECT_NE(greyed, NextRunsPicture(1073, 27).convertToFormat(greyed.format()));
+}
+
+TEST_F(KeptPicturesTest, AChangedPictureFileOrAnotherInkIsDrawnAgain) {
+    const std::string folder = File("pictures");
+    std::filesystem::create_directories(folder);
+    const std::string line = PalettePicturePath(1073);
+    const std::string rectangleFile = PalettePicturePath(1077);
+    SetPalettePictureFolder(folder);
+    const std::string path = PalettePicturePath(1073);
+    std::filesystem::copy_file(line, path);
+    const QColor ink = LookQColor(gLookMenuText);
+    EXPECT_EQ(NextRunsPicture(1073, 32), DrawFile(path, 32, ink));
+
+    // The file replaced by another picture (the rectangle's): the next run shows the new one.
+    std::filesystem::copy_file(rectangleFile, path, std::filesystem::copy_options::overwrite_existing);
+    const QImage rectangle = DrawFile(path, 32, ink);
+    ASSERT_NE(rectangle, DrawFile(line, 32, ink));
+    const int drawnBefore = PalettePicturesDrawnFromFiles();
+    EXPECT_EQ(NextRunsPicture(1073, 32), rectangle);
+    EXPECT_EQ(PalettePicturesDrawnFromFiles(), drawnBefore + 1);
+
+    // Another look's ink is drawn in that ink.
+    const LookColour saved = gLookMenuText;
+    gLookMenuText = 0xF0F0F0;
+    EXPECT_EQ(NextRunsPicture(1073, 32), DrawFile(path, 32, LookQColor(gLookMenuText)));
+    gLookMenuText = saved;
+}
+
+TEST_F(KeptPicturesTest, ADamagedKeptFileIsPassedOverAndThePicturesAreDrawn) {
+    const QColor ink = LookQColor(gLookMenuText);
+    const QImage own = DrawFile(PalettePicturePath(1073), 27, ink);
+    ASSERT_EQ(NextRunsPicture(1073, 27), own);
+    const std::string kept = PalettePictureCacheFolder() + "/palette-pictures.cache";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    // Every byte flipped in turn at a few places, and the file cut short: never a wrong picture.
+    const auto size = static_cast<std::ptrdiff_t>(std::filesystem::file_size(kept));
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::ifstream(kept, std::ios::binary).read(bytes.data(), size);
+    for (const std::ptrdiff_t at : {std::ptrdiff_t{0}, std::ptrdiff_t{6}, size / 2, size - 1}) {
+        SCOPED_TRACE("byte " + std::to_string(at));
+        std::string damaged = bytes;
+        damaged[static_cast<std::size_t>(at)] =
+            static_cast<char>(damaged[static_cast<std::size_t>(at)] ^ 0x5A);
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << damaged;
+        EXPECT_EQ(NextRunsPicture(1073, 27), own);
+    }
+    std::ofstream(kept, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 3);
+    EXPECT_EQ(NextRunsPicture(1073, 27), own);
 }
