@@ -1,8 +1,8 @@
-// The editors of the beam, the drag knife and the beam lead against their records' field lists,
-// by control id on Qt's offscreen platform: each field of the record that an editor shows, typed
-// or ticked to another value, comes out of the editor's OK with that value and every other field
-// of the record as it was. The fields are walked from the lists the records are written from; the
-// table below says only where each editor shows a field.
+// The editors of the beam, the drag knife, the beam lead and the beam tabs against their
+// records' field lists, by control id on Qt's offscreen platform: each field of the record that an
+// editor shows, typed or ticked to another value, comes out of the editor's OK with that value and
+// every other field of the record as it was. The fields are walked from the lists the records are
+// written from; the table below says only where each editor shows a field.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,8 +19,10 @@
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCSetCommon.h"
+#include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "dialogs/cnc/CDialogBeamLeadEdit.h"
+#include "dialogs/cnc/CDialogBeamTabEdit.h"
 #include "dialogs/cnc/CDialogCNCBeamEdit.h"
 #include "dialogs/cnc/CDialogCNCDragEdit.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
@@ -96,6 +98,23 @@ std::unique_ptr<GObject> BeamLead() {
     return lead;
 }
 
+// A tab in no group: the dialog shows its own values.
+std::unique_ptr<GObject> BeamTab() {
+    auto tab = std::make_unique<GCNCBeamTab>("tab");
+    tab->width = 3.0;
+    tab->overhang = 1.0;
+    tab->radius = 0.5;
+    return tab;
+}
+
+std::unique_ptr<GObject> BeamTabGroup() {
+    auto group = std::make_unique<GCNCBeamMTab>("group");
+    group->width = 4.0;
+    group->overhang = 1.5;
+    group->radius = 0.75;
+    return group;
+}
+
 template <class Object> FieldRefs SetFields() {
     FieldRefs refs;
     AddFields<GCNCSet>(refs, "", GCNCSetHeadFields(),
@@ -105,11 +124,11 @@ template <class Object> FieldRefs SetFields() {
     return refs;
 }
 
-FieldRefs LeadFields() {
+// The record's own fields of a lead or tab.
+template <class Object> FieldRefs OwnFields() {
     FieldRefs refs;
-    AddFields<GCNCBeamLead>(refs, "", GCNCBeamLead::RecordFields(), [](GObject& object) -> GCNCBeamLead& {
-        return static_cast<GCNCBeamLead&>(object);
-    });
+    AddFields<Object>(refs, "", Object::RecordFields(),
+                      [](GObject& object) -> Object& { return static_cast<Object&>(object); });
     return refs;
 }
 
@@ -145,7 +164,7 @@ const EditorCase kEditorCases[] = {
     {"beam lead",
      kBeamLeadDialogId,
      BeamLead,
-     LeadFields,
+     OwnFields<GCNCBeamLead>,
      {{"ang_in", kLeadAngleIn, Entry::Degrees},
       {"len_in", kLeadLengthIn},
       {"rad_in", kLeadRadiusIn},
@@ -153,6 +172,16 @@ const EditorCase kEditorCases[] = {
       {"ang_out", kLeadAngleOut, Entry::Degrees},
       {"len_out", kLeadLengthOut},
       {"rad_out", kLeadRadiusOut}}},
+    {"beam tab",
+     kBeamTabDialogId,
+     BeamTab,
+     OwnFields<GCNCBeamTab>,
+     {{"width", kBeamTabWidth}, {"overhang", kBeamTabOverhang}, {"radius", kBeamTabRadius}}},
+    {"beam tab group",
+     kBeamTabGroupDialogId,
+     BeamTabGroup,
+     OwnFields<GCNCBeamMTab>,
+     {{"width", kBeamTabWidth}, {"overhang", kBeamTabOverhang}, {"radius", kBeamTabRadius}}},
 };
 
 const Shown* ShownIn(const EditorCase& editor, const std::string& key) {
