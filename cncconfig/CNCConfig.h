@@ -169,7 +169,7 @@ public:
     // "#END" is a problem, and the record stays as it was. Words that are no key are passed over.
     GSettingsRead Read(FILE* stream);
     // The same within a read in progress; false on a problem, which the reader keeps.
-    bool Read(GSettingsReader& reader);
+    [[nodiscard]] bool Read(GSettingsReader& reader);
 
     // ---- G-code words ----------------------------------------------------------------------
 

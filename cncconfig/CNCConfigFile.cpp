@@ -401,7 +401,10 @@ bool CNCConfig::Read(GSettingsReader& reader) {
 }
 
 GSettingsRead CNCConfig::Read(FILE* stream) {
-    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { Read(reader); });
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        // A false answer leaves its problem with the reader, whose outcome this gives.
+        (void)Read(reader);
+    });
 }
 
 namespace {

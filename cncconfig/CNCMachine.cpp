@@ -91,7 +91,10 @@ bool CNCMachine::Read(GSettingsReader& reader) {
 }
 
 GSettingsRead CNCMachine::Read(FILE* stream) {
-    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { Read(reader); });
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        // A false answer leaves its problem with the reader, whose outcome this gives.
+        (void)Read(reader);
+    });
 }
 
 // ---- CNCMachineList ----------------------------------------------------------------------

@@ -45,7 +45,7 @@ public:
     // value of its key and a block without its "#END" are problems.
     GSettingsRead Read(FILE* stream);
     // The same within a read in progress; false on a problem, which the reader keeps.
-    bool Read(GSettingsReader& reader);
+    [[nodiscard]] bool Read(GSettingsReader& reader);
 };
 
 class CNCMachineList {

@@ -175,7 +175,10 @@ bool CNCMacroListRead(GSettingsReader& reader, std::unique_ptr<CNCMacro>& macros
 }
 
 GSettingsRead CNCMacroListRead(FILE* stream, std::unique_ptr<CNCMacro>& macros) {
-    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { CNCMacroListRead(reader, macros); });
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        // A false answer leaves its problem with the reader, whose outcome this gives.
+        (void)CNCMacroListRead(reader, macros);
+    });
 }
 
 bool CNCMacroListWrite(FILE* stream, const CNCMacro* head) {

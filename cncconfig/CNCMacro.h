@@ -52,7 +52,7 @@ public:
     // braces; other words are passed over; a word that begins with "#" is left in the stream and
     // ends the entry.
     // False on a problem of a value (the reader keeps it).
-    bool Read(GSettingsReader& reader);
+    [[nodiscard]] bool Read(GSettingsReader& reader);
     // Writes the entry "#MACRO", name, origin and code. The name is escaped within its quotes, and
     // a backslash or closing brace in the code is protected by a backslash, so that every macro
     // reads back as it was. True when every byte reached the stream.
@@ -73,7 +73,7 @@ private:
 // are problems; `macros` is then left as it was.
 GSettingsRead CNCMacroListRead(FILE* stream, std::unique_ptr<CNCMacro>& macros);
 // The same within a read in progress; false on a problem, which the reader keeps.
-bool CNCMacroListRead(GSettingsReader& reader, std::unique_ptr<CNCMacro>& macros);
+[[nodiscard]] bool CNCMacroListRead(GSettingsReader& reader, std::unique_ptr<CNCMacro>& macros);
 
 // Writes the block "#MACROS", the entries in list order and the block's closing "#END" (the only
 // "#END" that follows the macros: the configuration block ends with it too). True when every byte

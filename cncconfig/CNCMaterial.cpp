@@ -206,11 +206,17 @@ bool CNCMaterialList::Merge(GSettingsReader& reader) {
 }
 
 GSettingsRead CNCMaterialList::Read(FILE* stream) {
-    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { ReadBlock(reader, true); });
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        // A false answer leaves its problem with the reader, whose outcome this gives.
+        (void)ReadBlock(reader, true);
+    });
 }
 
 GSettingsRead CNCMaterialList::Merge(FILE* stream) {
-    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { ReadBlock(reader, false); });
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        // A false answer leaves its problem with the reader, whose outcome this gives.
+        (void)ReadBlock(reader, false);
+    });
 }
 
 // ---- CNCToolChanger ----------------------------------------------------------------------
@@ -269,5 +275,8 @@ bool CNCToolChanger::Read(GSettingsReader& reader) {
 }
 
 GSettingsRead CNCToolChanger::Read(FILE* stream) {
-    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { Read(reader); });
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        // A false answer leaves its problem with the reader, whose outcome this gives.
+        (void)Read(reader);
+    });
 }

@@ -33,7 +33,7 @@ struct CNCMaterial {
     // Missing "fz1" and "fz3" are taken on the straight line through 0 and the 10 mm value.
     // False when the keyword does not follow (stream restored) or on a problem of a value (the
     // reader keeps it); the record changes only when the block was read.
-    bool Read(GSettingsReader& reader);
+    [[nodiscard]] bool Read(GSettingsReader& reader);
     bool operator==(const CNCMaterial&) const = default;
 };
 
@@ -78,11 +78,11 @@ public:
     // Adds the materials of the block whose names are not yet in the list, on the same terms.
     GSettingsRead Merge(FILE* stream);
     // The same within a read in progress; false on a problem, which the reader keeps.
-    bool Read(GSettingsReader& reader);
-    bool Merge(GSettingsReader& reader);
+    [[nodiscard]] bool Read(GSettingsReader& reader);
+    [[nodiscard]] bool Merge(GSettingsReader& reader);
 
 private:
-    bool ReadBlock(GSettingsReader& reader, bool replace);
+    [[nodiscard]] bool ReadBlock(GSettingsReader& reader, bool replace);
     void Renumber();
 };
 
@@ -108,6 +108,6 @@ public:
     // problems, and the pockets stay as they were.
     GSettingsRead Read(FILE* stream);
     // The same within a read in progress; false on a problem, which the reader keeps.
-    bool Read(GSettingsReader& reader);
+    [[nodiscard]] bool Read(GSettingsReader& reader);
     bool operator==(const CNCToolChanger&) const = default;
 };

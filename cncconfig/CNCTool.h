@@ -140,5 +140,5 @@ public:
     // problem kept by the reader when the stream ends right after the number or a value is no
     // value of its key. The record changes only when the block was read. Feeds stay in the unit
     // of the file.
-    bool Read(GSettingsReader& reader);
+    [[nodiscard]] bool Read(GSettingsReader& reader);
 };

@@ -295,11 +295,17 @@ bool CNCToolTable::Merge(GSettingsReader& reader) {
 }
 
 GSettingsRead CNCToolTable::Read(FILE* stream) {
-    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { ReadBlock(reader, false); });
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        // A false answer leaves its problem with the reader, whose outcome this gives.
+        (void)ReadBlock(reader, false);
+    });
 }
 
 GSettingsRead CNCToolTable::Merge(FILE* stream) {
-    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { ReadBlock(reader, true); });
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        // A false answer leaves its problem with the reader, whose outcome this gives.
+        (void)ReadBlock(reader, true);
+    });
 }
 
 // ---- Changer positions -------------------------------------------------------------------

@@ -98,14 +98,14 @@ public:
     // on the same terms.
     GSettingsRead Merge(FILE* stream);
     // The same within a read in progress; false on a problem, which the reader keeps.
-    bool Read(GSettingsReader& reader);
-    bool Merge(GSettingsReader& reader);
+    [[nodiscard]] bool Read(GSettingsReader& reader);
+    [[nodiscard]] bool Merge(GSettingsReader& reader);
 
 private:
     int32_t InsertCopyAt(int32_t position);
     void RenumberIndexes();
     [[nodiscard]] bool WriteTools(FILE* stream, bool markedOnly) const;
-    bool ReadBlock(GSettingsReader& reader, bool merge);
+    [[nodiscard]] bool ReadBlock(GSettingsReader& reader, bool merge);
 };
 
 // The technology data in use.
