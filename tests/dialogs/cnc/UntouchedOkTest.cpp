@@ -1,10 +1,11 @@
-// An OK that follows no touch on the CNC dialogs: the mechanics, the presets, the tool changer and
-// the changer opened from a tool page hand back every stored value exactly, values that no field
-// shows as they are and values at the ends of their ranges included.
+// An OK that follows no touch on the CNC dialogs: the mechanics, the presets, the tool changer,
+// the changer opened from a tool page and the calculator hand back every stored value exactly,
+// values that no field shows as they are and values at the ends of their ranges included.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,10 +18,13 @@
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CDialogDefaults.h"
 #include "dialogs/cnc/CDialogMechanic.h"
+#include "dialogs/cnc/CDialogMillCalc.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
+#include "dialogs/cnc/CuttingDataCalc.h"
 #include "dialogs/cnc/PresetsValues.h"
+#include "kernel/GeoVec3.h"
 #include "model/ProgramOptions.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/FakePageOwner.h"
@@ -218,6 +222,55 @@ TEST(UntouchedOk, TheChangerKeepsItsPocketsAtEitherEndOfTheCapacity) {
         ASSERT_TRUE(OkUntouched(dialog, kDialogOk));
         EXPECT_EQ(dialog.Pockets(), changer);
         EXPECT_EQ(dialog.Table().tools.size(), table.tools.size());
+    }
+}
+
+// ---- Calculator -------------------------------------------------------------------------------
+
+// Apply on the calculator with no factor typed stores the configured factors as they were, not
+// their four decimals, and computes with them.
+TEST(UntouchedOk, TheCalculatorKeepsTheConfiguredFactorsExactly) {
+    const ToolTableScope scope;
+    CNCConfig config;
+    config.corr_power = 1.0 + 1e-9;
+    config.corr_vc_rough = 1.0 / 3.0;
+    config.corr_fz_rough = 2.0 / 7.0;
+    config.corr_xy_rough = 0.123456789;
+    config.corr_z_rough = 1e-5; // shown as 0.0000
+    config.corr_vc_finish = 5.0 / 3.0;
+    config.corr_fz_finish = 0.33335; // a tie at the fourth decimal
+    config.corr_xy_finish = 1e3 + 1.0 / 7.0;
+    config.corr_z_finish = 0.1 + 0.2;
+    CNCTool tool = MakeTool(1, "EM6", CNCToolEndMill, 6.0);
+    tool.nz = 2;
+    const CNCMaterial material = CuttingMaterial("Alu");
+    for (const int32_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        CNCConfig edited = config;
+        ScriptedDialogRunner runner;
+        runner.script = [](QDialog& dialog) {
+            EXPECT_TRUE(OkUntouched(dialog, MillCalcControl::kApply));
+            return dialog.result();
+        };
+        const std::optional<CuttingResult> result = RunMillCalc(runner, tool, material, kind, edited);
+        for (const auto& [member, value, stored] :
+             {std::tuple{"corr_power", edited.corr_power, config.corr_power},
+              std::tuple{"corr_vc_rough", edited.corr_vc_rough, config.corr_vc_rough},
+              std::tuple{"corr_fz_rough", edited.corr_fz_rough, config.corr_fz_rough},
+              std::tuple{"corr_xy_rough", edited.corr_xy_rough, config.corr_xy_rough},
+              std::tuple{"corr_z_rough", edited.corr_z_rough, config.corr_z_rough},
+              std::tuple{"corr_vc_finish", edited.corr_vc_finish, config.corr_vc_finish},
+              std::tuple{"corr_fz_finish", edited.corr_fz_finish, config.corr_fz_finish},
+              std::tuple{"corr_xy_finish", edited.corr_xy_finish, config.corr_xy_finish},
+              std::tuple{"corr_z_finish", edited.corr_z_finish, config.corr_z_finish}})
+            EXPECT_EQ(value, stored) << member;
+        ASSERT_TRUE(result.has_value());
+        const CuttingResult exact = CalculateCuttingData(
+            tool.D, tool.nz, material, ConfiguredFactors(config, kind), ConfiguredLimits(config), gTolerance);
+        EXPECT_EQ(result->infeedXy, exact.infeedXy);
+        EXPECT_EQ(result->infeedZ, exact.infeedZ);
+        EXPECT_EQ(result->feedXy, exact.feedXy);
+        EXPECT_EQ(result->speed, exact.speed);
     }
 }
 
