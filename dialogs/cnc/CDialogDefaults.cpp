@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <QComboBox>
 #include <QFontComboBox>
@@ -41,7 +43,6 @@ constexpr ControlKind kBox = ControlKind::GroupBox;
 constexpr int kDigitsCount = 7;
 // The end marks a dimension draws, by `arrowtype`: none, filled arrow, open arrow, oblique stroke.
 constexpr std::array kEndmarks = {0, 1, 2, 3};
-constexpr int kEndmarkCount = static_cast<int>(kEndmarks.size());
 constexpr int kBrowseButtons[] = {kPresetsTitleBlockBrowse, kPresetsConfigBrowse, kPresetsTechnoBrowse,
                                   kPresetsGCodeBrowse};
 
@@ -123,29 +124,71 @@ constexpr ControlSpec kControls[] = {
     {kDialogCancel, ControlKind::CancelButton, {362, 308, 58, 14}, S::DialogCancel},
 };
 
-// Every control whose state stands for an option: OK reads back those the user changed.
-constexpr int kValueControls[] = {
-    kPresetsCatchRadius, kPresetsUndoSteps,       kPresetsShowCoordinates,
-    kPresetsDigits,      kPresetsCommandAtCursor, kPresetsInvertWheel,
-    kPresetsFormfinder,  kPresetsRigid,           kPresetsLinkedCam,
-    kPresetsFolderGuide, kPresetsFolderDrawing,   kPresetsFolderCam,
-    kPresetsTolPolyline, kPresetsTolPolyarc,      kPresetsVFontHeight,
-    kPresetsVFont,       kPresetsTtFontHeight,    kPresetsTtFont,
-    kPresetsTextHeight,  kPresetsToleranceScale,  kPresetsEndmarks,
-    kPresetsAccuracy,    kPresetsArrowLength,     kPresetsExtension,
-    kPresetsGap,         kPresetsResolution,      kPresetsRevise,
-    kPresetsAutosave,    kPresetsAutosaveMinutes, kPresetsDeleteEmpty,
-    kPresetsTitleBlock,  kPresetsConfigPath,      kPresetsTechnoPath,
-    kPresetsGCodePath,
+// The options the binder moves: a control left as it was shown keeps its option exactly, a
+// changed number is taken only within the option's range. The paths are stored with forward
+// slashes.
+std::string StoredPath(const std::string& shown) {
+    return SlashPath(shown);
+}
+constexpr PathTransform kSlashPath{nullptr, &StoredPath};
+
+// The row of the control table with the id.
+constexpr ControlSpec SpecOf(int id) {
+    for (const ControlSpec& spec : kControls) {
+        if (spec.id == id)
+            return spec;
+    }
+    return ControlSpec{};
+}
+
+// A float option within the range the options file keeps it in.
+DialogRow<ProgramOptions> RangedRow(int id, float ProgramOptions::*member, int decimals, const char* key) {
+    FieldBinding<ProgramOptions> binding = BindNumber(member, decimals);
+    if (const std::optional<ProgramOptionRange> range = ProgramOptionRangeOf(key))
+        binding = binding.Within(range->low, range->high);
+    return {SpecOf(id), binding};
+}
+
+std::span<const DialogRow<ProgramOptions>> BoundRows() {
+    using O = ProgramOptions;
+    static const DialogRow<ProgramOptions> rows[] = {
+        {SpecOf(kPresetsCommandAtCursor), Bind(&O::show_command)},
+        {SpecOf(kPresetsInvertWheel), Bind(&O::invert_zoom)},
+        {SpecOf(kPresetsFormfinder), Bind(&O::topology)},
+        {SpecOf(kPresetsRigid), Bind(&O::figure)},
+        {SpecOf(kPresetsLinkedCam), Bind(&O::cnc_link)},
+        {SpecOf(kPresetsFolderGuide), Bind(&O::folder_guide)},
+        {SpecOf(kPresetsFolderDrawing), Bind(&O::folder_drawing)},
+        {SpecOf(kPresetsFolderCam), Bind(&O::folder_CAM)},
+        {SpecOf(kPresetsDigits), Bind(&O::snap_digits)},
+        RangedRow(kPresetsVFontHeight, &O::vfont_height, 2, "vfont_height"),
+        RangedRow(kPresetsTtFontHeight, &O::ttfont_height, 2, "ttfont_height"),
+        {SpecOf(kPresetsEndmarks), Bind(&O::arrowtype)},
+        RangedRow(kPresetsArrowLength, &O::arrowlen, 1, "arrowlen"),
+        RangedRow(kPresetsExtension, &O::dimext, 1, "dimext"),
+        RangedRow(kPresetsGap, &O::dimgap, 1, "dimgap"),
+        {SpecOf(kPresetsRevise), Bind(&O::revise)},
+        {SpecOf(kPresetsDeleteEmpty), Bind(&O::delete_empty)},
+        {SpecOf(kPresetsTitleBlock), BindPath(&O::path_titleblock, kSlashPath)},
+        {SpecOf(kPresetsConfigPath), BindPath(&O::path_config, kSlashPath)},
+        {SpecOf(kPresetsTechnoPath), BindPath(&O::path_techno, kSlashPath)},
+        {SpecOf(kPresetsGCodePath), BindPath(&O::path_gcode, kSlashPath)},
+    };
+    return rows;
+}
+
+// The controls whose options the dialog moves itself (what their lists show is no plain index
+// or text of the option): OK reads back those the user changed.
+constexpr int kOwnValueControls[] = {
+    kPresetsCatchRadius,     kPresetsUndoSteps, kPresetsShowCoordinates, kPresetsTolPolyline,
+    kPresetsTolPolyarc,      kPresetsVFont,     kPresetsTtFont,          kPresetsTextHeight,
+    kPresetsToleranceScale,  kPresetsAccuracy,  kPresetsResolution,      kPresetsAutosave,
+    kPresetsAutosaveMinutes,
 };
 
 void AddEntries(QComboBox& combo, auto entries) {
     for (const std::string_view entry : entries)
         combo.addItem(QStringFromUtf8(entry));
-}
-
-std::string NumberText(int precision, double value) {
-    return FormatText("%.*f", precision, value);
 }
 
 } // namespace
@@ -155,6 +198,10 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
     : ControlDialog(parent), options_(options), messages_(messages), files_(files) {
     ::BuildControls(*this, kControls);
     AddControl(kPresetsTtFont, new QFontComboBox, {282, 33, 76, 100});
+    std::vector<QWidget*> bound;
+    for (const DialogRow<ProgramOptions>& row : BoundRows())
+        bound.push_back(&Require<QWidget>(row.control.id));
+    binder_.emplace(BoundRows(), std::move(bound));
     SetDialogFrame(*this, S::PresetsTitle, 427, 328);
 
     auto* digits = Control<QComboBox>(kPresetsDigits);
@@ -209,49 +256,27 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
 
 void CDialogDefaults::Fill() {
     const ProgramOptions& o = options_;
+    binder_->Show(o);
     SetControlText(*this, kPresetsCatchRadius, PresetsCatchRadiusText(o.snap_radius));
     SetControlText(*this, kPresetsUndoSteps, std::to_string(o.max_undos));
     SetChecked(*this, kPresetsShowCoordinates, o.show_coor != 0);
-    Control<QComboBox>(kPresetsDigits)
-        ->setCurrentIndex(o.snap_digits >= 0 && o.snap_digits < kDigitsCount ? o.snap_digits : -1);
-    SetChecked(*this, kPresetsCommandAtCursor, o.show_command);
-    SetChecked(*this, kPresetsInvertWheel, o.invert_zoom);
-    SetChecked(*this, kPresetsRigid, o.figure);
-    SetChecked(*this, kPresetsFormfinder, o.topology);
-    SetChecked(*this, kPresetsLinkedCam, o.cnc_link);
-    SetChecked(*this, kPresetsFolderGuide, o.folder_guide);
-    SetChecked(*this, kPresetsFolderDrawing, o.folder_drawing);
-    SetChecked(*this, kPresetsFolderCam, o.folder_CAM);
     for (const auto& [id, tolerance] :
          {std::pair{kPresetsTolPolyline, o.tol_polyline}, std::pair{kPresetsTolPolyarc, o.tol_polyarc}}) {
         ComboBoxField combo(Require<QComboBox>(id));
         combo.Select(-1);
         SelectComboByValue(&combo, 4, tolerance);
     }
-    SetControlText(*this, kPresetsVFontHeight, NumberText(2, o.vfont_height));
     ComboBoxField vectorFonts(Require<QComboBox>(kPresetsVFont));
     FillVectorFontCombo(&vectorFonts, o.vfont);
-    SetControlText(*this, kPresetsTtFontHeight, NumberText(2, o.ttfont_height));
     auto* trueType = Control<QComboBox>(kPresetsTtFont);
     trueType->setCurrentIndex(trueType->findText(QStringFromUtf8(o.ttfont), Qt::MatchStartsWith));
     Require<QComboBox>(kPresetsTextHeight).setCurrentIndex(PresetsTextHeightEntry(o.dimtextheight));
     Require<QComboBox>(kPresetsToleranceScale).setCurrentIndex(o.tolscale ? 1 : 0);
-    Control<QComboBox>(kPresetsEndmarks)
-        ->setCurrentIndex(o.arrowtype >= 0 && o.arrowtype < kEndmarkCount ? o.arrowtype : -1);
     Require<QComboBox>(kPresetsAccuracy).setCurrentIndex(PresetsAccuracyEntry(o.accuracy));
-    SetControlText(*this, kPresetsArrowLength, NumberText(1, o.arrowlen));
-    SetControlText(*this, kPresetsExtension, NumberText(1, o.dimext));
-    SetControlText(*this, kPresetsGap, NumberText(1, o.dimgap));
     SetControlText(*this, kPresetsResolution, std::to_string(o.resolution));
-    SetChecked(*this, kPresetsRevise, o.revise);
     SetChecked(*this, kPresetsAutosave, o.autosave != 0);
     OnAutosave();
-    SetChecked(*this, kPresetsDeleteEmpty, o.delete_empty);
-    SetControlText(*this, kPresetsTitleBlock, o.path_titleblock);
-    SetControlText(*this, kPresetsConfigPath, o.path_config);
-    SetControlText(*this, kPresetsTechnoPath, o.path_techno);
-    SetControlText(*this, kPresetsGCodePath, o.path_gcode);
-    for (const int id : kValueControls)
+    for (const int id : kOwnValueControls)
         filled_.Remember(id, Require<QWidget>(id));
 }
 
@@ -307,50 +332,24 @@ std::optional<double> CDialogDefaults::TypedNumber(int id, double kept) {
 void CDialogDefaults::accept() {
     ProgramOptions o = options_;
     // Numbers first: a refused one leaves the dialog open and nothing read.
-    struct NumberField {
-        int id;
-        double kept;
-        double* target;
-        const char* key = nullptr; // the option whose range a typed number must be within; none
-                                   // for the fields held to their range below
-    };
     double catchRadius = o.snap_radius, undoSteps = o.max_undos, resolution = o.resolution;
-    double vfontHeight = o.vfont_height, ttfontHeight = o.ttfont_height;
-    double arrowLength = o.arrowlen, extension = o.dimext, gap = o.dimgap;
     double autosaveMinutes = o.autosave;
-    const NumberField numbers[] = {
-        {kPresetsCatchRadius, o.snap_radius, &catchRadius},
-        {kPresetsUndoSteps, double(o.max_undos), &undoSteps},
-        {kPresetsResolution, double(o.resolution), &resolution},
-        {kPresetsVFontHeight, o.vfont_height, &vfontHeight, "vfont_height"},
-        {kPresetsTtFontHeight, o.ttfont_height, &ttfontHeight, "ttfont_height"},
-        {kPresetsArrowLength, o.arrowlen, &arrowLength, "arrowlen"},
-        {kPresetsExtension, o.dimext, &extension, "dimext"},
-        {kPresetsGap, o.dimgap, &gap, "dimgap"},
-    };
-    for (const NumberField& number : numbers) {
-        if (!IsTouched(number.id))
+    for (const auto& [id, kept, target] :
+         {std::tuple{kPresetsCatchRadius, o.snap_radius, &catchRadius},
+          std::tuple{kPresetsUndoSteps, double(o.max_undos), &undoSteps},
+          std::tuple{kPresetsResolution, double(o.resolution), &resolution}}) {
+        if (!IsTouched(id))
             continue;
-        const std::optional<double> typed = TypedNumber(number.id, number.kept);
+        const std::optional<double> typed = TypedNumber(id, kept);
         if (!typed)
             return;
-        // A number outside the option's range would be stored as another one (a float of
-        // infinity, which makes the options file unreadable) or be replaced at the next start.
-        if (const std::optional<ProgramOptionRange> range =
-                number.key != nullptr ? ProgramOptionRangeOf(number.key) : std::nullopt;
-            range && !range->Holds(*typed)) {
-            const std::string text = ControlText(*this, number.id);
-            messages_.Show(static_cast<int32_t>(S::FieldOutsideRange),
-                           FormatText(std::string(AppText(S::FieldOutsideRange)).c_str(), text.c_str(),
-                                      FormatNumber(-6, range->low).c_str(),
-                                      FormatNumber(-6, range->high).c_str(),
-                                      FormatNumber(-6, number.kept).c_str()),
-                           MessageButtons::Ok, MessageIcon::Warning);
-            Require<QLineEdit>(number.id).setFocus();
-            return;
-        }
-        *number.target = *typed;
+        *target = *typed;
     }
+    const FieldMessageSink sink = [this](int32_t id, const std::string& text) {
+        messages_.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
+    };
+    if (!binder_->Accept(sink))
+        return;
     const bool autosaveOn = IsChecked(*this, kPresetsAutosave);
     if (autosaveOn && (IsTouched(kPresetsAutosave) || IsTouched(kPresetsAutosaveMinutes))) {
         const std::optional<double> typed = TypedNumber(kPresetsAutosaveMinutes, o.autosave);
@@ -359,7 +358,8 @@ void CDialogDefaults::accept() {
         autosaveMinutes = PresetsWholeNumber(std::fabs(*typed), 0, kPresetsMaxAutosaveMinutes);
     }
     const std::string exchange = SlashPath(ControlText(*this, kPresetsGCodePath));
-    if (IsTouched(kPresetsGCodePath) && !IsGCodeExchangePath(exchange)) {
+    if (!binder_->ShownOf(kPresetsGCodePath).IsShown(Require<QWidget>(kPresetsGCodePath)) &&
+        !IsGCodeExchangePath(exchange)) {
         messages_.Show(static_cast<int32_t>(S::PresetsNotProgramFile),
                        FormatText(std::string(AppText(S::PresetsNotProgramFile)).c_str(), exchange.c_str()),
                        MessageButtons::Ok, MessageIcon::Warning);
@@ -367,45 +367,22 @@ void CDialogDefaults::accept() {
         return;
     }
 
+    o = binder_->Read(o);
     if (IsTouched(kPresetsCatchRadius))
         o.snap_radius = std::clamp(catchRadius, kPresetsMinCatchRadius, kPresetsMaxCatchRadius);
     if (IsTouched(kPresetsUndoSteps))
         o.max_undos = PresetsWholeNumber(undoSteps, 0, kPresetsMaxUndoSteps);
     if (IsTouched(kPresetsResolution))
         o.resolution = PresetsWholeNumber(resolution, kPresetsMinResolution, kPresetsMaxResolution);
-    // The text and dimension lengths are floats; an untouched field leaves its option as it is.
-    for (const auto& [id, value, target] :
-         {std::tuple{kPresetsVFontHeight, vfontHeight, &o.vfont_height},
-          std::tuple{kPresetsTtFontHeight, ttfontHeight, &o.ttfont_height},
-          std::tuple{kPresetsArrowLength, arrowLength, &o.arrowlen},
-          std::tuple{kPresetsExtension, extension, &o.dimext}, std::tuple{kPresetsGap, gap, &o.dimgap}}) {
-        if (IsTouched(id))
-            *target = static_cast<float>(value);
-    }
     for (const auto& [id, tolerance] :
          {std::pair{kPresetsTolPolyline, &o.tol_polyline}, std::pair{kPresetsTolPolyarc, &o.tol_polyarc}}) {
         ComboBoxField combo(Require<QComboBox>(id));
         if (IsTouched(id) && combo.SelectedIndex() >= 0)
             *tolerance = ReadDoubleFromCombo(&combo);
     }
-    const auto readCheck = [this](int id, auto& target) {
-        if (IsTouched(id))
-            target = IsChecked(*this, id) ? 1 : 0;
-    };
-    readCheck(kPresetsShowCoordinates, o.show_coor);
-    readCheck(kPresetsCommandAtCursor, o.show_command);
-    readCheck(kPresetsInvertWheel, o.invert_zoom);
-    readCheck(kPresetsRigid, o.figure);
-    readCheck(kPresetsFormfinder, o.topology);
-    readCheck(kPresetsLinkedCam, o.cnc_link);
-    readCheck(kPresetsFolderGuide, o.folder_guide);
-    readCheck(kPresetsFolderDrawing, o.folder_drawing);
-    readCheck(kPresetsFolderCam, o.folder_CAM);
-    readCheck(kPresetsRevise, o.revise);
-    readCheck(kPresetsDeleteEmpty, o.delete_empty);
+    if (IsTouched(kPresetsShowCoordinates))
+        o.show_coor = IsChecked(*this, kPresetsShowCoordinates) ? 1 : 0;
     const auto selected = [this](int id) { return Require<QComboBox>(id).currentIndex(); };
-    if (IsTouched(kPresetsDigits) && selected(kPresetsDigits) >= 0)
-        o.snap_digits = selected(kPresetsDigits);
     if (IsTouched(kPresetsVFont)) {
         ComboBoxField combo(Require<QComboBox>(kPresetsVFont));
         o.vfont = ReadTextFromCombo(&combo);
@@ -416,17 +393,9 @@ void CDialogDefaults::accept() {
         o.dimtextheight = static_cast<float>(PresetsTextHeightOfEntry(selected(kPresetsTextHeight)));
     if (IsTouched(kPresetsToleranceScale))
         o.tolscale = selected(kPresetsToleranceScale) > 0;
-    if (IsTouched(kPresetsEndmarks) && selected(kPresetsEndmarks) >= 0)
-        o.arrowtype = selected(kPresetsEndmarks);
     if (IsTouched(kPresetsAccuracy))
         o.accuracy = PresetsAccuracyOfEntry(selected(kPresetsAccuracy));
     o.autosave = autosaveOn ? static_cast<int32_t>(autosaveMinutes) : 0;
-    for (const auto& [id, target] :
-         {std::pair{kPresetsTitleBlock, &o.path_titleblock}, std::pair{kPresetsConfigPath, &o.path_config},
-          std::pair{kPresetsTechnoPath, &o.path_techno}, std::pair{kPresetsGCodePath, &o.path_gcode}}) {
-        if (IsTouched(id))
-            *target = SlashPath(ControlText(*this, id));
-    }
     // The operator options delete_bool and parametric have no control here and keep their
     // values: set in the options file, they would otherwise be switched back on by an OK that
     // changed nothing the user could see.

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include "app/DialogTable.h"
 #include "dialogs/cnc/CNCShownFields.h"
 #include "model/ProgramOptions.h"
 #include "platform/ControlDialog.h"
@@ -83,9 +84,9 @@ public:
     // As given until OK, then as edited.
     const ProgramOptions& WorkingCopy() const { return options_; }
 
-    // OK: a changed number field that holds no number, an autosave turned on without its period
-    // or an exchange file without a G-code extension is refused with a message; the field takes
-    // the focus and the dialog stays.
+    // OK: a changed number field that holds no number or one outside its option's range, an
+    // autosave turned on without its period or an exchange file without a G-code extension is
+    // refused with a message; the field takes the focus and the dialog stays.
     void accept() override;
 
 private:
@@ -95,7 +96,7 @@ private:
     void OnBrowseFile(int editId, bool gcode);
     // The folder picker, opened on the folder the edit names, with the path's name as its title.
     void OnBrowseFolder(int editId, AppStringId caption);
-    // Whether the control differs from what Fill showed.
+    // Whether a control the dialog moves itself differs from what Fill showed.
     bool IsTouched(int id) const;
     // A number the user typed; nothing (after the message) when it is none.
     std::optional<double> TypedNumber(int id, double kept);
@@ -103,6 +104,9 @@ private:
     ProgramOptions options_;
     MessageService& messages_;
     FileDialogService* files_;
+    // The checks, the digits and end marks, the text and dimension lengths and the paths.
+    std::optional<DialogBinder<ProgramOptions>> binder_;
+    // The controls whose lists and fields the dialog fills and reads itself.
     CNCShownFields filled_;
 };
 

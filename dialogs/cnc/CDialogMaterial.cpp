@@ -2,7 +2,7 @@
 // and the list's editing buttons.
 #include "dialogs/cnc/CDialogMaterial.h"
 
-#include <cstdio>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -29,6 +29,17 @@ constexpr QColor kCurrentBlue(204, 228, 247);
 constexpr QColor kWhite(255, 255, 255);
 constexpr int kValueFields[] = {kVc, kFz1, kFz3, kFz10};
 
+// The current material's values and process relays: a field left as shown keeps its value
+// exactly (not its four shown decimals).
+constexpr DialogRow<CNCMaterial> kCurrentRows[] = {
+    {{kVc, ControlKind::Edit, {250, 39, 56, 12}}, BindNumber(&CNCMaterial::vc, 4)},
+    {{kFz1, ControlKind::Edit, {250, 69, 56, 12}}, BindNumber(&CNCMaterial::fz1, 4)},
+    {{kFz3, ControlKind::Edit, {250, 83, 56, 12}}, BindNumber(&CNCMaterial::fz3, 4)},
+    {{kFz10, ControlKind::Edit, {250, 97, 56, 12}}, BindNumber(&CNCMaterial::fz10, 4)},
+    {{kProcess1, ControlKind::CheckBox, {170, 130, 70, 10}}, Bind(&CNCMaterial::process1)},
+    {{kProcess2, ControlKind::CheckBox, {244, 130, 66, 10}}, Bind(&CNCMaterial::process2)},
+};
+
 std::vector<ControlSpec> MaterialControls() {
     std::vector<ControlSpec> controls = {
         {-1, ControlKind::Label, {7, 6, 24, 9}, S::MaterialColumnNumber},
@@ -44,17 +55,17 @@ std::vector<ControlSpec> MaterialControls() {
         {kCurrentName, ControlKind::Edit, {170, 11, 138, 12}, {}, kControlReadOnly},
         {-1, ControlKind::GroupBox, {164, 30, 150, 26}, S::MaterialCuttingSpeed},
         {-1, ControlKind::Label, {170, 41, 70, 9}, S::MaterialVc},
-        {kVc, ControlKind::Edit, {250, 39, 56, 12}},
+        kCurrentRows[0].control,
         {-1, ControlKind::GroupBox, {164, 60, 150, 56}, S::MaterialFeedGroup},
         {-1, ControlKind::Label, {170, 71, 76, 9}, S::MaterialCutter1},
-        {kFz1, ControlKind::Edit, {250, 69, 56, 12}},
+        kCurrentRows[1].control,
         {-1, ControlKind::Label, {170, 85, 76, 9}, S::MaterialCutter3},
-        {kFz3, ControlKind::Edit, {250, 83, 56, 12}},
+        kCurrentRows[2].control,
         {-1, ControlKind::Label, {170, 99, 76, 9}, S::MaterialCutter10},
-        {kFz10, ControlKind::Edit, {250, 97, 56, 12}},
+        kCurrentRows[3].control,
         {-1, ControlKind::GroupBox, {164, 120, 150, 48}, S::MaterialProcessDefaults},
-        {kProcess1, ControlKind::CheckBox, {170, 130, 70, 10}},
-        {kProcess2, ControlKind::CheckBox, {244, 130, 66, 10}},
+        kCurrentRows[4].control,
+        kCurrentRows[5].control,
         {kClimb, ControlKind::CheckBox, {170, 148, 70, 10}, S::MaterialClimb},
         {kUpCut, ControlKind::CheckBox, {244, 148, 66, 10}, S::MaterialUpCut},
     };
@@ -68,10 +79,11 @@ std::vector<ControlSpec> MaterialControls() {
     return controls;
 }
 
-std::string Fixed4(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
+std::vector<QWidget*> CurrentWidgets(ControlDialog& dialog) {
+    std::vector<QWidget*> widgets;
+    for (const DialogRow<CNCMaterial>& row : kCurrentRows)
+        widgets.push_back(&dialog.Require<QWidget>(row.control.id));
+    return widgets;
 }
 
 } // namespace
@@ -80,6 +92,7 @@ CDialogMaterial::CDialogMaterial(const CNCMaterialList& materials, const CNCConf
     : ControlDialog(parent), list_(materials) {
     const std::vector<ControlSpec> controls = MaterialControls();
     BuildControls(*this, controls);
+    current_.emplace(kCurrentRows, CurrentWidgets(*this));
     SetDialogFrame(*this, S::MaterialListTitle, 320, 216);
     rows_ = new ScrolledRows(
         *this, kScrollBar, {148, kRowTop, 10, kRows * kRowHeight - 2}, kRows, [this] { ReadRows(); },
@@ -157,16 +170,15 @@ void CDialogMaterial::ShowRows() {
         if (!current)
             continue;
         Require<QLineEdit>(kCurrentName).setText(QStringFromUtf8(material.name));
-        const double values[] = {material.vc, material.fz1, material.fz3, material.fz10};
-        for (size_t i = 0; i < std::size(kValueFields); ++i) {
-            auto* field = Control<QLineEdit>(kValueFields[i]);
-            field->setEnabled(true);
-            field->setText(QString::fromStdString(Fixed4(values[i])));
-        }
-        Require<QCheckBox>(kProcess1).setChecked(material.process1);
-        Require<QCheckBox>(kProcess2).setChecked(material.process2);
-        Require<QCheckBox>(kClimb).setChecked(material.dir == 1);
-        Require<QCheckBox>(kUpCut).setChecked(material.dir == -1);
+        for (const int id : kValueFields)
+            Require<QWidget>(id).setEnabled(true);
+        current_->Show(material);
+        auto& climb = Require<QCheckBox>(kClimb);
+        auto& upCut = Require<QCheckBox>(kUpCut);
+        climb.setChecked(material.dir == 1);
+        upCut.setChecked(material.dir == -1);
+        climbShown_.Remember(climb, bool{climb.isChecked()});
+        upCutShown_.Remember(upCut, bool{upCut.isChecked()});
     }
 }
 
@@ -179,19 +191,14 @@ void CDialogMaterial::ReadRows() {
         material.name = Require<QLineEdit>(kFirstName + row).text().toStdString();
         if (index != list_.current)
             continue;
-        const auto value = [this](int id) {
-            const LineEditField field(Require<QLineEdit>(id));
-            return ReadDoubleFromWindow(&field);
-        };
-        material.vc = value(kVc);
-        material.fz1 = value(kFz1);
-        material.fz3 = value(kFz3);
-        material.fz10 = value(kFz10);
-        material.process1 = Require<QCheckBox>(kProcess1).isChecked();
-        material.process2 = Require<QCheckBox>(kProcess2).isChecked();
-        material.dir = Require<QCheckBox>(kClimb).isChecked()   ? 1
-                       : Require<QCheckBox>(kUpCut).isChecked() ? -1
-                                                                : 0;
+        // A value typed as something that is no number keeps the material's value.
+        material = current_->Read(material);
+        // The direction follows the boxes once one of them changed; a stored direction the boxes
+        // cannot show stays otherwise.
+        const auto& climb = Require<QCheckBox>(kClimb);
+        const auto& upCut = Require<QCheckBox>(kUpCut);
+        if (!climbShown_.IsShown(climb) || !upCutShown_.IsShown(upCut))
+            material.dir = climb.isChecked() ? 1 : upCut.isChecked() ? -1 : 0;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/DialogTable.h"
 #include "cncconfig/CNCMaterial.h"
 #include "dialogs/cnc/ListEditButtons.h"
 #include "platform/ControlDialog.h"
@@ -51,6 +52,10 @@ private:
 
     CNCMaterialList list_;
     ScrolledRows* rows_ = nullptr; // a child object of the dialog
+    // The current material's value fields and relays, and what the direction boxes showed.
+    std::optional<DialogBinder<CNCMaterial>> current_;
+    ShownField climbShown_;
+    ShownField upCutShown_;
 };
 
 // Runs the dialog on a copy of the list, with the process boxes of the opener's configuration:

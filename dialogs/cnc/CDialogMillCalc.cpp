@@ -3,6 +3,8 @@
 #include "dialogs/cnc/CDialogMillCalc.h"
 
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include <QEvent>
 #include <QLabel>
@@ -78,6 +80,41 @@ constexpr int kDialogWidth = 310;
 constexpr int kDialogHeight = 264;
 constexpr int kFactorFields[] = {kVcFactor, kFzFactor, kPowerFactor, kInfeedXyFactor, kInfeedZFactor};
 
+// The row of the control table with the id.
+constexpr ControlSpec SpecOf(int id) {
+    for (const ControlSpec& spec : kControls) {
+        if (spec.id == id)
+            return spec;
+    }
+    return ControlSpec{};
+}
+
+// The factors with four decimals, the power last: a kind of cut without factors of its own binds
+// only the power.
+constexpr DialogRow<CuttingFactors> kFactorRows[] = {
+    {SpecOf(kVcFactor), BindNumber(&CuttingFactors::vc, 4)},
+    {SpecOf(kFzFactor), BindNumber(&CuttingFactors::fz, 4)},
+    {SpecOf(kInfeedXyFactor), BindNumber(&CuttingFactors::infeedXy, 4)},
+    {SpecOf(kInfeedZFactor), BindNumber(&CuttingFactors::infeedZ, 4)},
+    {SpecOf(kPowerFactor), BindNumber(&CuttingFactors::power, 4)},
+};
+
+bool HasOwnFactors(int32_t kind) {
+    return kind == 0 || kind == 1 || kind == 2;
+}
+
+std::span<const DialogRow<CuttingFactors>> FactorRows(int32_t kind) {
+    const std::span<const DialogRow<CuttingFactors>> rows(kFactorRows);
+    return HasOwnFactors(kind) ? rows : rows.last(1);
+}
+
+std::vector<QWidget*> FactorWidgets(ControlDialog& dialog, std::span<const DialogRow<CuttingFactors>> rows) {
+    std::vector<QWidget*> widgets;
+    for (const DialogRow<CuttingFactors>& row : rows)
+        widgets.push_back(&dialog.Require<QWidget>(row.control.id));
+    return widgets;
+}
+
 std::string Fixed4(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", value);
@@ -105,14 +142,14 @@ CDialogMillCalc::CDialogMillCalc(const CNCTool& tool, std::optional<CNCMaterial>
     Require<QLabel>(kFeedZUnit).setText(QStringFromUtf8(FeedUnitName()));
     set(kVc, material_ ? Fixed4(material_->vc) : std::string(kNoValueText));
     set(kFz, material_ ? Fixed4(material_->FeedPerTooth(tool_.D)) : std::string(kNoValueText));
-    if (kind_ == 0 || kind_ == 1 || kind_ == 2) {
-        const CuttingFactors factors = ConfiguredFactors(config, kind_);
-        set(kVcFactor, Fixed4(factors.vc));
-        set(kFzFactor, Fixed4(factors.fz));
-        set(kInfeedXyFactor, Fixed4(factors.infeedXy));
-        set(kInfeedZFactor, Fixed4(factors.infeedZ));
-    }
-    set(kPowerFactor, Fixed4(config.corr_power));
+    // A factor field left as shown stands for the configured factor exactly, not for its four
+    // decimals. A kind of cut without factors of its own leaves their fields empty: no factors.
+    shownFactors_ = ConfiguredFactors(config, kind_);
+    if (!HasOwnFactors(kind_))
+        shownFactors_.vc = shownFactors_.fz = shownFactors_.infeedXy = shownFactors_.infeedZ = kNoValue;
+    const std::span<const DialogRow<CuttingFactors>> rows = FactorRows(kind_);
+    factorFields_.emplace(rows, FactorWidgets(*this, rows));
+    factorFields_->Show(shownFactors_);
     for (const int id : kFactorFields)
         Require<QLineEdit>(id).installEventFilter(this);
     Calculate();
@@ -125,12 +162,8 @@ bool CDialogMillCalc::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDialogMillCalc::Calculate() {
-    const auto factor = [this](int id) {
-        const LineEditField field(Require<QLineEdit>(id));
-        return ReadDoubleFromWindow(&field);
-    };
-    factors_ = {factor(kVcFactor), factor(kFzFactor), factor(kPowerFactor), factor(kInfeedXyFactor),
-                factor(kInfeedZFactor)};
+    // A factor typed as something that is no number keeps the factor it stands for.
+    factors_ = factorFields_->Read(shownFactors_);
     if (material_)
         result_ = CalculateCuttingData(tool_.D, tool_.nz, *material_, factors_, limits_, gTolerance);
     ShowResult();

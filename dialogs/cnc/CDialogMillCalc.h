@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/DialogTable.h"
 #include "cncconfig/CNCMaterial.h"
 #include "cncconfig/CNCTool.h"
 #include "dialogs/cnc/CuttingDataCalc.h"
@@ -50,7 +51,8 @@ public:
     void Calculate();
     // The results of the last calculation; nothing without a material.
     const std::optional<CuttingResult>& Result() const { return result_; }
-    // The factors as last read from their fields.
+    // The factors as last read from their fields: a field left as shown gives the configured
+    // factor exactly.
     const CuttingFactors& Factors() const { return factors_; }
     int32_t Kind() const { return kind_; }
 
@@ -68,6 +70,9 @@ private:
     std::optional<CNCMaterial> material_;
     int32_t kind_;
     CuttingLimits limits_;
+    // The factors as the fields were filled, and the fields bound to them.
+    CuttingFactors shownFactors_;
+    std::optional<DialogBinder<CuttingFactors>> factorFields_;
     CuttingFactors factors_;
     std::optional<CuttingResult> result_;
 };

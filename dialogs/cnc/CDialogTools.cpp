@@ -365,12 +365,14 @@ void CDialogTools::ShowToolParameters(const CNCTool& tool) {
             else
                 view.SetText(kNoValueText);
             field->SetBackgroundColour(CNCIsDefined(value) ? kWhite : kPink);
+            shownParameters_.Remember(kDimension[row], *field, value);
         }
         Require<QWidget>(kFlutesLabel).setVisible(layout.flutes);
         auto* flutes = Control<CBkEdit>(kFlutes);
         flutes->setVisible(layout.flutes);
         flutes->setText(tool.nz > 0 ? QString::number(tool.nz) : QStringFromUtf8(kNoValueText));
         flutes->SetBackgroundColour(tool.nz > 0 ? kWhite : kPink);
+        shownParameters_.Remember(kFlutes, *flutes, tool.nz > 0 ? double(tool.nz) : kNoValue);
         for (const int id : {kSpinRight, kSpinLeft})
             Require<QWidget>(id).setVisible(layout.spinDirection);
         for (const int id : {kFeedXyLabel, kFeedXy, kFeedXyUnit, kInfeedXyLabel, kInfeedXy, kInfeedXyUnit})
@@ -385,12 +387,15 @@ void CDialogTools::ShowToolParameters(const CNCTool& tool) {
 
 void CDialogTools::ReadToolParameters(CNCTool& tool) {
     ToolParameterEntry entry;
+    // A field left as shown gives back the value it showed exactly, not its four decimals.
     for (size_t row = 0; row < entry.rows.size(); ++row) {
-        LineEditField view(Require<QLineEdit>(kDimension[row]));
-        entry.rows[row] = ReadDoubleMarked(&view);
+        auto& edit = Require<QLineEdit>(kDimension[row]);
+        LineEditField view(edit);
+        entry.rows[row] = shownParameters_.KeepShown(kDimension[row], edit, ReadDoubleMarked(&view));
     }
-    LineEditField flutes(Require<QLineEdit>(kFlutes));
-    entry.flutes = ReadDoubleFromWindow(&flutes);
+    auto& flutesEdit = Require<QLineEdit>(kFlutes);
+    LineEditField flutes(flutesEdit);
+    entry.flutes = shownParameters_.KeepShown(kFlutes, flutesEdit, ReadDoubleFromWindow(&flutes));
     ApplyToolParameterEntry(tool, entry);
     tool.rotation = Require<QRadioButton>(kSpinLeft).isChecked() ? -1 : 1;
     entry_.name = material_;
@@ -413,8 +418,10 @@ void CDialogTools::ShowMaterialCutting() {
 void CDialogTools::ShowCuttingData(const CNCCuttingData& block) {
     const auto field = [this](int id) { return LineEditField(Require<QLineEdit>(id)); };
     if (table_.current < 0 || table_.current >= table_.Count()) {
-        for (const int id : {kSpeed, kFeedXy, kFeedZ, kInfeedXy, kInfeedZ})
+        for (const int id : {kSpeed, kFeedXy, kFeedZ, kInfeedXy, kInfeedZ}) {
             Require<QLineEdit>(id).clear();
+            shownParameters_.Forget(id);
+        }
         for (const int id : {kProcess1, kProcess2, kClimb, kUpCut})
             Require<QCheckBox>(id).setChecked(false);
         return;
@@ -429,6 +436,11 @@ void CDialogTools::ShowCuttingData(const CNCCuttingData& block) {
     WriteDoubleOrUndefined(&infeedXy, 2, RoundToSignificantKeepUndefined(2, block.step_xy));
     LineEditField infeedZ = field(kInfeedZ);
     WriteDoubleOrUndefined(&infeedZ, 2, RoundToSignificantKeepUndefined(2, block.step_z));
+    // The speed, feeds and infeeds are shown rounded; left as shown they keep the exact data.
+    for (const auto& [id, value] :
+         {std::pair{kSpeed, block.revs}, std::pair{kFeedXy, block.feed_xy}, std::pair{kFeedZ, block.feed_z},
+          std::pair{kInfeedXy, block.step_xy}, std::pair{kInfeedZ, block.step_z}})
+        shownParameters_.Remember(id, Require<QLineEdit>(id), value);
     const bool empty = block.revs == CNCUndefined && !block.HasContent();
     const CNCMaterial& material = table_.materials.ByName(material_);
     const bool process1 = empty ? material.process1 : block.process1;
@@ -441,17 +453,16 @@ void CDialogTools::ShowCuttingData(const CNCCuttingData& block) {
 }
 
 void CDialogTools::ReadCuttingData(CNCCuttingData& block) {
-    const auto field = [this](int id) { return LineEditField(Require<QLineEdit>(id)); };
-    LineEditField speed = field(kSpeed);
-    block.revs = ReadDoubleMarked(&speed);
-    LineEditField infeedXy = field(kInfeedXy);
-    block.step_xy = ReadDoubleMarked(&infeedXy);
-    LineEditField infeedZ = field(kInfeedZ);
-    block.step_z = ReadDoubleMarked(&infeedZ);
-    LineEditField feedXy = field(kFeedXy);
-    block.feed_xy = ReadFeedFromWindow(&feedXy);
-    LineEditField feedZ = field(kFeedZ);
-    block.feed_z = ReadFeedFromWindow(&feedZ);
+    const auto read = [this](int id, double (*reader)(TextField*)) {
+        auto& edit = Require<QLineEdit>(id);
+        LineEditField view(edit);
+        return shownParameters_.KeepShown(id, edit, reader(&view));
+    };
+    block.revs = read(kSpeed, ReadDoubleMarked);
+    block.step_xy = read(kInfeedXy, ReadDoubleMarked);
+    block.step_z = read(kInfeedZ, ReadDoubleMarked);
+    block.feed_xy = read(kFeedXy, ReadFeedFromWindow);
+    block.feed_z = read(kFeedZ, ReadFeedFromWindow);
     block.process1 = Require<QCheckBox>(kProcess1).isChecked();
     block.process2 = Require<QCheckBox>(kProcess2).isChecked();
     if (Require<QCheckBox>(kClimb).isChecked())

@@ -15,6 +15,7 @@
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CNCShownFields.h"
 #include "platform/ControlDialog.h"
 
 class DialogRunner;
@@ -161,6 +162,8 @@ private:
     ToolStorageServices services_;
     std::string material_;
     CNCCuttingEntry entry_; // the current tool's cutting data for the material as shown
+    // What the current tool's dimension, flute, speed, feed and infeed fields showed.
+    CNCShownFields shownParameters_;
     std::array<QPixmap, kCNCToolTypeCount> pictures_; // per type, at the size of the picture frame
     int32_t kind_ = 0;
     ScrolledRows* rows_ = nullptr; // a child object of the dialog

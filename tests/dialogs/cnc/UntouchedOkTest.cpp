@@ -1,10 +1,11 @@
-// An OK that follows no touch on the CNC dialogs: the mechanics, the presets, the tool changer and
-// the changer opened from a tool page hand back every stored value exactly, values that no field
-// shows as they are and values at the ends of their ranges included.
+// An OK that follows no touch on the CNC dialogs: the mechanics, the presets, the tool changer,
+// the changer opened from a tool page and the calculator hand back every stored value exactly,
+// values that no field shows as they are and values at the ends of their ranges included.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,11 +17,16 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CDialogDefaults.h"
+#include "dialogs/cnc/CDialogMaterial.h"
 #include "dialogs/cnc/CDialogMechanic.h"
+#include "dialogs/cnc/CDialogMillCalc.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
+#include "dialogs/cnc/CDialogTools.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
+#include "dialogs/cnc/CuttingDataCalc.h"
 #include "dialogs/cnc/PresetsValues.h"
+#include "kernel/GeoVec3.h"
 #include "model/ProgramOptions.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/FakePageOwner.h"
@@ -218,6 +224,155 @@ TEST(UntouchedOk, TheChangerKeepsItsPocketsAtEitherEndOfTheCapacity) {
         ASSERT_TRUE(OkUntouched(dialog, kDialogOk));
         EXPECT_EQ(dialog.Pockets(), changer);
         EXPECT_EQ(dialog.Table().tools.size(), table.tools.size());
+    }
+}
+
+// ---- Materials --------------------------------------------------------------------------------
+
+// OK on the material list with nothing typed hands back every material as it was: the current
+// one's values are not cut to their four shown decimals, and a stored direction the two boxes
+// cannot show stays.
+TEST(UntouchedOk, TheMaterialListKeepsTheCurrentMaterialsValuesExactly) {
+    const ToolTableScope scope;
+    CNCMaterialList list;
+    for (const char* name : {"Alu", "Brass", "Oak"}) {
+        CNCMaterial material;
+        material.name = name;
+        list.materials.push_back(material);
+    }
+    CNCMaterial& odd = list.materials[1];
+    odd.vc = 1.0 / 3.0;
+    odd.fz1 = 1e-5; // shown as 0.0000
+    odd.fz3 = 2.0 / 7.0;
+    odd.fz10 = 0.33335; // a tie at the fourth decimal
+    odd.process1 = true;
+    const struct {
+        const char* name;
+        int32_t dir;
+    } rows[] = {{"climbing", 1}, {"up-cut", -1}, {"no direction", 0}, {"a direction no box shows", 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        odd.dir = row.dir;
+        list.SetCurrent(1);
+        CDialogMaterial dialog(list, CNCConfig());
+        ASSERT_TRUE(OkUntouched(dialog, kDialogOk));
+        const CNCMaterial& kept = dialog.Materials().materials.at(1);
+        EXPECT_EQ(kept.vc, odd.vc);
+        EXPECT_EQ(kept.fz1, odd.fz1);
+        EXPECT_EQ(kept.fz3, odd.fz3);
+        EXPECT_EQ(kept.fz10, odd.fz10);
+        EXPECT_EQ(kept.process1, odd.process1);
+        EXPECT_EQ(kept.process2, odd.process2);
+        EXPECT_EQ(kept.dir, odd.dir);
+        EXPECT_EQ(WrittenText([&](FILE* file) { return dialog.Materials().Write(file); }),
+                  WrittenText([&](FILE* file) { return list.Write(file); }));
+    }
+}
+
+// ---- Tool storage -----------------------------------------------------------------------------
+
+// OK on the tool storage with nothing typed hands back the current tool as it was: its dimensions
+// are not cut to four decimals, its speed to three significant digits nor its feeds and infeeds
+// to two, in whatever feed unit they are shown.
+TEST(UntouchedOk, TheToolStorageKeepsTheCurrentToolsValuesExactly) {
+    const ToolTableScope scope;
+    CNCToolTable table;
+    table.materials.materials.resize(1);
+    table.materials.materials[0].name = "Alu";
+    CNCTool tool = MakeTool(4, "EM6", CNCToolEndMill, 6.0 + 1.0 / 3.0);
+    tool.L1 = 20.0 + 1.0 / 7.0;
+    tool.L2 = 1e-5; // shown as 0.0000
+    tool.nz = 3;
+    CNCCuttingEntry entry;
+    entry.name = "Alu";
+    for (CNCCuttingData* data : {&entry.rough, &entry.finish}) {
+        data->revs = 12345.0;
+        data->feed_xy = 1234.0 / 60.0;
+        data->feed_z = 1.0 / 3.0;
+        data->step_xy = 0.123;
+        data->step_z = 1.0 / 7.0;
+        data->direction = 1;
+    }
+    tool.materials.push_back(entry);
+    table.tools.push_back(tool);
+    table.SetCurrent(0);
+    for (const auto& [feedUnit, kind] : {std::pair{2, 0}, std::pair{0, 1}, std::pair{4, 0}}) {
+        SCOPED_TRACE(testing::Message() << "feed unit " << feedUnit << ", kind " << kind);
+        gCNCConfig.feed_unit = feedUnit;
+        CNCConfig config;
+        config.feed_unit = feedUnit;
+        ToolStorageOptions options;
+        options.material = "Alu";
+        options.kind = kind;
+        ScriptedMessageService messages;
+        CDialogTools dialog(table, config, options, {nullptr, &messages, nullptr, nullptr});
+        ASSERT_TRUE(OkUntouched(dialog, kDialogOk));
+        EXPECT_TRUE(messages.shown.empty());
+        const CNCTool& kept = dialog.Working().tools.at(0);
+        EXPECT_EQ(kept.D, tool.D);
+        EXPECT_EQ(kept.L1, tool.L1);
+        EXPECT_EQ(kept.L2, tool.L2);
+        EXPECT_EQ(kept.nz, tool.nz);
+        for (const int32_t dataKind : {0, 1}) {
+            SCOPED_TRACE(dataKind);
+            const CNCCuttingData read = kept.CuttingData("Alu", dataKind);
+            const CNCCuttingData& stored = dataKind == 1 ? entry.finish : entry.rough;
+            EXPECT_EQ(read.revs, stored.revs);
+            EXPECT_EQ(read.feed_xy, stored.feed_xy);
+            EXPECT_EQ(read.feed_z, stored.feed_z);
+            EXPECT_EQ(read.step_xy, stored.step_xy);
+            EXPECT_EQ(read.step_z, stored.step_z);
+            EXPECT_EQ(read.direction, stored.direction);
+        }
+    }
+}
+
+// ---- Calculator -------------------------------------------------------------------------------
+
+// Apply on the calculator with no factor typed stores the configured factors as they were, not
+// their four decimals, and computes with them.
+TEST(UntouchedOk, TheCalculatorKeepsTheConfiguredFactorsExactly) {
+    const ToolTableScope scope;
+    CNCConfig config;
+    config.corr_power = 1.0 + 1e-9;
+    config.corr_vc_rough = 1.0 / 3.0;
+    config.corr_fz_rough = 2.0 / 7.0;
+    config.corr_xy_rough = 0.123456789;
+    config.corr_z_rough = 1e-5; // shown as 0.0000
+    config.corr_vc_finish = 5.0 / 3.0;
+    config.corr_fz_finish = 0.33335; // a tie at the fourth decimal
+    config.corr_xy_finish = 1e3 + 1.0 / 7.0;
+    config.corr_z_finish = 0.1 + 0.2;
+    CNCTool tool = MakeTool(1, "EM6", CNCToolEndMill, 6.0);
+    tool.nz = 2;
+    const CNCMaterial material = CuttingMaterial("Alu");
+    for (const int32_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        CNCConfig edited = config;
+        ScriptedDialogRunner runner;
+        runner.script = [](QDialog& dialog) {
+            EXPECT_TRUE(OkUntouched(dialog, MillCalcControl::kApply));
+            return dialog.result();
+        };
+        const std::optional<CuttingResult> result = RunMillCalc(runner, tool, material, kind, edited);
+        for (const auto& [member, value, stored] :
+             {std::tuple{"corr_power", edited.corr_power, config.corr_power},
+              std::tuple{"corr_vc_rough", edited.corr_vc_rough, config.corr_vc_rough},
+              std::tuple{"corr_fz_rough", edited.corr_fz_rough, config.corr_fz_rough},
+              std::tuple{"corr_xy_rough", edited.corr_xy_rough, config.corr_xy_rough},
+              std::tuple{"corr_z_rough", edited.corr_z_rough, config.corr_z_rough},
+              std::tuple{"corr_vc_finish", edited.corr_vc_finish, config.corr_vc_finish},
+              std::tuple{"corr_fz_finish", edited.corr_fz_finish, config.corr_fz_finish},
+              std::tuple{"corr_xy_finish", edited.corr_xy_finish, config.corr_xy_finish},
+              std::tuple{"corr_z_finish", edited.corr_z_finish, config.corr_z_finish}})
+            EXPECT_EQ(value, stored) << member;
+        ASSERT_TRUE(result.has_value());
+        const CuttingResult exact = CalculateCuttingData(
+            tool.D, tool.nz, material, ConfiguredFactors(config, kind), ConfiguredLimits(config), gTolerance);
+        EXPECT_EQ(result->infeedXy, exact.infeedXy);
+        EXPECT_EQ(result->infeedZ, exact.infeedZ);
+        EXPECT_EQ(result->feedXy, exact.feedXy);
+        EXPECT_EQ(result->speed, exact.speed);
     }
 }
 
