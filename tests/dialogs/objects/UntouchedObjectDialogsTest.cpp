@@ -580,9 +580,18 @@ void RoughOddly(CNCMachiningParams& params, int32_t pathType) {
     params.tol = kTiny + 0.01;
 }
 
+// The numbers of a milling, drilling or carving set that no field shows exactly, as held.
+std::vector<double> OddMachiningValues(const GObject& object) {
+    const auto& params = dynamic_cast<const GCNCMill&>(object).params;
+    return {params.roughTool.rev, params.roughTool.feedxy, params.roughTool.feedz, params.rough.depth,
+            params.rough.stepz,   params.rough.stepxy,     params.mstart,          params.tol};
+}
+
 struct MachiningCase {
     const char* what;
     std::unique_ptr<GObject> (*make)();
+    // The set's numbers that no field shows exactly; the record rounds some of them.
+    std::vector<double> (*exact)(const GObject&);
 };
 
 const MachiningCase kMachiningCases[] = {
@@ -591,7 +600,8 @@ const MachiningCase kMachiningCases[] = {
          auto set = std::make_unique<GCNCMill>();
          RoughOddly(set->params, CNCPathOutside);
          return std::unique_ptr<GObject>(std::move(set));
-     }},
+     },
+     OddMachiningValues},
     {"drilling",
      [] {
          auto set = std::make_unique<GCNCBore>("holes");
@@ -599,6 +609,12 @@ const MachiningCase kMachiningCases[] = {
          set->bore.dc = 8.0 + kOdd;
          set->bore.t3 = 6.0 + kOdd;
          return std::unique_ptr<GObject>(std::move(set));
+     },
+     [](const GObject& object) {
+         std::vector<double> values = OddMachiningValues(object);
+         const auto& bore = dynamic_cast<const GCNCBore&>(object).bore;
+         values.insert(values.end(), {bore.dc, bore.t3});
+         return values;
      }},
     {"carving",
      [] {
@@ -616,7 +632,8 @@ const MachiningCase kMachiningCases[] = {
          params.finishTool.tip = 0.0;
          params.finish = params.rough;
          return std::unique_ptr<GObject>(std::move(set));
-     }},
+     },
+     OddMachiningValues},
     {"beam cutting",
      [] {
          auto beam = std::make_unique<GCNCBeam>("beam");
@@ -628,6 +645,10 @@ const MachiningCase kMachiningCases[] = {
          beam->step_z = kOdd;
          beam->num = 1;
          return std::unique_ptr<GObject>(std::move(beam));
+     },
+     [](const GObject& object) {
+         const auto& beam = dynamic_cast<const GCNCBeam&>(object);
+         return std::vector<double>{beam.diameter, beam.feedxy, beam.retractZ, beam.depth, beam.step_z};
      }},
     {"drag knife",
      [] {
@@ -638,6 +659,10 @@ const MachiningCase kMachiningCases[] = {
          drag->swivel = kOdd;
          drag->num = 1;
          return std::unique_ptr<GObject>(std::move(drag));
+     },
+     [](const GObject& object) {
+         const auto& drag = dynamic_cast<const GCNCDrag&>(object);
+         return std::vector<double>{drag.trail, drag.retractZ, drag.cut, drag.swivel};
      }},
 };
 
@@ -673,5 +698,8 @@ TEST(UntouchedObjectDialogs, AnUntouchedMachiningOperationKeepsDocumentAndTechno
         EXPECT_EQ(TechnologyText(gToolTable), tools);
         EXPECT_EQ(ConfigText(gCNCConfig), config);
         EXPECT_EQ(MachinesText(), machines);
+        const GObject* set = session.document.FindObjectById(id);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(c.exact(*set), c.exact(*c.make()));
     }
 }
