@@ -488,6 +488,24 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
              lead->radIn = 0.0;
              return lead;
          }},
+        {"a beam lead beyond the fields' ranges",
+         [] {
+             auto lead = BeamLeadOf(false);
+             lead->angIn = 3.0; // beyond the right angle a typed angle is held to
+             lead->angOut = -3.0;
+             lead->lenIn = -2 - kOdd; // a length the field shows as "- ? -"
+             lead->radOut = -kTiny;
+             lead->lenOut = CNCUndefined;
+             return lead;
+         }},
+        {"a beam tab of a negative width",
+         [] {
+             auto tab = std::make_unique<GCNCBeamTab>(P(kOdd, 0), GeoVec3{0, 1, 0}, "tab");
+             tab->width = -kOdd;
+             tab->overhang = kFar;
+             tab->radius = -kFar;
+             return tab;
+         }},
         {"an odd beam tab",
          [] {
              auto tab = std::make_unique<GCNCBeamTab>(P(kOdd, kFar), GeoVec3{kOdd, 1, 0}, "tab");
