@@ -32,6 +32,7 @@
 #include "model/GGroup.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "platform/DialogRunner.h"
 
 namespace {
 
@@ -176,10 +177,10 @@ PrintValues StartingValues(const PrintChoice& choice, const PrintView& view, boo
 } // namespace
 
 CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintChoice& choice, bool camSymbols,
-                           const PrinterChoices& printers, QWidget* parent)
+                           const PrinterChoices& printers, DialogRunner& runner, QWidget* parent)
     : TableDialog<PrintValues>(kPrintDialog, StartingValues(choice, modeler.Print(), camSymbols, printers),
                                FieldMessageSink([](int32_t, const std::string&) {}), parent),
-      modeler_(modeler), screen_(screen), choice_(choice), view_(modeler.Print()),
+      modeler_(modeler), screen_(screen), runner_(runner), choice_(choice), view_(modeler.Print()),
       preview_(std::make_unique<GGDIDevice>(nullptr)) {
     // The entries of the lists and the texts known only now.
     auto& printerBox = Require<QComboBox>(kPrinter);
@@ -460,7 +461,7 @@ void CDialogPrint::ShowPageSetup() {
         job.pdfFile = "page-setup.pdf"; // the PDF engine's page setup; nothing is written
     ConfigurePrinter(printer, job);
     QPageSetupDialog setup(&printer, this);
-    if (setup.exec() != QDialog::Accepted)
+    if (runner_.Run(setup) != QDialog::Accepted)
         return;
     const QPageLayout layout = printer.pageLayout();
     const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);

@@ -13,6 +13,7 @@
 #include "app/DialogTable.h"
 #include "app/view/Printing.h"
 
+class DialogRunner;
 class GGDIDevice;
 class GKernova;
 class GRasterDevice;
@@ -68,9 +69,10 @@ struct PrintValues {
 class CDialogPrint : public TableDialog<PrintValues> {
 public:
     // `screen` is the drawing's device; it is the modeler's current device again whenever the
-    // preview has painted and when the dialog closes.
+    // preview has painted and when the dialog closes. The page setup opened from the dialog runs
+    // through `runner`.
     CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintChoice& choice, bool camSymbols,
-                 const PrinterChoices& printers, QWidget* parent = nullptr);
+                 const PrinterChoices& printers, DialogRunner& runner, QWidget* parent = nullptr);
     ~CDialogPrint() override;
 
     // After OK: the job (printer, copies, paper, the print view with the preview's box), the
@@ -103,6 +105,7 @@ private:
 
     GKernova& modeler_;
     GGDIDevice& screen_;
+    DialogRunner& runner_;
     PrintChoice choice_;
     PrintView view_;
     PaperSides paper_;
