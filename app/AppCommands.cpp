@@ -407,7 +407,10 @@ void AppCommands::Print(QuillmarDoc& document) {
     const GKernovaActivation active(document);
     PrintJob job;
     {
-        CDialogPrint dialog(document, view->Device(), view->printChoice, PrintCamSymbols(), printers,
+        // The page setup opened from the dialog runs as the dialog itself does.
+        QtDialogRunner ownRunner;
+        DialogRunner& runner = setup_.dialogs != nullptr ? *setup_.dialogs : ownRunner;
+        CDialogPrint dialog(document, view->Device(), view->printChoice, PrintCamSymbols(), printers, runner,
                             window_);
         // Cancel changes nothing of the drawing: the dialog worked on copies.
         if (RunDialog(dialog) != QDialog::Accepted)

@@ -32,6 +32,7 @@
 #include "model/GGroup.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "platform/DialogRunner.h"
 
 namespace {
 
@@ -95,10 +96,6 @@ private:
     QPoint last_;
 };
 
-QRadioButton* AddRadio(ControlDialog& dialog, int id, const QString& text, const QRect& rect) {
-    return dialog.AddControl(id, new QRadioButton(text), rect);
-}
-
 } // namespace
 
 PrinterChoices SystemPrinters() {
@@ -109,71 +106,110 @@ PrinterChoices SystemPrinters() {
     return printers;
 }
 
-CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintChoice& choice, bool camSymbols,
-                           const PrinterChoices& printers, QWidget* parent)
-    : ControlDialog(parent), modeler_(modeler), screen_(screen), choice_(choice), view_(modeler.Print()),
-      preview_(std::make_unique<GGDIDevice>(nullptr)) {
-    setWindowTitle(Text(AppStringId::PrintTitle));
-    SetSizeInDialogUnits(400, 250);
-    using namespace print_ids;
+namespace {
 
-    // The printer: the system's, the default preselected (names compared without case), else the
-    // first; the PDF file last.
-    AddControl(-1, new QLabel(Text(AppStringId::PrintPrinter)), QRect(7, 9, 40, 9));
-    auto* printerBox = AddControl(kPrinter, new QComboBox, QRect(50, 7, 150, 12));
-    int selected = -1;
-    for (const std::string& name : printers.names) {
-        printerBox->addItem(QString::fromStdString(name));
-        if (selected < 0 && QString::fromStdString(name).compare(QString::fromStdString(printers.defaultName),
-                                                                 Qt::CaseInsensitive) == 0)
-            selected = printerBox->count() - 1;
+using PrintRow = DialogRow<PrintValues>;
+using namespace print_ids;
+
+// The printer with its page setup, paper and its sides, orientation, the print area with the
+// scale ratio, the CAM switch, the copies' label, Print and Cancel. A combo box is one line high,
+// its list drops over the dialog.
+constexpr PrintRow kPrintRows[] = {
+    PrintRow{{-1, ControlKind::Label, {7, 9, 40, 9}, AppStringId::PrintPrinter}},
+    PrintRow{{kPrinter, ControlKind::ListCombo, {50, 7, 150, 12}}, Bind(&PrintValues::printer)},
+    PrintRow{{kProperties, ControlKind::Button, {205, 6, 70, 14}, AppStringId::PrintProperties}},
+    PrintRow{{kPaper, ControlKind::ListCombo, {50, 25, 60, 12}}, Bind(&PrintValues::paper)},
+    PrintRow{{kPaperLabel, ControlKind::Label, {115, 27, 150, 9}}},
+    PrintRow{{-1, ControlKind::GroupBox, {7, 42, 125, 40}, AppStringId::PrintOrientation}},
+    PrintRow{{kPortrait, ControlKind::RadioButton, {14, 54, 110, 10}, AppStringId::PrintPortrait},
+             Bind(&PrintValues::orientation)},
+    PrintRow{{kLandscape, ControlKind::RadioButton, {14, 67, 110, 10}, AppStringId::PrintLandscape},
+             Bind(&PrintValues::orientation)},
+    PrintRow{{-1, ControlKind::GroupBox, {7, 86, 125, 95}, AppStringId::PrintArea}},
+    PrintRow{{kCurrentView, ControlKind::RadioButton, {14, 98, 110, 10}, AppStringId::PrintCurrentView}},
+    PrintRow{
+        {kCurrentDrawing, ControlKind::RadioButton, {14, 111, 110, 10}, AppStringId::PrintCurrentDrawing}},
+    PrintRow{{kScale, ControlKind::RadioButton, {14, 124, 110, 10}, AppStringId::PrintScale}},
+    PrintRow{{kNumerator, ControlKind::Edit, {22, 137, 40, 12}}, BindNumber(&PrintValues::numerator, 0)},
+    PrintRow{{kRatioSign, ControlKind::Label, {65, 139, 5, 9}}},
+    PrintRow{{kDenominator, ControlKind::Edit, {72, 137, 40, 12}}, BindNumber(&PrintValues::denominator, 0)},
+    PrintRow{{kFitToPage, ControlKind::RadioButton, {14, 155, 110, 10}, AppStringId::PrintFitToPage}},
+    PrintRow{{kCamSymbols, ControlKind::CheckBox, {7, 187, 125, 10}, AppStringId::PrintCamSymbols},
+             Bind(&PrintValues::camSymbols)},
+    PrintRow{{-1, ControlKind::Label, {7, 203, 78, 9}, AppStringId::PrintCopies}},
+    PrintRow{{kDialogOk, ControlKind::Button, {283, 230, 50, 14}, AppStringId::PrintButton}},
+    PrintRow{{kDialogCancel, ControlKind::CancelButton, {343, 230, 50, 14}, AppStringId::DialogCancel}},
+};
+constexpr DialogTemplate<PrintValues> kPrintDialog{AppStringId::PrintTitle, 400, 250, kPrintRows};
+
+// The table's row of the control with the id.
+constexpr size_t PrintRowOf(int id) {
+    for (size_t i = 0; i < std::size(kPrintRows); ++i) {
+        if (kPrintRows[i].control.id == id)
+            return i;
     }
+    return std::size(kPrintRows);
+}
+
+// What the dialog shows first: the printer (the system's default, names compared without case,
+// else the first; the PDF file last), the paper of the drawing by name, the orientation of the
+// print view, the scale ratio and the CAM switch.
+PrintValues StartingValues(const PrintChoice& choice, const PrintView& view, bool camSymbols,
+                           const PrinterChoices& printers) {
+    PrintValues values;
+    const QString wanted = QString::fromStdString(printers.defaultName);
+    for (size_t i = 0; i < printers.names.size() && values.printer < 0; ++i) {
+        if (QString::fromStdString(printers.names[i]).compare(wanted, Qt::CaseInsensitive) == 0)
+            values.printer = static_cast<int>(i);
+    }
+    const size_t entries = printers.names.size() + (printers.pdf ? 1 : 0);
+    if (values.printer < 0 && entries > 0)
+        values.printer = 0;
+    if (const PrintPaper* named = FindPrintPaper(choice.paperName))
+        values.paper = static_cast<int>(named - kPrintPapers.data());
+    values.orientation = view.pheight < view.pwidth ? 1 : 0;
+    values.numerator = choice.numerator;
+    values.denominator = choice.denominator;
+    values.camSymbols = camSymbols;
+    return values;
+}
+
+} // namespace
+
+CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintChoice& choice, bool camSymbols,
+                           const PrinterChoices& printers, DialogRunner& runner, QWidget* parent)
+    : TableDialog<PrintValues>(kPrintDialog, StartingValues(choice, modeler.Print(), camSymbols, printers),
+                               FieldMessageSink([](int32_t, const std::string&) {}), parent),
+      modeler_(modeler), screen_(screen), runner_(runner), choice_(choice), view_(modeler.Print()),
+      preview_(std::make_unique<GGDIDevice>(nullptr)) {
+    // The entries of the lists and the texts known only now.
+    auto& printerBox = Require<QComboBox>(kPrinter);
+    for (const std::string& name : printers.names)
+        printerBox.addItem(QString::fromStdString(name));
     if (printers.pdf) {
-        printerBox->addItem(Text(AppStringId::PrintPdfFile));
+        printerBox.addItem(Text(AppStringId::PrintPdfFile));
         pdf_ = true;
     }
-    printerBox->setCurrentIndex(selected >= 0 ? selected : (printerBox->count() > 0 ? 0 : -1));
-    connect(
-        AddControl(kProperties, new QPushButton(Text(AppStringId::PrintProperties)), QRect(205, 6, 70, 14)),
-        &QPushButton::clicked, this, &CDialogPrint::ShowPageSetup);
-
-    // Paper and orientation; a combo box is one line high, its list drops over the dialog.
-    auto* paperBox = AddControl(kPaper, new QComboBox, QRect(50, 25, 60, 12));
+    auto& paperBox = Require<QComboBox>(kPaper);
     for (const PrintPaper& paper : kPrintPapers)
-        paperBox->addItem(QString::fromUtf8(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
-    AddControl(kPaperLabel, new QLabel, QRect(115, 27, 150, 9));
-    AddControl(-1, new QGroupBox(Text(AppStringId::PrintOrientation)), QRect(7, 42, 125, 40));
-    auto* orientation = new QButtonGroup(this);
-    orientation->addButton(
-        AddRadio(*this, kPortrait, Text(AppStringId::PrintPortrait), QRect(14, 54, 110, 10)), kPortrait);
-    orientation->addButton(
-        AddRadio(*this, kLandscape, Text(AppStringId::PrintLandscape), QRect(14, 67, 110, 10)), kLandscape);
-
-    // The print area.
-    AddControl(-1, new QGroupBox(Text(AppStringId::PrintArea)), QRect(7, 86, 125, 95));
-    areas_ = new QButtonGroup(this);
-    areas_->setExclusive(false); // a pan or zoom of the preview unchecks them all
-    areas_->addButton(
-        AddRadio(*this, kCurrentView, Text(AppStringId::PrintCurrentView), QRect(14, 98, 110, 10)),
-        kCurrentView);
+        paperBox.addItem(QString::fromUtf8(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
+    Require<QLabel>(kRatioSign).setText(QStringLiteral(":"));
     int frames = 0;
     CountFramesInList(modeler_.LiveRoot(), frames);
-    areas_->addButton(
-        AddRadio(*this, kCurrentDrawing,
-                 Text(frames == 0 ? AppStringId::CurrentWorkplane : AppStringId::PrintCurrentDrawing),
-                 QRect(14, 111, 110, 10)),
-        kCurrentDrawing);
-    areas_->addButton(AddRadio(*this, kScale, Text(AppStringId::PrintScale), QRect(14, 124, 110, 10)),
-                      kScale);
-    AddControl(kNumerator, new QLineEdit, QRect(22, 137, 40, 12));
-    AddControl(-1, new QLabel(QStringLiteral(":")), QRect(65, 139, 5, 9));
-    AddControl(kDenominator, new QLineEdit, QRect(72, 137, 40, 12));
-    areas_->addButton(AddRadio(*this, kFitToPage, Text(AppStringId::PrintFitToPage), QRect(14, 155, 110, 10)),
-                      kFitToPage);
-    auto* cam =
-        AddControl(kCamSymbols, new QCheckBox(Text(AppStringId::PrintCamSymbols)), QRect(7, 187, 125, 10));
-    cam->setChecked(camSymbols);
-    AddControl(-1, new QLabel(Text(AppStringId::PrintCopies)), QRect(7, 203, 78, 9));
+    if (frames == 0)
+        Require<QRadioButton>(kCurrentDrawing).setText(Text(AppStringId::CurrentWorkplane));
+    connect(&Require<QPushButton>(kProperties), &QPushButton::clicked, this, &CDialogPrint::ShowPageSetup);
+
+    // The orientation's radios choose the sides; the area's may all be unchecked, by a pan or
+    // zoom of the preview.
+    for (int id : {kPortrait, kLandscape})
+        connect(&Require<QRadioButton>(id), &QRadioButton::clicked, this,
+                [this, id] { SetLandscape(id == kLandscape); });
+    areas_ = new QButtonGroup(this);
+    areas_->setExclusive(false);
+    for (int id : {kCurrentView, kCurrentDrawing, kScale, kFitToPage})
+        areas_->addButton(&Require<QRadioButton>(id), id);
+    auto& cam = Require<QCheckBox>(kCamSymbols);
     auto* copies = AddControl(kCopies, new QSpinBox, QRect(88, 201, 40, 12));
     copies->setRange(1, 999);
     copies->setValue(1);
@@ -182,8 +218,8 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     AddControl(kPreviewFrame, new QWidget, QRect(140, 25, 253, 200))->hide();
     auto* sheet = new PreviewSheet(modeler_, *preview_);
     previewWidget_ = AddControl(kPreview, sheet, QRect(140, 25, 253, 200));
-    sheet->camSymbols = [cam] { return cam->isChecked(); };
-    connect(cam, &QCheckBox::toggled, sheet, [sheet] { sheet->update(); });
+    sheet->camSymbols = [&cam] { return cam.isChecked(); };
+    connect(&cam, &QCheckBox::toggled, sheet, [sheet] { sheet->update(); });
     sheet->viewChanged = [this] {
         view_.trueScale = 0;
         for (QAbstractButton* button : areas_->buttons())
@@ -192,10 +228,9 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
         Require<QLineEdit>(kDenominator).setEnabled(false);
     };
 
-    auto* print = AddControl(1, new QPushButton(Text(AppStringId::PrintButton)), QRect(283, 230, 50, 14));
-    auto* cancel = AddControl(2, new QPushButton(Text(AppStringId::DialogCancel)), QRect(343, 230, 50, 14));
-    print->setDefault(true);
-    connect(print, &QPushButton::clicked, this, [this] {
+    auto& print = Require<QPushButton>(kDialogOk);
+    print.setDefault(true);
+    connect(&print, &QPushButton::clicked, this, [this] {
         const double a = ReadScaleField(kNumerator);
         const double c = ReadScaleField(kDenominator);
         const GBox2 box = preview_->GetVisibleBox();
@@ -208,22 +243,12 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
         choice_.denominator = c;
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // The starting values: the paper of the print view (or the drawing's paper by name), the
     // scale ratio, the area.
-    const PrintPaper* named = FindPrintPaper(choice_.paperName);
-    landscape_ = view_.pheight < view_.pwidth;
+    landscape_ = Record().orientation == 1;
     paper_ = OrientPaper(view_.pwidth, view_.pheight, landscape_);
-    if (named != nullptr)
-        paperBox->setCurrentIndex(static_cast<int>(named - kPrintPapers.data()));
-    for (const auto& [id, value] :
-         {std::pair{kNumerator, choice_.numerator}, {kDenominator, choice_.denominator}}) {
-        LineEditField field(Require<QLineEdit>(id));
-        WriteDoubleToWindow(&field, 0, value);
-        shownRatio_[id == kNumerator ? 0 : 1].Remember(Require<QLineEdit>(id), value);
-    }
-    Require<QRadioButton>(landscape_ ? kLandscape : kPortrait).setChecked(true);
+    ShowValues();
     preview_->SetViewport(0, 0, 200, 200);
     GBox2 printBox;
     printBox.xmin = view_.xmin;
@@ -246,17 +271,20 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     Require<QLineEdit>(kDenominator).setEnabled(view_.trueScale != 0);
     UpdatePaper();
 
-    connect(paperBox, &QComboBox::currentTextChanged, this,
+    connect(&paperBox, &QComboBox::currentTextChanged, this,
             [this](const QString& name) { SetPaper(name.toStdString()); });
-    connect(orientation, &QButtonGroup::idClicked, this, [this](int id) { SetLandscape(id == kLandscape); });
     connect(areas_, &QButtonGroup::idClicked, this, &CDialogPrint::ApplyArea);
     for (int id : {kNumerator, kDenominator}) {
-        connect(Control<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
+        connect(&Require<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
             if (initialised_)
                 ApplyArea(print_ids::kScale);
         });
     }
     initialised_ = true;
+}
+
+void CDialogPrint::accept() {
+    ControlDialog::accept();
 }
 
 CDialogPrint::~CDialogPrint() {
@@ -295,11 +323,16 @@ PrintJob CDialogPrint::Job() const {
 }
 
 double CDialogPrint::ReadScaleField(int id) const {
-    QLineEdit& edit = Require<QLineEdit>(id);
-    const ShownField& shown = shownRatio_[id == print_ids::kNumerator ? 0 : 1];
-    const double* exact = std::get_if<double>(&shown.Stored());
-    const LineEditField field(edit);
-    const double value = exact != nullptr && shown.IsShown(edit) ? *exact : ReadDoubleFromWindow(&field);
+    // A field still showing what it was shown stands for the exact starting ratio; one the user
+    // changed is read through its rule, 1 for no number.
+    const size_t row = PrintRowOf(id);
+    double value = id == print_ids::kNumerator ? Record().numerator : Record().denominator;
+    if (Binder().Touched(row)) {
+        const ControlValue read = ReadControlValue(*Binder().Widget(row), MemberKind::Double,
+                                                   kPrintRows[row].value.rule, FieldUnit::None);
+        const double* number = std::get_if<double>(&read);
+        value = number != nullptr ? *number : kNoValue;
+    }
     return value == kNoValue || std::abs(value) < 0.01 * gTolerance ? 1.0 : value;
 }
 
@@ -428,7 +461,7 @@ void CDialogPrint::ShowPageSetup() {
         job.pdfFile = "page-setup.pdf"; // the PDF engine's page setup; nothing is written
     ConfigurePrinter(printer, job);
     QPageSetupDialog setup(&printer, this);
-    if (setup.exec() != QDialog::Accepted)
+    if (runner_.Run(setup) != QDialog::Accepted)
         return;
     const QPageLayout layout = printer.pageLayout();
     const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogBinder.h"
+#include "app/DialogTable.h"
 #include "app/view/Printing.h"
-#include "platform/ControlDialog.h"
 
+class DialogRunner;
 class GGDIDevice;
 class GKernova;
 class GRasterDevice;
@@ -49,14 +49,30 @@ inline constexpr int kCamSymbols = 2348;
 inline constexpr int kCopies = 1154;
 inline constexpr int kPreviewFrame = 2166;
 inline constexpr int kPreview = 1804;
+inline constexpr int kRatioSign = 1866;
 } // namespace print_ids
 
-class CDialogPrint : public ControlDialog {
+// What the dialog's table binds: the printer's and the paper's entry, the orientation (0 portrait,
+// 1 landscape), the scale ratio and the CAM switch.
+struct PrintValues {
+    int printer = -1;
+    int paper = 0;
+    int orientation = 1;
+    double numerator = 1.0;
+    double denominator = 1.0;
+    bool camSymbols = false;
+};
+
+// The dialog's controls are a table (DialogTable.h); the printers' and papers' entries and the
+// name of the current drawing's area are filled in when it opens, the copies' spin box and the
+// preview are placed beside the table's controls.
+class CDialogPrint : public TableDialog<PrintValues> {
 public:
     // `screen` is the drawing's device; it is the modeler's current device again whenever the
-    // preview has painted and when the dialog closes.
+    // preview has painted and when the dialog closes. The page setup opened from the dialog runs
+    // through `runner`.
     CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintChoice& choice, bool camSymbols,
-                 const PrinterChoices& printers, QWidget* parent = nullptr);
+                 const PrinterChoices& printers, DialogRunner& runner, QWidget* parent = nullptr);
     ~CDialogPrint() override;
 
     // After OK: the job (printer, copies, paper, the print view with the preview's box), the
@@ -74,6 +90,9 @@ public:
     void SetLandscape(bool landscape);
     void ApplyArea(int radioId);
 
+    // Ends the dialog with OK; the print button has read the scale and the preview's box.
+    void accept() override;
+
 private:
     void UpdatePaper();
     void RefitWholeModel();
@@ -86,6 +105,7 @@ private:
 
     GKernova& modeler_;
     GGDIDevice& screen_;
+    DialogRunner& runner_;
     PrintChoice choice_;
     PrintView view_;
     PaperSides paper_;
@@ -95,6 +115,4 @@ private:
     std::unique_ptr<GGDIDevice> preview_;
     QWidget* previewWidget_ = nullptr;
     QButtonGroup* areas_ = nullptr;
-    // What the numerator and denominator fields were shown.
-    std::array<ShownField, 2> shownRatio_;
 };

@@ -2,6 +2,7 @@
 #include "dialogs/objects/CDialogPointListEdit.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +15,41 @@ namespace {
 // The rows' place in every point list dialog (dialog units).
 constexpr int kRowsTop = 150;
 constexpr int kRowStep = 14;
+
+using PointRow = DialogRow<PointRowValues>;
+
+constexpr std::array<std::array<double PointRowValues::*, 2>, kPointRowCount> kRowMembers = {{
+    {&PointRowValues::x0, &PointRowValues::y0},
+    {&PointRowValues::x1, &PointRowValues::y1},
+    {&PointRowValues::x2, &PointRowValues::y2},
+    {&PointRowValues::x3, &PointRowValues::y3},
+    {&PointRowValues::x4, &PointRowValues::y4},
+}};
+
+// A row: the box that marks its point (its text the point's number), then the x and y fields.
+constexpr size_t kControlsPerRow = 3;
+
+constexpr std::array<PointRow, kPointRowCount * kControlsPerRow> MakePointRows() {
+    std::array<PointRow, kPointRowCount * kControlsPerRow> rows{};
+    for (size_t row = 0; row < kPointRowCount; ++row) {
+        const int top = kRowsTop + static_cast<int>(row) * kRowStep;
+        rows[row * kControlsPerRow] =
+            PointRow{{kPointListFirstRow + static_cast<int>(row), ControlKind::CheckBox, {14, top, 24, 10}}};
+        for (size_t axis = 0; axis < 2; ++axis)
+            rows[row * kControlsPerRow + 1 + axis] =
+                PointRow{{kPointRowFields[row][axis],
+                          ControlKind::Edit,
+                          {40 + static_cast<int>(axis) * 68, top - 1, 64, 12}},
+                         BindNumber(kRowMembers[row][axis], 4)};
+    }
+    return rows;
+}
+constexpr std::array kPointRows = MakePointRows();
+
+// The table's row of row `row`'s field of `axis` (0 x, 1 y).
+constexpr size_t FieldRow(int row, int axis) {
+    return static_cast<size_t>(row) * kControlsPerRow + 1 + static_cast<size_t>(axis);
+}
 
 } // namespace
 
@@ -33,16 +69,11 @@ CDialogPointListEdit::CDialogPointListEdit(GCNCKernova& model, std::unique_ptr<G
                       {kPointListDelete, ControlKind::Button, {104, 132, 80, 14}, texts.remove},
                       {kPointListClosed, ControlKind::CheckBox, {14, 222, 120, 10}, texts.closed},
                   });
+    rows_ = std::make_unique<DialogBinder<PointRowValues>>(
+        kPointRows, ::BuildControls(*this, ControlSpecs<PointRowValues>(kPointRows)));
     for (int row = 0; row < kPointRowCount; ++row) {
-        const int top = kRowsTop + row * kRowStep;
-        BuildControl(*this, {kPointListFirstRow + row, ControlKind::CheckBox, {14, top, 24, 10}});
-        for (int axis = 0; axis < 2; ++axis) {
-            const int id = kPointRowFields[static_cast<size_t>(row)][static_cast<size_t>(axis)];
-            auto* edit = static_cast<QLineEdit*>(
-                BuildControl(*this, {id, ControlKind::Edit, {40 + axis * 68, top - 1, 64, 12}}));
-            rows_[static_cast<size_t>(row)][static_cast<size_t>(axis)] = CoordinateField(edit);
+        for (const int id : kPointRowFields[static_cast<size_t>(row)])
             Notifications().On(id, ControlNotice::FocusOut, [this] { OnRowOrClosedChanged(); });
-        }
         Notifications().On(kPointListFirstRow + row, ControlNotice::Click, [this, row] { OnRowBox(row); });
     }
     auto* scroll = AddControl(kPointListScroll, new QScrollBar(Qt::Vertical),
@@ -77,13 +108,14 @@ FieldMessageSink CDialogPointListEdit::MessageSink() {
 bool CDialogPointListEdit::ReadRows() {
     rigid_ = Require<QCheckBox>(kPointListRigid).isChecked();
     closed_ = Require<QCheckBox>(kPointListClosed).isChecked();
+    // Row by row, as the user reads them: the rows before a refused field keep what was typed.
     const FieldMessageSink sink = MessageSink();
     for (int row = 0; row < kPointRowCount; ++row) {
         if (!pager_.RowShown(row))
             continue;
         GeoVec3& point = points_[static_cast<size_t>(pager_.PointOfRow(row))];
-        const auto& fields = rows_[static_cast<size_t>(row)];
-        if (!fields[0].Read(point.x, sink) || !fields[1].Read(point.y, sink))
+        if (!ReadBoundNumber<PointRowValues>(*rows_, kPointRows, FieldRow(row, 0), point.x, sink) ||
+            !ReadBoundNumber<PointRowValues>(*rows_, kPointRows, FieldRow(row, 1), point.y, sink))
             return false;
     }
     if (closed_ && !points_.empty())
@@ -96,25 +128,30 @@ void CDialogPointListEdit::Refresh() {
     Require<QCheckBox>(kPointListRigid).setChecked(rigid_);
     Require<QCheckBox>(kPointListClosed).setChecked(closed_);
     const bool editable = GeometryFrameEnabled();
+    shownRows_ = PointRowValues{};
+    for (int row = 0; row < kPointRowCount; ++row) {
+        if (pager_.RowShown(row)) {
+            const GeoVec3& point = points_[static_cast<size_t>(pager_.PointOfRow(row))];
+            shownRows_.*kRowMembers[static_cast<size_t>(row)][0] = point.x;
+            shownRows_.*kRowMembers[static_cast<size_t>(row)][1] = point.y;
+        }
+    }
+    rows_->Show(shownRows_);
     for (int row = 0; row < kPointRowCount; ++row) {
         const bool shown = pager_.RowShown(row);
         auto* box = Control<QCheckBox>(kPointListFirstRow + row);
         box->setVisible(shown);
-        const auto& fields = rows_[static_cast<size_t>(row)];
-        for (const CoordinateField& field : fields)
-            field.Edit()->setVisible(shown);
+        for (int axis = 0; axis < 2; ++axis)
+            rows_->Widget(FieldRow(row, axis))->setVisible(shown);
         if (!shown)
             continue;
         const int index = pager_.PointOfRow(row);
         box->setText(QString::number(index + 1));
         box->setChecked(index == pager_.selected);
-        const GeoVec3& point = points_[static_cast<size_t>(index)];
-        rows_[static_cast<size_t>(row)][0].Show(point.x);
-        rows_[static_cast<size_t>(row)][1].Show(point.y);
         // A closed list's last point is its first: only the first row edits it.
         const bool lastOfClosed = closed_ && row > 0 && index == pager_.count - 1;
-        for (const CoordinateField& field : fields)
-            field.Edit()->setEnabled(editable && !lastOfClosed);
+        for (int axis = 0; axis < 2; ++axis)
+            rows_->Widget(FieldRow(row, axis))->setEnabled(editable && !lastOfClosed);
     }
     auto* scroll = Control<QScrollBar>(kPointListScroll);
     scroll->setVisible(pager_.ScrollBarShown());

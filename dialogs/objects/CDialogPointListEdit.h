@@ -5,10 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <span>
+#include <variant>
 #include <vector>
 
+#include "app/DialogTable.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
-#include "dialogs/objects/CoordinateField.h"
 #include "dialogs/objects/PointRowPager.h"
 #include "kernel/GeoSeg.h"
 #include "model/GObject.h"
@@ -25,6 +27,12 @@ enum PointListControl : int {
 // The x and y field ids of the five rows.
 inline constexpr std::array<std::array<int, 2>, kPointRowCount> kPointRowFields = {
     {{1353, 1355}, {1357, 1359}, {1360, 1361}, {1362, 1363}, {1364, 1365}}};
+
+// The coordinates the five rows show, as their fields bind them (four decimals; a field left as
+// shown keeps the exact value).
+struct PointRowValues {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0, x4 = 0.0, y4 = 0.0;
+};
 
 // The texts that differ between the two dialogs.
 struct PointListTexts {
@@ -84,5 +92,25 @@ private:
     bool closed_ = false;
     bool ready_ = true;
     int maxPoints_;
-    std::array<std::array<CoordinateField, 2>, kPointRowCount> rows_;
+    // The rows' boxes and coordinate fields, and what Refresh showed in the fields.
+    std::unique_ptr<DialogBinder<PointRowValues>> rows_;
+    PointRowValues shownRows_;
 };
+
+// Reads a changed field of a binder's row back through its rule into `value`; a field still
+// showing what it was shown leaves `value` as it is (the exact value it was shown from). False,
+// with the message through `sink` and the shown value back in the field, when the typed text is
+// refused.
+template <class V>
+bool ReadBoundNumber(const DialogBinder<V>& binder, std::span<const DialogRow<V>> rows, size_t index,
+                     double& value, const FieldMessageSink& sink) {
+    if (!binder.Touched(index))
+        return true;
+    QWidget& field = *binder.Widget(index);
+    const FieldRule& rule = rows[index].value.rule;
+    if (!AcceptTypedControl(field, MemberKind::Double, rule, FieldUnit::None,
+                            binder.ShownOf(rows[index].control.id).State(), sink))
+        return false;
+    value = std::get<double>(ReadControlValue(field, MemberKind::Double, rule, FieldUnit::None));
+    return true;
+}

@@ -21,6 +21,21 @@ constexpr PointListTexts kSplineTexts{AppStringId::InsertPoint, AppStringId::Del
 constexpr std::array kTypeNames = {AppStringId::SplineLocalInterpolating,
                                    AppStringId::SplineGlobalInterpolating, AppStringId::SplineApproximating};
 
+// The type box and the trimmed ends: each a box and its point's x and y.
+using EndRow = DialogRow<SplineEndValues>;
+constexpr EndRow kEndRows[] = {
+    EndRow{{kSplineTrimStart, ControlKind::CheckBox, {14, 236, 120, 10}, AppStringId::TrimmedStartingPoint}},
+    EndRow{{kSplineStartX, ControlKind::Edit, {40, 247, 64, 12}}, BindNumber(&SplineEndValues::startX, 4)},
+    EndRow{{kSplineStartY, ControlKind::Edit, {108, 247, 64, 12}}, BindNumber(&SplineEndValues::startY, 4)},
+    EndRow{{kSplineTrimEnd, ControlKind::CheckBox, {14, 263, 120, 10}, AppStringId::TrimmedEndpoint}},
+    EndRow{{kSplineEndX, ControlKind::Edit, {40, 274, 64, 12}}, BindNumber(&SplineEndValues::endX, 4)},
+    EndRow{{kSplineEndY, ControlKind::Edit, {108, 274, 64, 12}}, BindNumber(&SplineEndValues::endY, 4)},
+};
+constexpr size_t kStartXRow = 1;
+constexpr size_t kStartYRow = 2;
+constexpr size_t kEndXRow = 4;
+constexpr size_t kEndYRow = 5;
+
 // The curve type of a piecewise cubic.
 constexpr int kCubicType = 8;
 
@@ -43,22 +58,12 @@ int SplineEntryOfType(int type) {
 
 CDialogSplineEdit::CDialogSplineEdit(GCNCKernova& model, std::unique_ptr<GSpline> spline)
     : CDialogPointListEdit(model, std::move(spline), kSplineLayout, kSplineTexts, kSplineMaxPoints) {
-    BuildControls(
-        *this,
-        std::vector<ControlSpec>{
-            {-1, ControlKind::Label, {14, 116, 44, 8}, AppStringId::SplineTypeLabel},
-            {kSplineType, ControlKind::ListCombo, {60, 114, 124, 60}},
-            {kSplineTrimStart, ControlKind::CheckBox, {14, 236, 120, 10}, AppStringId::TrimmedStartingPoint},
-            {kSplineStartX, ControlKind::Edit, {40, 247, 64, 12}},
-            {kSplineStartY, ControlKind::Edit, {108, 247, 64, 12}},
-            {kSplineTrimEnd, ControlKind::CheckBox, {14, 263, 120, 10}, AppStringId::TrimmedEndpoint},
-            {kSplineEndX, ControlKind::Edit, {40, 274, 64, 12}},
-            {kSplineEndY, ControlKind::Edit, {108, 274, 64, 12}},
-        });
-    startX_ = CoordinateField(Control<QLineEdit>(kSplineStartX));
-    startY_ = CoordinateField(Control<QLineEdit>(kSplineStartY));
-    endX_ = CoordinateField(Control<QLineEdit>(kSplineEndX));
-    endY_ = CoordinateField(Control<QLineEdit>(kSplineEndY));
+    BuildControls(*this, std::vector<ControlSpec>{
+                             {-1, ControlKind::Label, {14, 116, 44, 8}, AppStringId::SplineTypeLabel},
+                             {kSplineType, ControlKind::ListCombo, {60, 114, 124, 60}},
+                         });
+    ends_ = std::make_unique<DialogBinder<SplineEndValues>>(
+        kEndRows, ::BuildControls(*this, ControlSpecs<SplineEndValues>(kEndRows)));
     Notifications().On(kSplineTrimStart, ControlNotice::Click, [this] { OnTrimBox(); });
     Notifications().On(kSplineTrimEnd, ControlNotice::Click, [this] { OnTrimBox(); });
 
@@ -109,13 +114,15 @@ bool CDialogSplineEdit::ReadOwnControls() {
     const FieldMessageSink sink = MessageSink();
     const bool follow = EndsFollowPoints(Curve());
     if (trimStart_) {
-        if (!startX_.Read(start_.x, sink) || !startY_.Read(start_.y, sink))
+        if (!ReadBoundNumber<SplineEndValues>(*ends_, kEndRows, kStartXRow, start_.x, sink) ||
+            !ReadBoundNumber<SplineEndValues>(*ends_, kEndRows, kStartYRow, start_.y, sink))
             return false;
     } else if (follow) {
         start_ = points.front();
     }
     if (trimEnd_) {
-        if (!endX_.Read(end_.x, sink) || !endY_.Read(end_.y, sink))
+        if (!ReadBoundNumber<SplineEndValues>(*ends_, kEndRows, kEndXRow, end_.x, sink) ||
+            !ReadBoundNumber<SplineEndValues>(*ends_, kEndRows, kEndYRow, end_.y, sink))
             return false;
     } else if (follow) {
         end_ = points.back();
@@ -133,20 +140,17 @@ void CDialogSplineEdit::RefreshOwnControls() {
     trimEnd->setEnabled(open && GeometryFrameEnabled());
     trimStart->setChecked(trimStart_ && open);
     trimEnd->setChecked(trimEnd_ && open);
-    startX_.Show(start_.x);
-    startY_.Show(start_.y);
-    endX_.Show(end_.x);
-    endY_.Show(end_.y);
+    ends_->Show(SplineEndValues{start_.x, start_.y, end_.x, end_.y});
     OnTrimBox();
 }
 
 void CDialogSplineEdit::OnTrimBox() {
     const bool start = Require<QCheckBox>(kSplineTrimStart).isChecked();
     const bool end = Require<QCheckBox>(kSplineTrimEnd).isChecked();
-    startX_.Edit()->setVisible(start);
-    startY_.Edit()->setVisible(start);
-    endX_.Edit()->setVisible(end);
-    endY_.Edit()->setVisible(end);
+    ends_->Widget(kStartXRow)->setVisible(start);
+    ends_->Widget(kStartYRow)->setVisible(start);
+    ends_->Widget(kEndXRow)->setVisible(end);
+    ends_->Widget(kEndYRow)->setVisible(end);
 }
 
 void CDialogSplineEdit::OnOk() {

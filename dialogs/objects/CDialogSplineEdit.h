@@ -25,6 +25,11 @@ enum SplineControl : int {
 int SplineTypeOfEntry(int entry);
 int SplineEntryOfType(int type);
 
+// The trimmed start and end points as their fields bind them.
+struct SplineEndValues {
+    double startX = 0.0, startY = 0.0, endX = 0.0, endY = 0.0;
+};
+
 class CDialogSplineEdit : public CDialogPointListEdit {
 public:
     CDialogSplineEdit(GCNCKernova& model, std::unique_ptr<GSpline> spline);
@@ -56,7 +61,7 @@ private:
     bool endTrimmedAtOpen_ = false;
     bool trimStart_ = false;
     bool trimEnd_ = false;
-    CoordinateField startX_, startY_, endX_, endY_;
+    std::unique_ptr<DialogBinder<SplineEndValues>> ends_;
 };
 
 std::unique_ptr<ObjectEditDialog> MakeSplineDialog(GCNCKernova& model, std::unique_ptr<GObject> object);

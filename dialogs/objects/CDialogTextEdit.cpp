@@ -40,20 +40,28 @@ constexpr std::array kFieldRows = {
     Row{{kTextLineSpacing, ControlKind::Edit, {82, 234, 48, 12}},
         BindNumber(&TextFields::lineSpacingPercent, 0)},
     Row{{-1, ControlKind::GroupBox, {172, 166, 165, 42}, AppStringId::WritingDirection}},
-    Row{{kTextAlongCurve, ControlKind::RadioButton, {178, 178, 70, 10}, AppStringId::AlongCurve}},
-    Row{{kTextAtAngle, ControlKind::RadioButton, {178, 192, 40, 10}, AppStringId::AngleLabel}},
-    Row{{kTextInvers, ControlKind::CheckBox, {252, 178, 30, 10}}},
+    Row{{kTextAlongCurve, ControlKind::RadioButton, {178, 178, 70, 10}, AppStringId::AlongCurve},
+        Bind(&TextFields::direction)},
+    Row{{kTextAtAngle, ControlKind::RadioButton, {178, 192, 40, 10}, AppStringId::AngleLabel},
+        Bind(&TextFields::direction)},
+    Row{{kTextInvers, ControlKind::CheckBox, {252, 178, 30, 10}}, Bind(&TextFields::invers)},
     Row{{kTextAngle, ControlKind::Edit, {222, 190, 40, 12}}, BindNumber(&TextFields::angleDeg, -4)},
     Row{{kTextLetterGroup, ControlKind::GroupBox, {172, 210, 165, 46}, AppStringId::LetterAlignment}},
     Row{{kTextLetterPerpendicular,
          ControlKind::RadioButton,
          {178, 222, 150, 10},
          AppStringId::PerpendicularToWritingDir,
-         kControlGroupStart}},
-    Row{{kTextLetterAtAngle, ControlKind::RadioButton, {178, 238, 40, 10}, AppStringId::AngleLabel}},
+         kControlGroupStart},
+        Bind(&TextFields::letterAlignment)},
+    Row{{kTextLetterAtAngle, ControlKind::RadioButton, {178, 238, 40, 10}, AppStringId::AngleLabel},
+        Bind(&TextFields::letterAlignment)},
     Row{{kTextLetterAngle, ControlKind::Edit, {222, 236, 40, 12}},
         BindNumber(&TextFields::letterAngleDeg, -4)},
-    Row{{kTextMirrored, ControlKind::CheckBox, {7, 262, 80, 10}, AppStringId::TextMirrored}},
+    Row{{kTextMirrored, ControlKind::CheckBox, {7, 262, 80, 10}, AppStringId::TextMirrored},
+        Bind(&TextFields::mirrored)},
+    // The font lists of the two kinds in one place; the kind shown decides which one is visible.
+    Row{{kTextStrokeFonts, ControlKind::EditCombo, {210, 28, 124, 120}}, Bind(&TextFields::strokeFont)},
+    Row{{kTextTrueTypeFonts, ControlKind::EditCombo, {210, 28, 124, 120}}, Bind(&TextFields::trueTypeFont)},
 };
 
 // The push-like buttons with their pictures, in their exclusive groups.
@@ -124,8 +132,6 @@ CDialogTextEdit::CDialogTextEdit(GCNCKernova& model, std::unique_ptr<GObject> te
         groups[static_cast<size_t>(button.group)]->addButton(push, button.value);
     }
     BuildControls(*this, std::vector<ControlSpec>{
-                             {kTextStrokeFonts, ControlKind::EditCombo, {210, 28, 124, 120}},
-                             {kTextTrueTypeFonts, ControlKind::EditCombo, {210, 28, 124, 120}},
                              {kTextAngleUnit, ControlKind::Label, {264, 192, 10, 8}},
                              {kTextLetterAngleUnit, ControlKind::Label, {264, 238, 10, 8}},
                          });
@@ -164,10 +170,6 @@ GText* CDialogTextEdit::TextPart() const {
     return dynamic_cast<GText*>(Object());
 }
 
-QString CDialogTextEdit::ComboText(int id) const {
-    return Require<QComboBox>(id).currentText();
-}
-
 void CDialogTextEdit::InitDialog() {
     CDialogLoopEdit::InitDialog();
     const GText* text = TextPart();
@@ -197,20 +199,17 @@ void CDialogTextEdit::InitDialog() {
     Require<QPushButton>(isStroke ? kTextStrokeKind : kTextTrueTypeKind).setChecked(true);
     OnFontKind();
 
+    // The lists show the text's font in its kind's list (the first entry beginning with its name)
+    // and the default of the other kind.
     const GFont& font = *text->GetFont();
-    ShowFont(font);
     const std::string trueTypeName = isStroke ? GTTTextDefaultFontName() : font.font;
-    trueTypeFonts->setCurrentText(TrueTypeFamilyShown(families, trueTypeName));
+    std::string strokeName =
+        strokeFonts->count() > 0 ? strokeFonts->itemText(0).toStdString() : std::string();
     if (isStroke) {
         const int entry = strokeFonts->findText(QString::fromStdString(font.font), Qt::MatchStartsWith);
-        if (entry >= 0)
-            strokeFonts->setCurrentIndex(entry);
-        else
-            strokeFonts->setCurrentText(QString::fromStdString(font.font));
-    } else if (strokeFonts->count() > 0) {
-        strokeFonts->setCurrentIndex(0);
+        strokeName = entry >= 0 ? strokeFonts->itemText(entry).toStdString() : font.font;
     }
-    shownFontName_ = ComboText(isStroke ? kTextStrokeFonts : kTextTrueTypeFonts);
+    ShowFont(font, strokeName, TrueTypeFamilyShown(families, trueTypeName).toStdString());
 
     auto* field = Control<QPlainTextEdit>(kTextField);
     shownText_ = QString::fromStdString(text->GetText());
@@ -222,13 +221,15 @@ void CDialogTextEdit::InitDialog() {
     Require<QPushButton>(kTextTrueTypeKind).setVisible(gUiLevel != 2);
 }
 
-void CDialogTextEdit::ShowFont(const GFont& font) {
+void CDialogTextEdit::ShowFont(const GFont& font, const std::string& strokeName,
+                               const std::string& trueTypeName) {
     const GText* text = TextPart();
-    shownAlongCurve_ = IsAlongCurveAngle(writingAngle_);
-    shownLetterAtAngle_ = !IsAlongCurveAngle(font.tangle);
+    const bool alongCurve = IsAlongCurveAngle(writingAngle_);
     fields_.Show({font.height, font.scalex * 100.0, font.spacex, font.slant, font.linespace * 100.0,
-                  shownAlongCurve_ ? kAlongCurveFieldDeg : ShownTextAngleDeg(writingAngle_),
-                  ShownTextAngleDeg(font.tangle)});
+                  alongCurve ? kAlongCurveFieldDeg : ShownTextAngleDeg(writingAngle_),
+                  ShownTextAngleDeg(font.tangle), alongCurve ? 0 : 1, invers_,
+                  IsAlongCurveAngle(font.tangle) ? 0 : 1, text != nullptr && text->IsMirrored(), strokeName,
+                  trueTypeName});
     for (const IconButton& button : kIconButtons) {
         const bool checked = (button.group == 1 && button.value == font.alignh) ||
                              (button.group == 3 && button.value == font.alignv) ||
@@ -236,11 +237,6 @@ void CDialogTextEdit::ShowFont(const GFont& font) {
         if (button.group != 0)
             Require<QPushButton>(button.id).setChecked(checked);
     }
-    Require<QRadioButton>(shownAlongCurve_ ? kTextAlongCurve : kTextAtAngle).setChecked(true);
-    Require<QCheckBox>(kTextInvers).setChecked(invers_);
-    Require<QRadioButton>(shownLetterAtAngle_ ? kTextLetterAtAngle : kTextLetterPerpendicular)
-        .setChecked(true);
-    Require<QCheckBox>(kTextMirrored).setChecked(text != nullptr && text->IsMirrored());
     OnWritingDirection();
 }
 
@@ -297,8 +293,8 @@ GFont CDialogTextEdit::ReadFont() const {
         font.linespace = static_cast<float>(read.lineSpacingPercent / 100.0);
     if (read.italicDeg != shown.italicDeg)
         font.slant = TextSlantOf(read.italicDeg);
-    const bool letterAtAngle = Require<QRadioButton>(kTextLetterAtAngle).isChecked();
-    if (letterAtAngle != shownLetterAtAngle_ ||
+    const bool letterAtAngle = read.letterAlignment == 1;
+    if (read.letterAlignment != shown.letterAlignment ||
         (letterAtAngle && read.letterAngleDeg != shown.letterAngleDeg))
         font.tangle = LetterAngleOf(letterAtAngle, read.letterAngleDeg);
     for (const IconButton& button : kIconButtons) {
@@ -310,9 +306,10 @@ GFont CDialogTextEdit::ReadFont() const {
             font.alignv = button.value;
     }
     font.bold = Require<QPushButton>(kTextBold).isChecked();
-    const QString name = ComboText(trueType_ ? kTextTrueTypeFonts : kTextStrokeFonts);
-    if (trueType_ != trueTypeAtOpen_ || name != shownFontName_)
-        font.font = name.toStdString();
+    const std::string& name = trueType_ ? read.trueTypeFont : read.strokeFont;
+    const std::string& shownName = trueTypeAtOpen_ ? shown.trueTypeFont : shown.strokeFont;
+    if (trueType_ != trueTypeAtOpen_ || name != shownName)
+        font.font = name;
     return font;
 }
 
@@ -340,13 +337,14 @@ void CDialogTextEdit::OnOk() {
     const GColour fill = EditedFill();
     const GFont font = ReadFont();
     const TextFields read = fields_.Read();
-    const bool alongCurve = Require<QRadioButton>(kTextAlongCurve).isChecked();
+    const bool alongCurve = read.direction == 0;
     // An untouched direction keeps the stored angle exactly (a text along its curve keeps its mark).
     double angle = text->GetAngle();
-    if (alongCurve != shownAlongCurve_ || (!alongCurve && read.angleDeg != fields_.Shown().angleDeg))
+    if (read.direction != fields_.Shown().direction ||
+        (!alongCurve && read.angleDeg != fields_.Shown().angleDeg))
         angle = WritingAngleOf(alongCurve ? kAlongCurveFieldDeg : read.angleDeg);
-    const bool invers = alongCurve && Require<QCheckBox>(kTextInvers).isChecked();
-    const bool mirrored = Require<QCheckBox>(kTextMirrored).isChecked();
+    const bool invers = alongCurve && read.invers;
+    const bool mirrored = read.mirrored;
     const QString typed = Require<QPlainTextEdit>(kTextField).toPlainText();
     const std::string content = typed != shownText_ ? typed.toStdString() : text->GetText();
     const bool kindChanged = trueType_ != trueTypeAtOpen_;

@@ -53,8 +53,10 @@ enum TextControl : int {
     kTextOk = 1723,
 };
 
-// What the number fields show: height and spacing in millimetres, width and line spacing in
-// percent, the italic, writing and letter angles in degrees.
+// What the fields show: height and spacing in millimetres, width and line spacing in percent,
+// the italic, writing and letter angles in degrees; the writing direction (0 along the curve, 1 at
+// an angle) with the reversed box, the letter alignment (0 perpendicular to the writing
+// direction, 1 at an angle), the mirrored box, and the name in each kind's font list.
 struct TextFields {
     double height = 0.0;
     double widthPercent = 0.0;
@@ -63,6 +65,12 @@ struct TextFields {
     double lineSpacingPercent = 0.0;
     double angleDeg = 0.0;
     double letterAngleDeg = 0.0;
+    int direction = 0;
+    bool invers = false;
+    int letterAlignment = 0;
+    bool mirrored = false;
+    std::string strokeFont;
+    std::string trueTypeFont;
 };
 
 class CDialogTextEdit : public CDialogLoopEdit {
@@ -76,7 +84,9 @@ public:
     // The font record the fields describe over the text's own: a field left as shown keeps its
     // exact value, and the name is the chosen list entry of the kind shown.
     GFont ReadFont() const;
-    void ShowFont(const GFont& font);
+    // Shows the font's values, the text's direction and mirroring, and the names in the two font
+    // lists.
+    void ShowFont(const GFont& font, const std::string& strokeName, const std::string& trueTypeName);
     // The kind buttons show the controls of their kind.
     void OnFontKind();
     void OnWritingDirection();
@@ -92,18 +102,14 @@ protected:
 
 private:
     GText* TextPart() const;
-    QString ComboText(int id) const;
 
     OwnFields<TextFields> fields_;
     bool trueType_ = false;
     bool trueTypeAtOpen_ = false;
     bool invers_ = false;
     double writingAngle_ = 0.0;
-    // What the text field and the active font list showed when the dialog opened.
+    // What the text field showed when the dialog opened.
     QString shownText_;
-    QString shownFontName_;
-    bool shownAlongCurve_ = false;
-    bool shownLetterAtAngle_ = false;
 };
 
 // The family the TrueType list shows for a font name: the first family beginning with the name

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -122,6 +123,31 @@ TEST_F(PrintDialog, ScaleFieldsLeftAsShownKeepTheExactRatio) {
         EXPECT_EQ(confirmed.numerator, c.numerator);
         EXPECT_EQ(confirmed.denominator, c.denominator);
     }
+}
+
+// The page setup opened with "Properties" runs through the program's dialog runner, never as a
+// modal dialog of its own; cancelled, it leaves the paper as it was.
+TEST_F(PrintDialog, ThePageSetupRunsThroughTheDialogRunner) {
+    setup_.printPdf = folder_.filePath("setup.pdf").toStdString();
+    int pageSetups = 0;
+    std::string paperBefore;
+    std::string paperAfter;
+    dialogs_.script = [&](QDialog& dialog) {
+        if (dynamic_cast<QPageSetupDialog*>(&dialog) != nullptr) {
+            ++pageSetups;
+            return static_cast<int>(QDialog::Rejected);
+        }
+        CDialogPrint& print = Print(dialog);
+        paperBefore = print.Choice().paperName;
+        print.Control<QPushButton>(print_ids::kProperties)->click();
+        paperAfter = print.Choice().paperName;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    AppCommands commands(setup_, nullptr);
+    commands.Print(document_);
+    EXPECT_EQ(pageSetups, 1);
+    EXPECT_EQ(dialogs_.runs, 2);
+    EXPECT_EQ(paperAfter, paperBefore);
 }
 
 TEST_F(PrintDialog, WithoutPrinterOrPdfTargetNothingIsPrintedAndAMessageSaysSo) {

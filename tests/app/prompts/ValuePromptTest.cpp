@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/DimensionField.h"
+#include "app/NumberFormat.h"
 #include "app/document/CDialogGetValue.h"
 #include "platform/ScriptedServices.h"
 #include "tests/support/UiLanguageScope.h"
@@ -226,6 +227,36 @@ TEST(ValuePrompt, AFixedFieldThatHoldsNoNumberIsRefusedWithAMessage) {
         EXPECT_FALSE(run.confirmed);
         EXPECT_DOUBLE_EQ(run.values.value[0], 8.0);
         EXPECT_DOUBLE_EQ(run.values.value[1], 5.0);
+    }
+}
+
+// A field whose record holds no value shows "- ? -"; fixed and left so, it is refused as every
+// text that is no number, and shows the marker again.
+TEST(ValuePrompt, AFixedFieldWithoutAValueMustBeTypedInto) {
+    const UiLanguageScope english(1);
+    for (const int lock : {1, 2}) {
+        SCOPED_TRACE(lock);
+        ScriptedMessageService messages;
+        int firstPress = -1;
+        std::string shown;
+        std::string textAfterRefusal;
+        const PromptRun run = RunPrompt(
+            ToolValues::Make({{lock, "Length", -1, kNoValue}}),
+            [&](CDialogGetValue& dialog) {
+                shown = Edit(dialog, 0)->text().toStdString();
+                firstPress = PressOk(dialog);
+                textAfterRefusal = Edit(dialog, 0)->text().toStdString();
+                Type(Edit(dialog, 0), "4");
+                return PressOk(dialog);
+            },
+            messages);
+        EXPECT_EQ(shown, "- ? -");
+        EXPECT_EQ(firstPress, 0) << "the dialog must stay open";
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].id, kMessageFieldNotANumber);
+        EXPECT_EQ(textAfterRefusal, "- ? -");
+        EXPECT_TRUE(run.confirmed);
+        EXPECT_EQ(run.values.value[0], 4.0);
     }
 }
 

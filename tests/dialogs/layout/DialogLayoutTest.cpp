@@ -312,7 +312,7 @@ TEST_F(DialogLayout, ProgramDialogs) {
             GGDIDevice screen(nullptr);
             document.AttachDevice(&screen);
             CDialogPrint print(document, screen, PrintChoice{}, true,
-                               PrinterChoices{{"Office Laser", "Plotter"}, "Plotter", true});
+                               PrinterChoices{{"Office Laser", "Plotter"}, "Plotter", true}, runner_);
             ExpectLaidOut(print, framed ? "print of a drawing" : "print of the workplane");
         }
         const ToolValues values =

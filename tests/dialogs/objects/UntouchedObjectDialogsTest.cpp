@@ -488,6 +488,24 @@ TEST(UntouchedObjectDialogs, AnUntouchedOkWritesNothingAndKeepsEveryValueExactly
              lead->radIn = 0.0;
              return lead;
          }},
+        {"a beam lead beyond the fields' ranges",
+         [] {
+             auto lead = BeamLeadOf(false);
+             lead->angIn = 3.0; // beyond the right angle a typed angle is held to
+             lead->angOut = -3.0;
+             lead->lenIn = -2 - kOdd; // a length the field shows as "- ? -"
+             lead->radOut = -kTiny;
+             lead->lenOut = CNCUndefined;
+             return lead;
+         }},
+        {"a beam tab of a negative width",
+         [] {
+             auto tab = std::make_unique<GCNCBeamTab>(P(kOdd, 0), GeoVec3{0, 1, 0}, "tab");
+             tab->width = -kOdd;
+             tab->overhang = kFar;
+             tab->radius = -kFar;
+             return tab;
+         }},
         {"an odd beam tab",
          [] {
              auto tab = std::make_unique<GCNCBeamTab>(P(kOdd, kFar), GeoVec3{kOdd, 1, 0}, "tab");
@@ -580,9 +598,18 @@ void RoughOddly(CNCMachiningParams& params, int32_t pathType) {
     params.tol = kTiny + 0.01;
 }
 
+// The numbers of a milling, drilling or carving set that no field shows exactly, as held.
+std::vector<double> OddMachiningValues(const GObject& object) {
+    const auto& params = dynamic_cast<const GCNCMill&>(object).params;
+    return {params.roughTool.rev, params.roughTool.feedxy, params.roughTool.feedz, params.rough.depth,
+            params.rough.stepz,   params.rough.stepxy,     params.mstart,          params.tol};
+}
+
 struct MachiningCase {
     const char* what;
     std::unique_ptr<GObject> (*make)();
+    // The set's numbers that no field shows exactly; the record rounds some of them.
+    std::vector<double> (*exact)(const GObject&);
 };
 
 const MachiningCase kMachiningCases[] = {
@@ -591,7 +618,8 @@ const MachiningCase kMachiningCases[] = {
          auto set = std::make_unique<GCNCMill>();
          RoughOddly(set->params, CNCPathOutside);
          return std::unique_ptr<GObject>(std::move(set));
-     }},
+     },
+     OddMachiningValues},
     {"drilling",
      [] {
          auto set = std::make_unique<GCNCBore>("holes");
@@ -599,6 +627,12 @@ const MachiningCase kMachiningCases[] = {
          set->bore.dc = 8.0 + kOdd;
          set->bore.t3 = 6.0 + kOdd;
          return std::unique_ptr<GObject>(std::move(set));
+     },
+     [](const GObject& object) {
+         std::vector<double> values = OddMachiningValues(object);
+         const auto& bore = dynamic_cast<const GCNCBore&>(object).bore;
+         values.insert(values.end(), {bore.dc, bore.t3});
+         return values;
      }},
     {"carving",
      [] {
@@ -616,7 +650,8 @@ const MachiningCase kMachiningCases[] = {
          params.finishTool.tip = 0.0;
          params.finish = params.rough;
          return std::unique_ptr<GObject>(std::move(set));
-     }},
+     },
+     OddMachiningValues},
     {"beam cutting",
      [] {
          auto beam = std::make_unique<GCNCBeam>("beam");
@@ -628,6 +663,10 @@ const MachiningCase kMachiningCases[] = {
          beam->step_z = kOdd;
          beam->num = 1;
          return std::unique_ptr<GObject>(std::move(beam));
+     },
+     [](const GObject& object) {
+         const auto& beam = dynamic_cast<const GCNCBeam&>(object);
+         return std::vector<double>{beam.diameter, beam.feedxy, beam.retractZ, beam.depth, beam.step_z};
      }},
     {"drag knife",
      [] {
@@ -638,6 +677,10 @@ const MachiningCase kMachiningCases[] = {
          drag->swivel = kOdd;
          drag->num = 1;
          return std::unique_ptr<GObject>(std::move(drag));
+     },
+     [](const GObject& object) {
+         const auto& drag = dynamic_cast<const GCNCDrag&>(object);
+         return std::vector<double>{drag.trail, drag.retractZ, drag.cut, drag.swivel};
      }},
 };
 
@@ -673,5 +716,8 @@ TEST(UntouchedObjectDialogs, AnUntouchedMachiningOperationKeepsDocumentAndTechno
         EXPECT_EQ(TechnologyText(gToolTable), tools);
         EXPECT_EQ(ConfigText(gCNCConfig), config);
         EXPECT_EQ(MachinesText(), machines);
+        const GObject* set = session.document.FindObjectById(id);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(c.exact(*set), c.exact(*c.make()));
     }
 }
