@@ -24,6 +24,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/view/CDialogPrint.h"
 #include "app/view/CQuillmarView.h"
+#include "kernel/GeoAssert.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "platform/ClipboardService.h"
@@ -325,9 +326,14 @@ AppCommands::~AppCommands() {
 }
 
 int AppCommands::RunDialog(QDialog& dialog) {
-    if (setup_.dialogs != nullptr)
-        return setup_.dialogs->Run(dialog);
-    return dialog.exec();
+    return Runner().Run(dialog);
+}
+
+DialogRunner& AppCommands::Runner() const {
+    // A missing runner is a wiring fault of the caller: a real modal dialog in its place would
+    // hang a test or open behind the program's back.
+    GEO_ASSERT(setup_.dialogs != nullptr, "the program's commands open dialogs only through a runner");
+    return *setup_.dialogs;
 }
 
 void AppCommands::OpenInstallFile(std::string_view fileName, AppStringId missing) {
@@ -408,10 +414,8 @@ void AppCommands::Print(QuillmarDoc& document) {
     PrintJob job;
     {
         // The page setup opened from the dialog runs as the dialog itself does.
-        QtDialogRunner ownRunner;
-        DialogRunner& runner = setup_.dialogs != nullptr ? *setup_.dialogs : ownRunner;
-        CDialogPrint dialog(document, view->Device(), view->printChoice, PrintCamSymbols(), printers, runner,
-                            window_);
+        CDialogPrint dialog(document, view->Device(), view->printChoice, PrintCamSymbols(), printers,
+                            Runner(), window_);
         // Cancel changes nothing of the drawing: the dialog worked on copies.
         if (RunDialog(dialog) != QDialog::Accepted)
             return;

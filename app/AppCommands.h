@@ -141,6 +141,8 @@ private:
     void OpenDownloadPage();
     void FinishUpdateCheck(std::optional<std::string> answer, bool fromMenu);
     int RunDialog(QDialog& dialog);
+    // The runner the program's dialogs run on; stops when the set-up gave none.
+    DialogRunner& Runner() const;
 
     AppCommandsSetup setup_;
     QPointer<QWidget> window_;
