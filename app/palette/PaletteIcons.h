@@ -12,7 +12,8 @@
 void SetPalettePictureFolder(const std::string& folder);
 const std::string& PalettePictureFolder();
 
-// The file name of the command's picture ("line.svg"), empty for a command without one.
+// The file name of the command's picture ("line.svg"; a tool's from its row in the tools' command
+// list), empty for a command without one.
 std::string_view PalettePictureName(int commandId);
 
 // The full path of the command's picture file, empty when the command has none or no folder is
