@@ -15,7 +15,7 @@
 #include "app/WidgetFields.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/palette/OwnControls.h"
-#include "tools/ToolCommands.h"
+#include "tools/ToolIds.h"
 
 class CNCMaterialList;
 class GObject;
