@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "app/document/ObjectDialogIds.h"
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCarve.h"
@@ -87,57 +88,81 @@ struct Row {
 };
 
 constexpr Row kOperatorRows[] = {
-    {Is<GOpBoole>, 656},    {Is<GOpThick>, 1570},       {Is<GOpWall>, 1571},        {Is<GOpFillet>, 1574},
-    {Is<GOpScale>, 664},    {Is<GOpMirror>, 1579},      {Is<GOpExtract>, 1580},     {Is<GOpLinPatt>, 1572},
-    {Is<GOpRotPatt>, 1573}, {Is<GOpCircuitPath>, 1607}, {Is<GOpCircuitBore>, 1608}, {Is<GOpCircuit>, 1569},
+    {Is<GOpBoole>, kBooleDialogId},
+    {Is<GOpThick>, kThickDialogId},
+    {Is<GOpWall>, kWallDialogId},
+    {Is<GOpFillet>, kFilletDialogId},
+    {Is<GOpScale>, kScalingDialogId},
+    {Is<GOpMirror>, kMirrorDialogId},
+    {Is<GOpExtract>, kExtractDialogId},
+    {Is<GOpLinPatt>, kLinPattDialogId},
+    {Is<GOpRotPatt>, kRotPattDialogId},
+    {Is<GOpCircuitPath>, kCircuitPathDialogId},
+    {Is<GOpCircuitBore>, kCircuitBoreDialogId},
+    {Is<GOpCircuit>, kCircuitDialogId},
 };
 
 constexpr Row kFormRows[] = {
-    {Is<GCirCap>, 1577},     {Is<GSector>, 1576},   {Is<GRect>, 1548},   {Is<GTrapez>, 1575},
-    {Is<GPolygon>, 1550},    {Is<GPolylob>, 1597},  {Is<GOblong>, 1549}, {Is<GHoleLine>, 1560},
-    {Is<GHoleCircle>, 1561}, {Is<GSpokes>, 1582},   {Is<GSpur>, 644},    {Is<GRing>, 1546},
-    {Is<GRack>, 1547},       {Is<GSprocket>, 1581}, {Is<GPulley>, 1615}, {Is<GAirfoil>, 1586},
-    {Is<GClone>, 1617},
+    {Is<GCirCap>, kCirCapDialogId},
+    {Is<GSector>, kSectorDialogId},
+    {Is<GRect>, kRectDialogId},
+    {Is<GTrapez>, kTrapezDialogId},
+    {Is<GPolygon>, kPolygonDialogId},
+    {Is<GPolylob>, kPolylobDialogId},
+    {Is<GOblong>, kOblongDialogId},
+    {Is<GHoleLine>, kHoleLineDialogId},
+    {Is<GHoleCircle>, kHoleCircleDialogId},
+    {Is<GSpokes>, kSpokesDialogId},
+    {Is<GSpur>, kSpurDialogId},
+    {Is<GRing>, kRingDialogId},
+    {Is<GRack>, kRackDialogId},
+    {Is<GSprocket>, kSprocketDialogId},
+    {Is<GPulley>, kPulleyDialogId},
+    {Is<GAirfoil>, kAirfoilDialogId},
+    {Is<GClone>, kCloneDialogId},
 };
 
 // A centre line opens the line dialog.
 constexpr Row kSegmentRows[] = {
-    {Is<GLine>, 317},      {Is<GArc>, 318},    {Is<GEllipse>, 323},  {Is<GBezier>, 393}, {Is<GSpline>, 324},
-    {Is<GPolyline>, 1541}, {Is<GCenter>, 317}, {Is<GStraight>, 320}, {Is<GCircle>, 321},
+    {Is<GLine>, kLineDialogId},          {Is<GArc>, kArcDialogId},
+    {Is<GEllipse>, kEllipseDialogId},    {Is<GBezier>, kBezierDialogId},
+    {Is<GSpline>, kSplineDialogId},      {Is<GPolyline>, kPolylineDialogId},
+    {Is<GCenter>, kLineDialogId},        {Is<GStraight>, kGuideLineDialogId},
+    {Is<GCircle>, kGuideCircleDialogId},
 };
 
 // Every object that holds a text part (TrueType and vector texts) opens the text dialog.
 constexpr Row kRows[] = {
-    {Is<GCNCCarve>, 1611, RowKind::Machining},
-    {Is<GCNCBeam>, 1588, RowKind::Machining},
-    {Is<GCNCDrag>, 1583, RowKind::Machining},
-    {Is<GCNCBore>, 1604, RowKind::Machining},
-    {Is<GCNCMill>, 1603, RowKind::Machining},
-    {Is<GCNCBlank>, 1596},
-    {Is<GCNCOrigin>, 1559},
-    {Is<GCNCBeamLead>, 1592},
-    {Is<GCNCBegin>, 1585},
-    {Is<GCNCLead>, 1591},
-    {Is<GCNCBeamTab>, 1590},
-    {Is<GCNCBeamMTab>, 1599},
-    {Is<GCNCMillTab>, 668},
-    {Is<GCNCMillMTab>, 1598},
-    {Is<GDimen>, 398},
-    {Is<GDimNote>, 401},
-    {Is<GRoughness>, 400},
-    {Is<GEdgeSym>, 404},
-    {Is<GTolTarget>, 403},
-    {Is<GFormTol>, 402},
-    {Is<GHatch>, 405},
-    {Is<GFrame>, 399},
-    {Is<GText>, 1543},
+    {Is<GCNCCarve>, kCarveDialogId, RowKind::Machining},
+    {Is<GCNCBeam>, kBeamDialogId, RowKind::Machining},
+    {Is<GCNCDrag>, kDragDialogId, RowKind::Machining},
+    {Is<GCNCBore>, kDrillDialogId, RowKind::Machining},
+    {Is<GCNCMill>, kMillDialogId, RowKind::Machining},
+    {Is<GCNCBlank>, kBlankDialogId},
+    {Is<GCNCOrigin>, kOriginDialogId},
+    {Is<GCNCBeamLead>, kBeamLeadDialogId},
+    {Is<GCNCBegin>, kBeginDialogId},
+    {Is<GCNCLead>, kLeadDialogId},
+    {Is<GCNCBeamTab>, kBeamTabDialogId},
+    {Is<GCNCBeamMTab>, kBeamTabGroupDialogId},
+    {Is<GCNCMillTab>, kMillTabDialogId},
+    {Is<GCNCMillMTab>, kMillTabGroupDialogId},
+    {Is<GDimen>, kDimensionDialogId},
+    {Is<GDimNote>, kNoteDialogId},
+    {Is<GRoughness>, kRoughnessDialogId},
+    {Is<GEdgeSym>, kEdgeSymbolDialogId},
+    {Is<GTolTarget>, kDatumDialogId},
+    {Is<GFormTol>, kFormToleranceDialogId},
+    {Is<GHatch>, kHatchDialogId},
+    {Is<GFrame>, kFrameDialogId},
+    {Is<GText>, kTextDialogId},
     {Is<GOperator>, 0, RowKind::Operators},
     {Is<GFormObj>, 0, RowKind::Forms},
-    {Is<GLoop>, 1540},
-    {Is<GPoint>, 319},
+    {Is<GLoop>, kAreaDialogId},
+    {Is<GPoint>, kPointDialogId},
     {Is<GSegment>, 0, RowKind::Segments},
-    {Is<GImage>, 559},
-    {Is<GGroup>, 322, RowKind::Group},
+    {Is<GImage>, kImageDialogId},
+    {Is<GGroup>, kGroupDialogId, RowKind::Group},
 };
 
 const Row* FirstMatch(std::span<const Row> rows, const GObject& object) {
@@ -172,4 +197,16 @@ ObjectDialogRow ObjectDialogRowOf(const GObject& object) {
     if (row == nullptr)
         return {};
     return {row->templateId, row->kind == RowKind::Machining, row->kind == RowKind::Group};
+}
+
+std::vector<int> ObjectDialogTemplateIds() {
+    std::vector<int> ids;
+    for (std::span<const Row> rows : {std::span<const Row>(kRows), std::span<const Row>(kOperatorRows),
+                                      std::span<const Row>(kFormRows), std::span<const Row>(kSegmentRows)}) {
+        for (const Row& row : rows) {
+            if (row.templateId != 0)
+                ids.push_back(row.templateId);
+        }
+    }
+    return ids;
 }

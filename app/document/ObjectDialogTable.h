@@ -5,11 +5,13 @@
 // none of its rows opens no dialog.
 #pragma once
 
+#include <vector>
+
 class GObject;
 
 struct ObjectDialogRow {
-    // The template id of the dialog (318 the arc dialog, 1540 the area dialog, ...); 0 when the
-    // object's class has no dialog.
+    // The template id of the dialog (kArcDialogId, kAreaDialogId, ... of ObjectDialogIds.h); 0
+    // when the object's class has no dialog.
     int templateId = 0;
     // One of the machining operation rows (carving, beam, drag knife, drilling, milling): a
     // change there makes every operation of the model recompute.
@@ -20,3 +22,6 @@ struct ObjectDialogRow {
 
 // The row the object's class takes.
 ObjectDialogRow ObjectDialogRowOf(const GObject& object);
+// Every template id the rows name, those of the sub-tables included, in the rows' order (an id
+// that several rows name comes as often). The program registers a factory for each.
+std::vector<int> ObjectDialogTemplateIds();

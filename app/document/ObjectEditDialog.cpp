@@ -19,6 +19,15 @@ const ObjectDialogFactory* ObjectDialogRegistry::Find(int templateId) const {
     return nullptr;
 }
 
+std::vector<int> ObjectDialogRegistry::Ids() const {
+    std::vector<int> ids;
+    for (const auto& [id, factory] : factories_) {
+        if (factory)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 ObjectDialogRegistry& ObjectDialogRegistry::Program() {
     static ObjectDialogRegistry registry;
     return registry;

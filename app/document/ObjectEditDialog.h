@@ -55,15 +55,17 @@ public:
 using ObjectDialogFactory =
     std::function<std::unique_ptr<ObjectEditDialog>(GCNCKernova& model, std::unique_ptr<GObject> object)>;
 
-// The dialogs of the dispatcher's rows, by the row's template id (318 the arc dialog, 1540 the
-// area dialog, ...). The program registers every dialog library's factories once at start-up; a
-// row whose id has no factory opens no dialog and answers 0.
+// The dialogs of the dispatcher's rows, by the row's template id (ObjectDialogIds.h). The program
+// registers every dialog library's factories once at start-up; a row whose id has no factory opens
+// no dialog and answers 0.
 class ObjectDialogRegistry {
 public:
     // A second registration of the same id replaces the first.
     void Register(int templateId, ObjectDialogFactory factory);
     // Null when the id has no factory.
     const ObjectDialogFactory* Find(int templateId) const;
+    // The ids that have a factory (as Find sees them), in the order of their first registration.
+    std::vector<int> Ids() const;
 
     // The program's registry, filled at start-up.
     static ObjectDialogRegistry& Program();

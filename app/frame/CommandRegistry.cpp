@@ -54,15 +54,12 @@ void StartTool(const CommandCall& call) {
     StartToolCommand(*call.document, static_cast<int>(call.id));
 }
 
-// The tools that start under the wait cursor: the outline around a point (1112) and the hatch
-// (1177), whose clicks trace closed outlines through the drawing.
-constexpr std::array kWaitingTools = {1112, 1177};
-
 CommandRow ToolRow(const ToolCommand& tool) {
-    const C id = static_cast<C>(tool.number);
-    CommandRow row{id,          CommandArea::Tool,    {},   {},       {}, {}, tool.number,
-                   tool.number, CommandOffer::Always, true, StartTool};
-    row.wait = std::find(kWaitingTools.begin(), kWaitingTools.end(), tool.number) != kWaitingTools.end();
+    const int number = tool.Number();
+    const C id = static_cast<C>(number);
+    CommandRow row{id,     CommandArea::Tool,    {},   {},       {}, {}, number,
+                   number, CommandOffer::Always, true, StartTool};
+    row.wait = tool.wait;
     for (const ToolMenuText& text : kToolMenuTexts) {
         if (text.id == id) {
             row.english = text.english;

@@ -30,7 +30,12 @@ namespace {
 constexpr int kLiteLevel = 2;
 constexpr int kButtonEdge = 18;
 
+using C = CommandId;
+using T = ToolId;
+
 struct PaneRect {
+    PaneRect(PaletteButton button, const QRect& place) : id(button.id), units(place) {}
+
     int id;
     QRect units;
 };
@@ -63,13 +68,13 @@ struct PaneLayout {
 
 namespace {
 
-std::vector<PaletteSlot> ToolColumns(const std::vector<std::pair<int, std::vector<int>>>& columns,
+std::vector<PaletteSlot> ToolColumns(const std::vector<std::pair<int, std::vector<PaletteButton>>>& columns,
                                      const std::vector<int>& rows) {
     std::vector<PaletteSlot> slots;
-    for (const auto& [x, ids] : columns) {
-        for (std::size_t row = 0; row < ids.size() && row < rows.size(); ++row) {
-            if (ids[row] != 0)
-                slots.push_back({ids[row], x, rows[row]});
+    for (const auto& [x, buttons] : columns) {
+        for (std::size_t row = 0; row < buttons.size() && row < rows.size(); ++row) {
+            if (buttons[row].id != 0)
+                slots.push_back({buttons[row], x, rows[row]});
         }
     }
     return slots;
@@ -78,17 +83,18 @@ std::vector<PaletteSlot> ToolColumns(const std::vector<std::pair<int, std::vecto
 PaneLayout ProLayout() {
     PaneLayout layout;
     layout.size = {1026, 78};
-    const std::vector<std::pair<int, int>> files = {{57600, 3},   {57601, 19}, {57603, 35},  {57604, 51},
-                                                    {32600, 67},  {57635, 88}, {57634, 104}, {57637, 120},
-                                                    {57607, 141}, {57664, 157}};
+    const std::vector<std::pair<PaletteButton, int>> files = {
+        {C::FileNew, 3},  {C::FileOpen, 19},  {C::FileSave, 35},   {C::FileSaveAs, 51}, {C::FileSaveAll, 67},
+        {C::EditCut, 88}, {C::EditCopy, 104}, {C::EditPaste, 120}, {C::FilePrint, 141}, {C::About, 157}};
     for (const auto& [id, x] : files)
         layout.fileButtons.push_back({id, QRect(x, 1, 15, 13)});
     const std::vector<int> rows = {20, 38, 56};
-    layout.viewButtons = ToolColumns({{3, {1010, 1015}}, {21, {1011, 1016}}, {39, {0, 0}}}, rows);
-    layout.viewButtons.push_back({1012, 39, 20});
-    layout.tools.push_back({1017, 39, 38});
-    layout.gridLines = {1008, 57, 20};
-    layout.gridDots = {1009, 57, 38};
+    layout.viewButtons =
+        ToolColumns({{3, {C::ViewXY, C::ViewAll}}, {21, {C::ViewYZ, C::ViewNormal}}, {39, {{}, {}}}}, rows);
+    layout.viewButtons.push_back({C::ViewZX, 39, 20});
+    layout.tools.push_back({C::ViewPivot, 39, 38});
+    layout.gridLines = {C::GridLines, 57, 20};
+    layout.gridDots = {C::GridDots, 57, 38};
     layout.snapCheck = QRect(82, 22, 33, 10);
     layout.snapEdit = QRect(82, 36, 33, 12);
     layout.undo = QRect(3, 61, 54, 12);
@@ -102,13 +108,27 @@ PaneLayout ProLayout() {
     layout.layerButton = QRect(378, 1, 39, 13);
     layout.layerList = QRect(418, 1, 86, 12);
     const std::vector<PaletteSlot> tools =
-        ToolColumns({{122, {1030, 1031, 1053}}, {140, {1060, 1050, 1052}}, {158, {1040, 1041, 1042}},
-                     {182, {1136, 1137, 1138}}, {208, {1063, 1064, 1065}}, {226, {1067, 1068, 1070}},
-                     {251, {1073, 1069, 1074}}, {269, {1077, 1078, 1079}}, {287, {1080, 1081, 1082}},
-                     {305, {1083, 1084, 1085}}, {323, {1087, 1088, 1089}}, {341, {1086, 1090, 1093}},
-                     {359, {1091, 1092, 1094}}, {384, {1110, 1119, 1120}}, {409, {1100, 1101, 1965}},
-                     {427, {1106, 1102, 1964}}, {445, {1103, 1104, 1105}}, {463, {1107, 1109, 1108}},
-                     {489, {1129, 1128, 1130}}, {507, {1126, 1127, 1131}}, {525, {1132}}},
+        ToolColumns({{122, {C::Pointer, C::SelectPath, C::Regenerate}},
+                     {140, {T::Delete, C::NewPlane, C::Mode3D}},
+                     {158, {C::Folder, C::RigidGroup, C::Ungroup}},
+                     {182, {T::Gauge, T::Ruler, T::AreaProperties}},
+                     {208, {T::Point, T::Midpoint, T::ContourPoints}},
+                     {226, {T::AuxLine, T::AuxCircle, T::AuxParallel}},
+                     {251, {T::Line, T::CentreLine, T::Polyline}},
+                     {269, {T::Rectangle, T::RectangleBase, T::Polygon}},
+                     {287, {T::Circle, T::CircleDiameter, T::CircleThreeObjects}},
+                     {305, {T::Arc, T::ArcThreeObjects, T::TangentArc}},
+                     {323, {T::Oblong, T::OblongTwoRadii, T::Groove}},
+                     {341, {T::Ellipse, T::TangentialConnection, T::OffsetCurve}},
+                     {359, {T::Bezier, T::InterpolatingSpline, T::ApproximatingSpline}},
+                     {384, {T::Text, C::InsertPicture, C::AlignPicture}},
+                     {409, {T::Trim, T::TrimCorner, T::LineConversion}},
+                     {427, {T::Split, T::DeleteSection, T::ArcConversion}},
+                     {445, {T::Fillet, T::Chamfer, T::ReliefCorner}},
+                     {463, {T::Heal, T::MergeDoubles, T::Invert}},
+                     {489, {T::Scale, T::Rotate, T::Mirror}},
+                     {507, {T::LinearPattern, T::RotaryPattern, T::MirrorCopy}},
+                     {525, {C::Align}}},
                     rows);
     layout.tools.insert(layout.tools.end(), tools.begin(), tools.end());
     for (int x : {120, 180, 206, 249, 382, 407, 487, 549, 836})
@@ -123,15 +143,17 @@ PaneLayout ProLayout() {
 PaneLayout PlainLayout() {
     PaneLayout layout;
     layout.size = {976, 76};
-    const std::vector<std::pair<int, int>> files = {{57600, 3},  {57601, 18}, {57603, 33}, {57604, 48},
-                                                    {32600, 63}, {57635, 81}, {57634, 96}, {57637, 111}};
+    const std::vector<std::pair<PaletteButton, int>> files = {
+        {C::FileNew, 3},      {C::FileOpen, 18}, {C::FileSave, 33}, {C::FileSaveAs, 48},
+        {C::FileSaveAll, 63}, {C::EditCut, 81},  {C::EditCopy, 96}, {C::EditPaste, 111}};
     for (const auto& [id, x] : files)
         layout.fileButtons.push_back({id, QRect(x, 2, 15, 13)});
     const std::vector<int> rows = {21, 39};
-    layout.viewButtons = ToolColumns({{3, {1010, 1015}}, {21, {1011, 1016}}, {39, {1012}}}, rows);
-    layout.tools.push_back({1017, 39, 39});
-    layout.gridLines = {1008, 69, 21};
-    layout.gridDots = {1009, 69, 39};
+    layout.viewButtons = ToolColumns(
+        {{3, {C::ViewXY, C::ViewAll}}, {21, {C::ViewYZ, C::ViewNormal}}, {39, {C::ViewZX}}}, rows);
+    layout.tools.push_back({C::ViewPivot, 39, 39});
+    layout.gridLines = {C::GridLines, 69, 21};
+    layout.gridDots = {C::GridDots, 69, 39};
     layout.snapCheck = QRect(89, 23, 33, 10);
     layout.snapEdit = QRect(89, 39, 33, 12);
     layout.undo = QRect(3, 60, 54, 12);
@@ -146,13 +168,13 @@ PaneLayout PlainLayout() {
     layout.width = QRect(167, 30, 44, 12);
     layout.colour = QRect(166, 44, 46, 15);
     layout.colourMode = QRect(167, 59, 44, 12);
-    const std::vector<PaletteSlot> tools = ToolColumns({{220, {1030, 1031, 1053}},
-                                                        {238, {1060, 1050, 1052}},
-                                                        {256, {1040, 1041, 1042}},
-                                                        {281, {1136, 1137, 1138}},
-                                                        {305, {1063, 1064, 1065}},
-                                                        {323, {1067, 1068}},
-                                                        {341, {1069, 1070}}},
+    const std::vector<PaletteSlot> tools = ToolColumns({{220, {C::Pointer, C::SelectPath, C::Regenerate}},
+                                                        {238, {T::Delete, C::NewPlane, C::Mode3D}},
+                                                        {256, {C::Folder, C::RigidGroup, C::Ungroup}},
+                                                        {281, {T::Gauge, T::Ruler, T::AreaProperties}},
+                                                        {305, {T::Point, T::Midpoint, T::ContourPoints}},
+                                                        {323, {T::AuxLine, T::AuxCircle}},
+                                                        {341, {T::CentreLine, T::AuxParallel}}},
                                                        {18, 36, 54});
     layout.tools.insert(layout.tools.end(), tools.begin(), tools.end());
     layout.rules = {QRect(5, 18, 115, 1), QRect(5, 58, 115, 1), QRect(129, 5, 1, 68), QRect(217, 5, 1, 68),
@@ -220,9 +242,10 @@ protected:
 CDialogAlign::CDialogAlign(QWidget* parent, const PaletteServices& services) : QWidget(parent, Qt::Popup) {
     setObjectName(ControlDialog::ControlName(741));
     setFixedSize(DialogUnitsToPixels(font(), QRect(0, 0, 56, 36)).size());
-    const PaneRect buttons[] = {{2503, QRect(1, 0, 17, 18)},   {2405, QRect(19, 0, 17, 18)},
-                                {2507, QRect(37, 0, 17, 18)},  {2501, QRect(1, 18, 17, 18)},
-                                {2505, QRect(19, 18, 17, 18)}, {2511, QRect(37, 18, 17, 18)}};
+    const PaneRect buttons[] = {
+        {C::AlignLeft, QRect(1, 0, 17, 18)},     {C::AlignCentre, QRect(19, 0, 17, 18)},
+        {C::AlignRight, QRect(37, 0, 17, 18)},   {C::AlignTop, QRect(1, 18, 17, 18)},
+        {C::AlignMiddle, QRect(19, 18, 17, 18)}, {C::AlignBottom, QRect(37, 18, 17, 18)}};
     for (const PaneRect& place : buttons) {
         auto* button = new CIconButton(this);
         button->setObjectName(ControlDialog::ControlName(place.id));
@@ -286,10 +309,12 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         connect(button, &QPushButton::clicked, this, send(slot.id));
         toolButtons_[slot.id] = button;
         // Planes in 3D are not offered by the palette.
-        if (slot.id == 1050 || slot.id == 1052)
+        if (slot.id == static_cast<int>(C::NewPlane) || slot.id == static_cast<int>(C::Mode3D))
             button->hide();
-        if (slot.id == 1136 || slot.id == 1137 || slot.id == 1138)
-            hideAtLite_[slot.id] = button;
+        for (const ToolId measuring : {T::Gauge, T::Ruler, T::AreaProperties}) {
+            if (slot.id == static_cast<int>(measuring))
+                hideAtLite_[slot.id] = button;
+        }
     }
     // Grid, snap, undo and redo.
     const auto gridButton = [&](const PaletteSlot& slot) {

@@ -32,13 +32,22 @@ namespace {
 constexpr int kButtonEdge = 18;
 constexpr int kLiteLevel = 2;
 
-// Rows at y 0, 18, 36 (Design) or 1, 19, 37 (the other pages); a 0 leaves the place empty.
-std::vector<PaletteSlot> Columns(const std::vector<std::pair<int, std::array<int, 3>>>& columns, int top) {
+using C = CommandId;
+using T = ToolId;
+
+// An empty place in a column.
+constexpr PaletteButton kEmpty;
+
+// Rows at y 0, 18, 36 (Design) or 1, 19, 37 (the other pages); an empty button leaves the place
+// empty.
+std::vector<PaletteSlot> Columns(const std::vector<std::pair<int, std::array<PaletteButton, 3>>>& columns,
+                                 int top) {
     std::vector<PaletteSlot> slots;
-    for (const auto& [x, ids] : columns) {
+    for (const auto& [x, buttons] : columns) {
         for (int row = 0; row < 3; ++row) {
-            if (ids[static_cast<std::size_t>(row)] != 0)
-                slots.push_back({ids[static_cast<std::size_t>(row)], x, top + row * kButtonEdge});
+            const PaletteButton button = buttons[static_cast<std::size_t>(row)];
+            if (button.id != 0)
+                slots.push_back({button, x, top + row * kButtonEdge});
         }
     }
     return slots;
@@ -130,23 +139,23 @@ void CPageSketcher::paintEvent(QPaintEvent*) {
 
 CPageDesign2::CPageDesign2(QWidget* parent, const PaletteServices& services)
     : CPageSketcher(parent, services) {
-    AddToolButtons(Columns({{3, {1073, 1074, 0}},
-                            {21, {1077, 1078, 1079}},
-                            {48, {1080, 1081, 1082}},
-                            {66, {1083, 1084, 1085}},
-                            {93, {1087, 1088, 1089}},
-                            {111, {0, 0, 1093}},
-                            {137, {1086, 1092, 1094}},
-                            {155, {0, 1090, 1091}},
-                            {181, {1110, 1119, 1120}},
-                            {207, {1100, 1101, 0}},
-                            {225, {1106, 1102, 0}},
-                            {243, {1103, 1104, 1105}},
-                            {269, {1107, 1109, 1108}},
-                            {295, {0, 1965, 1964}},
-                            {322, {1129, 1128, 1130}},
-                            {340, {1126, 1127, 1131}},
-                            {358, {1132, 0, 0}}},
+    AddToolButtons(Columns({{3, {T::Line, T::Polyline, kEmpty}},
+                            {21, {T::Rectangle, T::RectangleBase, T::Polygon}},
+                            {48, {T::Circle, T::CircleDiameter, T::CircleThreeObjects}},
+                            {66, {T::Arc, T::ArcThreeObjects, T::TangentArc}},
+                            {93, {T::Oblong, T::OblongTwoRadii, T::Groove}},
+                            {111, {kEmpty, kEmpty, T::OffsetCurve}},
+                            {137, {T::Ellipse, T::InterpolatingSpline, T::ApproximatingSpline}},
+                            {155, {kEmpty, T::TangentialConnection, T::Bezier}},
+                            {181, {T::Text, C::InsertPicture, C::AlignPicture}},
+                            {207, {T::Trim, T::TrimCorner, kEmpty}},
+                            {225, {T::Split, T::DeleteSection, kEmpty}},
+                            {243, {T::Fillet, T::Chamfer, T::ReliefCorner}},
+                            {269, {T::Heal, T::MergeDoubles, T::Invert}},
+                            {295, {kEmpty, T::LineConversion, T::ArcConversion}},
+                            {322, {T::Scale, T::Rotate, T::Mirror}},
+                            {340, {T::LinearPattern, T::RotaryPattern, T::MirrorCopy}},
+                            {358, {C::Align, kEmpty, kEmpty}}},
                            0));
     for (int x : {43, 88, 132, 177, 203, 265, 291, 317})
         AddSeparator(x);
@@ -154,8 +163,10 @@ CPageDesign2::CPageDesign2(QWidget* parent, const PaletteServices& services)
 }
 
 void CPageDesign2::ApplyUiLevel() {
-    for (int id : {1119, 1120, 1109, 1107}) {
-        if (CIconRadioBtn* button = ToolButton(id))
+    static constexpr PaletteButton kNotAtLite[] = {C::InsertPicture, C::AlignPicture, T::MergeDoubles,
+                                                   T::Heal};
+    for (const PaletteButton hidden : kNotAtLite) {
+        if (CIconRadioBtn* button = ToolButton(hidden.id))
             button->setVisible(gUiLevel != kLiteLevel);
     }
 }
@@ -163,21 +174,22 @@ void CPageDesign2::ApplyUiLevel() {
 // ---- Form Objects -------------------------------------------------------------------------------
 
 CPageForms::CPageForms(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
-    AddToolButtons(Columns({{2, {1111, 1112, 1115}},
-                            {27, {1959, 1960, 1961}},
-                            {45, {1952, 1953, 1954}},
-                            {63, {1956, 1957, 1955}},
-                            {81, {1963, 1962, 1975}},
-                            {106, {1971, 1972, 1974}},
-                            {124, {1970, 1973, 1976}},
-                            {149, {1121, 1122, 1123}},
-                            {174, {1270, 1271, 1272}},
-                            {192, {1274, 1275, 1276}},
-                            {210, {1280, 0, 1281}},
-                            {228, {1285, 1286, 1283}},
-                            {246, {1282, 0, 0}},
-                            {263, {0, 0, 1290}}},
-                           1));
+    AddToolButtons(
+        Columns({{2, {T::ManualContour, T::OutlineAroundPoint, T::ExtractGeometry}},
+                 {27, {T::CirCap, T::Sector, T::Trapez}},
+                 {45, {T::FormRectangle, T::FormRectangleBase, T::FormPolygon}},
+                 {63, {T::FormOblong, T::FormOblongTwoRadii, T::Polylob}},
+                 {81, {T::HoleLine, T::HoleCircle, T::Spokes}},
+                 {106, {T::Spur, T::Ring, T::Sprocket}},
+                 {124, {T::Rack, T::GearMesh, T::Pulley}},
+                 {149, {T::Airfoil, T::Clone, T::Circuit}},
+                 {174, {T::Union, T::Subtract, T::Intersect}},
+                 {192, {T::Thicken, T::Wall, T::FilletOperator}},
+                 {210, {T::ScaleOperator, kEmpty, T::MirrorOperator}},
+                 {228, {T::LinearPatternOperator, T::RotaryPatternOperator, T::MirrorCopyOperator}},
+                 {246, {T::Extract, kEmpty, kEmpty}},
+                 {263, {kEmpty, kEmpty, T::Resolve}}},
+                1));
     for (int x : {23, 102, 145, 170})
         AddSeparator(x);
 }
@@ -185,12 +197,14 @@ CPageForms::CPageForms(QWidget* parent, const PaletteServices& services) : CPage
 // ---- CAM ------------------------------------------------------------------------------------------
 
 CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
-    AddToolButtons(Columns({{1, {1143, 1140, 1148}},
-                            {19, {1147, 1150, 0}},
-                            {37, {1144, 1153, 1154}},
-                            {55, {1145, 1152, 1155}},
-                            {73, {1146, 0, 1157}},
-                            {91, {1151, 1149, 0}}},
+    constexpr int kGcode = static_cast<int>(C::GenerateCode);
+    constexpr int kResetCutting = static_cast<int>(C::ResetCutParameters);
+    AddToolButtons(Columns({{1, {T::MillSet, T::Blank, C::CheckPath}},
+                            {19, {T::CarveSet, T::Origin, kEmpty}},
+                            {37, {T::BoreSet, T::StartPoint, T::Tab}},
+                            {55, {T::DragSet, T::Lead, T::MultiTab}},
+                            {73, {T::BeamSet, kEmpty, T::GroupTabs}},
+                            {91, {T::DeleteOperation, T::AddContours, kEmpty}}},
                            1));
     // The machine and the material always work: they act on the settings and the document.
     MarkWorking();
@@ -206,14 +220,14 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
     Label(this, PaletteQText(PaletteTextId::Material), ToPixels(QRect(133, 23, 27, 8)));
     materials_ = MakeCombo(this, 1766, ToPixels(QRect(161, 20, 100, 12)), false);
     connect(materials_, &QComboBox::activated, this, [this] { OnMaterialChanged(); });
-    if (services_.offered && services_.offered(1158)) {
+    if (services_.offered && services_.offered(kGcode)) {
         gcode_ = new CTextButton(this);
-        gcode_->setObjectName(ControlDialog::ControlName(1158));
+        gcode_->setObjectName(ControlDialog::ControlName(kGcode));
         gcode_->setGeometry(ToPixels(QRect(161, 37, 100, 18)));
         gcode_->setText(PaletteQText(PaletteTextId::GcodeUpdate));
-        gcode_->SetTextIcon(PaletteIcon(1158));
-        gcode_->setToolTip(PaletteQTip(1158));
-        gcode_->setStatusTip(PaletteQTip(1158));
+        gcode_->SetTextIcon(PaletteIcon(kGcode));
+        gcode_->setToolTip(PaletteQTip(kGcode));
+        gcode_->setStatusTip(PaletteQTip(kGcode));
         // A longer caption (German) widens the button to the right, over the free room there.
         // The picture beside the caption is at most as wide as the button is high.
         const int caption = gcode_->fontMetrics().horizontalAdvance(gcode_->text()) + gcode_->height() + 16;
@@ -221,17 +235,17 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
             gcode_->resize(caption, gcode_->height());
         connect(gcode_, &QPushButton::clicked, this, [this] {
             if (services_.command)
-                services_.command(1158, {});
+                services_.command(kGcode, {});
         });
     }
-    if (services_.offered && services_.offered(2378)) {
+    if (services_.offered && services_.offered(kResetCutting)) {
         auto* reset = new CIconButton(this);
-        reset->setObjectName(ControlDialog::ControlName(2378));
+        reset->setObjectName(ControlDialog::ControlName(kResetCutting));
         reset->setGeometry(ToPixels(QRect(262, 19, kButtonEdge, kButtonEdge)));
-        ShowPictureAndTip(*reset, 2378);
+        ShowPictureAndTip(*reset, kResetCutting);
         connect(reset, &QPushButton::clicked, this, [this] {
             if (services_.command)
-                services_.command(2378, {});
+                services_.command(kResetCutting, {});
         });
     }
     ApplyUiLevel();
@@ -239,8 +253,9 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
 
 void CPageCAM::ApplyUiLevel() {
     const bool lite = gUiLevel == kLiteLevel;
-    for (int id : {1140, 1147, 1144, 1145, 1146, 1152, 1155, 1157}) {
-        if (CIconRadioBtn* button = ToolButton(id))
+    for (const ToolId tool :
+         {T::Blank, T::CarveSet, T::BoreSet, T::DragSet, T::BeamSet, T::Lead, T::MultiTab, T::GroupTabs}) {
+        if (CIconRadioBtn* button = ToolButton(static_cast<int>(tool)))
             button->setVisible(!lite);
     }
     preview_->setVisible(!lite);
@@ -356,12 +371,12 @@ void ApplyToSelection(QuillmarDoc& document, const std::function<void(GObject&)>
 }
 
 CPageDraft::CPageDraft(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
-    AddToolButtons(Columns({{1, {1160, 1161, 1162}},
-                            {19, {1163, 1164, 1165}},
-                            {37, {1166, 1167, 1173}},
-                            {62, {1175, 1168, 1169}},
-                            {80, {1176, 1172, 1170}},
-                            {98, {1177, 1179, 1180}}},
+    AddToolButtons(Columns({{1, {T::DimDist, T::DimDistHorizontal, T::DimDistVertical}},
+                            {19, {T::DimLen, T::DimLenHorizontal, T::DimLenVertical}},
+                            {37, {T::DimRad, T::DimDia, T::DimAng}},
+                            {62, {T::RefArrow, T::Roughness, T::TolTarget}},
+                            {80, {T::RefLine, T::EdgeSym, T::FormTol}},
+                            {98, {T::Hatch, T::TitleBlock, T::Frame}}},
                            1));
     for (int x : {58, 118})
         AddSeparator(x);

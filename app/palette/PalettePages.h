@@ -15,6 +15,7 @@
 #include "app/WidgetFields.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/palette/OwnControls.h"
+#include "tools/ToolIds.h"
 
 class CNCMaterialList;
 class GObject;
@@ -22,11 +23,24 @@ class QCheckBox;
 class QComboBox;
 class QuillmarDoc;
 
+// A button of a pane's or page's table, named by its row: a tool of the tools' list or another
+// command of the registry; an empty place without either.
+struct PaletteButton {
+    constexpr PaletteButton() = default;
+    constexpr PaletteButton(ToolId tool) : id(static_cast<int>(tool)) {}
+    constexpr PaletteButton(CommandId command) : id(static_cast<int>(command)) {}
+
+    int id = 0; // the command number; 0 for an empty place
+};
+
 // A button place in dialog units: the command and the top-left corner of its 18 x 18 button.
 struct PaletteSlot {
-    int id;
-    int x;
-    int y;
+    constexpr PaletteSlot() = default;
+    constexpr PaletteSlot(PaletteButton button, int left, int top) : id(button.id), x(left), y(top) {}
+
+    int id = 0;
+    int x = 0;
+    int y = 0;
 };
 
 // What a page needs from the frame: which commands are built (their registry rows), where a

@@ -5,13 +5,12 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/cnc/BeamDragValues.h"
 #include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 class GCNCBeamLead;
-
-inline constexpr int kBeamLeadDialogId = 1592;
 
 enum BeamLeadControl : int {
     kLeadAngleIn = 1660,

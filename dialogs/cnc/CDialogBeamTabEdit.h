@@ -6,14 +6,12 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 class GCNCBeamMTab;
 class GCNCBeamTab;
-
-inline constexpr int kBeamTabDialogId = 1590;
-inline constexpr int kBeamTabGroupDialogId = 1599;
 
 enum BeamTabControl : int {
     kBeamTabWidth = 1587,

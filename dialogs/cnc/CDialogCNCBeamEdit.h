@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "cncconfig/CNCConfig.h"
 #include "dialogs/cnc/BeamDragValues.h"
 #include "dialogs/cnc/CDialogCNCCutEdit.h"
@@ -13,8 +14,6 @@
 
 class GCNCBeam;
 class QButtonGroup;
-
-inline constexpr int kBeamDialogId = 1588;
 
 enum BeamPageControl : int {
     kBeamPathName = 1411,

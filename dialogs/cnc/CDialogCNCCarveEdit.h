@@ -6,14 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/cnc/CDialogCNCEdit.h"
 #include "dialogs/cnc/CPageCNCCtrl.h"
 #include "dialogs/cnc/CarvePages.h"
 
 class GCNCCarve;
 class QTabWidget;
-
-inline constexpr int kCarveDialogId = 1611;
 
 enum CarveControl : int {
     kCarveBottom = 2314,

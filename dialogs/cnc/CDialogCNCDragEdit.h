@@ -6,14 +6,13 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "cncconfig/CNCConfig.h"
 #include "dialogs/cnc/BeamDragValues.h"
 #include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CNCShownFields.h"
 
 class GCNCDrag;
-
-inline constexpr int kDragDialogId = 1583;
 
 enum DragPageControl : int {
     kDragTrail = 2203,

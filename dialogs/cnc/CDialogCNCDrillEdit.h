@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/document/ObjectDialogIds.h"
 #include "cnc/CNCBoreParams.h"
 #include "dialogs/cnc/CDialogCNCEdit.h"
 #include "dialogs/cnc/CPageCNCBore.h"
@@ -17,8 +18,6 @@
 
 class GCNCBore;
 class QTabWidget;
-
-inline constexpr int kDrillDialogId = 1604;
 
 enum DrillControl : int {
     kDrillBore = 2269,

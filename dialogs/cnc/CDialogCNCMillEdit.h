@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include "app/document/ObjectDialogIds.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "dialogs/cnc/CDialogCNCEdit.h"
 #include "dialogs/cnc/CPageCNCCtrl.h"
@@ -18,8 +19,6 @@
 class GCNCMill;
 class QButtonGroup;
 class QTabWidget;
-
-inline constexpr int kMillDialogId = 1603;
 
 enum MillControl : int {
     kMillRough = 2104,

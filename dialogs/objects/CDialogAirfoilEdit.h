@@ -7,13 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GAirfoil;
 class GGDIDevice;
 class ShapePreview;
-
-inline constexpr int kAirfoilDialogId = 1586;
 
 enum AirfoilControl : int {
     kAirfoilMirrored = 2123,

@@ -4,10 +4,9 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/ArcGeometryFrame.h"
 #include "dialogs/objects/CDialogGeometryEdit.h"
-
-inline constexpr int kArcDialogId = 318;
 
 class CDialogArcEdit : public CDialogGeometryEdit<ArcGeometryFrame> {
 public:

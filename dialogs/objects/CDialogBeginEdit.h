@@ -4,13 +4,12 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 #include "dialogs/objects/PlanePositionFields.h"
 
 class GCNCBegin;
-
-inline constexpr int kBeginDialogId = 1585;
 
 enum BeginControl : int {
     kBeginPath = 1311, // read-only, left empty

@@ -4,12 +4,11 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GBezier;
-
-inline constexpr int kBezierDialogId = 393;
 
 enum BezierControl : int {
     kBezierP0X = 1638,

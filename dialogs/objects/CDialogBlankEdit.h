@@ -6,12 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GCNCBlank;
-
-inline constexpr int kBlankDialogId = 1596;
 
 enum BlankControl : int {
     kBlankReference = 1311,

@@ -6,11 +6,10 @@
 
 #include <QString>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GCirCap;
-
-inline constexpr int kCirCapDialogId = 1577;
 
 enum CirCapControl : int {
     kCapLength = 1331,

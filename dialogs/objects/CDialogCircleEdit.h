@@ -3,11 +3,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogStraightEdit.h"
 
 class GCircle;
-
-inline constexpr int kGuideCircleDialogId = 321;
 
 // What the geometry fields show: the centre's x and y and the radius.
 struct CircleFields {

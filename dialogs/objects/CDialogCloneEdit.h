@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GClone;
-
-inline constexpr int kCloneDialogId = 1617;
 
 enum CloneControl : int {
     kCloneReference = 1311,

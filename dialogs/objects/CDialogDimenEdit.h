@@ -13,13 +13,12 @@
 #include <memory>
 #include <string>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 #include "drafting/dimensions/DimText.h"
 
 class GDimen;
-
-inline constexpr int kDimensionDialogId = 398;
 
 enum DimensionControl : int {
     kDimCustom = 2252,

@@ -4,13 +4,12 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/EllipseEditValues.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GEllipse;
-
-inline constexpr int kEllipseDialogId = 323;
 
 enum EllipseControl : int {
     kEllipseCentreX = 1348,

@@ -5,12 +5,11 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GOpExtract;
-
-inline constexpr int kExtractDialogId = 1580;
 
 enum ExtractControl : int {
     kExtractReference = 1311, // read-only: the name of the copied object, "--?--" when it is gone

@@ -8,11 +8,10 @@
 #include <string>
 
 #include "app/DialogBinder.h"
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogOperatorEdit.h"
 
 class GOpFillet;
-
-inline constexpr int kFilletDialogId = 1574;
 
 enum FilletControl : int {
     kFilletConvexCheck = 2080,

@@ -10,12 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GFrame;
-
-inline constexpr int kFrameDialogId = 399;
 
 enum FrameControl : int {
     kFrameX = 1348,

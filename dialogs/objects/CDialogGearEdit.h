@@ -7,14 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 #include "shapes/GearProfile.h"
 
 class GGear;
-
-inline constexpr int kSpurDialogId = 644;
-inline constexpr int kRingDialogId = 1546;
-inline constexpr int kRackDialogId = 1547;
 
 enum GearControl : int {
     kGearModule = 1892,

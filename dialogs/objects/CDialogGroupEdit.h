@@ -5,12 +5,11 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GGroup;
-
-inline constexpr int kGroupDialogId = 322;
 
 enum GroupControl : int {
     kGroupRigid = 1309,

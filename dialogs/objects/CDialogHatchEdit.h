@@ -8,11 +8,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 #include "drafting/sheet/GHatch.h"
-
-inline constexpr int kHatchDialogId = 405;
 
 enum HatchControl : int {
     kHatchStyle1 = 1323,

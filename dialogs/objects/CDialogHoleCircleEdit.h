@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GHoleCircle;
-
-inline constexpr int kHoleCircleDialogId = 1561;
 
 enum HoleCircleControl : int {
     kHoleCirclePitchRadius = 2000,

@@ -6,11 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GHoleLine;
-
-inline constexpr int kHoleLineDialogId = 1560;
 
 enum HoleLineControl : int {
     kHoleLineAngle = 1329,

@@ -7,13 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class FileDialogService;
 class GImage;
-
-inline constexpr int kImageDialogId = 559;
 
 enum ImageControl : int {
     kImageX = 1348,

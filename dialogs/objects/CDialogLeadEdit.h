@@ -12,12 +12,11 @@
 #include <string>
 
 #include "app/DialogBinder.h"
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GCNCLead;
-
-inline constexpr int kLeadDialogId = 1591;
 
 enum LeadControl : int {
     kLeadInLength = 1657,

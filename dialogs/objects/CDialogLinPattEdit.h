@@ -5,13 +5,12 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogOperatorEdit.h"
 #include "dialogs/objects/GeometryFields.h"
 #include "dialogs/objects/LinPattDisplacement.h"
 
 class GOpLinPatt;
-
-inline constexpr int kLinPattDialogId = 1572;
 
 enum LinPattControl : int {
     kLinPattCopies = 1872,

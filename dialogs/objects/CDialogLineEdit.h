@@ -4,10 +4,9 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogGeometryEdit.h"
 #include "dialogs/objects/LineGeometryFrame.h"
-
-inline constexpr int kLineDialogId = 317;
 
 class CDialogLineEdit : public CDialogGeometryEdit<LineGeometryFrame> {
 public:

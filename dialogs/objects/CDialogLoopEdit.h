@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPoint>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 enum LoopControl : int {
@@ -23,8 +24,7 @@ struct FillValues {
     int fillMode = 0;
 };
 
-// The "Area Properties" dialog's layout and template id.
-inline constexpr int kAreaDialogId = 1540;
+// The "Area Properties" dialog's layout.
 const ObjectDialogLayout& AreaDialogLayout();
 
 class CDialogLoopEdit : public CDialogObjectEdit {

@@ -10,14 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GCNCMillMTab;
 class GCNCMillTab;
-
-inline constexpr int kMillTabDialogId = 668;
-inline constexpr int kMillTabGroupDialogId = 1598;
 
 enum TabControl : int {
     kTabWidth = 1587,

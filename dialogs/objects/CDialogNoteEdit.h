@@ -9,12 +9,11 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GDimNote;
-
-inline constexpr int kNoteDialogId = 401;
 
 enum NoteControl : int {
     kNoteOwnSizes = 2252,

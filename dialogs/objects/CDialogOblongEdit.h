@@ -7,11 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GOblong;
-
-inline constexpr int kOblongDialogId = 1549;
 
 enum OblongControl : int {
     kOblongPoint1 = 1987,

@@ -14,6 +14,7 @@
 #include <QPoint>
 
 #include "app/DimensionField.h"
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 #include "dialogs/objects/OperatorEditValues.h"
@@ -23,9 +24,6 @@ enum OperatorControl : int {
     kOperatorResult = 2087,
     kOperatorOperands = 2088,
 };
-
-inline constexpr int kBooleDialogId = 656;
-inline constexpr int kMirrorDialogId = 1579;
 
 // Where the parts of an operator dialog go, in dialog units: the attribute block, the fill row,
 // the display choice below it, then the dialog's own controls from kOperatorOwnTop down, and OK

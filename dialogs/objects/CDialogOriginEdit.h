@@ -4,12 +4,11 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GCNCOrigin;
-
-inline constexpr int kOriginDialogId = 1559;
 
 enum OriginControl : int {
     kOriginX = 1348,

@@ -3,13 +3,12 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 #include "dialogs/objects/PlanePositionFields.h"
 
 class GPoint;
-
-inline constexpr int kPointDialogId = 319;
 
 enum PointControl : int {
     kPointX = kPositionX,

@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GPolygon;
-
-inline constexpr int kPolygonDialogId = 1550;
 
 enum PolygonControl : int {
     kPolygonCount = 1872,

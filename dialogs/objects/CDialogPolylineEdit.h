@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogPointListEdit.h"
 
 class GPolyline;
-
-inline constexpr int kPolylineDialogId = 1541;
 
 enum PolylineControl : int {
     kPolylineInvert = 1855,

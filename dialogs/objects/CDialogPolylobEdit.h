@@ -5,11 +5,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GPolylob;
-
-inline constexpr int kPolylobDialogId = 1597;
 
 enum PolylobControl : int {
     kPolylobCount = 1872,

@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GPulley;
-
-inline constexpr int kPulleyDialogId = 1615;
 
 enum PulleyControl : int {
     kPulleyTeeth = 1893,

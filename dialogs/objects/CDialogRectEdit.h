@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GRect;
-
-inline constexpr int kRectDialogId = 1548;
 
 enum RectControl : int {
     kRectLength = 1331,

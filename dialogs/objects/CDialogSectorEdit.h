@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GSector;
-
-inline constexpr int kSectorDialogId = 1576;
 
 enum SectorControl : int {
     kSectorX = 1348,

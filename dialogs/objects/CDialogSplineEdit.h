@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogPointListEdit.h"
 
 class GSpline;
-
-inline constexpr int kSplineDialogId = 324;
 
 enum SplineControl : int {
     kSplineType = 2091,

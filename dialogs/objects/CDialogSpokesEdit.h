@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GSpokes;
-
-inline constexpr int kSpokesDialogId = 1582;
 
 enum SpokesControl : int {
     kSpokesCount = 2099,

@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GSprocket;
-
-inline constexpr int kSprocketDialogId = 1581;
 
 enum SprocketControl : int {
     kSprocketTeeth = 1893,

@@ -4,12 +4,11 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
 class GStraight;
-
-inline constexpr int kGuideLineDialogId = 320;
 
 enum GuideControl : int {
     kGuideX = 1348,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 
@@ -22,10 +23,6 @@ class GEdgeSym;
 class GTolTarget;
 class GFormTol;
 
-inline constexpr int kRoughnessDialogId = 400;
-inline constexpr int kEdgeSymbolDialogId = 404;
-inline constexpr int kDatumDialogId = 403;
-inline constexpr int kFormToleranceDialogId = 402;
 // The OK button of the roughness and edge dialogs.
 inline constexpr int kSymbolOkId = 1723;
 

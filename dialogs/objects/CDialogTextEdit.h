@@ -10,14 +10,13 @@
 
 #include <QString>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 #include "drafting/text/GFont.h"
 
 class GText;
 class QKeyEvent;
-
-inline constexpr int kTextDialogId = 1543;
 
 enum TextControl : int {
     kTextStrokeKind = 1117,

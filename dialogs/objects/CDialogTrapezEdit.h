@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/document/ObjectDialogIds.h"
 #include "dialogs/objects/CDialogFormEdit.h"
 
 class GTrapez;
-
-inline constexpr int kTrapezDialogId = 1575;
 
 enum TrapezControl : int {
     kTrapezBase = 2083,

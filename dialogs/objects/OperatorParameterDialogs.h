@@ -3,15 +3,9 @@
 // plain reading, comparing and writing of its record (CDialogOperatorFields).
 #pragma once
 
-class ObjectDialogRegistry;
+#include "app/document/ObjectDialogIds.h"
 
-inline constexpr int kThickDialogId = 1570;
-inline constexpr int kWallDialogId = 1571;
-inline constexpr int kScalingDialogId = 664;
-inline constexpr int kCircuitDialogId = 1569;
-inline constexpr int kCircuitPathDialogId = 1607;
-inline constexpr int kCircuitBoreDialogId = 1608;
-inline constexpr int kRotPattDialogId = 1573;
+class ObjectDialogRegistry;
 
 enum OperatorParameterControl : int {
     kOperatorThickness = 1718,  // thickening and wall

@@ -298,8 +298,8 @@ TEST(LineTool, TrackingTextShowsTheRubberBandsLengthAndAngle) {
 
 TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
     for (const ToolCommand& command : ToolCommands()) {
-        SCOPED_TRACE(command.number);
-        const ToolCommand* found = FindToolCommand(command.number);
+        SCOPED_TRACE(command.Number());
+        const ToolCommand* found = FindToolCommand(command.Number());
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->starter, command.starter);
         // The one-shot commands (heal, merge doubles; the pattern tools, rotate, scale and the
@@ -310,7 +310,7 @@ TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
         const std::set<int> oneShots{1060, 1107, 1109, 1123, 1126, 1127, 1128, 1129, 1130,
                                      1131, 1140, 1143, 1144, 1145, 1146, 1147, 1150, 1157,
                                      1179, 1180, 1198, 1281, 1283, 1285, 1286, 32800};
-        const bool oneShot = oneShots.contains(command.number);
+        const bool oneShot = oneShots.contains(command.Number());
         EXPECT_EQ(found->mode, oneShot ? ToolMode::ThenSelect : ToolMode::Repeat);
     }
     EXPECT_EQ(FindToolCommand(1073)->starter, &StartLineTool);

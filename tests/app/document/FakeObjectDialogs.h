@@ -9,6 +9,7 @@
 
 #include <QPoint>
 
+#include "app/document/ObjectDialogTable.h"
 #include "app/document/ObjectEditDialog.h"
 #include "model/GObject.h"
 
@@ -53,14 +54,8 @@ private:
 // the program's registry, and takes the registrations back when it goes.
 class FakeObjectDialogs {
 public:
-    static constexpr int kTemplateIds[] = {
-        1611, 1588, 1583, 1604, 1603, 1596, 1559, 1592, 1585, 1591, 1590, 1599, 668,  1598, 398,  401,
-        400,  404,  403,  402,  405,  399,  1543, 656,  1570, 1571, 1574, 664,  1579, 1580, 1572, 1573,
-        1607, 1608, 1569, 1577, 1576, 1548, 1575, 1550, 1597, 1549, 1560, 1561, 1582, 644,  1546, 1547,
-        1581, 1615, 1586, 1617, 1540, 319,  317,  318,  323,  393,  324,  1541, 320,  321,  559,  322};
-
     explicit FakeObjectDialogs(DialogScript& script) {
-        for (int id : kTemplateIds)
+        for (int id : ObjectDialogTemplateIds())
             ObjectDialogRegistry::Program().Register(
                 id,
                 [&script, id](GCNCKernova&,
@@ -70,7 +65,7 @@ public:
                 });
     }
     ~FakeObjectDialogs() {
-        for (int id : kTemplateIds)
+        for (int id : ObjectDialogTemplateIds())
             ObjectDialogRegistry::Program().Register(id, nullptr);
     }
     FakeObjectDialogs(const FakeObjectDialogs&) = delete;

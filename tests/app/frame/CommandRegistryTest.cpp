@@ -48,8 +48,8 @@ TEST(CommandRegistry, EveryMenuItemHasARowWithItsTextInBothLanguages) {
 
 TEST(CommandRegistry, EveryToolCommandIsAToolRowThatNeedsADrawing) {
     for (const ToolCommand& tool : ToolCommands()) {
-        SCOPED_TRACE(tool.number);
-        const CommandRow* row = FindCommand(tool.number);
+        SCOPED_TRACE(tool.Number());
+        const CommandRow* row = FindCommand(tool.Number());
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->area, CommandArea::Tool);
         EXPECT_TRUE(row->needsDocument);
@@ -86,10 +86,10 @@ TEST(CommandRegistry, TheToolListExportIsAFrameCommandWithoutAMenuItem) {
 // Of the tools, the outline around a point and the hatch start under the wait cursor.
 TEST(CommandRegistry, TheOutlineAndHatchToolsStartUnderTheWaitCursor) {
     for (const ToolCommand& tool : ToolCommands()) {
-        SCOPED_TRACE(tool.number);
-        const CommandRow* row = FindCommand(tool.number);
+        SCOPED_TRACE(tool.Number());
+        const CommandRow* row = FindCommand(tool.Number());
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->wait, tool.number == 1112 || tool.number == 1177);
+        EXPECT_EQ(row->wait, tool.Number() == 1112 || tool.Number() == 1177);
     }
 }
 

@@ -3,6 +3,9 @@
 // pixels wide, and no label is clipped.
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include "app/palette/PaletteTexts.h"
 #include "tests/app/palette/PaletteFixture.h"
 #include "tests/app/palette/PaneCases.h"
+#include "tools/ToolCommands.h"
 
 namespace {
 
@@ -135,6 +139,40 @@ TEST_F(PalettePicturesTest, EveryButtonOfEveryPageShowsItsPictureFileAndHasATool
     for (int id : {1073, 1080, 1270, 1148, 1160}) {
         ASSERT_EQ(pictures_.count(id), 1u) << id << " was not shown";
         EXPECT_TRUE(byFile.emplace(pictures_[id], id).second) << id << " shares " << pictures_[id];
+    }
+}
+
+// The pages list the tools' rows: every tool row that has a picture is a button on a page of
+// some level, and that button shows the row's picture file and tooltip.
+TEST_F(PalettePicturesTest, EveryToolRowWithAPictureIsAButtonShowingWhatItsRowHolds) {
+    std::set<int> listed;
+    for (const PaneCase& pane : kPaneCases) {
+        SCOPED_TRACE(pane.name);
+        gUiLanguage = pane.language;
+        CSketcher* palette = StartAtLevel(pane.level).Palette();
+        ASSERT_NE(palette, nullptr);
+        for (int tab = 0; tab < palette->Tabs()->count(); ++tab) {
+            palette->Tabs()->setCurrentIndex(tab);
+            for (CIconButton* button : IconButtons(*palette, false)) {
+                const ToolCommand* tool = FindToolCommand(CommandOf(*button));
+                if (tool == nullptr)
+                    continue;
+                SCOPED_TRACE(tool->Number());
+                listed.insert(tool->Number());
+                const std::string path = PalettePicturePath(tool->Number());
+                EXPECT_TRUE(path.ends_with("/" + std::string(tool->picture))) << path;
+                const std::string_view tip = ToolTipText(*tool, pane.language);
+                EXPECT_EQ(button->toolTip(),
+                          QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size())));
+            }
+        }
+        frame.reset();
+    }
+    for (const ToolCommand& tool : ToolCommands()) {
+        if (!tool.picture.empty()) {
+            EXPECT_TRUE(listed.contains(tool.Number()))
+                << tool.Number() << " has a picture but no page lists it";
+        }
     }
 }
 
