@@ -411,6 +411,19 @@ int GGDIDevice::MarkerReachPixels() const {
     return kMarkRadius + PixelWidthOf(kLineWidthSlots - 1) + 2;
 }
 
+void GGDIDevice::SetDrawAreaAround(const QRect& pixels) {
+    // An object drawn within a box apart from the pixels, grown by the farthest a mark or a pen
+    // reaches beyond a drawn box, cannot reach them; one that draws its pen and point markers
+    // alone, within a box apart from the pixels grown by their reach, cannot either, nor one
+    // that draws its pen alone within a box apart from them grown by half the widest pen.
+    const int reach = DrawnReachPixels();
+    const int markerReach = MarkerReachPixels();
+    const int penReach = PixelWidthOf(kLineWidthSlots - 1) / 2 + 2;
+    SetDrawArea(ViewBoxOf(pixels.adjusted(-reach, -reach, reach, reach)),
+                ViewBoxOf(pixels.adjusted(-markerReach, -markerReach, markerReach, markerReach)),
+                ViewBoxOf(pixels.adjusted(-penReach, -penReach, penReach, penReach)));
+}
+
 GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
     double x0 = 0.0;
     double y0 = 0.0;
@@ -472,19 +485,13 @@ void GGDIDevice::DrawModelParts(QImage& target, const std::vector<QRect>& parts,
     const GPen startPen = pen;
     const QPoint startCurrent = current_;
     SetDrawingContext(&painter);
-    // An object drawn within a box apart from a part, grown by the farthest a mark or a pen
-    // reaches beyond a drawn box, cannot reach the part; one that draws its pen and point
-    // markers alone, within a box apart from the part grown by their reach, cannot either.
-    const int reach = DrawnReachPixels();
-    const int markerReach = MarkerReachPixels();
     for (const QRect& part : parts) {
         SwapPen(startPen);
         current_ = startCurrent;
         if (culled) {
             painter.setClipRect(part);
             drawnPart_ = QRegion(part);
-            SetDrawArea(ViewBoxOf(part.adjusted(-reach, -reach, reach, reach)),
-                        ViewBoxOf(part.adjusted(-markerReach, -markerReach, markerReach, markerReach)));
+            SetDrawAreaAround(part);
         }
         if (layer) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -515,7 +522,144 @@ void GGDIDevice::ComposeModelImage(const QRegion& region) {
         painter.drawImage(rect.topLeft(), modelLayer_, rect);
 }
 
+void GGDIDevice::SplitObjectBegins() {
+    ++splitEntries_;
+    if (splitEntries_ == 1 && splitPainters_[1] && !SplitObjectAlone()) {
+        // Everything before the object is drawn: the model's layer starts from it.
+        QPainter& layer = *splitPainters_[1];
+        layer.setCompositionMode(QPainter::CompositionMode_Source);
+        layer.drawImage(split_->kept.topLeft(), split_->below, split_->kept);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    SetDrawingContext(splitPainters_[1]);
+}
+
+void GGDIDevice::SplitObjectEnds() {
+    splitEndPen_ = pen;
+    splitEndCurrent_ = current_;
+    SetDrawingContext(splitPainters_[2]);
+}
+
+void GGDIDevice::DrawModelSplit(GObject& object, bool objectAlone, const QRegion& pixels) {
+    splitEntries_ = 0;
+    splitEndPen_ = pen;
+    splitEndCurrent_ = current_;
+    SetDrawingContext(splitPainters_[0]);
+    drawnPart_ = pixels;
+    SetDrawAreaAround(pixels.boundingRect());
+    SetSplitObject(&object, objectAlone);
+    DrawView(GViewLayers::Model);
+    SetSplitObject(nullptr, false);
+    SetDrawArea(std::nullopt);
+    drawnPart_ = QRegion();
+    splitPainters_ = {};
+}
+
+bool GGDIDevice::KeepLayersAround(GObject& object, const QRect& kept) {
+    const QSize size = modelImage_.size();
+    split_ = SplitLayers{};
+    SplitLayers& layers = *split_;
+    layers.object = &object;
+    layers.kept = kept;
+    layers.below = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    layers.above = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter below(&layers.below);
+    QPainter layer(&modelLayer_);
+    QPainter above(&layers.above);
+    for (QPainter* painter : {&below, &layer, &above}) {
+        painter->setClipRect(kept);
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->fillRect(kept, Qt::transparent);
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    QPainter* const lent = painter_;
+    drewDirectly_ = false;
+    splitPainters_ = {&below, &layer, &above};
+    DrawModelSplit(object, false, QRegion(kept));
+    layers.endPen = pen;
+    layers.endCurrent = current_;
+    layers.changedAfter = splitEntries_ == 0 || !(pen.colour == splitEndPen_.colour) ||
+                          pen.style != splitEndPen_.style || !(pen.fill == splitEndPen_.fill) ||
+                          current_ != splitEndCurrent_;
+    modelEndPen_ = pen;
+    modelEndCurrent_ = current_;
+    SetDrawingContext(lent);
+    if (splitEntries_ == 0)
+        layer.drawImage(kept.topLeft(), layers.below, kept);
+    else
+        layer.drawImage(kept.topLeft(), layers.above, kept);
+    if (splitEntries_ > 1 || drewDirectly_) {
+        split_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool GGDIDevice::ComposeAroundObject(GObject& object, const std::vector<QRect>& parts) {
+    QRegion region;
+    for (const QRect& part : parts)
+        region += part;
+    QPainter layer(&modelLayer_);
+    layer.setClipRegion(region);
+    layer.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : region)
+        layer.drawImage(rect.topLeft(), split_->below, rect);
+    layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QPainter* const lent = painter_;
+    // Until the object begins nothing is drawn; the lists leave out every other object. The
+    // object is drawn once for all the parts: what it draws in one does not depend on the others.
+    splitPainters_ = {nullptr, &layer, nullptr};
+    DrawModelSplit(object, true, region);
+    for (const QRect& rect : region)
+        layer.drawImage(rect.topLeft(), split_->above, rect);
+    // Whatever the model draws after the object sets the pen and point the drawing ends with.
+    modelEndPen_ = split_->changedAfter ? split_->endPen : splitEndPen_;
+    modelEndCurrent_ = split_->changedAfter ? split_->endCurrent : splitEndCurrent_;
+    SetDrawingContext(lent);
+    return splitEntries_ <= 1;
+}
+
+bool GGDIDevice::DrawAroundObject(GObject& object, const std::vector<QRect>& parts,
+                                  std::vector<QRect>& drawn) {
+    const QRect all(QPoint(0, 0), modelImage_.size());
+    QRect bounds;
+    for (const QRect& part : parts)
+        bounds |= part;
+    drawn = parts;
+    bool exact = false;
+    const bool kept =
+        split_ && split_->object == &object && split_->key == modelKey_ && split_->kept.contains(bounds);
+    if (kept) {
+        exact = ComposeAroundObject(object, parts);
+    } else {
+        // The layers are kept a little beyond the parts, so that the next changes of the object
+        // (a text growing by a letter) still fall within them.
+        const int marginX = std::max(32, bounds.width() / 8);
+        const int marginY = std::max(32, bounds.height() / 8);
+        drawn.assign(1, bounds.adjusted(-marginX, -marginY, marginX, marginY) & all);
+        exact = KeepLayersAround(object, drawn.front());
+    }
+    if (!exact) {
+        split_.reset();
+        return false;
+    }
+    QRegion region;
+    for (const QRect& part : drawn)
+        region += part;
+    ComposeModelImage(region);
+    modelPartDrawn_ = region.boundingRect();
+    modelPixelsDrawn_ = 0;
+    for (const QRect& rect : region)
+        modelPixelsDrawn_ += static_cast<int64_t>(rect.width()) * rect.height();
+    ++modelImagesDrawn_;
+    modelDrawnAroundObject_ = kept;
+    return true;
+}
+
 void GGDIDevice::DrawModelImage(const std::vector<QRect>* parts, const QRegion& frameParts) {
+    // Any other drawing of the model leaves the layers kept around an object behind.
+    split_.reset();
+    modelDrawnAroundObject_ = false;
     const QSize size = window_->size();
     const QRect all(QPoint(0, 0), size);
     if (modelImage_.size() != size)
@@ -647,6 +791,7 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
         backBuffer_ = QImage(size, QImage::Format_RGB32);
     if (plainModelOnly) {
         modelImageValid_ = false;
+        split_.reset();
         exactFramePending_ = false;
         QPainter painter(&backBuffer_);
         QPainter* const lent = painter_;
@@ -666,8 +811,10 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
     const bool imageKept = modelImageValid_ && modelImage_.size() == size;
     const bool reusable = reuseAllowed_ && imageKept;
     std::vector<GBox2> changedNow;
+    std::vector<GObject*> changedObjects;
     const bool changedKnown =
-        imageKept && modeler && modeler->ChangedDrawnBoxes(modelKey_.model.rootStamp, changedNow);
+        imageKept && modeler &&
+        modeler->ChangedDrawnBoxes(modelKey_.model.rootStamp, changedNow, changedObjects);
     const ModelImageKey key = CurrentModelImageKey();
     // When only the hover or the objects changed, the image is drawn again where the objects
     // concerned were drawn and are drawn now. Outside a reuse (the frame after an edit) that
@@ -679,6 +826,12 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
                            key.model.hovered == modelKey_.model.hovered && modelStyle_ &&
                            SameDrawStyle(*modelStyle_, CurrentDrawStyle());
     std::optional<std::vector<QRect>> changePart;
+    // The one object that changed, the hover alone: the part is drawn around it.
+    GObject* changedAlone = nullptr;
+    if (changedKnown && !changedObjects.empty() && key.model.hovered == modelKey_.model.hovered &&
+        std::all_of(changedObjects.begin(), changedObjects.end(),
+                    [&](const GObject* object) { return object && object == changedObjects.front(); }))
+        changedAlone = changedObjects.front();
     if ((reusable || editAlone) && !(key == modelKey_) && changeAside == key) {
         std::vector<GBox2> boxes;
         bool known = true;
@@ -702,14 +855,19 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
     }
     exactFramePending_ = false;
     QRect changed;
+    bool aroundObject = false;
     if ((reusable && key == modelKey_) || changePart) {
         // The model is the image's, or is once the part where the hover or the objects changed
         // is drawn again:
         // that part and the pixels the last overlay covered come back.
         QRegion back(overlayDamage_);
         if (changePart && !changePart->empty()) {
-            DrawModelImage(&*changePart);
-            for (const QRect& part : *changePart)
+            std::vector<QRect> drawn;
+            aroundObject =
+                changedAlone && LayerServes(true) && DrawAroundObject(*changedAlone, *changePart, drawn);
+            if (!aroundObject)
+                DrawModelImage(drawn.empty() ? &*changePart : &drawn);
+            for (const QRect& part : drawn.empty() ? *changePart : drawn)
                 back += part;
         }
         QPainter painter(&backBuffer_);
@@ -729,6 +887,8 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
     // Drawing the model may change what the key reads (the objects a tool hides are hidden and
     // shown again): the key is taken after it.
     modelKey_ = CurrentModelImageKey();
+    if (aroundObject)
+        split_->key = modelKey_;
     modelStyle_ = CurrentDrawStyle();
     modelImageValid_ = true;
     // Where the hovered objects are drawn in the image, for the next hover change.

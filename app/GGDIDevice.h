@@ -102,6 +102,9 @@ public:
     QRect ModelPartDrawn() const { return modelPartDrawn_; }
     // How many pixels that drawing covered (those of the parts, not of the rectangle around them).
     int64_t ModelPixelsDrawn() const { return modelPixelsDrawn_; }
+    // Whether that drawing was of one changed object alone, between what the model draws below
+    // and above it as kept since the object's last change (no other object drawn).
+    bool ModelDrawnAroundObject() const { return modelDrawnAroundObject_; }
     // While one lives, the frames drawn may keep the model image when neither the model nor the
     // view changed (or the view was only panned); outside one every frame draws the model.
     class ModelImageReuse {
@@ -190,6 +193,23 @@ private:
     void DrawModelParts(QImage& target, const std::vector<QRect>& parts, bool culled, bool layer);
     // The model image within the region made again: background, frame and the layer over them.
     void ComposeModelImage(const QRegion& region);
+    // The parts where only `object` changed drawn through the layers kept around it: what the
+    // model draws before it, the object drawn afresh, what the model draws after it. The layers
+    // are made first where they are not kept for the object and the parts (then drawn within a
+    // rectangle around the parts, set into `drawn`). False when the drawing cannot be split
+    // around the object: `drawn` then holds the pixels to draw the usual way.
+    bool DrawAroundObject(GObject& object, const std::vector<QRect>& parts, std::vector<QRect>& drawn);
+    // The layers below and above the object drawn within the rectangle, the model's layer there
+    // made of them and the object; false when the object was not drawn exactly once.
+    bool KeepLayersAround(GObject& object, const QRect& kept);
+    // The model's layer within the parts made of the kept layers and the object drawn afresh;
+    // false when the object was drawn more than once.
+    bool ComposeAroundObject(GObject& object, const std::vector<QRect>& parts);
+    // The model drawn split around the object within the pixels, into the painters set in
+    // splitPainters_ (the object alone, or everything).
+    void DrawModelSplit(GObject& object, bool objectAlone, const QRegion& pixels);
+    void SplitObjectBegins() override;
+    void SplitObjectEnds() override;
     // Whether a drawing of the model goes through the layer: a partial one while the layer holds
     // what the model image shows, a whole one unless the last whole one into the layer was not
     // exact and the model has not changed since.
@@ -208,6 +228,8 @@ private:
     int MarkerReachPixels() const;
     // The view box of the pixel rectangle.
     GBox2 ViewBoxOf(const QRect& pixels) const;
+    // The draw area (GDevice::SetDrawArea) of what may reach the pixels.
+    void SetDrawAreaAround(const QRect& pixels);
     // The overlay drawn over the back buffer, its pixels counted in overlayDamage_.
     void DrawOverlay();
     // The pixels a line of the current pen between the corners may cover, held to the client
@@ -271,6 +293,31 @@ private:
     QRegion drawnPart_;
     QRect modelPartDrawn_;
     int64_t modelPixelsDrawn_ = 0;
+    // While one object is edited, what the model draws before it (below) and after it (above),
+    // each on a transparent image, within a rectangle around the object: a change of that object
+    // alone is drawn as the below layer, the object and the above layer, without the objects
+    // around it. Valid while the model image's key is the one they were last used with (any
+    // other drawing of the model drops them); `changedAfter` tells whether the drawing after the
+    // object changed the pen or point (then the drawing ends with `endPen` and `endCurrent`).
+    struct SplitLayers {
+        const GObject* object = nullptr;
+        QRect kept;
+        QImage below;
+        QImage above;
+        ModelImageKey key;
+        GPen endPen{};
+        QPoint endCurrent;
+        bool changedAfter = false;
+    };
+    std::optional<SplitLayers> split_;
+    bool modelDrawnAroundObject_ = false;
+    // While a drawing is split around an object: the painters of what comes before, the object
+    // itself and what comes after (null: not drawn), how often the object began, and the pen
+    // and point when it ended.
+    std::array<QPainter*, 3> splitPainters_{};
+    int splitEntries_ = 0;
+    GPen splitEndPen_{};
+    QPoint splitEndCurrent_;
     // The drawn boxes of the objects hovered over when the model image was drawn (view
     // coordinates), and whether they were known.
     std::vector<GBox2> hoveredBoxes_;

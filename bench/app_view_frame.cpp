@@ -12,7 +12,9 @@
 //   again where the objects were and are; with overlay_alone_ms and drawn_share (the pixels drawn
 //   per move over the view's);
 // - BM_ViewTypeIntoText: a keystroke into a TrueType text of 2,000 characters shown in the view,
-//   with drawn_share (the pixels of the model drawn again per keystroke over the view's).
+//   with drawn_share (the pixels of the model drawn again per keystroke over the view's),
+//   first_keystroke_ms (the first, which keeps the drawing below and above the text) and
+//   text_alone_share (the keystrokes that drew the text alone between the two).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -264,20 +266,33 @@ void BM_ViewTypeIntoText(benchmark::State& state) {
         bench->document.Redraw();
     }
     const std::chrono::duration<double, std::milli> frames = std::chrono::steady_clock::now() - frameStart;
-    const uint64_t framesBefore = bench->Device().FramesDrawn();
-    double drawnPixels = 0.0;
-    for (auto _ : state) {
+    // The first keystroke after another drawing of the model keeps what lies below and above the
+    // text around it; the keystrokes after it draw the text alone between the two.
+    const auto keystroke = [&] {
         isTyped = !isTyped;
         text->SetText(isTyped ? typed : plain);
         bench->document.SetModified(true);
         bench->document.Redraw();
+    };
+    const auto firstStart = std::chrono::steady_clock::now();
+    keystroke();
+    const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - firstStart;
+    const uint64_t framesBefore = bench->Device().FramesDrawn();
+    double drawnPixels = 0.0;
+    int64_t aroundText = 0;
+    for (auto _ : state) {
+        keystroke();
         drawnPixels += static_cast<double>(bench->Device().ModelPixelsDrawn());
+        aroundText += bench->Device().ModelDrawnAroundObject() ? 1 : 0;
     }
     if (bench->Device().FramesDrawn() - framesBefore < static_cast<uint64_t>(state.iterations()))
         state.SkipWithError("a keystroke did not draw the view");
     state.counters["objects"] = bench->made;
     state.counters["layout_ms"] = layout.count() / 8;
     state.counters["frame_ms"] = frames.count() / 4;
+    state.counters["first_keystroke_ms"] = first.count();
+    state.counters["text_alone_share"] =
+        static_cast<double>(aroundText) / static_cast<double>(state.iterations());
     state.counters["drawn_share"] = drawnPixels / (static_cast<double>(kViewBenchWidth) * kViewBenchHeight) /
                                     static_cast<double>(state.iterations());
 }

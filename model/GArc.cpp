@@ -64,6 +64,11 @@ void GArc::Draw(GDevice& device) {
         device.DrawMarker(EndPoint());
 }
 
+bool GArc::DrawsPenAlone() const {
+    return !GObjectIsShownAndDrawable(this) ||
+           (!IsEmphasised() && (segment.IsClosed() || (SelectedBits() & 3u) == 0));
+}
+
 void GArc::DrawPoints(GDevice& device) {
     device.SetFillColour(GSegmentMarkerFill());
     device.DrawMarker(StartPoint());

@@ -32,6 +32,8 @@ public:
     // The centre box: the markers of an emphasised arc stand on the arc and at its centre.
     std::optional<GBox2> DrawnBox() const override { return GetCachedBox(); }
     bool DrawsPenAndMarkersAlone() const override { return true; }
+    // Unless emphasised, or open with an end selected.
+    bool DrawsPenAlone() const override;
     // Markers at the start point and the centre, and for an open arc at the end and middle
     // points, filled with the background colour.
     void DrawPoints(GDevice& device) override;

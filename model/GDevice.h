@@ -20,6 +20,7 @@
 #include "model/GPen.h"
 
 class GDevice;
+class GObject;
 class GeoBer;
 class GeoGrd;
 class GeoSeg;
@@ -142,11 +143,13 @@ public:
     }
     // The drawn boxes (view coordinates), before and after, of the model's objects that changed
     // since the model's change stamp (GViewModelKey::rootStamp) was `since`, so that a view that
-    // kept its drawing of the model then draws again only there; false when they are not all
-    // known.
-    virtual bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes) {
+    // kept its drawing of the model then draws again only there, and beside each box the object
+    // it is of (the child of the list that noted the change); false when they are not all known.
+    virtual bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes,
+                                   std::vector<GObject*>& objects) {
         static_cast<void>(since);
         boxes.clear();
+        objects.clear();
         return false;
     }
     // Runs the view's own drawing (grid, marks) with the host's document active, so that it
@@ -365,16 +368,47 @@ public:
     // it (GObject::DrawnBox). Unset, everything is drawn.
     // The marker area, when given, is the same part grown only by the reach of pens and point
     // markers: an object that draws nothing else beyond its drawn box (GObject::
-    // DrawsPenAndMarkersAlone) is left out when its box lies apart from that.
+    // DrawsPenAndMarkersAlone) is left out when its box lies apart from that. The pen area,
+    // when given, is the part grown by the reach of pens alone, for objects that draw their pen
+    // alone (GObject::DrawsPenAlone).
     const std::optional<GBox2>& DrawArea() const { return drawArea_; }
     const std::optional<GBox2>& MarkerDrawArea() const { return markerDrawArea_; }
-    void SetDrawArea(const std::optional<GBox2>& area,
-                     const std::optional<GBox2>& markerArea = std::nullopt) {
+    const std::optional<GBox2>& PenDrawArea() const { return penDrawArea_; }
+    void SetDrawArea(const std::optional<GBox2>& area, const std::optional<GBox2>& markerArea = std::nullopt,
+                     const std::optional<GBox2>& penArea = std::nullopt) {
         drawArea_ = area;
         markerDrawArea_ = area ? markerArea : std::nullopt;
+        penDrawArea_ = area ? penArea : std::nullopt;
+    }
+
+    // ---- Drawing split around one object ---------------------------------------------------
+    // While an object is set, a drawing of the model is split around it: the list holding it
+    // tells the device as its drawing begins and ends (EnterSplitObject, LeaveSplitObject), so
+    // that a device may keep what is drawn before it and after it apart (SplitObjectBegins,
+    // SplitObjectEnds). With `objectAlone` the lists above the object draw only the child on
+    // the way down to it, leaving out every other child. Null: no split.
+    GObject* SplitObject() const { return splitObject_; }
+    bool SplitObjectAlone() const { return splitObjectAlone_; }
+    bool InsideSplitObject() const { return insideSplitObject_; }
+    void SetSplitObject(GObject* object, bool objectAlone) {
+        splitObject_ = object;
+        splitObjectAlone_ = object && objectAlone;
+        insideSplitObject_ = false;
+    }
+    void EnterSplitObject() {
+        insideSplitObject_ = true;
+        SplitObjectBegins();
+    }
+    void LeaveSplitObject() {
+        insideSplitObject_ = false;
+        SplitObjectEnds();
     }
 
 protected:
+    // What a device does as the drawing of the object split around begins and ends.
+    virtual void SplitObjectBegins() {}
+    virtual void SplitObjectEnds() {}
+
     // Flattens [t0, t1] of the segment into pointBuffer within the tolerance and returns the
     // count. The buffer grows until the curve's own tolerance is met, so fine curves are never
     // silently drawn coarser. nStart and the tolerance as GeoKrv::SamplePolyline takes them.
@@ -412,6 +446,10 @@ private:
 
     std::optional<GBox2> drawArea_;
     std::optional<GBox2> markerDrawArea_;
+    std::optional<GBox2> penDrawArea_;
+    GObject* splitObject_ = nullptr; // not owned
+    bool splitObjectAlone_ = false;
+    bool insideSplitObject_ = false;
 
     // ---- Flattened loops kept between drawings ---------------------------------------------
 public:

@@ -172,6 +172,10 @@ void GEllipse::Draw(GDevice& device) {
         DrawPoints(device);
 }
 
+bool GEllipse::DrawsPenAlone() const {
+    return !(GObjectIsShownAndDrawable(this) && IsEmphasised());
+}
+
 void GEllipse::DrawPoints(GDevice& device) {
     device.SetFillColour(GSegmentMarkerFill());
     if (!segment.IsClosed()) {

@@ -41,6 +41,8 @@ public:
     // The centre box: the markers of an emphasised ellipse stand on the curve and at its centre.
     std::optional<GBox2> DrawnBox() const override { return GetCachedBox(); }
     bool DrawsPenAndMarkersAlone() const override { return true; }
+    // Unless emphasised.
+    bool DrawsPenAlone() const override;
     // Markers at the ends of an open arc, at the centre and at those axis vertices that lie on
     // the curve, filled with the background colour.
     void DrawPoints(GDevice& device) override;

@@ -43,6 +43,10 @@ void GLine::Draw(GDevice& device) {
         device.DrawMarker(EndPoint());
 }
 
+bool GLine::DrawsPenAlone() const {
+    return !GObjectIsShownAndDrawable(this) || ((SelectedBits() & 3u) == 0 && !IsEmphasised());
+}
+
 void GLine::TransformSelected(const TransformRequest& request) {
     DragEndHandles(request);
 }

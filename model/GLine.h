@@ -29,6 +29,8 @@ public:
     // The line and the markers at its ends.
     std::optional<GBox2> DrawnBox() const override { return GetCachedBox(); }
     bool DrawsPenAndMarkersAlone() const override { return true; }
+    // Unless emphasised or with an end selected.
+    bool DrawsPenAlone() const override;
     // Moves the dragged end point (the other stays), or the whole line when both are dragged;
     // nothing, not even the modified mark, when neither is.
     void TransformSelected(const TransformRequest& request) override;

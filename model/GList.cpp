@@ -690,29 +690,36 @@ void GList::GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBo
         const std::optional<GBox2> after = child.DrawnBox();
         const auto* nested = dynamic_cast<const GList*>(&child);
         std::vector<GBox2> nestedBoxes;
+        std::vector<GObject*> nestedObjects;
         if (before && after) {
-            drawnChanges_.push_back({ChangeStamp(), *before});
-            drawnChanges_.push_back({ChangeStamp(), *after});
+            drawnChanges_.push_back({ChangeStamp(), *before, &child});
+            drawnChanges_.push_back({ChangeStamp(), *after, &child});
         } else if (!before && !after && nested &&
-                   nested->ChangedDrawnBoxesSince(drawnChangesGathered_, nestedBoxes) &&
+                   nested->ChangedDrawnBoxesSince(drawnChangesGathered_, nestedBoxes, &nestedObjects) &&
                    !nestedBoxes.empty()) {
             // A list without a drawn box (a plane) whose children changed: where they were and
             // are drawn. A list that changed in itself alone notes nothing and counts as lost.
-            for (const GBox2& nestedBox : nestedBoxes)
-                drawnChanges_.push_back({ChangeStamp(), nestedBox});
+            for (size_t i = 0; i < nestedBoxes.size(); ++i)
+                drawnChanges_.push_back({ChangeStamp(), nestedBoxes[i], nestedObjects[i]});
         } else {
             drawnChangesLost_ = true;
         }
     }
 }
 
-bool GList::ChangedDrawnBoxesSince(uint64_t since, std::vector<GBox2>& boxes) const {
+bool GList::ChangedDrawnBoxesSince(uint64_t since, std::vector<GBox2>& boxes,
+                                   std::vector<GObject*>* objects) const {
     boxes.clear();
+    if (objects)
+        objects->clear();
     if (drawnChangesLost_ || since < drawnChangesFrom_)
         return false;
     for (const DrawnChange& change : drawnChanges_)
-        if (change.stamp > since)
+        if (change.stamp > since) {
             boxes.push_back(change.box);
+            if (objects)
+                objects->push_back(change.object);
+        }
     return true;
 }
 
@@ -811,11 +818,18 @@ void GList::ApplyLayerMask(uint32_t visibleLayers) {
 // not changed since. The last shown child is always drawn, so that the drawing ends with the pen
 // and point a whole drawing ends with.
 void GList::Draw(GDevice& device) {
+    GObject* split = device.SplitObject();
+    if (split && device.SplitObjectAlone() && !device.InsideSplitObject()) {
+        // Only the object split around is drawn: of the children, the one on its way down.
+        if (GObject* holding = ShownChildHolding(*split))
+            DrawChild(device, *holding);
+        return;
+    }
     const std::optional<GBox2>& area = device.DrawArea();
     if (!area || !AreChildBoxesCurrentIn(device.GetViewFrame())) {
         for (GObject* child = first_; child; child = child->next_)
             if (child->IsDisplayed())
-                child->Draw(device);
+                DrawChild(device, *child);
         return;
     }
     if (DrawThroughIndex(device, *area))
@@ -825,26 +839,48 @@ void GList::Draw(GDevice& device) {
         if (!child->IsDisplayed())
             continue;
         lastLeftOut = nullptr;
-        if (IsDrawnApart(*child, *area, device.MarkerDrawArea()))
+        if (IsDrawnApart(*child, device))
             lastLeftOut = child;
         else
-            child->Draw(device);
+            DrawChild(device, *child);
     }
     if (lastLeftOut)
-        lastLeftOut->Draw(device);
+        DrawChild(device, *lastLeftOut);
+}
+
+void GList::DrawChild(GDevice& device, GObject& child) {
+    if (&child != device.SplitObject()) {
+        child.Draw(device);
+        return;
+    }
+    device.EnterSplitObject();
+    child.Draw(device);
+    device.LeaveSplitObject();
+}
+
+GObject* GList::ShownChildHolding(GObject& object) const {
+    GObject* at = &object;
+    while (at && at->Parent() != this)
+        at = at->Parent();
+    return at && at->IsDisplayed() ? at : nullptr;
 }
 
 bool GList::AreChildBoxesCurrentIn(const GeoAxes& frame) const {
     return boxPass_ == BoxPass::Changed && SameAxes(frame, boxFrame_);
 }
 
-bool GList::IsDrawnApart(const GObject& child, const GBox2& area, const std::optional<GBox2>& markerArea) {
+bool GList::IsDrawnApart(const GObject& child, const GDevice& device) {
     if (child.boxStale_ && !child.BoxFollowsView())
         return false;
     const std::optional<GBox2> drawn = child.DrawnBox();
     if (!drawn)
         return false;
-    return GBoxesApart(*drawn, markerArea && child.DrawsPenAndMarkersAlone() ? *markerArea : area);
+    const std::optional<GBox2>& markerArea = device.MarkerDrawArea();
+    const std::optional<GBox2>& penArea = device.PenDrawArea();
+    if (penArea && child.DrawsPenAlone())
+        return GBoxesApart(*drawn, *penArea);
+    return GBoxesApart(*drawn,
+                       markerArea && child.DrawsPenAndMarkersAlone() ? *markerArea : *device.DrawArea());
 }
 
 std::optional<GBox2> GObjectDrawnBoxInView(const GObject& object) {

@@ -126,8 +126,10 @@ public:
     // was `since` had before and have after the change, as their boxes were gathered again since;
     // false when they are not all known (a child without a drawn box changed, children were
     // linked or unlinked, or the boxes were gathered anew), so that whatever shows the list must
-    // be drawn again whole.
-    bool ChangedDrawnBoxesSince(uint64_t since, std::vector<GBox2>& boxes) const;
+    // be drawn again whole. `objects`, when given, receives beside each box the changed child
+    // (of this list or of a list below it without a drawn box of its own) it is of.
+    bool ChangedDrawnBoxesSince(uint64_t since, std::vector<GBox2>& boxes,
+                                std::vector<GObject*>* objects = nullptr) const;
     GBox2 StoreBox(const GBox2& box) override;
     void SetSelectionMark(uint32_t bits) override;
     void Select(int mode, GSelectListBase* list, GObject* plane) override;
@@ -261,9 +263,15 @@ private:
     void ChildLeavesBoxes(const GObject& child);
     // The gathered boxes stand and were gathered in the frame.
     bool AreChildBoxesCurrentIn(const GeoAxes& frame) const;
-    // True when the child's drawn box, as last gathered, lies apart from the area (the device's
-    // marker area for a child that draws its pen and markers alone, where the device gives one).
-    static bool IsDrawnApart(const GObject& child, const GBox2& area, const std::optional<GBox2>& markerArea);
+    // True when the child's drawn box, as last gathered, lies apart from the device's draw area
+    // (its pen area for a child that draws its pen alone, its marker area for one that draws
+    // its pen and markers alone, where the device gives them).
+    static bool IsDrawnApart(const GObject& child, const GDevice& device);
+    // Draws the child; while the device splits its drawing around an object (GDevice::
+    // SplitObject), tells it as that object's drawing begins and ends.
+    static void DrawChild(GDevice& device, GObject& child);
+    // The shown child that is the object or holds it, null when none.
+    GObject* ShownChildHolding(GObject& object) const;
     // Computes the child's box in the frame, keeps what it gave and adds it to the unions.
     void GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children);
 
@@ -312,6 +320,7 @@ private:
     struct DrawnChange {
         uint64_t stamp = 0;
         GBox2 box;
+        GObject* object = nullptr;
     };
     std::vector<DrawnChange> drawnChanges_;
     uint64_t drawnChangesFrom_ = UINT64_MAX;

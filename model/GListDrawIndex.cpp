@@ -196,12 +196,12 @@ bool GList::DrawThroughIndex(GDevice& device, const GBox2& area) {
     // ends with the pen and point a whole drawing ends with.
     bool lastDrawn = false;
     for (GObject* child : drawn) {
-        if (!child->IsDisplayed() || IsDrawnApart(*child, area, device.MarkerDrawArea()))
+        if (!child->IsDisplayed() || IsDrawnApart(*child, device))
             continue;
-        child->Draw(device);
+        DrawChild(device, *child);
         lastDrawn = lastDrawn || child == lastShown;
     }
     if (lastShown && !lastDrawn)
-        lastShown->Draw(device);
+        DrawChild(device, *lastShown);
     return true;
 }

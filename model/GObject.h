@@ -324,6 +324,9 @@ public:
     // True when all the object draws beyond its drawn box is the reach of its pen and of point
     // markers (no symbols or arrowheads sized in mark units).
     virtual bool DrawsPenAndMarkersAlone() const { return false; }
+    // True when, as the object is now, all it draws beyond its drawn box is the reach of its pen
+    // (no markers either).
+    virtual bool DrawsPenAlone() const { return false; }
     virtual void DrawPoints(GDevice& device);
     virtual void Output(GDevice& device) { Draw(device); }
     virtual void DrawCached(GDevice& device) { Draw(device); }

@@ -760,7 +760,8 @@ public:
     void DrawViewHover(GDevice& device) override;
     GViewModelKey ViewModelKey() const override;
     bool HoveredDrawnBoxes(std::vector<GBox2>& boxes) override;
-    bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes) override;
+    bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes,
+                           std::vector<GObject*>& objects) override;
     void DrawInDocument(const std::function<void()>& draw) override;
 
 private:

@@ -181,13 +181,14 @@ GViewModelKey GKernova::ViewModelKey() const {
     return key;
 }
 
-bool GKernova::ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes) {
+bool GKernova::ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes, std::vector<GObject*>& objects) {
     GKernovaActivation active(*this);
     boxes.clear();
+    objects.clear();
     // The boxes of what changed since they were last gathered are gathered now.
     ModelBox();
     const GRoot* root = LiveRoot();
-    return root && root->ChangedDrawnBoxesSince(since, boxes);
+    return root && root->ChangedDrawnBoxesSince(since, boxes, &objects);
 }
 
 bool GKernova::HoveredDrawnBoxes(std::vector<GBox2>& boxes) {

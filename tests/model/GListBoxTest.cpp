@@ -358,8 +358,8 @@ TEST(GListBox, ADrawingOfPartOfTheViewDrawsAllTheWholeDrawingPutsThereAfterRando
                 ASSERT_EQ(SubsequenceFault(device.calls, whole, meeting), "");
                 ASSERT_LT(device.calls.size(), whole.size()) << "the part's drawing left nothing out";
                 // The part grown by three mark units as the area of everything, the part itself
-                // as the area of the objects that draw their pen and markers alone: still all
-                // the whole drawing puts into the part.
+                // as the area of the objects that draw their pen and markers alone (or their pen
+                // alone): still all the whole drawing puts into the part.
                 GBox2 grown = area;
                 grown.Grow(static_cast<float>(3.0 * device.GetMarkUnit()));
                 device.Clear();
@@ -367,6 +367,11 @@ TEST(GListBox, ADrawingOfPartOfTheViewDrawsAllTheWholeDrawingPutsThereAfterRando
                 live.Draw(device);
                 device.SetDrawArea(std::nullopt);
                 ASSERT_EQ(SubsequenceFault(device.calls, whole, meeting), "") << "with the marker area";
+                device.Clear();
+                device.SetDrawArea(grown, grown, area);
+                live.Draw(device);
+                device.SetDrawArea(std::nullopt);
+                ASSERT_EQ(SubsequenceFault(device.calls, whole, meeting), "") << "with the pen area";
             }
         }
     }

@@ -1086,6 +1086,16 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
             frame.origin = GeoVec3{30.0 + seed % 20, 30, 0};
             document.BeginChange();
             textId = document.AddObject(std::make_unique<GTTText>(font, frame, typed, "typed"))->GetId();
+            // Wide lines across the text, drawn after it: over it wherever they cross it.
+            for (int i = 0; i < 3; ++i) {
+                const double x = frame.origin.x + 4.0 * i;
+                document.BeginChange();
+                GObject* over = document.AddObject(std::make_unique<GLine>(
+                    GeoVec3{x, frame.origin.y - 12, 0}, GeoVec3{x + 10, frame.origin.y + 6, 0}, "L"));
+                over->SetColour(GColour(static_cast<uint8_t>(40 * i), 120, 200, 1));
+                over->SetLineType(kMixedLineTypes[i]);
+                over->SetLineWidth(5 + i);
+            }
         }
         document.SetModified(false);
         Move(PixelOf(50, -12), Qt::NoButton);
@@ -1167,35 +1177,56 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
                     document.Undo();
                     --edits;
                 } else if (textId != 0 && next(2) == 0) {
-                    // A keystroke into the text: a letter put in or taken out somewhere in it.
-                    const size_t at = static_cast<size_t>(next(static_cast<int>(typed.size())));
-                    if (next(2) == 0 && typed.size() > 4 && typed[at] != '\n')
-                        typed.erase(at, 1);
-                    else
-                        typed.insert(typed.begin() + static_cast<std::ptrdiff_t>(at),
-                                     static_cast<char>('a' + next(26)));
                     // From a model image of the view as it is (not a scaled preview's), nothing
                     // hovered.
                     Move(PixelOf(50, -12), Qt::NoButton);
-                    ExpectSameAsFullRedraw("before a keystroke");
-                    // Undo puts back copies: the text is found by its id.
-                    auto* text = dynamic_cast<GTTText*>(document.LiveRoot()->FindById(textId));
-                    ASSERT_NE(text, nullptr);
-                    document.BeginChange();
-                    text->SetText(typed);
-                    document.SetModified(true);
-                    ++edits;
-                    const uint64_t modelDrawn = Device().ModelImagesDrawn();
-                    document.Redraw();
-                    EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << "the keystroke drew the model";
-                    const QRect part = Device().ModelPartDrawn();
-                    const QSize shown = Device().ModelImage().size();
-                    // A picture draws beyond any box it knows: with one, the whole model is drawn.
-                    if (!picture) {
-                        EXPECT_LT(2 * part.width() * part.height(), shown.width() * shown.height())
-                            << "only the text's part drawn: " << part.width() << " x " << part.height();
+                    ExpectSameAsFullRedraw("before the keystrokes");
+                    // Keystrokes into the text, each a letter put in or taken out somewhere in
+                    // it, now and then a curve under the text moved between two; the frames are
+                    // compared with a full redraw after the last.
+                    bool afterKeystroke = false;
+                    for (int keystroke = 0, keystrokes = 1 + next(3); keystroke < keystrokes; ++keystroke) {
+                        SCOPED_TRACE(testing::Message() << "keystroke " << keystroke);
+                        if (keystroke > 0 && next(3) == 0) {
+                            GObject* curve =
+                                curves[static_cast<size_t>(next(static_cast<int>(curves.size()) - 1))];
+                            document.BeginChange();
+                            curve->Move(GeoVec3{next(11) - 5.0, next(7) - 3.0, 0});
+                            document.SetModified(true);
+                            ++edits;
+                            document.Redraw();
+                            afterKeystroke = false;
+                        }
+                        const size_t at = static_cast<size_t>(next(static_cast<int>(typed.size())));
+                        if (next(2) == 0 && typed.size() > 4 && typed[at] != '\n')
+                            typed.erase(at, 1);
+                        else
+                            typed.insert(typed.begin() + static_cast<std::ptrdiff_t>(at),
+                                         static_cast<char>('a' + next(26)));
+                        // Undo puts back copies: the text is found by its id.
+                        auto* text = dynamic_cast<GTTText*>(document.LiveRoot()->FindById(textId));
+                        ASSERT_NE(text, nullptr);
+                        document.BeginChange();
+                        text->SetText(typed);
+                        document.SetModified(true);
+                        ++edits;
+                        const uint64_t modelDrawn = Device().ModelImagesDrawn();
+                        document.Redraw();
+                        EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1)
+                            << "the keystroke drew the model";
+                        const QRect part = Device().ModelPartDrawn();
+                        const QSize shown = Device().ModelImage().size();
+                        // A picture draws beyond any box it knows: with one, the whole model is
+                        // drawn. Without, a keystroke after a keystroke draws the text alone
+                        // between what lies below and above it, as kept from the one before.
+                        if (!picture) {
+                            EXPECT_LT(2 * part.width() * part.height(), shown.width() * shown.height())
+                                << "only the text's part drawn: " << part.width() << " x " << part.height();
+                            EXPECT_EQ(Device().ModelDrawnAroundObject(), afterKeystroke);
+                        }
+                        afterKeystroke = true;
                     }
-                    ExpectSameAsFullRedraw("after a keystroke");
+                    ExpectSameAsFullRedraw("after the keystrokes");
                 } else {
                     GObject* curve = curves[static_cast<size_t>(next(static_cast<int>(curves.size()) - 1))];
                     document.BeginChange();
