@@ -20,6 +20,7 @@
 #include "model/GPen.h"
 
 class GDevice;
+class GModelContainer;
 class GeoBer;
 class GeoGrd;
 class GeoSeg;
@@ -65,6 +66,8 @@ struct GViewModelKey {
 class GDeviceHost {
 public:
     virtual ~GDeviceHost() = default;
+    // The model container the host shows, null when none.
+    virtual const GModelContainer* Container() const { return nullptr; }
     // The container's current device, null when none.
     virtual GDevice* CurrentDevice() const = 0;
     virtual void SetCurrentDevice(GDevice* device) = 0;
