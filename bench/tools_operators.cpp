@@ -74,7 +74,7 @@ void BM_ThickenPreviewPerMove(benchmark::State& state) {
     GKernova model;
     NullDevice device;
     StartThickenTool(model, ToolMode::ThenSelect);
-    const std::shared_ptr<ModifyOperatorRun> run = model.ToolState<ModifyOperatorRun>();
+    const std::shared_ptr<ModifyOperatorRun> run = model.View().ToolState<ModifyOperatorRun>();
     run->region = GeoBer(ToolsBenchContour());
     int64_t move = 0;
     InputPoint input;

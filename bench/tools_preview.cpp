@@ -33,7 +33,7 @@ void BM_OffsetCurvePreviewPerMove(benchmark::State& state) {
     GKernova model;
     NullDevice device;
     StartOffsetCurveTool(model, ToolMode::ThenSelect);
-    const std::shared_ptr<OffsetRun> run = model.ToolState<OffsetRun>();
+    const std::shared_ptr<OffsetRun> run = model.View().ToolState<OffsetRun>();
     run->source = ToolsBenchContour();
     run->sourceRegion = GeoBer(run->source);
     int64_t move = 0;
@@ -51,7 +51,7 @@ void BM_GroovePreviewPerMove(benchmark::State& state) {
     GKernova model;
     NullDevice device;
     StartGrooveTool(model, ToolMode::ThenSelect);
-    const std::shared_ptr<GrooveRun> run = model.ToolState<GrooveRun>();
+    const std::shared_ptr<GrooveRun> run = model.View().ToolState<GrooveRun>();
     run->source = ToolsBenchContour();
     run->picked = true;
     int64_t move = 0;

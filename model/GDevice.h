@@ -21,6 +21,7 @@
 
 class GDevice;
 class GObject;
+class GModelContainer;
 class GeoBer;
 class GeoGrd;
 class GeoSeg;
@@ -66,6 +67,8 @@ struct GViewModelKey {
 class GDeviceHost {
 public:
     virtual ~GDeviceHost() = default;
+    // The model container the host shows, null when none.
+    virtual const GModelContainer* Container() const { return nullptr; }
     // The container's current device, null when none.
     virtual GDevice* CurrentDevice() const = 0;
     virtual void SetCurrentDevice(GDevice* device) = 0;

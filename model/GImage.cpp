@@ -249,7 +249,7 @@ void GImage::Draw(GDevice& device) {
     if (selected || emphasised)
         for (int i = 0; i < 4; ++i)
             device.DrawMarker(handles_[static_cast<size_t>(i)]);
-    const auto* container = dynamic_cast<const GModelContainer*>(device.GetModeler());
+    const GModelContainer* container = device.GetModeler() ? device.GetModeler()->Container() : nullptr;
     if (!emphasised || !container || (container->ModeByte() & 1u) != 0)
         return;
     if (!selected)

@@ -390,8 +390,14 @@ uint64_t GObjectDrawnStateChanges() {
     return gDrawnStateChanges;
 }
 
+GDrawnStateAccount* gDrawnStateAccount = nullptr;
+
 void GObjectNoteDrawnChange() {
-    if (gDrawnChangesUncounted == 0)
+    if (gDrawnChangesUncounted != 0)
+        return;
+    if (gDrawnStateAccount)
+        gDrawnStateAccount->NoteDrawnChange();
+    else
         ++gDrawnStateChanges;
 }
 

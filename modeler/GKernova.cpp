@@ -23,12 +23,13 @@ GKernovaActivation* gInnermostActivation = nullptr;
 
 GKernovaActivation::GKernovaActivation(GKernova& container) noexcept
     : previousKernova_(gCurrentKernova), previousLayers_(gLayerTable), previousStyle_(gActiveDrawStyle),
-      previousNames_(gActiveNameCounts), outer_(gInnermostActivation) {
+      previousNames_(gActiveNameCounts), previousAccount_(gDrawnStateAccount), outer_(gInnermostActivation) {
     gInnermostActivation = this;
     gCurrentKernova = &container;
     gLayerTable = &container.Layers();
     gActiveDrawStyle = &container.DrawOptions();
     gActiveNameCounts = &container.NameCounts();
+    gDrawnStateAccount = &container;
 }
 
 GKernovaActivation::~GKernovaActivation() {
@@ -36,6 +37,7 @@ GKernovaActivation::~GKernovaActivation() {
     gLayerTable = previousLayers_;
     gActiveDrawStyle = previousStyle_;
     gActiveNameCounts = previousNames_;
+    gDrawnStateAccount = previousAccount_;
     gInnermostActivation = outer_;
 }
 
@@ -47,12 +49,14 @@ void GKernovaActivation::Forget(const GKernova& container) noexcept {
             scope->previousLayers_ = nullptr;
             scope->previousStyle_ = nullptr;
             scope->previousNames_ = nullptr;
+            scope->previousAccount_ = nullptr;
         }
     if (names(gCurrentKernova)) {
         gCurrentKernova = nullptr;
         gLayerTable = nullptr;
         gActiveDrawStyle = nullptr;
         gActiveNameCounts = nullptr;
+        gDrawnStateAccount = nullptr;
     }
 }
 
@@ -113,19 +117,82 @@ std::atomic<uint64_t> gKernovaSerialCounter{0};
 GKernova::GKernova(std::shared_ptr<const GKernovaServices> services)
     : serial_(++gKernovaSerialCounter),
       services_(services ? std::move(services) : std::make_shared<const GKernovaServices>()),
-      previewList_(std::make_unique<GList>()), selection_(std::make_unique<GSelectList>(this)),
+      selection_(std::make_unique<GSelectList>(this)),
       clock_([] { return std::chrono::steady_clock::now(); }), store_(std::make_unique<GStore>()) {
+    views_.push_back(std::make_unique<GViewController>(*this));
+    view_ = views_.front().get();
     Reset();
     store_->SetClean(true);
 }
 
 GKernova::~GKernova() {
-    if (device_ && device_->GetModeler() == this)
-        device_->AttachModeler(nullptr);
+    for (const std::unique_ptr<GViewController>& view : views_)
+        if (view->device_ && view->device_->GetModeler() == view.get())
+            view->device_->AttachModeler(nullptr);
     ClearSelection();
     store_.reset();
-    previewList_.reset();
+    for (const std::unique_ptr<GViewController>& view : views_)
+        view->previewList_.reset();
     GKernovaActivation::Forget(*this);
+}
+
+GViewController& GKernova::AddView() {
+    views_.push_back(std::make_unique<GViewController>(*this));
+    GViewController& view = *views_.back();
+    view.Reset();
+    return view;
+}
+
+void GKernova::RemoveView(GViewController& view) {
+    if (&view == views_.front().get())
+        return;
+    if (view_ == &view)
+        SetCurrentView(*views_.front());
+    if (view.device_ && view.device_->GetModeler() == &view)
+        view.device_->AttachModeler(nullptr);
+    std::erase_if(views_,
+                  [&view](const std::unique_ptr<GViewController>& entry) { return entry.get() == &view; });
+}
+
+void GKernova::SetCurrentView(GViewController& view) {
+    if (view_ == &view)
+        return;
+    view_->ShowHoverModes(false);
+    view_ = &view;
+    view_->ShowHoverModes(true);
+}
+
+void GKernova::NoteDrawnChange() {
+    for (const std::unique_ptr<GViewController>& view : views_)
+        view->NoteDrawnChange();
+}
+
+uint8_t GKernova::ModelerFlags() const {
+    return static_cast<uint8_t>((flags_ & ~kViewFlags) | (view_->flags_ & kViewFlags));
+}
+
+GDevice* GKernova::CurrentDevice() const {
+    return view_->device_;
+}
+
+void GKernova::SetCurrentDevice(GDevice* device) {
+    view_->device_ = device;
+}
+
+bool GKernova::IsToolRunning() const {
+    return view_->IsToolRunning();
+}
+
+bool GKernova::IsOverlayDrawn() const {
+    return view_->IsOverlayDrawn();
+}
+
+void GKernova::ClearOverlayDrawn() {
+    view_->ClearOverlayDrawn();
+}
+
+GDragMode GKernova::TransformKind() const {
+    return view_->dragTransform_.mode;
 }
 
 void GKernova::Reset() {
@@ -133,26 +200,12 @@ void GKernova::Reset() {
     // A new document starts in the program's drawing style, new-object pen included; the base
     // plane made below already takes its pen from it.
     drawStyle_ = gProgramOptions.style;
-    ResetInputState();
-    pickIndex_.Clear(); // the model is replaced
-    pickOptions_ |= 1;
-    templateHit_ = PickHit{};
-    templateHit_.container = this;
-    templateHit_.filterMask = kDefaultPickFilter;
-    toolEventCallback_ = nullptr;
-    toolValues_ = ToolValues::Empty();
-    textCallback_ = ToolTextDefault;
-    ownTextCallback_ = false;
-    hoverInfo_.Clear();
-    hoveredId_ = 0;
+    for (const std::unique_ptr<GViewController>& view : views_)
+        view->Reset();
+    pickIndex_.Clear();          // the model is replaced
     documentToolMemory_.clear(); // a new drawing numbers what its tools place from the start
-    ForgetToolObjects();
     openGroup_ = nullptr;
     guideList_ = nullptr;
-    catchFactor_ = 1.0;
-    prompt_.clear();
-    infoText_.clear();
-    toolScratchValue_ = 0.0;
     ClearSelection();
 
     basePlane_ = nullptr;
@@ -176,9 +229,12 @@ void GKernova::Reset() {
     SetActivePlane(basePlane_);
     activePlane_ = basePlane_;
 
-    clickCount_ = 0;
-    toolMode_ = ToolMode::Repeat;
-    flags_ = kDefaultFlags;
+    for (const std::unique_ptr<GViewController>& view : views_) {
+        view->clickCount_ = 0;
+        view->toolMode_ = ToolMode::Repeat;
+        view->flags_ = kDefaultFlags & kViewFlags;
+    }
+    flags_ = kDefaultFlags & static_cast<uint8_t>(~kViewFlags);
     ApplyCurrentOptions();
 }
 
@@ -197,11 +253,7 @@ uint32_t GKernova::ApplyCurrentOptions() {
 }
 
 GDevice* GKernova::AttachDevice(GDevice* device) {
-    GDevice* previous = device_;
-    device_ = device;
-    if (device && device->GetModeler() != this)
-        device->AttachModeler(this);
-    return previous;
+    return view_->AttachDevice(device);
 }
 
 // ---- User-interface hooks: nothing without a user interface --------------------------------
@@ -291,14 +343,13 @@ void GKernova::ResolveIds(const RememberedIds& ids) {
 }
 
 void GKernova::ResetInputState() {
-    RestoreHoverModes();
-    hitList_.clear();
-    hoveredId_ = 0;
+    for (const std::unique_ptr<GViewController>& view : views_)
+        view->ResetInputState();
 }
 
 void GKernova::ForgetToolObjects() {
-    draggedObject_ = nullptr;
-    ClearReferences();
+    for (const std::unique_ptr<GViewController>& view : views_)
+        view->ForgetToolObjects();
 }
 
 void GKernova::ClearSelection() {
@@ -353,7 +404,7 @@ template <class Step> void GKernova::StepHistory(Step step) {
     if (const GRoot* root = LiveRoot())
         HistoryRestored(*root);
     if (GRoot* root = LiveRoot()) {
-        root->UpdateViewState(ActivePlane(), PickFilter());
+        root->UpdateViewState(ActivePlane(), view_->PickFilter());
         if (HasNoActivePlane() && basePlane_) {
             if (!baseWasActive)
                 root->SetCurrentObject(basePlane_->LastChild());
@@ -554,25 +605,12 @@ void GKernova::ForgetObject(const GObject* object) {
     if (!object)
         return;
     pickIndex_.Forget(*object);
-    std::erase_if(hoverModes_, [object](GObject* hovered) { return GObjectIsInSubtree(hovered, object); });
-    const auto inside = [object](const GObject* o) { return o && GObjectIsInSubtree(o, object); };
-    const bool hitLeaves = std::any_of(hitList_.begin(), hitList_.end(), [&](const PickHit& hit) {
-        return inside(hit.hitObject) || inside(hit.secondObject) || inside(hit.snappedPart) ||
-               inside(hit.excludedFirst) || inside(hit.excludedSecond);
-    });
-    if (hitLeaves)
-        hitList_.clear();
-    if (inside(templateHit_.excludedFirst))
-        templateHit_.excludedFirst = nullptr;
-    if (inside(templateHit_.excludedSecond))
-        templateHit_.excludedSecond = nullptr;
+    for (const std::unique_ptr<GViewController>& view : views_)
+        view->ForgetObject(object);
     ForgetIfInside(openGroup_, object);
     ForgetIfInside(guideList_, object);
     ForgetIfInside(basePlane_, object);
     ForgetIfInside(activePlane_, object);
-    ForgetIfInside(firstReference_, object);
-    ForgetIfInside(secondReference_, object);
-    ForgetIfInside(draggedObject_, object);
 }
 
 // ---- Current object, open group and planes -----------------------------------------------------
@@ -584,8 +622,8 @@ GObject* GKernova::CurrentObject() {
 
 void GKernova::SetWorkingFrameFromOpenGroup() {
     workingFrame_ = openGroup_ ? openGroup_->GetChildFrame() : GeoAxes{};
-    if (device_)
-        device_->SetAuxFrame(workingFrame_);
+    if (view_->device_)
+        view_->device_->SetAuxFrame(workingFrame_);
 }
 
 void GKernova::SetCurrentObject(GObject* object) {
@@ -626,7 +664,7 @@ GList* GKernova::SetActivePlane(GPlane* plane) {
     GRoot* root = LiveRoot();
     if (!root)
         return nullptr;
-    root->UpdateViewState(plane, PickFilter());
+    root->UpdateViewState(plane, view_->PickFilter());
     if (plane && plane == activePlane_)
         return openGroup_;
     if (plane)
@@ -667,7 +705,7 @@ void GKernova::ExpandToCurrentObject() {
 }
 
 void GKernova::SyncWorkingFrame() {
-    if (openGroup_ && device_)
+    if (openGroup_ && view_->device_)
         SetWorkingFrameFromOpenGroup();
 }
 
@@ -680,9 +718,9 @@ GObject* GKernova::FindObjectById(uint64_t id) const {
 
 GBox2 GKernova::ModelBox() {
     GRoot* root = LiveRoot();
-    if (!device_ || !root)
+    if (!view_->device_ || !root)
         return GBox2{};
-    return root->GetBoxIn(device_->GetModelFrame());
+    return root->GetBoxIn(view_->device_->GetModelFrame());
 }
 
 GBox2 GKernova::RootBox() const {
@@ -715,58 +753,58 @@ void GKernova::SetSelectionMode(bool on) {
 }
 
 void GKernova::SetDeviceGrid(int kind, double spacing, uint8_t flag) {
-    if (device_)
-        device_->SetGrid(spacing, kind, flag);
+    if (view_->device_)
+        view_->device_->SetGrid(spacing, kind, flag);
 }
 
 void GKernova::Redraw() {
     GKernovaActivation active(*this);
-    flags_ &= static_cast<uint8_t>(~kOverlayDrawn);
-    if (device_)
-        device_->Redraw(false);
+    view_->flags_ &= static_cast<uint8_t>(~kOverlayDrawn);
+    if (view_->device_)
+        view_->device_->Redraw(false);
 }
 
 void GKernova::DrawToolOverlay() {
-    if (!device_)
+    if (!view_->device_)
         return;
     DrawToolModel();
     DrawToolOverlayTop();
 }
 
 void GKernova::DrawToolModel() {
-    if (!device_)
+    if (!view_->device_)
         return;
     GKernovaActivation active(*this);
-    GObject* references[] = {firstReference_, secondReference_};
+    GObject* references[] = {view_->firstReference_, view_->secondReference_};
     GDrawMode savedModes[2] = {GDrawMode::DRAW_NORMAL, GDrawMode::DRAW_NORMAL};
     for (int i = 0; i < 2; ++i)
         if (references[i])
             savedModes[i] = references[i]->SetDrawMode(GDrawMode::DRAW_HIDDEN);
     if (GRoot* root = LiveRoot())
-        root->Draw(*device_);
+        root->Draw(*view_->device_);
     for (int i = 0; i < 2; ++i)
         if (references[i])
             references[i]->SetDrawMode(savedModes[i]);
 }
 
 void GKernova::DrawToolOverlayTop() {
-    if (!device_)
+    if (!view_->device_)
         return;
     GKernovaActivation active(*this);
-    previewList_->Draw(*device_);
+    view_->previewList_->Draw(*view_->device_);
     // The running tool's preview, or the overlay of the press under way instead.
-    if (ToolPreviewFn overlay = pressOverlay_ ? pressOverlay_ : previewCallback_)
-        overlay(*this, InputPointInPlane(), device_);
-    if (!hitList_.empty())
-        PickHitDrawMarker(hitList_.front(), device_);
-    flags_ |= kOverlayDrawn;
+    if (ToolPreviewFn overlay = view_->pressOverlay_ ? view_->pressOverlay_ : view_->previewCallback_)
+        overlay(*this, InputPointInPlane(), view_->device_);
+    if (!view_->hitList_.empty())
+        PickHitDrawMarker(view_->hitList_.front(), view_->device_);
+    view_->flags_ |= kOverlayDrawn;
 }
 
 void GKernova::DrawImages() {
     GKernovaActivation active(*this);
     GRoot* root = LiveRoot();
-    if (root && device_)
-        root->DrawImages(*device_);
+    if (root && view_->device_)
+        root->DrawImages(*view_->device_);
 }
 
 // ---- Regeneration -------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "model/GGuideBuilder.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
+#include "model/GObjectDrawn.h"
 #include "model/GSelection.h"
 #include "model/GStore.h"
 #include "model/LayerTable.h"
@@ -40,6 +41,7 @@
 class GGroup;
 class GGuideList;
 class GPlane;
+class GViewController;
 struct ProgramOptions;
 
 // What a refresh asks of the views after a tool or a command. A tool that ends passes its mode,
@@ -90,7 +92,7 @@ enum class AlignKind : int32_t {
 // (GKernovaActivation) is innermost; every entry point below that draws, picks, handles the
 // mouse or keys, runs a command or a tool, reads, writes, regenerates or steps through the
 // history takes it, and leaves the previous active container behind when it returns or throws.
-class GKernova : public GDocumentModel, public GDeviceHost {
+class GKernova : public GDocumentModel, public GDrawnStateAccount {
 public:
     // Modeler flags.
     static constexpr uint8_t kToolRunning = 0x01;
@@ -104,6 +106,8 @@ public:
     static constexpr uint8_t kDefaultFlags = 0xD4;
     // Every snap kind (the low twelve bits) and every object category.
     static constexpr uint64_t kDefaultPickFilter = 0x2FFFFFFF;
+    // The bits of the flags that are each view's own (the view's ModelerFlags).
+    static constexpr uint8_t kViewFlags = kToolRunning | kOverlayDrawn | kDragging;
 
     // Regeneration slower than this switches automatic regeneration off; an invalidation
     // faster than it switches it on again.
@@ -208,8 +212,27 @@ public:
     // pen) and max_undos (as the undo capacity); returns the capacity.
     uint32_t ApplyOptions(const ProgramOptions& options);
     uint32_t ApplyCurrentOptions();
-    // Links container and device both ways; returns the previous device.
+    // Links the current view's controller and the device both ways; returns the previous device.
     GDevice* AttachDevice(GDevice* device);
+
+    // ---- Views -----------------------------------------------------------------------------
+    // Each drawing view of the document has its own controller (device, pick, hover, press and
+    // drag, the running tool); the document is made with one. The operations below that pick,
+    // handle the mouse or keys, run tools or draw for a view work with the current controller:
+    // the one a GViewActivation made current, else the first.
+
+    GViewController& View() const { return *view_; }
+    // A further controller for another view of the document, owned by the document.
+    GViewController& AddView();
+    // Deletes a controller AddView made (the first stays); the first becomes current if it was.
+    void RemoveView(GViewController& view);
+    size_t ViewCount() const { return views_.size(); }
+    // Makes the controller (one of the document's) the current one: the objects take its hover
+    // modes instead of the previous controller's. GViewActivation is the scope that does it.
+    void SetCurrentView(GViewController& view);
+    // Counts a change of an object's drawn state (GObjectNoteDrawnChange while the document is
+    // active) for every view of the document.
+    void NoteDrawnChange() override;
 
     // ---- The change protocol ---------------------------------------------------------------
 
@@ -291,7 +314,6 @@ public:
     void SyncWorkingFrame();
     const GeoAxes& WorkingFrame() const { return workingFrame_; }
     GObject* FindObjectById(uint64_t id) const;
-    GDevice* Device() const { return device_; }
 
     // ---- Construction guides ---------------------------------------------------------------
     // Each guide operation first makes sure the guide list exists and afterwards opens its box.
@@ -334,7 +356,8 @@ public:
     // input point's marker.
     void DrawToolOverlayTop();
     void DrawImages();
-    uint8_t ModelerFlags() const { return flags_; }
+    // The document's flags with the current view's (kToolRunning, kOverlayDrawn, kDragging).
+    uint8_t ModelerFlags() const;
     void SetSelectionMode(bool on);
     GSelectList& Selection() const { return *selection_; }
     PrintView& Print() override { return printView_; }
@@ -374,7 +397,7 @@ public:
     GObject* FirstSelected();
     GObject* NextSelected();
     // Selection mode is on and something is selected.
-    bool HasSelection() const override;
+    bool HasSelection() const;
     bool SelectionNotEmpty() const { return !selection_->IsEmpty(); }
     GSelectList& SelectionList() const { return *selection_; }
     bool IsSelected(const GObject* object) const { return selection_->FindEntry(object) != nullptr; }
@@ -500,9 +523,6 @@ public:
     // Asks the user to change an object in its property dialog; a change replaces it as one
     // undo step. Returns the dialog's bits (0 for an unknown id).
     int EditObjectById(uint64_t id);
-    // The press point of the current left-button press (undefined while none).
-    GeoVec3 PressPoint() const { return pressPoint_; }
-    GeoVec3 CursorPoint() const { return cursorPoint_; }
 
     // ---- Dragging in the select tool (GKernovaDrag.cpp) -------------------------------------
 
@@ -510,8 +530,6 @@ public:
     // move in two always-fixed fields, or the angle (degrees) or the factor in a free field 1
     // that the drag fills and the user may fix by typing.
     void SetDragSubMode(GDragMode mode);
-    void SetDragBasePoint(const GeoVec3& point) { dragBasePoint_ = point; }
-    GeoVec3 DragBasePoint() const { return dragBasePoint_; }
     // Once per drag: one change begins, the object is found again, the drag filter and the
     // edit guides (move) or the rotation guides come in. False for the base plane, and for any
     // plane while a plane is active.
@@ -522,12 +540,9 @@ public:
     void EndDragHighlight();
     bool IsDragPending() const;
     bool MovedBeyondCatchRadius() const;
-    bool IsDragging() const { return (flags_ & kDragging) != 0; }
-    GObject* DraggedObject() const { return draggedObject_; }
-    const GDragTransform& DragTransform() const { return dragTransform_; }
     // The coordinate entry: a typed point is the running tool's next click, or finishes a drag.
     void PromptCoordinates(double x, double y);
-    void PromptCoordinatesAt(const GeoVec3& point) override { PromptCoordinates(point.x, point.y); }
+    void PromptCoordinatesAt(const GeoVec3& point) { PromptCoordinates(point.x, point.y); }
 
     // ---- Keyboard guides at the input point (GKernovaGuides.cpp) -----------------------------
     void AddCentreGuidePoint();
@@ -540,17 +555,17 @@ public:
     void AddGuidesForSnappedCurveAtInput();
     // The hover list of the current hits; picking stands still until a press takes a line.
     void ShowHoverList();
-    void CollectHoverLines() override { ShowHoverList(); }
+    void CollectHoverLines() { ShowHoverList(); }
     // Keys while a tool runs: the value hook, else the value callback.
-    bool DispatchToolKey(int key) override;
+    bool DispatchToolKey(int key);
 
-    // GDeviceHost: the view's mouse events go to the installed handler set.
-    void OnViewMouseMove(const GeoVec3& point, int buttons, bool leftHeld) override;
-    void OnViewLeftDown(const GeoVec3& point, int modifiers) override;
-    void OnViewLeftUp(const GeoVec3& point, int modifiers) override;
-    void OnViewDoubleClick(const GeoVec3& point, int modifiers) override;
-    void OnViewRightDown(const GeoVec3& point, int modifiers) override;
-    void DeleteSelectionOrAtCursor() override;
+    // The view's mouse events go to the current view's installed handler set.
+    void OnViewMouseMove(const GeoVec3& point, int buttons, bool leftHeld);
+    void OnViewLeftDown(const GeoVec3& point, int modifiers);
+    void OnViewLeftUp(const GeoVec3& point, int modifiers);
+    void OnViewDoubleClick(const GeoVec3& point, int modifiers);
+    void OnViewRightDown(const GeoVec3& point, int modifiers);
+    void DeleteSelectionOrAtCursor();
 
     // ---- Tool framework --------------------------------------------------------------------
     // A tool is started by a starter (which calls BeginTool first), lives through its
@@ -585,17 +600,6 @@ public:
     // current click again (click count unchanged, a replay); cancelled, the select tool follows.
     void PromptToolValues(double x, double y);
 
-    // The run state of the running tool (see ToolRunState): made fresh for this run, replacing
-    // any earlier one; the callbacks capture it through ToolStateCallback.
-    template <class State> std::shared_ptr<State> MakeToolState() {
-        auto state = std::make_shared<State>();
-        toolState_ = state;
-        return state;
-    }
-    // The running tool's state when it is of that kind; null when none or another tool runs.
-    template <class State> std::shared_ptr<State> ToolState() const {
-        return std::dynamic_pointer_cast<State>(toolState_);
-    }
     // The drawing's memory of that kind (see ToolDocumentMemory), made on first use.
     template <class Memory> Memory& DocumentToolMemory() {
         std::unique_ptr<ToolDocumentMemory>& slot = documentToolMemory_[std::type_index(typeid(Memory))];
@@ -621,51 +625,26 @@ public:
     // Sends the current input point (working frame) to the event callback; nothing without
     // one.
     void CallToolCallback(int click, ToolClick kind);
-    const ToolEventFn& ToolEventHandler() const { return toolEventCallback_; }
-    const MouseHandlerSet& MouseHandlers() const { return mouseHandlers_; }
-    int ClickCount() const { return clickCount_; }
-    // Raises the click count; returns the new count (the event callback receives it).
-    int CountClick() { return ++clickCount_; }
-    // A tool that begins its click sequence again (0) or takes back a click it refused.
-    void SetClickCount(int count) { clickCount_ = count; }
-    ToolMode CurrentToolMode() const { return toolMode_; }
-    uint8_t ToolFlags() const { return toolFlags_; }
-    const std::string& Prompt() const { return prompt_; }
-
-    void SetToolValues(const ToolValues& values) { toolValues_ = values; }
-    const ToolValues& CurrentToolValues() const { return toolValues_; }
-    ToolValues& CurrentToolValues() { return toolValues_; }
     // Field 1..4: a free field shows the variable (radians) in degrees; a fixed field sets it.
     void SyncAngleValue(int field, double& angle);
     void SyncValue(int field, double& variable);
-    bool HasToolValues() const { return !toolValues_.label[0].empty(); }
 
     // The pick context of the running tool (template and current head).
     void SetPickFilter(uint32_t mask0, uint32_t mask1) override;
     void SetBasePickFilter(uint32_t mask0, uint32_t mask1);
     void AddPickFilterBits(uint32_t bits) override;
-    uint64_t PickFilter() const { return templateHit_.filterMask; }
-    void ResetDragPickFilter() { dragPickFilter_ = kPickAnyGeometry; }
-    uint64_t DragPickFilter() const { return dragPickFilter_; }
-    uint64_t BasePickFilter() const { return basePickFilter_; }
     void SetHoverDrawMode(int mode);
     int HoverDrawMode() const;
     void SetReferenceCurveMode(int mode);
     int ReferenceCurveMode() const;
     void SetFirstReference(GObject* object);
     void SetSecondReference(GObject* object);
-    void SetReferencePoint(const GeoVec3& point) { templateHit_.referencePoint = point; }
-    void SetSecondReferencePoint(const GeoVec3& point) { templateHit_.secondReferencePoint = point; }
-    void SetReferenceDirection(const GeoVec3& direction) { templateHit_.referenceDirection = direction; }
-    void SetReferenceSegment(const GeoSeg& segment) { templateHit_.referenceSegment = segment; }
-    void SetCatchFactor(double factor) { catchFactor_ = factor; }
     // The pick-object callback of this container (see PickObjectFn). It outlives the tools, so
     // the document sets it once; each container has its own.
     void SetPickObjectCallback(PickObjectFn callback) { pickObjectCallback_ = std::move(callback); }
     const PickObjectFn& PickObjectCallback() const { return pickObjectCallback_; }
     void SetPickObjects(bool on);
     void SetLinkMarks(bool on);
-    GDragMode DragSubMode() const { return dragSubMode_; }
 
     // Shows the prompt in the status bar and, with the options' show_command, in the view.
     void ShowPrompt(const std::string& text);
@@ -689,18 +668,14 @@ public:
     GeoVec3 GridSnap(const GeoVec3& point) const;
     // Places the text at the head's point as the view's hover text.
     void SetInfoText(const std::string& text);
-    const PickHitList& HitList() const { return hitList_; }
-    const PickHit& TemplateHit() const { return templateHit_; }
-    HoverInfo& Hover() { return hoverInfo_; }
-    GeoVec3 LastCursor() const { return lastCursor_; }
-    uint8_t PickOptions() const { return pickOptions_; }
 
-    // ---- GModelContainer and GDeviceHost ---------------------------------------------------
+    // ---- GModelContainer ---------------------------------------------------------------------
 
     GRoot* LiveRoot() const override { return store_ ? store_->LiveRoot() : nullptr; }
     // Clears every pointer of the container that points at the object or into its subtree.
     void ForgetObject(const GObject* object) override;
-    GDragMode TransformKind() const override { return dragTransform_.mode; }
+    // The current view's drag.
+    GDragMode TransformKind() const override;
     void AddGuidesAtInput(GEditGuideContext& context) override;
     SnapResult FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) override;
     bool RenameOnRead() const override { return (flags_ & kRenameOnRead) != 0; }
@@ -714,16 +689,18 @@ public:
     void ResetModel() override { Reset(); }
     void SetModelName(std::string_view name) override;
     void SetClean() override { SetModified(false); }
-    GDevice* CurrentDevice() const override { return device_; }
+    // The current view's device.
+    GDevice* CurrentDevice() const override;
     // The painter of the services the container was made with (null when they lend none).
     const GStrokeTextPainter* StrokeTextPainter() const override {
         return services_->StrokeTextPainter() ? &services_->StrokeTextPainter() : nullptr;
     }
     // The image cache of the services the container was made with (null when they lend none).
     std::shared_ptr<GImageList> ImageList() const override { return services_->ImageList(); }
-    void SetCurrentDevice(GDevice* device) override { device_ = device; }
-    bool IsToolRunning() const override { return (flags_ & kToolRunning) != 0; }
-    void ComputeModelBox() override;
+    void SetCurrentDevice(GDevice* device);
+    // A tool runs in the current view.
+    bool IsToolRunning() const;
+    void ComputeModelBox();
     bool PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) override;
     // The pick index follows the changes of the lists it holds.
     void ListChildChanged(const GList& list, GObject& child) override;
@@ -731,38 +708,38 @@ public:
     void ListReplaced(const GList& before, const GList& after) override;
 
     // ---- What a raster view asks (GKernovaView.cpp) -----------------------------------------
-    void SetPickSwitch(bool on) override;
-    void ClearHoverEmphasis() override;
-    bool IsOverlayDrawn() const override { return (flags_ & kOverlayDrawn) != 0; }
-    void ClearOverlayDrawn() override { flags_ &= static_cast<uint8_t>(~kOverlayDrawn); }
+    // The current view's controller answers its device with these (GViewController).
+    void SetPickSwitch(bool on);
+    void ClearHoverEmphasis();
+    bool IsOverlayDrawn() const;
+    void ClearOverlayDrawn();
     // The input point is the head of the hit list until the tools keep one of their own.
-    GeoVec3 ViewInputPoint() const override;
-    GeoSeg ViewInputSegment() const override;
+    GeoVec3 ViewInputPoint() const;
+    GeoSeg ViewInputSegment() const;
     // Escape: the running tool gives way to the select tool.
-    void CancelToView() override {
+    void CancelToView() {
         StartSelectTool(ToolMode::ThenSelect);
         Refresh(RefreshKind::Select, 0);
     }
-    void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
+    void AddViewGuide(GViewGuideKey key, const GeoVec3& point);
     // A click that chooses the rotation centre: the input point becomes the view's pivot.
-    void PlaceCursorAtInput() override { SetViewPivot(InputPointInPlane()); }
-    void BeginSelectionMove() override { BeginChange(); }
+    void PlaceCursorAtInput() { SetViewPivot(InputPointInPlane()); }
+    void BeginSelectionMove() { BeginChange(); }
     // Moves the selection (the selected handles of a partly selected object; nothing frozen) by
     // the vector; part of the pending undo step.
-    void MoveSelectionBy(const GeoVec3& vector) override;
-    void FinishSelectionMove() override { Refresh(RefreshKind::Select, 0); }
-    void InvalidateGuideBox() override { RefreshGuides(); }
-    void DrawViewImages(GDevice& device) override;
-    void DrawViewModel(GDevice& device, bool plain) override;
-    void DrawViewOverlay(GDevice& device) override;
+    void MoveSelectionBy(const GeoVec3& vector);
+    void FinishSelectionMove() { Refresh(RefreshKind::Select, 0); }
+    void InvalidateGuideBox() { RefreshGuides(); }
+    void DrawViewImages(GDevice& device);
+    void DrawViewModel(GDevice& device, bool plain);
+    void DrawViewOverlay(GDevice& device);
     // Over the model: the hovered objects, when every one of them shows its hover drawn over
     // its normal drawing (GObjectHoverDrawsOver); otherwise they are drawn in the model.
-    void DrawViewHover(GDevice& device) override;
-    GViewModelKey ViewModelKey() const override;
-    bool HoveredDrawnBoxes(std::vector<GBox2>& boxes) override;
-    bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes,
-                           std::vector<GObject*>& objects) override;
-    void DrawInDocument(const std::function<void()>& draw) override;
+    void DrawViewHover(GDevice& device);
+    GViewModelKey ViewModelKey() const;
+    bool HoveredDrawnBoxes(std::vector<GBox2>& boxes);
+    bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes, std::vector<GObject*>& objects);
+    void DrawInDocument(const std::function<void()>& draw);
 
 private:
     // The ids of the open group and the two planes, remembered across a change of the live
@@ -805,7 +782,7 @@ private:
     // there are some, none is or lies in an object a running tool hides, and each one's hover
     // mode shows drawn over its normal drawing.
     bool HoverDrawnOver() const;
-    void InstallMouseHandlers(const MouseHandlerSet& handlers) { mouseHandlers_ = handlers; }
+    void InstallMouseHandlers(const MouseHandlerSet& handlers);
     void InstallEventCallback(ToolEventFn callback, bool setsToolFlag);
     // After a pick: the hit that an object's own pick left in the record, when the list lacks it.
     void TakeRecordHit();
@@ -829,7 +806,6 @@ private:
 
     uint64_t serial_ = 0;
     std::shared_ptr<const GKernovaServices> services_;
-    GDevice* device_ = nullptr;  // not owned
     GList* openGroup_ = nullptr; // in the model
     GList* guideList_ = nullptr; // in the model; created by the guide operations
     GGuideHistory guideHistory_;
@@ -838,53 +814,14 @@ private:
     GeoAxes workingFrame_;
     uint8_t flags_ = kDefaultFlags;
 
-    // Tool state. Every pointer into the model here is cleared by ForgetObject before its
-    // object leaves the model, and by the change protocol, undo and redo.
-    PickHitList hitList_;
-    PickHit templateHit_;
-    PickHit pickRecord_; // the record the objects' picks answer into during PickAt
-    HoverInfo hoverInfo_;
-    GPickIndex pickIndex_;
-    std::vector<GObject*> hoverModes_; // objects given a draw mode by the last pick
-    uint64_t basePickFilter_ = kDefaultPickFilter;
-    uint64_t dragPickFilter_ = kPickAnyGeometry;
-    uint8_t pickOptions_ = 1; // bit 0: objects are picked; bit 1: link marks
-    double catchFactor_ = 1.0;
+    // The controllers of the document's views (the first made with the document) and the
+    // current one. Declared before the store, so the store's objects, deleted first, may still
+    // tell them they leave.
+    std::vector<std::unique_ptr<GViewController>> views_;
+    GViewController* view_ = nullptr;
     PickObjectFn pickObjectCallback_;
-    GeoVec3 lastCursor_;
-    std::string prompt_;
-    std::string infoText_;
-    uint64_t hoveredId_ = 0;
-    GObject* firstReference_ = nullptr;  // in the model
-    GObject* secondReference_ = nullptr; // in the model
-    GObject* draggedObject_ = nullptr;   // in the model
-    // The press of the current left-button press and the cursor since (working-plane
-    // coordinates), whether it began on empty space, whether the cursor left the press point,
-    // the input point of a tool-mode press and the overlay drawn meanwhile.
-    GeoVec3 pressPoint_ = gUndefinedPoint;
-    GeoVec3 cursorPoint_ = gUndefinedPoint;
-    bool rubberBandPress_ = false;
-    bool dragMoved_ = false;
-    struct InputPoint toolPressInput_;
-    ToolPreviewFn pressOverlay_;
-    int32_t clickCount_ = 0;
-    ToolMode toolMode_ = ToolMode::Repeat;
-    GDragMode dragSubMode_ = GDragMode::Move;
-    GeoVec3 dragBasePoint_ = gUndefinedPoint;
-    uint8_t toolFlags_ = 0; // bit 0: the last tool ended (guides deleted, overlay drawn)
-    double toolScratchValue_ = 0.0;
-    GDragTransform dragTransform_;
-    ToolValues toolValues_ = ToolValues::Empty();
-    MouseHandlerSet mouseHandlers_;
-    ToolEventFn toolEventCallback_;
-    std::shared_ptr<ToolRunState> toolState_; // dropped by BeginTool and EndTool
+    GPickIndex pickIndex_;
     std::unordered_map<std::type_index, std::unique_ptr<ToolDocumentMemory>> documentToolMemory_;
-    ToolTextFn textCallback_;
-    bool ownTextCallback_ = false; // a tool installed its own text callback
-    ToolPreviewFn previewCallback_;
-    ToolKeyFn keyCallback_;
-    ToolRepeatFn repeatCommand_;
-    std::unique_ptr<GList> previewList_;
 
     std::unique_ptr<GSelectList> selection_;
     GObject* selectionCursor_ = nullptr; // an entry of the selection list
@@ -923,9 +860,13 @@ private:
     LayerTable* previousLayers_;
     DrawStyle* previousStyle_;
     GNameCounts* previousNames_;
+    GDrawnStateAccount* previousAccount_;
     GKernovaActivation* outer_; // the scope this one nests in
 };
 
 // The default tool text: a line break, "X:" and x, a line break, "Y:" and y of the input point,
 // with the options' snap_digits decimals; nothing while show_coor is negative.
 void ToolTextDefault(GKernova& modeler, const InputPoint& input, std::string& text);
+
+// The controller of a view, which the document's view operations work with.
+#include "modeler/GViewController.h" // IWYU pragma: export

@@ -58,20 +58,21 @@ void GKernova::ZoomToModel() {
     // The planes' symbols do not count: a model of empty planes is an empty model.
     GBox2 box;
     GRoot* root = LiveRoot();
-    for (GObject* object = root && device_ ? root->FirstChild() : nullptr; object; object = object->Next()) {
+    for (GObject* object = root && view_->device_ ? root->FirstChild() : nullptr; object;
+         object = object->Next()) {
         if (!object->HasRole(GObjectRole::Plane)) {
-            box.Union(object->GetBoxIn(device_->GetModelFrame()));
+            box.Union(object->GetBoxIn(view_->device_->GetModelFrame()));
             continue;
         }
         for (GObject* child = object->FirstChild(); child; child = child->Next())
-            box.Union(child->GetBoxIn(device_->GetModelFrame()));
+            box.Union(child->GetBoxIn(view_->device_->GetModelFrame()));
     }
     if (box.IsEmpty())
         box.SetSymmetric(1000.0);
     const double width = static_cast<double>(box.xmax) - box.xmin;
     const double height = static_cast<double>(box.ymax) - box.ymin;
     box.Grow(0.02 * (width + height));
-    if (auto* raster = dynamic_cast<GRasterDevice*>(device_))
+    if (auto* raster = dynamic_cast<GRasterDevice*>(view_->device_))
         raster->FitBox(box);
     Redraw();
 }
@@ -83,7 +84,7 @@ void SelectClickedChain(GKernova& modeler, const InputPoint& input) {
     GObject* object = modeler.FindObjectById(input.objectId);
     if (!object)
         return;
-    const int modifiers = modeler.Device() ? modeler.Device()->GetModifierKeys() : 0;
+    const int modifiers = modeler.View().Device() ? modeler.View().Device()->GetModifierKeys() : 0;
     if ((modifiers & 2) != 0) {
         modeler.SelectChain(object, -1);
     } else if ((modifiers & 1) != 0) {
@@ -133,7 +134,7 @@ void GKernova::StartPathCheckTool() {
 namespace {
 
 void SetFixedView(GKernova& modeler, const GeoVec3& xAxis, const GeoVec3& yAxis) {
-    GDevice* device = modeler.Device();
+    GDevice* device = modeler.View().Device();
     if (!device)
         return;
     device->SetViewFrame(GeoAxesFromXY(gOrigin, xAxis, yAxis));

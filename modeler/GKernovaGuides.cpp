@@ -95,8 +95,8 @@ void GKernova::AddGuidesAtInput(GEditGuideContext& context) {
     if (TransformKind() == GDragMode::Rotate)
         return;
     GGuideHit hit;
-    if (!hitList_.empty())
-        hit = GGuideHit::FromPickHit(hitList_.front());
+    if (!view_->hitList_.empty())
+        hit = GGuideHit::FromPickHit(view_->hitList_.front());
     if (GeoVec3IsValid(context.inputPoint))
         hit.point = context.inputPoint;
     if (!GeoVec3IsValid(hit.point))
@@ -198,7 +198,8 @@ void GKernova::AddHorizontalGuideAtInput() {
 
 void GKernova::AddGuidesForSnappedCurveAtInput() {
     PlaceKeyGuides(*this, [this](const InputPoint& input) {
-        GGuideHit hit = hitList_.empty() ? GGuideHit{} : GGuideHit::FromPickHit(hitList_.front());
+        GGuideHit hit =
+            view_->hitList_.empty() ? GGuideHit{} : GGuideHit::FromPickHit(view_->hitList_.front());
         hit.point = input.position;
         hit.segment = input.segment;
         AddGuidesForSnappedCurve(hit);
@@ -207,16 +208,16 @@ void GKernova::AddGuidesForSnappedCurveAtInput() {
 
 void GKernova::ShowHoverList() {
     GKernovaActivation active(*this);
-    hoverInfo_.Collect(hitList_);
+    view_->hoverInfo_.Collect(view_->hitList_);
     Redraw();
 }
 
 bool GKernova::DispatchToolKey(int key) {
     GKernovaActivation active(*this);
     const InputPoint input = InputPointInPlane();
-    if (!keyCallback_)
+    if (!view_->keyCallback_)
         return false;
-    ToolKeyFn callback = keyCallback_;
-    callback(*this, key, input, device_);
+    ToolKeyFn callback = view_->keyCallback_;
+    callback(*this, key, input, view_->device_);
     return true;
 }

@@ -52,7 +52,7 @@ namespace {
 
 void CallSlot(GKernova& modeler, MouseHandlerSet::Slot slot, const GeoVec3& point, int bits) {
     // A copy: the handler may install another set while it runs.
-    const MouseHandlerFn handler = modeler.MouseHandlers().handlers[slot];
+    const MouseHandlerFn handler = modeler.View().MouseHandlers().handlers[slot];
     if (handler)
         handler(modeler, point.x, point.y, bits);
 }
@@ -88,68 +88,70 @@ void GKernova::OnViewRightDown(const GeoVec3& point, int modifiers) {
 
 void GKernova::SelectMove(double x, double y, int buttons) {
     GKernovaActivation active(*this);
-    lastCursor_ = GeoVec3{x, y, 0.0};
+    view_->lastCursor_ = GeoVec3{x, y, 0.0};
     PickAt(x, y);
-    if ((buttons & 3) == 0 && rubberBandPress_ && pressOverlay_) {
+    if ((buttons & 3) == 0 && view_->rubberBandPress_ && view_->pressOverlay_) {
         // The button went up outside the view: the rubber band goes.
         RestoreSavedOverlay();
-        rubberBandPress_ = false;
+        view_->rubberBandPress_ = false;
     }
 }
 
 void GKernova::InstallPressOverlay(ToolPreviewFn overlay) {
-    pressOverlay_ = std::move(overlay);
+    view_->pressOverlay_ = std::move(overlay);
 }
 
 void GKernova::RestoreSavedOverlay() {
-    pressOverlay_ = nullptr;
+    view_->pressOverlay_ = nullptr;
 }
 
 bool GKernova::TakeHoverChoice(double x, double y) {
-    if (!hoverInfo_.hasLines)
+    if (!view_->hoverInfo_.hasLines)
         return false;
     // The chosen line belongs to the n-th hit that has a text (the lines skip the others).
-    size_t chosenHit = hitList_.size();
-    for (size_t i = 0, line = 0; hoverInfo_.chosenIndex >= 0 && i < hitList_.size(); ++i) {
-        if (hitList_[i].infoText.empty())
+    size_t chosenHit = view_->hitList_.size();
+    for (size_t i = 0, line = 0; view_->hoverInfo_.chosenIndex >= 0 && i < view_->hitList_.size(); ++i) {
+        if (view_->hitList_[i].infoText.empty())
             continue;
-        if (line++ == static_cast<size_t>(hoverInfo_.chosenIndex)) {
+        if (line++ == static_cast<size_t>(view_->hoverInfo_.chosenIndex)) {
             chosenHit = i;
             break;
         }
     }
-    if (chosenHit < hitList_.size()) {
-        HitListKeepUpTo(hitList_, chosenHit);
+    if (chosenHit < view_->hitList_.size()) {
+        HitListKeepUpTo(view_->hitList_, chosenHit);
     } else {
         ResetInput();
-        PickHit& head = hitList_.front();
+        PickHit& head = view_->hitList_.front();
         head.cursorPoint = GeoVec3{x, y, 0.0};
         head.planePoint = head.cursorPoint;
         head.hitPoint = head.cursorPoint;
         head.frame = workingFrame_;
     }
-    hoverInfo_.Clear();
+    view_->hoverInfo_.Clear();
     return true;
 }
 
 void GKernova::SelectLeftDown(double x, double y, int) {
     GKernovaActivation active(*this);
     const bool fromHoverList = TakeHoverChoice(x, y);
-    flags_ &= static_cast<uint8_t>(~kDragging);
-    dragMoved_ = false;
-    const PickHit* head = fromHoverList ? &hitList_.front() : PickAt(x, y);
+    view_->flags_ &= static_cast<uint8_t>(~kDragging);
+    view_->dragMoved_ = false;
+    const PickHit* head = fromHoverList ? &view_->hitList_.front() : PickAt(x, y);
     if (head && head->hitObject) {
-        draggedObject_ = GObjectOutermostRigid(head->hitObject);
-        if (dragSubMode_ != GDragMode::Move && toolValues_.lock[0] != 0 && GeoVec3IsValid(dragBasePoint_)) {
+        view_->draggedObject_ = GObjectOutermostRigid(head->hitObject);
+        if (view_->dragSubMode_ != GDragMode::Move && view_->toolValues_.lock[0] != 0 &&
+            GeoVec3IsValid(view_->dragBasePoint_)) {
             // A typed angle or factor: the press applies it at once.
-            const uint64_t id = draggedObject_->GetId();
+            const uint64_t id = view_->draggedObject_->GetId();
             BeginChange();
-            draggedObject_ = FindObjectById(id);
-            if (GObject* top = GObjectRigidTop(draggedObject_)) {
-                if (dragSubMode_ == GDragMode::Rotate)
-                    top->Rotate(GeoGrd(dragBasePoint_, gUnitZ), toolValues_.value[0] * kRadiansPerDegree);
+            view_->draggedObject_ = FindObjectById(id);
+            if (GObject* top = GObjectRigidTop(view_->draggedObject_)) {
+                if (view_->dragSubMode_ == GDragMode::Rotate)
+                    top->Rotate(GeoGrd(view_->dragBasePoint_, gUnitZ),
+                                view_->toolValues_.value[0] * kRadiansPerDegree);
                 else
-                    top->Scale(dragBasePoint_, toolValues_.value[0]);
+                    top->Scale(view_->dragBasePoint_, view_->toolValues_.value[0]);
                 ModelBox();
                 SetModified(true);
             }
@@ -159,27 +161,27 @@ void GKernova::SelectLeftDown(double x, double y, int) {
             // The dragged point snaps relative to the fixed end, or along the segment.
             const GeoSeg& segment = head->hitSegment;
             if (GeoVec3Equal(head->hitPoint, segment.StartPoint()))
-                SetReferencePoint(segment.EndPoint());
+                view_->SetReferencePoint(segment.EndPoint());
             else if (GeoVec3Equal(head->hitPoint, segment.EndPoint()))
-                SetReferencePoint(segment.StartPoint());
+                view_->SetReferencePoint(segment.StartPoint());
             else
-                SetReferenceDirection(segment.TangentNearPoint(head->hitPoint));
+                view_->SetReferenceDirection(segment.TangentNearPoint(head->hitPoint));
         }
-        toolPressInput_ = GetInputPoint();
-        rubberBandPress_ = false;
-        pressPoint_ = head->hitPoint;
-        cursorPoint_ = pressPoint_;
-        dragTransform_ = GDragTransform{};
-        dragTransform_.mode = dragSubMode_;
-        dragTransform_.startPoint = pressPoint_;
-        dragTransform_.previousPoint = pressPoint_;
-        dragTransform_.centre = dragBasePoint_;
+        view_->toolPressInput_ = GetInputPoint();
+        view_->rubberBandPress_ = false;
+        view_->pressPoint_ = head->hitPoint;
+        view_->cursorPoint_ = view_->pressPoint_;
+        view_->dragTransform_ = GDragTransform{};
+        view_->dragTransform_.mode = view_->dragSubMode_;
+        view_->dragTransform_.startPoint = view_->pressPoint_;
+        view_->dragTransform_.previousPoint = view_->pressPoint_;
+        view_->dragTransform_.centre = view_->dragBasePoint_;
         return;
     }
-    draggedObject_ = nullptr;
-    pressPoint_ = GeoVec3{x, y, 0.0};
-    cursorPoint_ = pressPoint_;
-    rubberBandPress_ = true;
+    view_->draggedObject_ = nullptr;
+    view_->pressPoint_ = GeoVec3{x, y, 0.0};
+    view_->cursorPoint_ = view_->pressPoint_;
+    view_->rubberBandPress_ = true;
     InstallPressOverlay(
         [](GKernova& modeler, const InputPoint&, GDevice* device) { modeler.DrawRubberBand(device); });
 }
@@ -187,10 +189,10 @@ void GKernova::SelectLeftDown(double x, double y, int) {
 void GKernova::SelectDrag(double x, double y, int) {
     GKernovaActivation active(*this);
     const GeoVec3 cursor{x, y, 0.0};
-    if (GeoVec3IsValid(pressPoint_) && !GeoVec3Equal(cursor, pressPoint_))
-        dragMoved_ = true;
-    if (!draggedObject_) {
-        cursorPoint_ = cursor;
+    if (GeoVec3IsValid(view_->pressPoint_) && !GeoVec3Equal(cursor, view_->pressPoint_))
+        view_->dragMoved_ = true;
+    if (!view_->draggedObject_) {
+        view_->cursorPoint_ = cursor;
         return;
     }
     if (BeginDrag())
@@ -199,30 +201,32 @@ void GKernova::SelectDrag(double x, double y, int) {
 
 void GKernova::SelectLeftUp(double x, double y, int modifiers) {
     GKernovaActivation active(*this);
-    cursorPoint_ = GeoVec3{x, y, 0.0};
-    if (!draggedObject_) {
+    view_->cursorPoint_ = GeoVec3{x, y, 0.0};
+    if (!view_->draggedObject_) {
         RestoreSavedOverlay();
         if (modifiers == 0)
             ClearSelection();
-        if (GeoVec3IsValid(pressPoint_) && !GeoVec3Equal(pressPoint_, cursorPoint_))
-            SelectInBox(GBox2FromCorners(pressPoint_, cursorPoint_), SelectModeFor(modifiers));
-        if (!hitList_.empty())
-            hitList_.front().hitPoint = cursorPoint_;
+        if (GeoVec3IsValid(view_->pressPoint_) && !GeoVec3Equal(view_->pressPoint_, view_->cursorPoint_))
+            SelectInBox(GBox2FromCorners(view_->pressPoint_, view_->cursorPoint_), SelectModeFor(modifiers));
+        if (!view_->hitList_.empty())
+            view_->hitList_.front().hitPoint = view_->cursorPoint_;
     } else {
-        GObject* clicked = draggedObject_;
-        const bool dragging = (flags_ & kDragging) != 0;
-        if (dragging && dragSubMode_ == GDragMode::Move) {
+        GObject* clicked = view_->draggedObject_;
+        const bool dragging = (view_->flags_ & kDragging) != 0;
+        if (dragging && view_->dragSubMode_ == GDragMode::Move) {
             GHandleDrag handle;
             handle.inputPoint = InputPointInPlane().position;
             clicked->ApplyHandle(handle);
-            if (GeoVec3IsValid(pressPoint_) && GeoVec3Distance(cursorPoint_, pressPoint_) > CatchRadius())
+            if (GeoVec3IsValid(view_->pressPoint_) &&
+                GeoVec3Distance(view_->cursorPoint_, view_->pressPoint_) > CatchRadius())
                 if (GObject* parent = clicked->Parent())
                     parent->ChildChanged(clicked);
         }
         EndDragHighlight();
-        if (device_)
-            device_->SetInfoText(x, y, {});
-        const bool clickOnly = !dragging || (GeoVec3Equal(cursorPoint_, pressPoint_) && !dragMoved_);
+        if (view_->device_)
+            view_->device_->SetInfoText(x, y, {});
+        const bool clickOnly =
+            !dragging || (GeoVec3Equal(view_->cursorPoint_, view_->pressPoint_) && !view_->dragMoved_);
         if (clickOnly && !clicked->HasRole(GObjectRole::Plane)) {
             if (modifiers == 0)
                 ClearSelection();
@@ -232,15 +236,16 @@ void GKernova::SelectLeftUp(double x, double y, int modifiers) {
             RegenerateAll();
         SyncWorkingFrame();
         ModelBox();
-        SetPickFilter(static_cast<uint32_t>(basePickFilter_), static_cast<uint32_t>(basePickFilter_ >> 32));
+        SetPickFilter(static_cast<uint32_t>(view_->basePickFilter_),
+                      static_cast<uint32_t>(view_->basePickFilter_ >> 32));
     }
-    flags_ &= static_cast<uint8_t>(~kDragging);
-    rubberBandPress_ = false;
-    cursorPoint_ = gUndefinedPoint;
-    pressPoint_ = gUndefinedPoint;
+    view_->flags_ &= static_cast<uint8_t>(~kDragging);
+    view_->rubberBandPress_ = false;
+    view_->cursorPoint_ = gUndefinedPoint;
+    view_->pressPoint_ = gUndefinedPoint;
     // The references of the press served its drag only.
-    templateHit_.referencePoint = gUndefinedPoint;
-    templateHit_.referenceDirection = GeoVec3{};
+    view_->templateHit_.referencePoint = gUndefinedPoint;
+    view_->templateHit_.referenceDirection = GeoVec3{};
     DeleteGuides();
     if (HasNoActivePlane())
         SetActivePlane(nullptr);
@@ -256,7 +261,7 @@ void GKernova::SelectDoubleClick(double x, double y, int) {
         if (GPlane* asPlane = GObjectAsPlane(plane)) {
             SetActivePlane(asPlane);
             ViewAlongPlaneNormal();
-            draggedObject_ = nullptr;
+            view_->draggedObject_ = nullptr;
             SetCurrentObject(asPlane == picked ? asPlane->LastChild() : GObjectRigidTop(picked));
             ExpandToCurrentObject();
             Refresh(RefreshKind::Select, 0);
@@ -264,40 +269,42 @@ void GKernova::SelectDoubleClick(double x, double y, int) {
         if (!picked->HasRole(GObjectRole::Plane))
             ObjectDoubleClicked(GObjectRigidTop(picked)->GetId());
     }
-    draggedObject_ = nullptr;
-    cursorPoint_ = gUndefinedPoint;
-    pressPoint_ = gUndefinedPoint;
+    view_->draggedObject_ = nullptr;
+    view_->cursorPoint_ = gUndefinedPoint;
+    view_->pressPoint_ = gUndefinedPoint;
 }
 
 void GKernova::SelectRightDown(double x, double y, int) {
     GKernovaActivation active(*this);
     const bool fromHoverList = TakeHoverChoice(x, y);
-    if (draggedObject_) {
+    if (view_->draggedObject_) {
         PromptToolValues(x, y);
         return;
     }
-    const PickHit* head = fromHoverList ? &hitList_.front() : PickAt(x, y);
-    if (dragSubMode_ == GDragMode::Move && (selection_->IsEmpty() || !GeoVec3IsValid(dragBasePoint_))) {
+    const PickHit* head = fromHoverList ? &view_->hitList_.front() : PickAt(x, y);
+    if (view_->dragSubMode_ == GDragMode::Move &&
+        (selection_->IsEmpty() || !GeoVec3IsValid(view_->dragBasePoint_))) {
         if (head && head->hitObject)
             EditObjectById(head->hitObject->GetId());
-        draggedObject_ = nullptr;
+        view_->draggedObject_ = nullptr;
         return;
     }
     PromptToolValues(x, y);
-    if (dragSubMode_ != GDragMode::Rotate && dragSubMode_ != GDragMode::Scale)
+    if (view_->dragSubMode_ != GDragMode::Rotate && view_->dragSubMode_ != GDragMode::Scale)
         return;
-    const double typed = toolValues_.value[0];
+    const double typed = view_->toolValues_.value[0];
     TransformRequest request;
-    request.kind = dragSubMode_;
-    request.rotationAxis = GeoGrd(GeoVec3IsValid(dragBasePoint_) ? dragBasePoint_ : gOrigin, gUnitZ);
-    request.scaleCentre = dragBasePoint_;
+    request.kind = view_->dragSubMode_;
+    request.rotationAxis =
+        GeoGrd(GeoVec3IsValid(view_->dragBasePoint_) ? view_->dragBasePoint_ : gOrigin, gUnitZ);
+    request.scaleCentre = view_->dragBasePoint_;
     request.rotationAngle = typed * kRadiansPerDegree;
     request.scaleFactor = std::fabs(typed);
     const double noChange = 0.01 * gTolerance;
-    if (dragSubMode_ == GDragMode::Rotate ? std::fabs(request.rotationAngle) < noChange
-                                          : std::fabs(request.scaleFactor - 1.0) < noChange)
+    if (view_->dragSubMode_ == GDragMode::Rotate ? std::fabs(request.rotationAngle) < noChange
+                                                 : std::fabs(request.scaleFactor - 1.0) < noChange)
         return;
-    if (dragSubMode_ == GDragMode::Scale && !GeoVec3IsValid(dragBasePoint_))
+    if (view_->dragSubMode_ == GDragMode::Scale && !GeoVec3IsValid(view_->dragBasePoint_))
         return;
     if (selection_->IsEmpty())
         return;
@@ -335,14 +342,14 @@ void GKernova::ToolLeftDown(double x, double y, int) {
     GKernovaActivation active(*this);
     if (!TakeHoverChoice(x, y))
         PickAt(x, y);
-    toolPressInput_ = InputPointInPlane();
-    pressPoint_ = toolPressInput_.position;
-    cursorPoint_ = pressPoint_;
+    view_->toolPressInput_ = InputPointInPlane();
+    view_->pressPoint_ = view_->toolPressInput_.position;
+    view_->cursorPoint_ = view_->pressPoint_;
     InstallPressOverlay([](GKernova& modeler, const InputPoint& current, GDevice* device) {
         modeler.DrawPressOverlay(device, current);
     });
-    if (device_ && GeoVec3IsValid(pressPoint_))
-        device_->DrawMarker(pressPoint_);
+    if (view_->device_ && GeoVec3IsValid(view_->pressPoint_))
+        view_->device_->DrawMarker(view_->pressPoint_);
 }
 
 void GKernova::ToolDrag(double x, double y, int) {
@@ -353,26 +360,26 @@ void GKernova::ToolDrag(double x, double y, int) {
 void GKernova::ToolLeftUp(double x, double y, int) {
     GKernovaActivation active(*this);
     PickAt(x, y);
-    cursorPoint_ = InputPointInPlane().position;
-    InputPoint input = toolPressInput_;
-    if (device_ && GeoVec3IsValid(cursorPoint_) && GeoVec3IsValid(pressPoint_)) {
-        const GeoVec3 move = cursorPoint_ - pressPoint_;
+    view_->cursorPoint_ = InputPointInPlane().position;
+    InputPoint input = view_->toolPressInput_;
+    if (view_->device_ && GeoVec3IsValid(view_->cursorPoint_) && GeoVec3IsValid(view_->pressPoint_)) {
+        const GeoVec3 move = view_->cursorPoint_ - view_->pressPoint_;
         double length = GeoVec3Length(move);
         if (length < 1e-4 * gTolerance)
             length = 0.0;
-        if (length > 2.0 * device_->GetPickRadius())
+        if (length > 2.0 * view_->device_->GetPickRadius())
             input.direction = move * (1.0 / length);
     }
-    input.values = toolValues_;
+    input.values = view_->toolValues_;
     RestoreSavedOverlay();
-    pressPoint_ = gUndefinedPoint;
-    cursorPoint_ = gUndefinedPoint;
-    if (toolEventCallback_) {
-        const int click = CountClick();
-        ToolEventFn callback = toolEventCallback_;
+    view_->pressPoint_ = gUndefinedPoint;
+    view_->cursorPoint_ = gUndefinedPoint;
+    if (view_->toolEventCallback_) {
+        const int click = view_->CountClick();
+        ToolEventFn callback = view_->toolEventCallback_;
         callback(*this, input, click, ToolClick::New);
     }
-    templateHit_.dragSnapState = 0;
+    view_->templateHit_.dragSnapState = 0;
 }
 
 void GKernova::ToolRightDown(double x, double y, int) {
@@ -400,7 +407,7 @@ void GKernova::DeleteSelectionOrAtCursor() {
 
 void GKernova::DeleteObjectAtPoint() {
     GKernovaActivation active(*this);
-    GObject* object = hitList_.empty() ? nullptr : hitList_.front().hitObject;
+    GObject* object = view_->hitList_.empty() ? nullptr : view_->hitList_.front().hitObject;
     if (object && object->GetId() != kLiveRootId && object->GetId() != kBasePlaneId && object != LiveRoot() &&
         object != basePlane_) {
         BeginChange();

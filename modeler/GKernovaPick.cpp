@@ -13,7 +13,8 @@
 #include "modeler/GSnap.h"
 
 double GKernova::CatchRadius() const {
-    return device_ ? device_->GetPickRadius() * catchFactor_ : gProgramOptions.snap_radius;
+    return view_->device_ ? view_->device_->GetPickRadius() * view_->catchFactor_
+                          : gProgramOptions.snap_radius;
 }
 
 // The hover modes are set again on every move; the view learns of them from ViewModelKey, not
@@ -21,35 +22,33 @@ double GKernova::CatchRadius() const {
 void GKernova::SetHoverMode(GObject* object, GDrawMode mode) {
     const GDrawnChangesUncounted uncounted;
     object->SetDrawMode(mode);
-    if (std::find(hoverModes_.begin(), hoverModes_.end(), object) == hoverModes_.end())
-        hoverModes_.push_back(object);
+    if (std::find(view_->hoverModes_.begin(), view_->hoverModes_.end(), object) == view_->hoverModes_.end())
+        view_->hoverModes_.push_back(object);
 }
 
 // Only the pick changes draw modes for hovering, so only the objects it changed need going
 // back: a walk over the whole model on every mouse move would cost more than the pick itself.
 void GKernova::RestoreHoverModes() {
-    const GDrawnChangesUncounted uncounted;
-    for (GObject* object : hoverModes_)
-        object->SetDrawMode(GDrawMode::DRAW_NORMAL);
-    hoverModes_.clear();
+    view_->RestoreHoverModes();
 }
 
 void GKernova::ResetInput() {
     RestoreHoverModes();
-    hitList_.clear();
-    PickHit head = templateHit_;
+    view_->hitList_.clear();
+    PickHit head = view_->templateHit_;
     head.container = this;
     head.hitObject = nullptr;
     head.secondObject = nullptr;
     head.snappedPart = nullptr;
-    hitList_.push_back(std::move(head));
-    if (device_)
-        device_->SetInfoText(0.0, 0.0, {});
+    view_->hitList_.push_back(std::move(head));
+    if (view_->device_)
+        view_->device_->SetInfoText(0.0, 0.0, {});
 }
 
 InputPoint GKernova::GetInputPoint() const {
-    InputPoint input = InputPoint::FromHit(hitList_.empty() ? templateHit_ : hitList_.front());
-    input.values = toolValues_;
+    InputPoint input =
+        InputPoint::FromHit(view_->hitList_.empty() ? view_->templateHit_ : view_->hitList_.front());
+    input.values = view_->toolValues_;
     input.modeler = const_cast<GKernova*>(this);
     return input;
 }
@@ -61,16 +60,17 @@ InputPoint GKernova::InputPointInPlane() const {
 }
 
 GeoVec3 GKernova::GridSnap(const GeoVec3& point) const {
-    return GridSnapOnDevice(point, device_);
+    return GridSnapOnDevice(point, view_->device_);
 }
 
 void GKernova::SetInfoText(const std::string& text) {
-    if (!device_ || hitList_.empty())
+    if (!view_->device_ || view_->hitList_.empty())
         return;
     // The model frame maps model coordinates into view coordinates.
-    const GeoVec3 where = GeoVec3ToGlobal(GeoVec3ToGlobal(hitList_.front().hitPoint, hitList_.front().frame),
-                                          device_->GetModelFrame());
-    device_->SetInfoText(where.x, where.y, text);
+    const GeoVec3 where =
+        GeoVec3ToGlobal(GeoVec3ToGlobal(view_->hitList_.front().hitPoint, view_->hitList_.front().frame),
+                        view_->device_->GetModelFrame());
+    view_->device_->SetInfoText(where.x, where.y, text);
 }
 
 bool GKernova::PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) {
@@ -98,24 +98,24 @@ SnapResult GKernova::FindContourSnap(GObject& object, const GeoSeg& contour, con
         return SnapResult{};
     // 1e8 is the query's "no bound" default: no allowance then.
     const double allowance = query.startValue >= 1e8 ? 0.0 : query.startValue;
-    const std::optional<ContourSnap> snap =
-        GObjectRateContourSnap(contour, object, query.pickLine, query.tolerance, *record, allowance, device_);
+    const std::optional<ContourSnap> snap = GObjectRateContourSnap(
+        contour, object, query.pickLine, query.tolerance, *record, allowance, view_->device_);
     if (!snap)
         return SnapResult{};
 
     // The record keeps the best hit for the objects' own picks (groups rate themselves by it).
     const bool intoRecord = !record->hitObject || snap->distance < record->hitDistance - 0.01 * gTolerance;
-    const bool ownPick = record == &pickRecord_ && !hitList_.empty();
+    const bool ownPick = record == &view_->pickRecord_ && !view_->hitList_.empty();
     // A hit at the head's point that did not pass it tells the head its second curve. Unless
     // the hit becomes the head, the head stays the one read here, so only a hit at its point
     // needs its curve kept beside the list.
     bool atHead = false;
     bool intoList = false;
     if (ownPick) {
-        const PickHit& before = hitList_.front();
+        const PickHit& before = view_->hitList_.front();
         atHead = before.hitObject && before.snapKind != SNAP_SECT && !before.secondObject &&
                  GeoVec3Equal(before.hitPoint, snap->point);
-        intoList = HitListPosition(hitList_, snap->distance) < kMaxPickHits;
+        intoList = HitListPosition(view_->hitList_, snap->distance) < kMaxPickHits;
     }
     SnapResult result;
     result.found = true;
@@ -144,8 +144,8 @@ SnapResult GKernova::FindContourSnap(GObject& object, const GeoSeg& contour, con
             segment = hit.hitSegment;
         const GeoVec3 point = hit.hitPoint;
         if (intoList)
-            HitListInsert(hitList_, std::move(hit));
-        PickHit& head = hitList_.front();
+            HitListInsert(view_->hitList_, std::move(hit));
+        PickHit& head = view_->hitList_.front();
         const bool becameHead = head.hitObject == &object && GeoVec3Equal(head.hitPoint, point);
         if (!becameHead && segment)
             head.secondSegment = std::move(*segment);
@@ -154,42 +154,44 @@ SnapResult GKernova::FindContourSnap(GObject& object, const GeoSeg& contour, con
 }
 
 void GKernova::TakeRecordHit() {
-    if (!pickRecord_.hitObject)
+    if (!view_->pickRecord_.hitObject)
         return;
-    for (const PickHit& hit : hitList_)
-        if (hit.hitObject == pickRecord_.hitObject && GeoVec3Equal(hit.hitPoint, pickRecord_.hitPoint))
+    for (const PickHit& hit : view_->hitList_)
+        if (hit.hitObject == view_->pickRecord_.hitObject &&
+            GeoVec3Equal(hit.hitPoint, view_->pickRecord_.hitPoint))
             return;
-    PickHit hit = PickHitForObject(pickRecord_.hitObject, pickRecord_.hitDistance);
-    hit.hitPoint = pickRecord_.hitPoint;
-    hit.hitSegment = pickRecord_.hitSegment;
-    hit.snapKind = pickRecord_.snapKind != 0 ? pickRecord_.snapKind : pickRecord_.categoryBits;
-    hit.categoryBits = pickRecord_.categoryBits;
-    hit.snappedPart = pickRecord_.snappedPart;
-    hit.infoText = pickRecord_.infoText;
-    hit.frame = pickRecord_.hitObject->GetFrame();
-    HitListInsert(hitList_, std::move(hit));
+    PickHit hit = PickHitForObject(view_->pickRecord_.hitObject, view_->pickRecord_.hitDistance);
+    hit.hitPoint = view_->pickRecord_.hitPoint;
+    hit.hitSegment = view_->pickRecord_.hitSegment;
+    hit.snapKind =
+        view_->pickRecord_.snapKind != 0 ? view_->pickRecord_.snapKind : view_->pickRecord_.categoryBits;
+    hit.categoryBits = view_->pickRecord_.categoryBits;
+    hit.snappedPart = view_->pickRecord_.snappedPart;
+    hit.infoText = view_->pickRecord_.infoText;
+    hit.frame = view_->pickRecord_.hitObject->GetFrame();
+    HitListInsert(view_->hitList_, std::move(hit));
 }
 
 void GKernova::PrepareFreePoint() {
-    PickHit& head = hitList_.front();
+    PickHit& head = view_->hitList_.front();
     head.frame = workingFrame_;
     head.hitPoint = GridSnap(head.planePoint);
-    if (textCallback_) {
-        ToolTextFn callback = textCallback_;
+    if (view_->textCallback_) {
+        ToolTextFn callback = view_->textCallback_;
         std::string text = head.infoText;
         callback(*this, InputPointInPlane(), text);
-        hitList_.front().infoText = std::move(text);
+        view_->hitList_.front().infoText = std::move(text);
     }
-    if ((flags_ & kDragging) == 0)
+    if ((view_->flags_ & kDragging) == 0)
         for (GObject* object = selection_->FirstChild(); object; object = object->Next())
             if (auto* segment = dynamic_cast<GSegment*>(GSelectionTarget(object)))
                 segment->SetPickMark(kPickNone);
 }
 
 void GKernova::PrepareObjectHit() {
-    PickHit& head = hitList_.front();
+    PickHit& head = view_->hitList_.front();
     const auto highlight = [&](GObject* object) {
-        if (!object || object == firstReference_ || object == secondReference_ ||
+        if (!object || object == view_->firstReference_ || object == view_->secondReference_ ||
             object == head.excludedFirst || object == head.excludedSecond)
             return;
         GObject* top = GObjectRigidTop(object);
@@ -200,29 +202,31 @@ void GKernova::PrepareObjectHit() {
     highlight(head.hitObject);
     highlight(head.secondObject);
     head.frame = head.hitObject->GetFrame();
-    if ((pickOptions_ & 0x02) != 0 && device_ && (device_->GetModifierKeys() & 0x03) != 0)
+    if ((view_->pickOptions_ & 0x02) != 0 && view_->device_ &&
+        (view_->device_->GetModifierKeys() & 0x03) != 0)
         head.infoText = "->" + head.infoText;
 }
 
 const PickHit* GKernova::PickAt(double x, double y) {
     GKernovaActivation active(*this);
-    if (hoverInfo_.hasLines)
-        return hitList_.empty() ? nullptr : &hitList_.front();
-    lastCursor_ = GeoVec3{x, y, 0.0};
-    if (!device_)
-        return hitList_.empty() ? nullptr : &hitList_.front();
-    const double r = catchFactor_ * device_->GetPickRadius();
+    if (view_->hoverInfo_.hasLines)
+        return view_->hitList_.empty() ? nullptr : &view_->hitList_.front();
+    view_->lastCursor_ = GeoVec3{x, y, 0.0};
+    if (!view_->device_)
+        return view_->hitList_.empty() ? nullptr : &view_->hitList_.front();
+    const double r = view_->catchFactor_ * view_->device_->GetPickRadius();
 
     // The line of sight through the cursor: in model coordinates for the model's own walk (the
     // planes take it into their frames), in the working frame for the input point. The model
     // frame maps model coordinates into view coordinates (as drawing and the cached boxes do),
     // so the cursor's view line goes back into the model through its inverse.
-    const GeoGrd modelLine = GeoGrd(GeoVec3{x, y, 0.0}, gUnitZ).TransformedToLocal(device_->GetModelFrame());
+    const GeoGrd modelLine =
+        GeoGrd(GeoVec3{x, y, 0.0}, gUnitZ).TransformedToLocal(view_->device_->GetModelFrame());
     const GeoGrd workingLine = modelLine.TransformedToLocal(workingFrame_);
     const GeoVec3 planePoint = GeoPlaneIntersectLine(GeoPlaneFromPointNormal(gOrigin, gUnitZ), workingLine);
 
     ResetInput();
-    PickHit& head = hitList_.front();
+    PickHit& head = view_->hitList_.front();
     head.cursorPoint = GeoVec3{x, y, 0.0};
     head.planePoint = planePoint;
     head.pickLine = workingLine;
@@ -232,28 +236,28 @@ const PickHit* GKernova::PickAt(double x, double y) {
     head.pickBox.Grow(r);
     head.wantedSnaps = static_cast<uint32_t>(head.filterMask);
 
-    if ((pickOptions_ & 0x01) != 0) {
+    if ((view_->pickOptions_ & 0x01) != 0) {
         if (GRoot* root = LiveRoot()) {
-            pickRecord_ = hitList_.front();
-            root->Pick(modelLine, r, pickRecord_);
+            view_->pickRecord_ = view_->hitList_.front();
+            root->Pick(modelLine, r, view_->pickRecord_);
             TakeRecordHit();
-            pickRecord_ = PickHit{};
+            view_->pickRecord_ = PickHit{};
         }
-        IntersectionSnap(hitList_, workingLine);
+        IntersectionSnap(view_->hitList_, workingLine);
     }
 
     std::string hoverText;
-    if ((pickOptions_ & 0x01) == 0 || !hitList_.front().hitObject) {
+    if ((view_->pickOptions_ & 0x01) == 0 || !view_->hitList_.front().hitObject) {
         PrepareFreePoint();
-        hoverText = hitList_.front().infoText;
+        hoverText = view_->hitList_.front().infoText;
     } else {
         PrepareObjectHit();
-        hoverText = hitList_.front().infoText;
-        if ((gProgramOptions.show_coor > 0 || ownTextCallback_) && textCallback_) {
-            ToolTextFn callback = textCallback_;
+        hoverText = view_->hitList_.front().infoText;
+        if ((gProgramOptions.show_coor > 0 || view_->ownTextCallback_) && view_->textCallback_) {
+            ToolTextFn callback = view_->textCallback_;
             callback(*this, InputPointInPlane(), hoverText);
         }
     }
-    device_->SetInfoText(x, y, hoverText);
-    return &hitList_.front();
+    view_->device_->SetInfoText(x, y, hoverText);
+    return &view_->hitList_.front();
 }

@@ -35,8 +35,8 @@ GGroup* GKernova::GroupSelection() {
         selection_->MakeGroup(dynamic_cast<GList*>(first->Parent()), root ? root->CurrentObject() : nullptr);
     if (!group)
         return nullptr;
-    if (device_)
-        group->GetBoxIn(device_->GetModelFrame());
+    if (view_->device_)
+        group->GetBoxIn(view_->device_->GetModelFrame());
     SetCurrentObject(group);
     group->SetState(GSF_EXPANDED, false);
     RecordStep();
@@ -72,8 +72,8 @@ void GKernova::ReverseSelection() {
 void GKernova::MoveSelectionInto(GList& list) {
     selectionCursor_ = nullptr;
     selection_->MoveInto(list);
-    if (device_)
-        list.GetBoxIn(device_->GetModelFrame());
+    if (view_->device_)
+        list.GetBoxIn(view_->device_->GetModelFrame());
     SetModified(true);
 }
 
@@ -83,8 +83,8 @@ void GKernova::MoveSelectionIntoOperator(GObject& op) {
     if (!selection_->MoveIntoOperator(op))
         return;
     op.Regenerate(this);
-    if (device_)
-        op.GetBoxIn(device_->GetModelFrame());
+    if (view_->device_)
+        op.GetBoxIn(view_->device_->GetModelFrame());
     SetModified(true);
 }
 
@@ -120,8 +120,8 @@ void GKernova::SelectInBox(const GBox2& box, BoxSelectMode mode) {
     GRoot* root = LiveRoot();
     if (!root)
         return;
-    if (device_)
-        root->GetBoxIn(device_->GetModelFrame());
+    if (view_->device_)
+        root->GetBoxIn(view_->device_->GetModelFrame());
     SelectionBox selectionBox;
     selectionBox.list = selection_.get();
     selectionBox.window = box;

@@ -22,15 +22,15 @@ constexpr int kPlaneKind = 4;
 void BeginSelecting(GKernova& modeler, ToolMode mode, uint32_t baseFilter) {
     modeler.StartToolWithoutRepeat(mode);
     modeler.SetBasePickFilter(baseFilter, 0);
-    modeler.ResetDragPickFilter();
+    modeler.View().ResetDragPickFilter();
     modeler.SetDragSubMode(GDragMode::Move);
-    modeler.SetDragBasePoint(gUndefinedPoint);
+    modeler.View().SetDragBasePoint(gUndefinedPoint);
 }
 
 } // namespace
 
 void GKernova::SetDragSubMode(GDragMode mode) {
-    dragSubMode_ = mode;
+    view_->dragSubMode_ = mode;
     ToolValues values = ToolValues::Empty();
     switch (mode) {
     case GDragMode::Rotate:
@@ -52,7 +52,7 @@ void GKernova::SetDragSubMode(GDragMode mode) {
         values.value[1] = 0.0;
         break;
     }
-    toolValues_ = values;
+    view_->toolValues_ = values;
 }
 
 void GKernova::StartSelectTool(ToolMode mode) {
@@ -71,15 +71,15 @@ void GKernova::StartPlaneTool() {
     StartToolWithoutRepeat(ToolMode::ThenPlane);
     SetActivePlane(nullptr);
     SetBasePickFilter(0, kPlaneHandleFilter);
-    ResetDragPickFilter();
+    view_->ResetDragPickFilter();
 }
 
 void GKernova::SetViewPivot(const InputPoint& input) {
-    if (!device_ || !GeoVec3IsValid(input.position))
+    if (!view_->device_ || !GeoVec3IsValid(input.position))
         return;
     // The pivot is kept in view coordinates, into which the model frame maps model points.
     const GeoVec3 global = GeoVec3ToGlobal(input.position, workingFrame_);
-    device_->SetCursorPoint(GeoVec3ToGlobal(global, device_->GetModelFrame()));
+    view_->device_->SetCursorPoint(GeoVec3ToGlobal(global, view_->device_->GetModelFrame()));
 }
 
 void GKernova::StartPivotTool() {
@@ -127,18 +127,18 @@ void GKernova::StartPlaneCreateTool() {
 
 void GKernova::ViewAlongPlaneNormal() {
     GKernovaActivation active(*this);
-    if (!device_)
+    if (!view_->device_)
         return;
     // The model frame maps model coordinates into view coordinates: the identity expressed in
     // the working plane's frame makes the view coordinates the plane's own.
-    device_->SetViewFrame(GeoAxesToLocalCopy(GeoAxesInitIdentity(), device_->GetAuxFrame()));
+    view_->device_->SetViewFrame(GeoAxesToLocalCopy(GeoAxesInitIdentity(), view_->device_->GetAuxFrame()));
     ModelBox();
     Redraw();
 }
 
 void GKernova::Enter3DMode() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(toolMode_);
+    StartToolWithoutRepeat(view_->toolMode_);
     SetActivePlane(nullptr);
     Refresh(RefreshKind::Select, 0);
 }

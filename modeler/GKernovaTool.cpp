@@ -45,59 +45,59 @@ void ResetPickContext(PickHit& hit) {
 
 // ---- Life cycle ------------------------------------------------------------------------------
 
+void GKernova::InstallMouseHandlers(const MouseHandlerSet& handlers) {
+    view_->mouseHandlers_ = handlers;
+}
+
 void GKernova::ClearReferences() {
-    firstReference_ = nullptr;
-    secondReference_ = nullptr;
-    templateHit_.excludedFirst = nullptr;
-    templateHit_.excludedSecond = nullptr;
-    HitListSetFirstReference(hitList_, 0, nullptr);
-    HitListSetSecondReference(hitList_, 0, nullptr);
+    view_->ClearReferences();
 }
 
 void GKernova::BeginTool(ToolMode mode) {
     GKernovaActivation active(*this);
-    toolState_.reset();
-    toolMode_ = mode;
+    view_->toolState_.reset();
+    view_->toolMode_ = mode;
     if (GRoot* root = LiveRoot())
         root->SetEmphasised(false);
-    flags_ &= static_cast<uint8_t>(~kToolRunning);
-    catchFactor_ = 1.0;
-    textCallback_ = ToolTextDefault;
-    ownTextCallback_ = false;
-    previewCallback_ = nullptr;
-    keyCallback_ = nullptr;
-    toolEventCallback_ = nullptr;
-    pressOverlay_ = nullptr;
+    view_->flags_ &= static_cast<uint8_t>(~kToolRunning);
+    view_->catchFactor_ = 1.0;
+    view_->textCallback_ = ToolTextDefault;
+    view_->ownTextCallback_ = false;
+    view_->previewCallback_ = nullptr;
+    view_->keyCallback_ = nullptr;
+    view_->toolEventCallback_ = nullptr;
+    view_->pressOverlay_ = nullptr;
     InstallMouseHandlers(SelectionModeHandlers());
-    for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()}) {
+    for (PickHit* hit :
+         {&view_->templateHit_, view_->hitList_.empty() ? nullptr : &view_->hitList_.front()}) {
         if (!hit)
             continue;
         ResetPickContext(*hit);
         hit->referenceCurveMode = 0;
     }
     ClearReferences();
-    toolValues_ = ToolValues::Empty();
+    view_->toolValues_ = ToolValues::Empty();
     ShowStatusText({});
-    prompt_.clear();
-    if (device_)
-        device_->SetPromptText({});
-    pickOptions_ &= static_cast<uint8_t>(~0x02);
-    if ((toolFlags_ & 0x01) == 0) {
+    view_->prompt_.clear();
+    if (view_->device_)
+        view_->device_->SetPromptText({});
+    view_->pickOptions_ &= static_cast<uint8_t>(~0x02);
+    if ((view_->toolFlags_ & 0x01) == 0) {
         DeleteGuides();
         DrawToolOverlay();
     }
     selection_->ClearChainContour();
-    toolFlags_ = 0;
-    clickCount_ = 0;
-    dragSubMode_ = GDragMode::Move;
+    view_->toolFlags_ = 0;
+    view_->clickCount_ = 0;
+    view_->dragSubMode_ = GDragMode::Move;
     gAbortRequested.store(0);
-    dragBasePoint_ = gUndefinedPoint;
-    hoverInfo_.Clear();
-    draggedObject_ = nullptr;
+    view_->dragBasePoint_ = gUndefinedPoint;
+    view_->hoverInfo_.Clear();
+    view_->draggedObject_ = nullptr;
 }
 
 void GKernova::StartTool(ToolMode mode, ToolRepeatFn repeat) {
-    repeatCommand_ = std::move(repeat);
+    view_->repeatCommand_ = std::move(repeat);
     BeginTool(mode);
 }
 
@@ -112,42 +112,42 @@ void GKernova::StartToolInPlane(ToolMode mode, ToolRepeatFn repeat) {
 }
 
 void GKernova::RestartTool() {
-    if (!repeatCommand_)
+    if (!view_->repeatCommand_)
         return;
-    const ToolValues keptValues = toolValues_;
-    ToolKeyFn keptKey = keyCallback_;
+    const ToolValues keptValues = view_->toolValues_;
+    ToolKeyFn keptKey = view_->keyCallback_;
     // The command may replace itself while it runs: call a copy.
-    ToolRepeatFn repeat = repeatCommand_;
+    ToolRepeatFn repeat = view_->repeatCommand_;
     repeat(*this, ToolMode::Repeat);
-    toolValues_ = keptValues;
+    view_->toolValues_ = keptValues;
     // A key the tool took on for its fixed values (Tab mirroring a fixed angle) works on
     // before the next click, as the values themselves do.
-    if (!keyCallback_)
-        keyCallback_ = std::move(keptKey);
+    if (!view_->keyCallback_)
+        view_->keyCallback_ = std::move(keptKey);
 }
 
 void GKernova::EndTool() {
     GKernovaActivation active(*this);
     // Dropped first, so that a mode-0 restart below makes a fresh one; a callback running this
     // end keeps its own hold until it returns.
-    toolState_.reset();
+    view_->toolState_.reset();
     DeleteGuides();
-    previewCallback_ = nullptr;
-    pressOverlay_ = nullptr;
-    for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()})
+    view_->previewCallback_ = nullptr;
+    view_->pressOverlay_ = nullptr;
+    for (PickHit* hit : {&view_->templateHit_, view_->hitList_.empty() ? nullptr : &view_->hitList_.front()})
         if (hit)
             ResetPickContext(*hit);
-    textCallback_ = ToolTextDefault;
-    ownTextCallback_ = false;
+    view_->textCallback_ = ToolTextDefault;
+    view_->ownTextCallback_ = false;
     ClearReferences();
     ShowStatusText({});
-    prompt_.clear();
-    if (device_)
-        device_->SetPromptText({});
-    clickCount_ = 0;
-    draggedObject_ = nullptr;
-    if (toolMode_ != ToolMode::Repeat)
-        toolValues_ = ToolValues::Empty();
+    view_->prompt_.clear();
+    if (view_->device_)
+        view_->device_->SetPromptText({});
+    view_->clickCount_ = 0;
+    view_->draggedObject_ = nullptr;
+    if (view_->toolMode_ != ToolMode::Repeat)
+        view_->toolValues_ = ToolValues::Empty();
     if (GRoot* root = LiveRoot())
         root->RegenerateAll();
     // The picks look at the cached boxes: what the tool made has none yet, and what it changed
@@ -155,24 +155,24 @@ void GKernova::EndTool() {
     // until some other command happened to measure the model.
     ModelBox();
     // The mode says what follows the tool; the document's refresh starts it.
-    Refresh(static_cast<RefreshKind>(toolMode_), 0);
+    Refresh(static_cast<RefreshKind>(view_->toolMode_), 0);
     DrawToolOverlay();
-    toolFlags_ |= 0x01;
-    hoverInfo_.Clear();
+    view_->toolFlags_ |= 0x01;
+    view_->hoverInfo_.Clear();
     // An aborted tool stops for good: no restart and no repeat command left behind that a
     // later end could run.
-    if (toolMode_ == ToolMode::Repeat && gAbortRequested.load() == 0)
+    if (view_->toolMode_ == ToolMode::Repeat && gAbortRequested.load() == 0)
         RestartTool();
     else
-        repeatCommand_ = nullptr;
+        view_->repeatCommand_ = nullptr;
     gAbortRequested.store(0);
 }
 
 void GKernova::EndToolWithMode(ToolMode mode) {
     GKernovaActivation active(*this);
-    toolMode_ = mode;
+    view_->toolMode_ = mode;
     EndTool();
-    if (toolMode_ == ToolMode::ThenSelect)
+    if (view_->toolMode_ == ToolMode::ThenSelect)
         StartSelectTool(ToolMode::ThenSelect);
 }
 
@@ -197,7 +197,7 @@ bool GKernova::FinishWithDialog(std::unique_ptr<GObject> object) {
         return true;
     }
     object.reset();
-    toolMode_ = ToolMode::ThenSelect;
+    view_->toolMode_ = ToolMode::ThenSelect;
     EndTool();
     StartSelectTool(ToolMode::ThenSelect);
     return false;
@@ -208,7 +208,7 @@ bool GKernova::PromptValues(ToolValues&) {
 }
 
 void GKernova::RefuseEntry(double x, double y) {
-    if (toolEventCallback_) {
+    if (view_->toolEventCallback_) {
         StartSelectTool(ToolMode::ThenSelect);
         Refresh(RefreshKind::Select, 0);
     } else {
@@ -218,7 +218,7 @@ void GKernova::RefuseEntry(double x, double y) {
 
 void GKernova::PromptToolValues(double x, double y) {
     GKernovaActivation active(*this);
-    ToolValues offered = toolValues_;
+    ToolValues offered = view_->toolValues_;
     // A lone value is offered as the user's own: typing it fixes it.
     if (offered.lock[0] != 2 && !offered.label[0].empty() && offered.label[1].empty() &&
         offered.label[2].empty())
@@ -227,12 +227,13 @@ void GKernova::PromptToolValues(double x, double y) {
         RefuseEntry(x, y);
         return;
     }
-    toolValues_.StoreEntered(offered);
-    CallToolCallback(clickCount_, ToolClick::Replay);
-    if (draggedObject_ && BeginDrag()) {
-        GDragTransformApplyInput(dragTransform_, toolValues_.value[0], toolValues_.value[1]);
+    view_->toolValues_.StoreEntered(offered);
+    CallToolCallback(view_->clickCount_, ToolClick::Replay);
+    if (view_->draggedObject_ && BeginDrag()) {
+        GDragTransformApplyInput(view_->dragTransform_, view_->toolValues_.value[0],
+                                 view_->toolValues_.value[1]);
         ApplyDragMove();
-        dragMoved_ = true; // the release finishes a drag, it is no click
+        view_->dragMoved_ = true; // the release finishes a drag, it is no click
         SelectLeftUp(x, y, 0);
     }
 }
@@ -242,16 +243,16 @@ void GKernova::PromptToolValues(double x, double y) {
 // Without a callback the selection-mode handlers return and the tool-running flag clears; with
 // one the tool-mode handlers (no double click) come in and the flag follows `setsToolFlag`.
 void GKernova::InstallEventCallback(ToolEventFn callback, bool setsToolFlag) {
-    toolEventCallback_ = std::move(callback);
-    const bool toolMode = static_cast<bool>(toolEventCallback_);
+    view_->toolEventCallback_ = std::move(callback);
+    const bool toolMode = static_cast<bool>(view_->toolEventCallback_);
     MouseHandlerSet handlers = toolMode ? ToolModeHandlers() : SelectionModeHandlers();
     if (toolMode)
         handlers.handlers[MouseHandlerSet::DoubleClick] = nullptr;
     InstallMouseHandlers(handlers);
     if (toolMode && setsToolFlag)
-        flags_ |= kToolRunning;
+        view_->flags_ |= kToolRunning;
     else
-        flags_ &= static_cast<uint8_t>(~kToolRunning);
+        view_->flags_ &= static_cast<uint8_t>(~kToolRunning);
 }
 
 void GKernova::SetToolEventCallback(ToolEventFn callback) {
@@ -263,33 +264,33 @@ void GKernova::SetToolEventCallbackSelecting(ToolEventFn callback) {
 }
 
 void GKernova::SetToolPreviewCallback(ToolPreviewFn callback) {
-    previewCallback_ = std::move(callback);
+    view_->previewCallback_ = std::move(callback);
 }
 
 void GKernova::SetToolTextCallback(ToolTextFn callback) {
-    ownTextCallback_ = static_cast<bool>(callback);
-    textCallback_ = callback ? std::move(callback) : ToolTextFn(ToolTextDefault);
+    view_->ownTextCallback_ = static_cast<bool>(callback);
+    view_->textCallback_ = callback ? std::move(callback) : ToolTextFn(ToolTextDefault);
 }
 
 void GKernova::SetToolKeyCallback(ToolKeyFn callback) {
-    keyCallback_ = std::move(callback);
+    view_->keyCallback_ = std::move(callback);
 }
 
 void GKernova::DispatchOverlay(GDevice* device) {
     GKernovaActivation active(*this);
-    if (!previewCallback_)
+    if (!view_->previewCallback_)
         return;
-    ToolPreviewFn callback = previewCallback_;
+    ToolPreviewFn callback = view_->previewCallback_;
     callback(*this, InputPointInPlane(), device);
 }
 
 void GKernova::CallToolCallback(int click, ToolClick kind) {
     GKernovaActivation active(*this);
-    if (!toolEventCallback_)
+    if (!view_->toolEventCallback_)
         return;
     // A copy of the callable: a callback that installs the next phase's callback replaces the
     // one running.
-    ToolEventFn callback = toolEventCallback_;
+    ToolEventFn callback = view_->toolEventCallback_;
     const InputPoint input = InputPointInPlane();
     callback(*this, input, click, kind);
 }
@@ -300,59 +301,61 @@ void GKernova::SyncAngleValue(int field, double& angle) {
     if (field < 1 || field > ToolValues::kFieldCount)
         return;
     const auto index = static_cast<size_t>(field - 1);
-    if (toolValues_.lock[index] <= 0)
-        toolValues_.value[index] = angle * kDegreesPerRadian;
+    if (view_->toolValues_.lock[index] <= 0)
+        view_->toolValues_.value[index] = angle * kDegreesPerRadian;
     else
-        angle = toolValues_.value[index] * kRadiansPerDegree;
+        angle = view_->toolValues_.value[index] * kRadiansPerDegree;
 }
 
 void GKernova::SyncValue(int field, double& variable) {
     if (field < 1 || field > ToolValues::kFieldCount)
         return;
     const auto index = static_cast<size_t>(field - 1);
-    if (toolValues_.lock[index] <= 0)
-        toolValues_.value[index] = variable;
+    if (view_->toolValues_.lock[index] <= 0)
+        view_->toolValues_.value[index] = variable;
     else
-        variable = toolValues_.value[index];
+        variable = view_->toolValues_.value[index];
 }
 
 // ---- Pick context ----------------------------------------------------------------------------
 
 void GKernova::ApplyPickFilter() {
     if (GRoot* root = LiveRoot())
-        root->UpdateViewState(ActivePlane(), PickFilter());
+        root->UpdateViewState(ActivePlane(), view_->PickFilter());
 }
 
 void GKernova::SetPickFilter(uint32_t mask0, uint32_t mask1) {
     const uint64_t filter = (static_cast<uint64_t>(mask1) << 32) | mask0;
-    templateHit_.filterMask = filter;
-    if (!hitList_.empty())
-        hitList_.front().filterMask = filter;
+    view_->templateHit_.filterMask = filter;
+    if (!view_->hitList_.empty())
+        view_->hitList_.front().filterMask = filter;
     ApplyPickFilter();
 }
 
 void GKernova::SetBasePickFilter(uint32_t mask0, uint32_t mask1) {
     SetPickFilter(mask0, mask1);
-    basePickFilter_ = (static_cast<uint64_t>(mask1) << 32) | mask0;
+    view_->basePickFilter_ = (static_cast<uint64_t>(mask1) << 32) | mask0;
 }
 
 void GKernova::AddPickFilterBits(uint32_t bits) {
-    const uint64_t filter = PickFilter() | bits;
+    const uint64_t filter = view_->PickFilter() | bits;
     SetPickFilter(static_cast<uint32_t>(filter), static_cast<uint32_t>(filter >> 32));
 }
 
 void GKernova::SetHoverDrawMode(int mode) {
-    templateHit_.hoverDrawMode = static_cast<int16_t>(mode & 7);
-    if (!hitList_.empty())
-        hitList_.front().hoverDrawMode = static_cast<int16_t>(mode & 7);
+    view_->templateHit_.hoverDrawMode = static_cast<int16_t>(mode & 7);
+    if (!view_->hitList_.empty())
+        view_->hitList_.front().hoverDrawMode = static_cast<int16_t>(mode & 7);
 }
 
 int GKernova::HoverDrawMode() const {
-    return hitList_.empty() ? templateHit_.hoverDrawMode : hitList_.front().hoverDrawMode;
+    return view_->hitList_.empty() ? view_->templateHit_.hoverDrawMode
+                                   : view_->hitList_.front().hoverDrawMode;
 }
 
 void GKernova::SetReferenceCurveMode(int mode) {
-    for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()}) {
+    for (PickHit* hit :
+         {&view_->templateHit_, view_->hitList_.empty() ? nullptr : &view_->hitList_.front()}) {
         if (!hit)
             continue;
         hit->referenceCurveMode = static_cast<int16_t>(mode & 3);
@@ -361,38 +364,39 @@ void GKernova::SetReferenceCurveMode(int mode) {
 }
 
 int GKernova::ReferenceCurveMode() const {
-    return hitList_.empty() ? templateHit_.referenceCurveMode : hitList_.front().referenceCurveMode;
+    return view_->hitList_.empty() ? view_->templateHit_.referenceCurveMode
+                                   : view_->hitList_.front().referenceCurveMode;
 }
 
 void GKernova::SetFirstReference(GObject* object) {
-    firstReference_ = object;
-    templateHit_.excludedFirst = object;
-    HitListSetFirstReference(hitList_, 0, object);
+    view_->firstReference_ = object;
+    view_->templateHit_.excludedFirst = object;
+    HitListSetFirstReference(view_->hitList_, 0, object);
 }
 
 void GKernova::SetSecondReference(GObject* object) {
-    secondReference_ = object;
-    templateHit_.excludedSecond = object;
-    HitListSetSecondReference(hitList_, 0, object);
+    view_->secondReference_ = object;
+    view_->templateHit_.excludedSecond = object;
+    HitListSetSecondReference(view_->hitList_, 0, object);
 }
 
 void GKernova::SetPickObjects(bool on) {
-    pickOptions_ =
-        on ? static_cast<uint8_t>(pickOptions_ | 0x01) : static_cast<uint8_t>(pickOptions_ & ~0x01);
+    view_->pickOptions_ = on ? static_cast<uint8_t>(view_->pickOptions_ | 0x01)
+                             : static_cast<uint8_t>(view_->pickOptions_ & ~0x01);
 }
 
 void GKernova::SetLinkMarks(bool on) {
-    pickOptions_ =
-        on ? static_cast<uint8_t>(pickOptions_ | 0x02) : static_cast<uint8_t>(pickOptions_ & ~0x02);
+    view_->pickOptions_ = on ? static_cast<uint8_t>(view_->pickOptions_ | 0x02)
+                             : static_cast<uint8_t>(view_->pickOptions_ & ~0x02);
 }
 
 // ---- Prompt and view -------------------------------------------------------------------------
 
 void GKernova::ShowPrompt(const std::string& text) {
     ShowStatusText(text);
-    prompt_ = gProgramOptions.show_command ? text : std::string();
-    if (device_)
-        device_->SetPromptText(prompt_);
+    view_->prompt_ = gProgramOptions.show_command ? text : std::string();
+    if (view_->device_)
+        view_->device_->SetPromptText(view_->prompt_);
 }
 
 void GKernova::EvaluateAndRefresh() {

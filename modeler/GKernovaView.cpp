@@ -26,14 +26,15 @@ uint64_t Mix(uint64_t value) {
 } // namespace
 
 void GKernova::SetPickSwitch(bool on) {
-    pickOptions_ = on ? static_cast<uint8_t>(pickOptions_ | 1u) : static_cast<uint8_t>(pickOptions_ & ~1u);
+    view_->pickOptions_ =
+        on ? static_cast<uint8_t>(view_->pickOptions_ | 1u) : static_cast<uint8_t>(view_->pickOptions_ & ~1u);
 }
 
 void GKernova::ClearHoverEmphasis() {
-    if (hoveredId_ != 0) {
-        if (GObject* hovered = FindObjectById(hoveredId_))
+    if (view_->hoveredId_ != 0) {
+        if (GObject* hovered = FindObjectById(view_->hoveredId_))
             hovered->SetEmphasised(false);
-        hoveredId_ = 0;
+        view_->hoveredId_ = 0;
     }
     for (GObject* entry = selection_->FirstChild(); entry; entry = entry->Next())
         if (GObject* target = static_cast<GSelection*>(entry)->Target())
@@ -41,11 +42,11 @@ void GKernova::ClearHoverEmphasis() {
 }
 
 GeoVec3 GKernova::ViewInputPoint() const {
-    return hitList_.empty() ? gUndefinedPoint : hitList_.front().hitPoint;
+    return view_->hitList_.empty() ? gUndefinedPoint : view_->hitList_.front().hitPoint;
 }
 
 GeoSeg GKernova::ViewInputSegment() const {
-    return hitList_.empty() ? GeoSeg() : hitList_.front().hitSegment;
+    return view_->hitList_.empty() ? GeoSeg() : view_->hitList_.front().hitSegment;
 }
 
 void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
@@ -54,7 +55,8 @@ void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
         return;
     switch (key) {
     case GViewGuideKey::SnappedCurve: {
-        GGuideHit hit = hitList_.empty() ? GGuideHit{} : GGuideHit::FromPickHit(hitList_.front());
+        GGuideHit hit =
+            view_->hitList_.empty() ? GGuideHit{} : GGuideHit::FromPickHit(view_->hitList_.front());
         hit.point = point;
         AddGuidesForSnappedCurve(hit);
         break;
@@ -123,14 +125,14 @@ void GKernova::DrawViewModel(GDevice& device, bool plain) {
         // hovered child takes its own.
         const GDrawnChangesUncounted uncounted;
         std::vector<GDrawMode> hoverModes;
-        hoverModes.reserve(hoverModes_.size());
-        for (GObject* object : hoverModes_)
+        hoverModes.reserve(view_->hoverModes_.size());
+        for (GObject* object : view_->hoverModes_)
             hoverModes.push_back(object->DrawMode());
-        for (GObject* object : hoverModes_)
+        for (GObject* object : view_->hoverModes_)
             object->SetDrawMode(GDrawMode::DRAW_NORMAL);
         DrawToolModel();
-        for (size_t i = 0; i < hoverModes_.size(); ++i)
-            hoverModes_[i]->SetDrawMode(hoverModes[i]);
+        for (size_t i = 0; i < view_->hoverModes_.size(); ++i)
+            view_->hoverModes_[i]->SetDrawMode(hoverModes[i]);
         return;
     }
     if (GRoot* root = LiveRoot())
@@ -142,11 +144,11 @@ void GKernova::DrawViewOverlay(GDevice&) {
 }
 
 bool GKernova::HoverDrawnOver() const {
-    if (hoverModes_.empty())
+    if (view_->hoverModes_.empty())
         return false;
-    for (const GObject* object : hoverModes_) {
+    for (const GObject* object : view_->hoverModes_) {
         for (const GObject* at = object; at; at = at->Parent())
-            if (at == firstReference_ || at == secondReference_)
+            if (at == view_->firstReference_ || at == view_->secondReference_)
                 return false;
         if (!GObjectHoverDrawsOver(*object, object->DrawMode()))
             return false;
@@ -158,7 +160,7 @@ void GKernova::DrawViewHover(GDevice& device) {
     if (!HoverDrawnOver())
         return;
     GKernovaActivation active(*this);
-    for (GObject* object : hoverModes_)
+    for (GObject* object : view_->hoverModes_)
         GObjectDrawAlone(*object, device);
 }
 
@@ -167,17 +169,18 @@ GViewModelKey GKernova::ViewModelKey() const {
     GRoot* root = LiveRoot();
     key.root = root;
     key.rootStamp = root ? root->ChangeStamp() : 0;
-    // The count of drawn changes leaves out the hover modes the pick sets again on every move:
-    // the objects in a hover mode and their modes are mixed in instead.
-    key.drawnStates = GObjectDrawnStateChanges();
+    // The count of drawn changes (the view's, with those made outside every document) leaves out
+    // the hover modes the pick sets again on every move: the objects in a hover mode and their
+    // modes are mixed in instead.
+    key.drawnStates = view_->DrawnStateChanges() + GObjectDrawnStateChanges();
     uint64_t digest = Mix(0);
     // A hover drawn over the model leaves the model as without it.
     if (!HoverDrawnOver())
-        for (const GObject* object : hoverModes_)
+        for (const GObject* object : view_->hoverModes_)
             digest = Mix(digest ^ Mix(reinterpret_cast<uintptr_t>(object) ^
                                       (static_cast<uint64_t>(object->DrawMode()) << 56)));
     key.hovered = digest;
-    key.hidden = {firstReference_, secondReference_};
+    key.hidden = {view_->firstReference_, view_->secondReference_};
     return key;
 }
 
@@ -199,7 +202,7 @@ bool GKernova::HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
     // A hover drawn over the model is not in it.
     if (HoverDrawnOver())
         return true;
-    for (const GObject* object : hoverModes_) {
+    for (const GObject* object : view_->hoverModes_) {
         const std::optional<GBox2> box = GObjectDrawnBoxInView(*object);
         if (!box)
             return false;

@@ -13,7 +13,7 @@ class GKernova;
 struct InputPoint;
 
 // The run state of an interactive tool: what one run clicked, derived and reached. The starter
-// makes it through GKernova::MakeToolState after BeginTool; the container owns it and drops it
+// makes it through GViewController::MakeToolState after BeginTool; the view owns it and drops it
 // when the tool ends or another begins, so a new run never sees an old one's points. The
 // callbacks hold it weakly (ToolStateCallback) and do nothing once it is gone.
 class ToolRunState {

@@ -178,7 +178,7 @@ bool GFormObj::PointsShown(GDevice& device) {
 
 void GFormObj::ClearGuideToolValues(GModelContainer& container) {
     if (auto* modeler = dynamic_cast<GKernova*>(&container))
-        modeler->SetToolValues(ToolValues::Empty());
+        modeler->View().SetToolValues(ToolValues::Empty());
     else
         container.ClearToolValues();
 }

@@ -221,7 +221,7 @@ void GStepBore::BuildGuides(GEditGuideContext& context) {
     }
     // The value fields belong to the tool that ran before the drag; they do not apply to it.
     if (modeler)
-        modeler->SetToolValues(ToolValues::Empty());
+        modeler->View().SetToolValues(ToolValues::Empty());
     else
         container->ClearToolValues();
 }

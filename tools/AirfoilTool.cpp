@@ -35,7 +35,7 @@ void AirfoilPreview(AirfoilRun& run, GKernova& modeler, const InputPoint& input,
     } else {
         run.p2 = input.position;
     }
-    const GeoAxes frame = AirfoilToolPlacement(modeler, run, modeler.CurrentToolValues());
+    const GeoAxes frame = AirfoilToolPlacement(modeler, run, modeler.View().CurrentToolValues());
     if (!device)
         return;
     DrawFormPreview(*device, *AirfoilAt(frame));
@@ -100,11 +100,11 @@ GeoAxes AirfoilToolPlacement(GKernova& modeler, const AirfoilRun& run, const Too
     if (FieldFixed(values, kAirfoilAngleField))
         angle = FieldValue(values, kAirfoilAngleField) * kRadiansPerDegree;
     else
-        modeler.CurrentToolValues().SetFreeValue(angle * kDegreesPerRadian, kAirfoilAngleField);
+        modeler.View().CurrentToolValues().SetFreeValue(angle * kDegreesPerRadian, kAirfoilAngleField);
     if (FieldFixed(values, kAirfoilLengthField))
         length = std::fabs(FieldValue(values, kAirfoilLengthField));
     else
-        modeler.CurrentToolValues().SetFreeValue(length, kAirfoilLengthField);
+        modeler.View().CurrentToolValues().SetFreeValue(length, kAirfoilLengthField);
     memory.airfoilAngle = angle;
     memory.airfoilLength = length;
     const GeoVec3 x = ChordDirection(angle);

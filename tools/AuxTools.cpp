@@ -44,7 +44,7 @@ void DrawGuideLine(GDevice& device, const GeoVec3& point, const GeoVec3& directi
 
 // The second point for the cursor as the line tool places it, without a length.
 void UpdateAuxLine(AuxLineRun& run, GKernova& modeler, const GeoVec3& cursor) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     if (!run.firstPlaced) {
         run.first = cursor;
         run.second = AngleFixed(values) ? cursor + DirectionOf(FixedDirection(values)) : gUndefinedPoint;
@@ -76,11 +76,11 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
     const ToolValues& values = input.values;
     if (FieldFixed(values, kAuxAngleField)) {
         gToolAngle = FieldValue(values, kAuxAngleField) * kRadiansPerDegree;
-        modeler.SetReferenceDirection(DirectionOf(gToolAngle));
+        modeler.View().SetReferenceDirection(DirectionOf(gToolAngle));
     }
     if (FieldFixed(values, kAuxRelAngleField)) {
         gToolRelAngle = FieldValue(values, kAuxRelAngleField) * kRadiansPerDegree;
-        modeler.SetReferenceDirection(DirectionOf(gToolRefAngle + gToolRelAngle));
+        modeler.View().SetReferenceDirection(DirectionOf(gToolRefAngle + gToolRelAngle));
     }
     if (replay == ToolClick::Replay && input.segment.IsValid()) {
         run.reference = input.segment;
@@ -96,7 +96,7 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
         modeler.BeginChange();
         const GeoVec3 direction = DirectionOf(FixedDirection(values));
         AddToActivePlane(modeler, GStraight(input.position, direction, {}).CloneWithNewId(false));
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         modeler.EndTool();
         return;
     }
@@ -111,9 +111,9 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
         if (run.start == 0) {
             GEditGuideContext context{&modeler, nullptr, run.first};
             modeler.AddGuidesAtInput(context);
-            modeler.SetReferencePoint(run.first);
+            modeler.View().SetReferencePoint(run.first);
         } else {
-            ToolValues& current = modeler.CurrentToolValues();
+            ToolValues& current = modeler.View().CurrentToolValues();
             current.lock[kAuxAngleField - 1] = -1; // the preview computes both angles
             current.lock[kAuxRelAngleField - 1] = -1;
         }
@@ -122,7 +122,7 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
     }
     if (click == 2) {
         UpdateAuxLine(run, modeler, input.position);
-        ToolValues& current = modeler.CurrentToolValues();
+        ToolValues& current = modeler.View().CurrentToolValues();
         for (int field : {kAuxAngleField, kAuxRelAngleField})
             if (current.lock[static_cast<size_t>(field - 1)] < 0)
                 current.lock[static_cast<size_t>(field - 1)] = 0;
@@ -142,9 +142,9 @@ void UpdateParallel(AuxParallelRun& run, GKernova& modeler, const GeoVec3& curso
     run.result = GeoSeg();
     if (!run.source.IsValid())
         return;
-    const bool fixed = FieldSet(modeler.CurrentToolValues(), kAuxDistanceField);
-    double distance =
-        fixed ? FieldValue(modeler.CurrentToolValues(), kAuxDistanceField) : run.source.DistanceTo(cursor);
+    const bool fixed = FieldSet(modeler.View().CurrentToolValues(), kAuxDistanceField);
+    double distance = fixed ? FieldValue(modeler.View().CurrentToolValues(), kAuxDistanceField)
+                            : run.source.DistanceTo(cursor);
     ShowOrTake(modeler, kAuxDistanceField, distance);
     if (run.source.CurveType() == CURVE_CIRCLE) {
         const GeoVec3 centre = run.source.Center();
@@ -190,18 +190,18 @@ void AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& 
                 piece = object->GetContour();
         }
         if (!piece.IsValid() || !GeoVec3IsValid(input.position)) {
-            modeler.SetClickCount(0); // nothing usable: the tool waits for a contour
+            modeler.View().SetClickCount(0); // nothing usable: the tool waits for a contour
             return;
         }
         run.source = GeoSegMakeOsculatingCurveAt(piece, input.position);
         if (!run.source.IsValid()) {
-            modeler.SetClickCount(0);
+            modeler.View().SetClickCount(0);
             return;
         }
         if (run.source.CurveType() == CURVE_STRAIGHT)
-            modeler.SetReferenceDirection(run.source.TangentNearPoint(run.source.StartPoint()));
+            modeler.View().SetReferenceDirection(run.source.TangentNearPoint(run.source.StartPoint()));
         else
-            modeler.SetSecondReferencePoint(run.source.Center());
+            modeler.View().SetSecondReferencePoint(run.source.Center());
         modeler.SetPickFilter(kPickAnyGeometry, 0);
         modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
     } else if (click == 1) {
@@ -221,8 +221,8 @@ void StartAuxLineTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartAuxLineTool);
     modeler.SetReferenceCurveMode(3);
-    InstallToolRun(modeler, modeler.MakeToolState<AuxLineRun>(), AuxLineEvent, AuxLinePreview);
-    modeler.SetToolValues(AuxLineValues());
+    InstallToolRun(modeler, modeler.View().MakeToolState<AuxLineRun>(), AuxLineEvent, AuxLinePreview);
+    modeler.View().SetToolValues(AuxLineValues());
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
@@ -230,8 +230,9 @@ void StartAuxLineTool(GKernova& modeler, ToolMode mode) {
 void StartAuxParallelTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartAuxParallelTool);
-    InstallToolRun(modeler, modeler.MakeToolState<AuxParallelRun>(), AuxParallelEvent, AuxParallelPreview);
-    modeler.SetToolValues(
+    InstallToolRun(modeler, modeler.View().MakeToolState<AuxParallelRun>(), AuxParallelEvent,
+                   AuxParallelPreview);
+    modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetPickFilter(0xC1F7F000u, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));

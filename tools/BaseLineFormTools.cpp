@@ -24,12 +24,12 @@ void UpdateBaseLine(BaseLineRun& run, GKernova& modeler, const ToolValues& value
     if (FieldFixed(values, kBaseLineLengthField))
         length = FieldValue(values, kBaseLineLengthField);
     else
-        modeler.CurrentToolValues().value[kBaseLineLengthField - 1] = length;
+        modeler.View().CurrentToolValues().value[kBaseLineLengthField - 1] = length;
     double angle = GeoVec3AngleXY(along) * kDegreesPerRadian;
     if (FieldFixed(values, kBaseLineAngleField))
         angle = FieldValue(values, kBaseLineAngleField);
     else
-        modeler.CurrentToolValues().value[kBaseLineAngleField - 1] = angle;
+        modeler.View().CurrentToolValues().value[kBaseLineAngleField - 1] = angle;
     memory.baseLength = length;
     memory.baseAngle = angle;
     GeoVec3 direction = DirectionOf(angle * kRadiansPerDegree);
@@ -140,7 +140,7 @@ struct BaseLineShape {
 
 void BaseLinePreview(const BaseLineShape& shape, BaseLineRun& run, GKernova& modeler, const InputPoint& input,
                      GDevice* device) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     if (!GeoVec3IsValid(input.position))
         return;
     bool drawShape = true;
@@ -240,7 +240,7 @@ void UpdateSectorArc(BaseLineRun& run, GKernova& modeler, const ToolValues& valu
         }
         run.p3 = cursor;
         gFormToolMemory.openingAngle = now * kDegreesPerRadian;
-        modeler.CurrentToolValues().value[kBaseLineThirdField - 1] = gFormToolMemory.openingAngle;
+        modeler.View().CurrentToolValues().value[kBaseLineThirdField - 1] = gFormToolMemory.openingAngle;
         return;
     }
     const double opening = gFormToolMemory.openingAngle = FieldValue(values, kBaseLineThirdField);

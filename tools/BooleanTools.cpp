@@ -275,11 +275,11 @@ void StartBooleanTool(GKernova& modeler, ToolMode mode, BooleanMode booleanMode,
         SelectionBoolean(modeler, booleanMode);
         return;
     }
-    const std::shared_ptr<BooleanRun> run = modeler.MakeToolState<BooleanRun>();
+    const std::shared_ptr<BooleanRun> run = modeler.View().MakeToolState<BooleanRun>();
     run->mode = booleanMode;
     if (FormObjectMode(modeler))
         modeler.SetLinkMarks(true);
-    modeler.SetCatchFactor(2.0);
+    modeler.View().SetCatchFactor(2.0);
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<BooleanRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick) { BooleanEvent(*state, m, input, click); }));
@@ -291,7 +291,7 @@ void StartBooleanTool(GKernova& modeler, ToolMode mode, BooleanMode booleanMode,
 } // namespace
 
 bool ModifierHeld(const GKernova& modeler, int keys) {
-    const GDevice* device = modeler.Device();
+    const GDevice* device = modeler.View().Device();
     return device && (device->GetModifierKeys() & keys) != 0;
 }
 

@@ -33,7 +33,7 @@ void BlankEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick
     if (kind == ToolClick::Replay || click != 1)
         return;
     if (input.objectId == 0 || !modeler.FindObjectById(input.objectId)) {
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         return;
     }
     modeler.BeginChange();
@@ -44,7 +44,7 @@ void BlankEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick
     placement.origin = input.position;
     blank->SetPlacement(placement);
     modeler.AddObject(modeler.FlattenOperator(blank->CloneWithNewId(false)));
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void BlankPreview(GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -72,7 +72,7 @@ void OriginEvent(GKernova& modeler, const InputPoint& input, int, ToolClick kind
         plane->InsertOwnedBefore(origin.CloneWithNewId(false));
         modeler.SetModified(true);
     }
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void OriginPreview(GKernova&, const InputPoint& input, GDevice* device) {
@@ -103,32 +103,32 @@ void LeadEvent(LeadKind kind, GKernova& modeler, const InputPoint& input) {
     const CNCContourPoint at = CNCToolContourPoint(modeler, input);
     const CNCContourAt found = CNCFindSetContourAt(modeler, at.point);
     if (!found.contour || found.contour->GetId() == 0) {
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         return;
     }
     if (!found.set) {
         modeler.ReportError(kNotAssignedError, found.contour->Name());
-        modeler.EndToolWithMode(modeler.CurrentToolMode());
+        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     const GeoSeg piece = GCNCSetContourSegmentAt(*found.set, at.point);
     if (GCNCSetFindLeadOnSegment(*found.set, piece)) {
         modeler.ReportError(kLeadDefinedError, found.contour->Name());
-        modeler.EndToolWithMode(modeler.CurrentToolMode());
+        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     const uint64_t contourId = found.contour->GetId();
     modeler.BeginChange();
     GCNCSet* set = GCNCSetOwning(modeler.FindObjectById(contourId));
     if (!set) {
-        modeler.EndToolWithMode(modeler.CurrentToolMode());
+        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     std::unique_ptr<GObject> lead = MakeLead(modeler, kind, set, at.point)->CloneWithNewId(false);
     auto* placed = static_cast<GCNCLead*>(set->InsertOwnedAfter(std::move(lead)));
     placed->Rebuild();
     modeler.SetModified(true);
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void LeadPreview(LeadKind kind, GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -180,7 +180,7 @@ void LeadPreview(LeadKind kind, GKernova& modeler, const InputPoint& input, GDev
 template <LeadKind kind> void StartLeadKindTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     modeler.StartTool(mode, StartLeadKindTool<kind>);
-    modeler.SetCatchFactor(2.0);
+    modeler.View().SetCatchFactor(2.0);
     modeler.SetToolEventCallback(
         [](GKernova& m, const InputPoint& input, int, ToolClick) { LeadEvent(kind, m, input); });
     modeler.SetToolPreviewCallback(

@@ -203,7 +203,7 @@ void SetToolEvent(CNCSetToolRun& run, GKernova& modeler, const InputPoint& input
     }
     GObject* picked = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!picked && !drilling) {
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         return;
     }
     if (picked && !CheckContour(modeler, run, *picked))
@@ -233,7 +233,7 @@ void SetToolEvent(CNCSetToolRun& run, GKernova& modeler, const InputPoint& input
     }
     if (!drilling)
         modeler.Refresh(RefreshKind::Redraw, 0);
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void SetToolPreview(const CNCSetToolRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -270,7 +270,7 @@ void StartSetTool(GKernova& modeler, ToolMode mode, CNCSetKind kind, void (*self
     else
         modeler.StartTool(mode, self);
     modeler.SetLinkMarks(true);
-    const std::shared_ptr<CNCSetToolRun> run = modeler.MakeToolState<CNCSetToolRun>();
+    const std::shared_ptr<CNCSetToolRun> run = modeler.View().MakeToolState<CNCSetToolRun>();
     run->kind = kind;
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<CNCSetToolRun>& state, GKernova& m, const InputPoint& input, int,
@@ -280,7 +280,7 @@ void StartSetTool(GKernova& modeler, ToolMode mode, CNCSetKind kind, void (*self
                 GDevice* device) { SetToolPreview(*state, m, input, device); }));
     modeler.SetPickFilter(PickFilterOf(kind), 0);
     if (kind == CNCSetKind::Bore) {
-        modeler.SetToolValues(ToolValues::Make(
+        modeler.View().SetToolValues(ToolValues::Make(
             {{0, std::string(gTextNumericDiameter.Text()), 1, CNCToolMemoryOf(modeler).boreDiameter}}));
         modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
     }
@@ -310,7 +310,7 @@ void AddContoursSelectionEvent(GKernova& modeler, const InputPoint& input, int c
         return;
     auto* set = GObjectAs<GGroup>(input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr);
     if (!set || !modeler.SelectionNotEmpty()) {
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         return;
     }
     const uint64_t setId = set->GetId();
@@ -318,7 +318,7 @@ void AddContoursSelectionEvent(GKernova& modeler, const InputPoint& input, int c
     if (auto* found = GObjectAs<GGroup>(modeler.FindObjectById(setId)))
         modeler.MoveSelectionInto(*found);
     modeler.ClearSelection();
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void AddContoursEvent(AddContoursRun& run, GKernova& modeler, const InputPoint& input, int click,
@@ -328,7 +328,7 @@ void AddContoursEvent(AddContoursRun& run, GKernova& modeler, const InputPoint& 
     if (click == 1) {
         GObject* picked = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
         if (!picked) {
-            modeler.SetClickCount(0);
+            modeler.View().SetClickCount(0);
             return;
         }
         run.firstId = picked->GetId();
@@ -336,7 +336,7 @@ void AddContoursEvent(AddContoursRun& run, GKernova& modeler, const InputPoint& 
         if (GObjectAs<GCNCSet>(GObjectTopBelowPlane(picked))) {
             run.firstId = 0;
             modeler.ReportError(kAlreadyAssignedError, std::string(gTextErrorCncAssigned.Text()));
-            modeler.EndToolWithMode(modeler.CurrentToolMode());
+            modeler.EndToolWithMode(modeler.View().CurrentToolMode());
             return;
         }
         modeler.SetPickFilter(kPickCNCObjects, 0);
@@ -345,12 +345,12 @@ void AddContoursEvent(AddContoursRun& run, GKernova& modeler, const InputPoint& 
     }
     if (click != 2 || run.firstId == 0) {
         run.firstId = 0;
-        modeler.EndToolWithMode(modeler.CurrentToolMode());
+        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     auto* set = GObjectAs<GGroup>(input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr);
     if (!set) {
-        modeler.SetClickCount(1);
+        modeler.View().SetClickCount(1);
         return;
     }
     const uint64_t setId = set->GetId();
@@ -366,7 +366,7 @@ void AddContoursEvent(AddContoursRun& run, GKernova& modeler, const InputPoint& 
             modeler.SetModified(true);
         }
     }
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void AddContoursPreview(const AddContoursRun& run, GKernova& modeler, const InputPoint&, GDevice* device) {
@@ -383,7 +383,7 @@ void AddContoursPreview(const AddContoursRun& run, GKernova& modeler, const Inpu
 
 void InstallContourMode(GKernova& modeler) {
     modeler.SetLinkMarks(true);
-    const std::shared_ptr<AddContoursRun> run = modeler.MakeToolState<AddContoursRun>();
+    const std::shared_ptr<AddContoursRun> run = modeler.View().MakeToolState<AddContoursRun>();
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<AddContoursRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick kind) { AddContoursEvent(*state, m, input, click, kind); }));
@@ -400,12 +400,12 @@ void DeleteEvent(GKernova& modeler, const InputPoint& input, int, ToolClick kind
     if (kind == ToolClick::Replay)
         return;
     if (input.objectId == kRootId || input.objectId == kBasePlaneId) {
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         return;
     }
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object) {
-        modeler.EndToolWithMode(modeler.CurrentToolMode());
+        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     const uint64_t id = object->GetId();
@@ -417,7 +417,7 @@ void DeleteEvent(GKernova& modeler, const InputPoint& input, int, ToolClick kind
         modeler.RemoveObject(object);
         modeler.RegenerateAll();
     }
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 } // namespace

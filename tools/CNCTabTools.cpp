@@ -199,13 +199,13 @@ void TabEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick k
             GObject* placed = modeler.AddObjectToList(set, MakeTab(tabKind, target.at.point, direction));
             if (auto* tab = GObjectAs<GCNCTab>(placed)) {
                 UpdateBox(*tab);
-                ApplyFields(*tab, FieldsOf(modeler.CurrentToolValues()));
+                ApplyFields(*tab, FieldsOf(modeler.View().CurrentToolValues()));
             }
         }
     }
     if (cnc)
-        Remember(*cnc, tabKind, FieldsOf(modeler.CurrentToolValues()), false);
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+        Remember(*cnc, tabKind, FieldsOf(modeler.View().CurrentToolValues()), false);
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void MultiTabEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick kind) {
@@ -222,7 +222,7 @@ void MultiTabEvent(GKernova& modeler, const InputPoint& input, int click, ToolCl
         if (contour && set) {
             tabKind = KindOfSet(set);
             TabToolSetValues(modeler, tabKind, true);
-            const TabFields fields = FieldsOf(modeler.CurrentToolValues());
+            const TabFields fields = FieldsOf(modeler.View().CurrentToolValues());
             std::unique_ptr<GObject> group;
             if (tabKind == CNCTabKind::Beam)
                 group = GCNCBeamMTab("").CloneWithNewId(false);
@@ -244,8 +244,8 @@ void MultiTabEvent(GKernova& modeler, const InputPoint& input, int click, ToolCl
         }
     }
     if (cnc)
-        Remember(*cnc, tabKind, FieldsOf(modeler.CurrentToolValues()), true);
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+        Remember(*cnc, tabKind, FieldsOf(modeler.View().CurrentToolValues()), true);
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void TabPreview(GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -299,22 +299,22 @@ void TabToolSetValues(GKernova& modeler, CNCTabKind kind, bool withCount) {
     if (!cnc)
         return;
     CNCToolMemory& memory = CNCToolMemoryOf(modeler);
-    if (memory.tabKind == kind && modeler.HasToolValues())
+    if (memory.tabKind == kind && modeler.View().HasToolValues())
         return;
     const std::string width(gTextNumericWidth.Text());
     if (kind == CNCTabKind::Beam) {
-        modeler.SetToolValues(
+        modeler.View().SetToolValues(
             ToolValues::Make({{2, width, 1, cnc->tabWidth},
                               {2, std::string(gTextNumOverhang.Text()), 1, cnc->tabOverhang},
                               {2, std::string(gTextNumericRadius.Text()), 1, cnc->tabRadius}}));
     } else {
-        modeler.SetToolValues(ToolValues::Make(
+        modeler.View().SetToolValues(ToolValues::Make(
             {{2, width, 1, cnc->tabWidth},
              {2, std::string(gTextNumericHeight.Text()), 1, cnc->tabHeight},
              {2, std::string(gTextNumTabForm.Text()), 0, static_cast<double>(cnc->tabForm)}}));
     }
     if (withCount) {
-        ToolValues& values = modeler.CurrentToolValues();
+        ToolValues& values = modeler.View().CurrentToolValues();
         values.lock[3] = 2;
         values.label[3] = gTextNumericNumber.Text();
         values.valueKind[3] = 0;
@@ -327,14 +327,14 @@ void StartTabTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     InstallTabTool(modeler, mode, StartTabTool, TabEvent, TabPreview);
     // The fields are made afresh for the kind the drawing offers now.
-    modeler.SetToolValues(ToolValues::Empty());
+    modeler.View().SetToolValues(ToolValues::Empty());
     TabToolSetValues(modeler, CNCToolMemoryOf(modeler).tabKind, false);
 }
 
 void StartMultiTabTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     InstallTabTool(modeler, mode, StartMultiTabTool, MultiTabEvent, MultiTabPreview);
-    modeler.SetToolValues(ToolValues::Empty());
+    modeler.View().SetToolValues(ToolValues::Empty());
     TabToolSetValues(modeler, CNCTabKind::Mill, true);
 }
 
@@ -343,5 +343,5 @@ void StartGroupTabsTool(GKernova& modeler, ToolMode mode) {
     modeler.StartTool(mode, StartGroupTabsTool);
     if (modeler.SelectionNotEmpty())
         GroupSelectedTabs(modeler);
-    modeler.EndToolWithMode(modeler.CurrentToolMode());
+    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
 }

@@ -41,7 +41,7 @@ void FinishCircle(const CircleRun& run, GKernova& modeler) {
 // ---- Circle by centre and point, by diameter ------------------------------------------------
 
 void UpdateCircle(CircleRun& run, GKernova& modeler, const GeoVec3& cursor) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     const bool sizeSet = FieldSet(values, kCircleSizeField);
     const double size = FieldValue(values, kCircleSizeField);
     if (!run.firstPlaced) {
@@ -87,7 +87,7 @@ void CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int
         run.firstPlaced = true;
         run.firstCurve = input.segment;
         run.firstTouches = run.byDiameter && input.dragSnapState == 1;
-        modeler.SetSecondReferencePoint(run.first);
+        modeler.View().SetSecondReferencePoint(run.first);
         if (!run.byDiameter) {
             GEditGuideContext context{&modeler, nullptr, run.first};
             modeler.AddGuidesAtInput(context);
@@ -104,7 +104,7 @@ void CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int
         } else if (run.byDiameter) {
             modeler.EndTool(); // both ends on one point: nothing, the tool starts again
         } else if (replay == ToolClick::New) {
-            modeler.SetClickCount(1); // the point on the centre: the tool keeps waiting
+            modeler.View().SetClickCount(1); // the point on the centre: the tool keeps waiting
         }
         return;
     }
@@ -116,13 +116,13 @@ void StartCircleToolFor(GKernova& modeler, ToolMode mode, bool byDiameter, Creat
                         bool guide = false) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
-    const std::shared_ptr<CircleRun> run = modeler.MakeToolState<CircleRun>();
+    const std::shared_ptr<CircleRun> run = modeler.View().MakeToolState<CircleRun>();
     run->byDiameter = byDiameter;
     run->guide = guide;
     if (byDiameter)
         modeler.SetReferenceCurveMode(1);
     InstallToolRun(modeler, run, CircleEvent, CirclePreview);
-    modeler.SetToolValues(
+    modeler.View().SetToolValues(
         byDiameter ? ToolValues::Make({{0, std::string(gTextNumericDiameter.Text()), -1, gToolDiameter}})
                    : ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
@@ -228,9 +228,9 @@ void ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& 
             run.touching[1] = false;
         run.placed = click;
         if (click == 1)
-            modeler.SetReferencePoint(run.picks[0]);
+            modeler.View().SetReferencePoint(run.picks[0]);
         else
-            modeler.SetSecondReferencePoint(run.picks[1]);
+            modeler.View().SetSecondReferencePoint(run.picks[1]);
         const LocalizedText& prompt = click == 1 ? (run.arc ? gTextCommandRadpoint : gTextCommandPoint2)
                                                  : (run.arc ? gTextCommandEndpoint : gTextCommandPoint3);
         modeler.ShowPrompt(std::string(prompt.Text()));
@@ -247,11 +247,11 @@ void ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& 
 void StartThreeObjectToolFor(GKernova& modeler, ToolMode mode, bool arc, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
-    const std::shared_ptr<ThreeObjectRun> run = modeler.MakeToolState<ThreeObjectRun>();
+    const std::shared_ptr<ThreeObjectRun> run = modeler.View().MakeToolState<ThreeObjectRun>();
     run->arc = arc;
     modeler.SetReferenceCurveMode(1);
     InstallToolRun(modeler, run, ThreeObjectEvent, ThreeObjectPreview);
-    modeler.SetToolValues(ToolValues::Empty());
+    modeler.View().SetToolValues(ToolValues::Empty());
     // The drawing tools' mask without the bits 0x40 and 0x100.
     modeler.SetPickFilter(3775, 0);
     modeler.ShowPrompt(std::string(arc ? gTextCommandStartpoint.Text() : gTextCommandPoint1.Text()));
@@ -271,7 +271,7 @@ void UpdateArc(ArcRun& run, GKernova& modeler, const GeoVec3& cursor) {
     }
     if (run.placed < 2)
         return;
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     if (FieldFixed(values, kCircleSizeField)) {
         gToolRadius = FieldValue(values, kCircleSizeField);
         run.start = AtDistance(run.centre, run.start, gToolRadius);
@@ -313,7 +313,7 @@ void ArcEvent(ArcRun& run, GKernova& modeler, const InputPoint& input, int click
     if (click == 1) {
         run.centre = input.position;
         run.placed = 1;
-        modeler.SetReferencePoint(run.centre);
+        modeler.View().SetReferencePoint(run.centre);
         GEditGuideContext context{&modeler, nullptr, run.centre};
         modeler.AddGuidesAtInput(context);
         if (radiusFixed) {
@@ -357,7 +357,7 @@ void UpdateTangentArc(TangentArcRun& run, const GeoVec3& cursor) {
 void TangentArcEvent(TangentArcRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click == 1) {
         if (!input.segment.IsValid() || !GeoVec3IsValid(input.position)) {
-            modeler.SetClickCount(0); // no element: the tool keeps waiting for one
+            modeler.View().SetClickCount(0); // no element: the tool keeps waiting for one
             return;
         }
         run.element = input.segment;
@@ -403,8 +403,9 @@ void StartArcThreeObjectsTool(GKernova& modeler, ToolMode mode) {
 void StartArcTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartArcTool);
-    InstallToolRun(modeler, modeler.MakeToolState<ArcRun>(), ArcEvent, ArcPreview);
-    modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
+    InstallToolRun(modeler, modeler.View().MakeToolState<ArcRun>(), ArcEvent, ArcPreview);
+    modeler.View().SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
 }
@@ -412,8 +413,9 @@ void StartArcTool(GKernova& modeler, ToolMode mode) {
 void StartTangentArcTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTangentArcTool);
-    InstallToolRun(modeler, modeler.MakeToolState<TangentArcRun>(), TangentArcEvent, TangentArcPreview);
-    modeler.SetToolValues(ToolValues::Empty());
+    InstallToolRun(modeler, modeler.View().MakeToolState<TangentArcRun>(), TangentArcEvent,
+                   TangentArcPreview);
+    modeler.View().SetToolValues(ToolValues::Empty());
     modeler.SetPickFilter(6, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
 }

@@ -154,7 +154,7 @@ void CircuitFromSelection(GKernova& modeler) {
 void StartCircuitTool(GKernova& modeler, ToolMode) {
     GKernovaActivation active(modeler);
     modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    modeler.MakeToolState<CircuitRun>();
+    modeler.View().MakeToolState<CircuitRun>();
     modeler.SetToolEventCallback(CircuitEvent);
     modeler.SetPickFilter(kCircuitSourceFilter, 0);
     modeler.ShowPrompt(std::string(gTextCommandGroup.Text()));

@@ -41,9 +41,9 @@ void StartHealTool(GKernova& modeler, ToolMode) {
     GKernovaActivation active(modeler);
     if (!BeginSelectionCommand(modeler))
         return;
-    modeler.SetToolValues(
+    modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericTolerance.Text()), -1, gHealTolerance}}));
-    ToolValues entered = modeler.CurrentToolValues();
+    ToolValues entered = modeler.View().CurrentToolValues();
     if (!modeler.PromptValues(entered) || !(entered.value[0] > 0.0)) {
         modeler.EndTool();
         return;

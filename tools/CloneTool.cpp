@@ -128,9 +128,9 @@ void CloneEvent(CloneRun& run, GKernova& modeler, const InputPoint& input, int c
 void StartCloneTool(GKernova& modeler, ToolMode mode) {
     StartFormTool<CloneRun>(modeler, mode, StartCloneTool, CloneEvent, ClonePreview, ToolValues::Empty(),
                             gTextCommandContour);
-    modeler.SetCatchFactor(2.0);
+    modeler.View().SetCatchFactor(2.0);
     modeler.SetPickFilter(kPickOutlinesAndPaths, 0);
-    if (const std::shared_ptr<CloneRun> run = modeler.ToolState<CloneRun>())
+    if (const std::shared_ptr<CloneRun> run = modeler.View().ToolState<CloneRun>())
         modeler.SetToolKeyCallback(ToolStateCallback(
             run, [](const std::shared_ptr<CloneRun>& state, GKernova& m, int key, const InputPoint& input,
                     GDevice* device) { CloneKey(*state, m, key, input, device); }));

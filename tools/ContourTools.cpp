@@ -141,7 +141,7 @@ void ManualContourEvent(ManualContourRun& run, GKernova& modeler, const InputPoi
     if (run.sections.empty()) {
         GeoSeg first = SectionAt(modeler, input);
         if (!first.IsValid()) {
-            modeler.SetClickCount(0);
+            modeler.View().SetClickCount(0);
             return;
         }
         run.sections.push_back(std::move(first));
@@ -186,7 +186,7 @@ void OutlineEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
         return;
     }
     if (trace.pieces.empty()) {
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         return;
     }
     AddChain(modeler, trace.pieces, trace.closed && ChainIsClosedContour(trace.pieces));
@@ -200,12 +200,12 @@ void ExtractEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
         return;
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object) {
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         return;
     }
     object->UpdateForOutput();
     const GeoBer region = object->GetRegion();
-    modeler.SetCatchFactor(1.0);
+    modeler.View().SetCatchFactor(1.0);
     modeler.BeginChange();
     modeler.AddObject(GArea(region, {}).CloneWithNewId(false));
     modeler.EndTool();
@@ -218,7 +218,7 @@ void StartOneClickTool(GKernova& modeler, ToolMode mode, CreationToolStarter sta
     BeginCreationTool(modeler, mode, starter);
     modeler.SetToolEventCallback(event);
     modeler.SetPickFilter(mask, 0);
-    modeler.SetCatchFactor(3.0);
+    modeler.View().SetCatchFactor(3.0);
     modeler.ShowPrompt(std::string(prompt.Text()));
 }
 
@@ -248,7 +248,7 @@ bool OrientForJoin(GeoSeg& previous, GeoSeg& next, bool previousMayTurn) {
 void StartManualContourTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartManualContourTool);
-    InstallToolRun(modeler, modeler.MakeToolState<ManualContourRun>(), ManualContourEvent,
+    InstallToolRun(modeler, modeler.View().MakeToolState<ManualContourRun>(), ManualContourEvent,
                    ManualContourPreview);
     modeler.SetPickFilter(kPickCurvesAndPaths, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour1.Text()));

@@ -179,7 +179,8 @@ void StartConversion(GKernova& modeler, ToolMode mode, CreationToolStarter start
         modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int, ToolClick replay) {
             return ConvertEvent(m, input, Target::Lines, replay);
         });
-    modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericTolerance.Text()), -1, tolerance}}));
+    modeler.View().SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericTolerance.Text()), -1, tolerance}}));
     modeler.SetPickFilter(kConvertPickMask, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
 }

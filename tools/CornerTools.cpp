@@ -103,7 +103,7 @@ GeoSeg Prolonged(const GeoSeg& segment) {
 
 // The sizes for the cursor in two-element mode, unless typed.
 void SizesFromCursor(CornerRun& run, GKernova& modeler, const GeoVec3& q) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     switch (run.kind) {
     case CornerKind::Fillet: {
         double radius = 0.5 * (run.first.Curve().DistanceTo(q) + run.second.Curve().DistanceTo(q));
@@ -272,7 +272,7 @@ void CornerSizesFromCursor(CornerRun& run, GKernova& modeler, const GeoVec3& q) 
     double length2 = GeoVec3Dot(q - run.corner, run.contour.TangentAt(t + gTolerance));
     ShowOrTake(modeler, kCornerSizeField, length1);
     ShowOrTake(modeler, kChamferSecondField, length2);
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     if (FieldSet(values, kChamferAngleField))
         length2 = std::tan(std::fabs(FieldValue(values, kChamferAngleField)) * kRadiansPerDegree) * length1;
     gChamferLength = length1;
@@ -316,7 +316,7 @@ void InstallTrackingText(const CornerRun& run, GKernova& modeler) {
 void CornerPreview(CornerRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position))
         return;
-    const bool fixed = ValueFixed(run, modeler.CurrentToolValues());
+    const bool fixed = ValueFixed(run, modeler.View().CurrentToolValues());
     if (run.cornerMode) {
         if (!fixed)
             CornerSizesFromCursor(run, modeler, input.position);
@@ -364,7 +364,7 @@ void ChamferToolKey(GKernova& modeler, int key, const InputPoint&, GDevice*) {
     if (key != kKeyTab)
         return;
     std::swap(gChamferLength, gChamferSecondLength);
-    ToolValues& values = modeler.CurrentToolValues();
+    ToolValues& values = modeler.View().CurrentToolValues();
     std::swap(values.value[kCornerSizeField - 1], values.value[kChamferSecondField - 1]);
     modeler.ClearOverlayDrawn();
 }
@@ -393,7 +393,7 @@ void CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int
         return;
     }
     if (run.picked == 2) { // the click that sizes the corner element
-        if (!ValueFixed(run, modeler.CurrentToolValues()))
+        if (!ValueFixed(run, modeler.View().CurrentToolValues()))
             SizesFromCursor(run, modeler, input.position);
         BuildBetween(run);
         ApplyBetween(run, modeler);
@@ -401,10 +401,10 @@ void CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int
     }
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object || !input.segment.IsValid()) {
-        modeler.SetClickCount(click - 1); // a click on nothing is not counted
+        modeler.View().SetClickCount(click - 1); // a click on nothing is not counted
         return;
     }
-    const bool fixed = ValueFixed(run, modeler.CurrentToolValues());
+    const bool fixed = ValueFixed(run, modeler.View().CurrentToolValues());
     if (run.picked == 0) {
         const int kind = CornerPickKind(*object, input.position);
         if (kind == -1 && run.kind == CornerKind::Fillet) {
@@ -445,7 +445,7 @@ void CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int
 
 void StartCornerTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter, CornerKind kind) {
     BeginCreationTool(modeler, mode, starter);
-    const std::shared_ptr<CornerRun> run = modeler.MakeToolState<CornerRun>();
+    const std::shared_ptr<CornerRun> run = modeler.View().MakeToolState<CornerRun>();
     run->kind = kind;
     InstallToolRun(modeler, run, CornerEvent, CornerPreview);
     modeler.SetPickFilter(kCornerPickMask, 0);
@@ -466,13 +466,14 @@ GeoVec3 CornerPickPoint(const GeoVec3& pick, const GeoSeg& element) {
 void StartFilletTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCornerTool(modeler, mode, StartFilletTool, CornerKind::Fillet);
-    modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gFilletRadius}}));
+    modeler.View().SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gFilletRadius}}));
 }
 
 void StartChamferTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCornerTool(modeler, mode, StartChamferTool, CornerKind::Chamfer);
-    modeler.SetToolValues(
+    modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericCham1.Text()), 1, gChamferLength},
                           {0, std::string(gTextNumericAngle.Text()), 1, 45.0},
                           {0, std::string(gTextNumericCham2.Text()), 1, gChamferSecondLength}}));
@@ -481,6 +482,6 @@ void StartChamferTool(GKernova& modeler, ToolMode mode) {
 void StartReliefCornerTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCornerTool(modeler, mode, StartReliefCornerTool, CornerKind::Relief);
-    modeler.SetToolValues(
+    modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gCornerArcRadius}}));
 }

@@ -109,7 +109,7 @@ std::unique_ptr<GDimDist> DistanceFor(DimToolStore& store, const GeoVec3& textPo
 }
 
 void DistancePreview(DimToolRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
-    if (!GeoVec3IsValid(input.position) || modeler.ClickCount() < 1)
+    if (!GeoVec3IsValid(input.position) || modeler.View().ClickCount() < 1)
         return;
     DimToolStore& store = run.store;
     const GeoVec3 cursor = DimToolFlat(input.position);
@@ -117,7 +117,7 @@ void DistancePreview(DimToolRun& run, GKernova& modeler, const InputPoint& input
         LengthPreview(run, modeler, input, device);
         return;
     }
-    if (modeler.ClickCount() >= 2) {
+    if (modeler.View().ClickCount() >= 2) {
         store.point1 = store.firstClick;
         store.point2 = store.secondClick;
         const std::unique_ptr<GDimDist> distance = DistanceFor(store, cursor);
@@ -216,7 +216,7 @@ void StartDistance(GKernova& modeler, ToolMode mode, DimToolStarter starter, con
 // ---- Length tools ---------------------------------------------------------------------------
 
 void LengthToolPreview(DimToolRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
-    if (modeler.ClickCount() >= 1 && run.store.firstSegment.curve)
+    if (modeler.View().ClickCount() >= 1 && run.store.firstSegment.curve)
         LengthPreview(run, modeler, input, device);
 }
 
@@ -270,7 +270,7 @@ std::unique_ptr<GDimArc> ArcDimensionFor(bool diameter, const GeoSeg& circle, co
 
 template <bool Diameter>
 void ArcPreview(DimToolRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
-    if (modeler.ClickCount() < 1 || !run.store.firstSegment.curve || !GeoVec3IsValid(input.position))
+    if (modeler.View().ClickCount() < 1 || !run.store.firstSegment.curve || !GeoVec3IsValid(input.position))
         return;
     const std::unique_ptr<GDimArc> dimension =
         ArcDimensionFor(Diameter, run.store.firstSegment, DimToolFlat(input.position));

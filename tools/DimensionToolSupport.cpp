@@ -27,7 +27,7 @@ void DimToolPrompt(GKernova& modeler, const LocalizedText& text) {
 }
 
 bool DimToolShiftHeld(const GKernova& modeler) {
-    const GDevice* device = modeler.Device();
+    const GDevice* device = modeler.View().Device();
     return device && (device->GetModifierKeys() & kModifierShift) != 0;
 }
 
@@ -58,7 +58,7 @@ std::shared_ptr<DimToolRun> BeginDimTool(GKernova& modeler, ToolMode mode, DimTo
                                          DimToolEventFn event, DimToolPreviewFn preview, uint32_t pickFilter,
                                          const LocalizedText& prompt) {
     BeginCreationTool(modeler, mode, starter);
-    const std::shared_ptr<DimToolRun> run = modeler.MakeToolState<DimToolRun>();
+    const std::shared_ptr<DimToolRun> run = modeler.View().MakeToolState<DimToolRun>();
     InstallToolRun(modeler, run, event, preview);
     modeler.SetPickFilter(pickFilter, 0);
     DimToolPrompt(modeler, prompt);

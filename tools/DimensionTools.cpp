@@ -23,7 +23,7 @@ constexpr double kBaselineHalf = 20.0;
 // ---- Angle ----------------------------------------------------------------------------------
 
 void AnglePreview(DimToolRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
-    if (!GeoVec3IsValid(input.position) || modeler.ClickCount() < 1 || !run.store.firstSegment.curve)
+    if (!GeoVec3IsValid(input.position) || modeler.View().ClickCount() < 1 || !run.store.firstSegment.curve)
         return;
     const DimToolStore& store = run.store;
     const GeoVec3 cursor = DimToolFlat(input.position);
@@ -31,7 +31,7 @@ void AnglePreview(DimToolRun& run, GKernova& modeler, const InputPoint& input, G
     std::unique_ptr<GDimAng> angle;
     if (run.arcAngle) {
         angle = std::make_unique<GDimAng>(store.firstSegment, cursor, reflex);
-    } else if (modeler.ClickCount() >= 2) {
+    } else if (modeler.View().ClickCount() >= 2) {
         angle = std::make_unique<GDimAng>(store.firstSegment, store.point1, store.secondSegment, store.point2,
                                           cursor, reflex);
     } else {
@@ -129,7 +129,7 @@ void RefArrowPreview(DimToolRun& run, GKernova& modeler, const InputPoint& input
         return;
     DimToolStore& store = run.store;
     const GeoVec3 cursor = DimToolFlat(input.position);
-    if (modeler.ClickCount() < 1) {
+    if (modeler.View().ClickCount() < 1) {
         store.leaderPoints[0] = cursor - GeoVec3{kBaselineHalf, 0.0, 0.0};
         store.leaderPoints[1] = cursor + GeoVec3{kBaselineHalf, 0.0, 0.0};
         if (device) {

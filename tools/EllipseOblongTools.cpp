@@ -59,7 +59,7 @@ void SetEllipseSegment(EllipseRun& run) {
 }
 
 void UpdateEllipse(EllipseRun& run, GKernova& modeler, const GeoVec3& cursor) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     run.axisLine = GeoSeg();
     if (run.stage == 0) {
         run.centre = cursor;
@@ -320,7 +320,7 @@ void OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int
             modeler.AddGuideCircle(gLastToolDistance, run.p1,
                                    std::string(gTextNumericRadius.Text()) + FormatDouble(gLastToolDistance));
         if (replay == ToolClick::New) {
-            modeler.SetReferencePoint(run.p1);
+            modeler.View().SetReferencePoint(run.p1);
             GEditGuideContext context{&modeler, nullptr, run.p1};
             modeler.AddGuidesAtInput(context);
             run.stage = 1;
@@ -352,7 +352,7 @@ void OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int
 void StartOblongToolFor(GKernova& modeler, ToolMode mode, bool twoRadii, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
-    const std::shared_ptr<OblongRun> run = modeler.MakeToolState<OblongRun>();
+    const std::shared_ptr<OblongRun> run = modeler.View().MakeToolState<OblongRun>();
     run->twoRadii = twoRadii;
     InstallToolRun(modeler, run, OblongEvent, OblongToolPreview);
     if (twoRadii)
@@ -367,7 +367,7 @@ void StartOblongToolFor(GKernova& modeler, ToolMode mode, bool twoRadii, Creatio
                                    {0, std::string(gTextNumericDistance.Text()), 1, gLastToolDistance},
                                    {0, radius, 1, gToolRadius},
                                    {0, std::string(gTextNumericRadius2.Text()), 1, gToolRadius2}});
-    modeler.SetToolValues(values);
+    modeler.View().SetToolValues(values);
     modeler.SetToolKeyCallback(OblongToolKey);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandBase1.Text()));
@@ -404,11 +404,12 @@ std::array<GeoSeg, 4> OblongOutline(const GeoVec3& p1, const GeoVec3& p2, double
 void StartEllipseTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartEllipseTool);
-    InstallToolRun(modeler, modeler.MakeToolState<EllipseRun>(), EllipseEvent, EllipseToolPreview);
+    InstallToolRun(modeler, modeler.View().MakeToolState<EllipseRun>(), EllipseEvent, EllipseToolPreview);
     gToolAngle = gShapeAngle * kRadiansPerDegree;
-    modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericAngle.Text()), -1, gShapeAngle},
-                                            {0, std::string(gTextNumericRadius1.Text()), 1, gToolRadius},
-                                            {0, std::string(gTextNumericRadius2.Text()), 1, gToolRadius2}}));
+    modeler.View().SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericAngle.Text()), -1, gShapeAngle},
+                          {0, std::string(gTextNumericRadius1.Text()), 1, gToolRadius},
+                          {0, std::string(gTextNumericRadius2.Text()), 1, gToolRadius2}}));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
 }
@@ -459,8 +460,8 @@ void OblongToolPreview(OblongRun& run, GKernova& modeler, const InputPoint& inpu
 void OblongToolKey(GKernova& modeler, int key, const InputPoint&, GDevice* device) {
     if (key != kKeyTab)
         return;
-    const std::shared_ptr<OblongRun> run = modeler.ToolState<OblongRun>();
-    ToolValues& values = modeler.CurrentToolValues();
+    const std::shared_ptr<OblongRun> run = modeler.View().ToolState<OblongRun>();
+    ToolValues& values = modeler.View().CurrentToolValues();
     if (!run || !run->twoRadii) {
         const double degrees = AngleMirrorNext(gToolAngle * kDegreesPerRadian);
         gToolAngle = degrees * kRadiansPerDegree;

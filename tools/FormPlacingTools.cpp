@@ -82,7 +82,7 @@ void TakeFirstPoint(RadialFormRun& run, GKernova& modeler, const GeoVec3& point)
 
 // A click that could not create (a count above the cap) is taken back.
 void Refuse(GKernova& modeler, int click) {
-    modeler.SetClickCount(click - 1);
+    modeler.View().SetClickCount(click - 1);
 }
 
 // ---- Bolt circle ---------------------------------------------------------------------------
@@ -138,7 +138,7 @@ std::unique_ptr<GHoleCircle> MakeHoleCircle(const HoleCircleShape& shape) {
 void HoleCirclePreview(RadialFormRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     HoleCircleShape shape;
     if (!GeoVec3IsValid(input.position) ||
-        !UpdateHoleCircle(run, modeler, modeler.CurrentToolValues(), input.position, shape) || !device)
+        !UpdateHoleCircle(run, modeler, modeler.View().CurrentToolValues(), input.position, shape) || !device)
         return;
     std::unique_ptr<GHoleCircle> form = MakeHoleCircle(shape);
     DrawFormPreview(*device, *form);
@@ -257,7 +257,7 @@ std::unique_ptr<GHoleLine> MakeHoleLine(const RadialFormRun& run, int count, dou
 void HoleLinePreview(RadialFormRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     double bore = 0.0;
     if (!GeoVec3IsValid(input.position) ||
-        !UpdateHoleLine(run, modeler, modeler.CurrentToolValues(), input.position, bore) || !device)
+        !UpdateHoleLine(run, modeler, modeler.View().CurrentToolValues(), input.position, bore) || !device)
         return;
     std::unique_ptr<GHoleLine> form = MakeHoleLine(run, gFormToolMemory.holeCount, bore);
     DrawFormPreview(*device, *form);
@@ -357,7 +357,7 @@ std::unique_ptr<GSpokes> MakeSpokes(const SpokesShape& shape) {
 void SpokesPreview(RadialFormRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     SpokesShape shape;
     if (!GeoVec3IsValid(input.position) ||
-        !UpdateSpokes(run, modeler, modeler.CurrentToolValues(), input.position, shape) || !device)
+        !UpdateSpokes(run, modeler, modeler.View().CurrentToolValues(), input.position, shape) || !device)
         return;
     std::unique_ptr<GSpokes> form = MakeSpokes(shape);
     DrawFormPreview(*device, *form);
@@ -428,10 +428,10 @@ std::unique_ptr<GPolylob> MakePolylob(const PolylobShape& shape) {
 void PolylobPreview(RadialFormRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     // Before the centre only a fixed head gives something to show.
     if (!GeoVec3IsValid(input.position) ||
-        (run.stage == 0 && !FieldFixed(modeler.CurrentToolValues(), kFormSize1Field)))
+        (run.stage == 0 && !FieldFixed(modeler.View().CurrentToolValues(), kFormSize1Field)))
         return;
     PolylobShape shape;
-    if (!UpdatePolylob(run, modeler, modeler.CurrentToolValues(), input.position, shape) || !device)
+    if (!UpdatePolylob(run, modeler, modeler.View().CurrentToolValues(), input.position, shape) || !device)
         return;
     DrawFormPreview(*device, *MakePolylob(shape));
     if (run.stage > 0)

@@ -54,15 +54,15 @@ void StartFormTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter
                    const LocalizedText& prompt) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
-    const std::shared_ptr<Run> run = modeler.MakeToolState<Run>();
+    const std::shared_ptr<Run> run = modeler.View().MakeToolState<Run>();
     InstallToolRun(modeler, run, event, preview);
-    modeler.SetToolValues(values);
+    modeler.View().SetToolValues(values);
     if (!values.label[0].empty())
         modeler.SetToolTextCallback(
             ToolStateCallback(run, [preview](const std::shared_ptr<Run>& state, GKernova& m,
                                              const InputPoint& input, std::string& text) {
                 preview(*state, m, input, nullptr);
-                AppendFormToolValues(m.CurrentToolValues(), text);
+                AppendFormToolValues(m.View().CurrentToolValues(), text);
             }));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(prompt.Text()));

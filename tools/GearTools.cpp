@@ -55,7 +55,7 @@ bool GearCount(GKernova& modeler, const ToolValues& values, int measured, int& c
     count = measured;
     if (count > static_cast<int>(kMaxCreatedCount))
         return false;
-    modeler.CurrentToolValues().value[kGearTeethField - 1] = count;
+    modeler.View().CurrentToolValues().value[kGearTeethField - 1] = count;
     return true;
 }
 
@@ -65,7 +65,7 @@ bool RefusedCount(GKernova& modeler, const ToolValues& values, int measured, int
     if (FieldFixed(values, kGearTeethField) ? TakeFormCount(modeler, values, kGearTeethField, count)
                                             : TakeToolCount(modeler, values.label[0], measured, count))
         return false;
-    modeler.SetClickCount(click - 1);
+    modeler.View().SetClickCount(click - 1);
     return true;
 }
 
@@ -105,7 +105,8 @@ std::unique_ptr<GSpur> SpurFor(GearRun& run, GKernova& modeler, const ToolValues
 void SpurPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position))
         return;
-    const std::unique_ptr<GSpur> spur = SpurFor(run, modeler, modeler.CurrentToolValues(), input.position);
+    const std::unique_ptr<GSpur> spur =
+        SpurFor(run, modeler, modeler.View().CurrentToolValues(), input.position);
     if (spur && device) {
         DrawFormPreview(*device, *spur);
         if (run.stage > 0)
@@ -170,16 +171,17 @@ std::unique_ptr<GRing> RingFor(GearRun& run, GKernova& modeler, const ToolValues
     memory.gearProfile = ring->Profile();
     memory.ringRadius = ring->RimRadius();
     if (!FieldFixed(values, kGearTeethField))
-        modeler.CurrentToolValues().value[kGearTeethField - 1] = memory.toothCount;
+        modeler.View().CurrentToolValues().value[kGearTeethField - 1] = memory.toothCount;
     if (!radiusFixed)
-        modeler.CurrentToolValues().value[kGearSizeField - 1] = memory.ringRadius;
+        modeler.View().CurrentToolValues().value[kGearSizeField - 1] = memory.ringRadius;
     return ring;
 }
 
 void RingPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position))
         return;
-    const std::unique_ptr<GRing> ring = RingFor(run, modeler, modeler.CurrentToolValues(), input.position);
+    const std::unique_ptr<GRing> ring =
+        RingFor(run, modeler, modeler.View().CurrentToolValues(), input.position);
     if (ring && device) {
         DrawFormPreview(*device, *ring);
         if (run.stage > 0)
@@ -273,7 +275,7 @@ std::unique_ptr<GRack> RackFor(GearRun& run, const ToolValues& values, const Geo
 void RackPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position))
         return;
-    const std::unique_ptr<GRack> rack = RackFor(run, modeler.CurrentToolValues(), input.position);
+    const std::unique_ptr<GRack> rack = RackFor(run, modeler.View().CurrentToolValues(), input.position);
     if (rack && device)
         DrawFormPreview(*device, *rack);
 }
@@ -292,7 +294,7 @@ void RackEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int cli
     }
     if (click == 2) {
         if (!RackFor(run, values, input.position)) {
-            modeler.SetClickCount(1);
+            modeler.View().SetClickCount(1);
             return;
         }
         run.p2 = input.position;
@@ -374,7 +376,7 @@ template <class Kind>
 void ChordWheelPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position) || (run.stage == 0 && !run.cursorPreview))
         return;
-    const auto wheel = ChordWheelFor<Kind>(run, modeler, modeler.CurrentToolValues(), input.position);
+    const auto wheel = ChordWheelFor<Kind>(run, modeler, modeler.View().CurrentToolValues(), input.position);
     if (wheel && device) {
         DrawFormPreview(*device, *wheel);
         if (run.stage > 0)
@@ -401,7 +403,7 @@ void ChordWheelEvent(GearRun& run, GKernova& modeler, const InputPoint& input, i
     }
     int count = 0;
     if (teethFixed && !TakeFormCount(modeler, values, kGearTeethField, count)) {
-        modeler.SetClickCount(click - 1);
+        modeler.View().SetClickCount(click - 1);
         return;
     }
     if (click == 1) {
@@ -413,7 +415,7 @@ void ChordWheelEvent(GearRun& run, GKernova& modeler, const InputPoint& input, i
     const auto wheel =
         ChordWheelFor<Kind>(run, modeler, values, replay == ToolClick::Replay ? run.p2 : input.position);
     if (!wheel) {
-        modeler.SetClickCount(click - 1);
+        modeler.View().SetClickCount(click - 1);
         return;
     }
     FinishWithForm(modeler, *wheel);
@@ -426,7 +428,7 @@ void StartChordWheelTool(GKernova& modeler, ToolMode mode, CreationToolStarter s
                          const ToolValues& values) {
     StartFormTool<GearRun>(modeler, mode, starter, ChordWheelEvent<Kind>, ChordWheelPreview<Kind>, values,
                            gTextCommandCenter);
-    if (const std::shared_ptr<GearRun> run = modeler.ToolState<GearRun>())
+    if (const std::shared_ptr<GearRun> run = modeler.View().ToolState<GearRun>())
         run->cursorPreview = false;
 }
 

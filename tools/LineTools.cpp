@@ -27,11 +27,11 @@ GeoVec3 Direction(double angle) {
 }
 
 int Lock(const GKernova& modeler, int field) {
-    return modeler.CurrentToolValues().lock[static_cast<size_t>(field - 1)];
+    return modeler.View().CurrentToolValues().lock[static_cast<size_t>(field - 1)];
 }
 
 double Value(const GKernova& modeler, int field) {
-    return modeler.CurrentToolValues().value[static_cast<size_t>(field - 1)];
+    return modeler.View().CurrentToolValues().value[static_cast<size_t>(field - 1)];
 }
 
 bool IsFixed(const GKernova& modeler, int field) {
@@ -93,7 +93,7 @@ GeoVec3 PlaceLineEnd(GKernova& modeler, const GeoVec3& first, const GeoVec3& cur
     GeoVec3 b = Direction(-angles.angle);
     if (OnlyRelativeAngleFixed(modeler)) {
         angles.angle = angles.refAngle + angles.relAngle;
-        modeler.CurrentToolValues().value[kLineAngleField - 1] = angles.angle * kDegreesPerRadian;
+        modeler.View().CurrentToolValues().value[kLineAngleField - 1] = angles.angle * kDegreesPerRadian;
         a = Direction(angles.refAngle + angles.relAngle);
         b = Direction(angles.refAngle - angles.relAngle);
     }
@@ -116,7 +116,7 @@ GeoVec3 PlaceLineEnd(GKernova& modeler, const GeoVec3& first, const GeoVec3& cur
 GeoVec3 PlaceFixedLineEnd(GKernova& modeler, const GeoVec3& cursor, LineAngles& angles) {
     if (OnlyRelativeAngleFixed(modeler)) {
         angles.angle = angles.refAngle + angles.relAngle;
-        modeler.CurrentToolValues().value[kLineAngleField - 1] = angles.angle * kDegreesPerRadian;
+        modeler.View().CurrentToolValues().value[kLineAngleField - 1] = angles.angle * kDegreesPerRadian;
     }
     return cursor + Direction(angles.angle) * angles.length;
 }
@@ -232,7 +232,7 @@ bool UpdateLine(LineRun& run, GKernova& modeler, const GeoVec3& position) {
         run.second = points.second;
         // The snaps of the second point refer to the moved first point.
         if (run.start != LineStart::Free)
-            modeler.SetReferencePoint(run.first);
+            modeler.View().SetReferencePoint(run.first);
     }
     RememberLineAngles(angles);
     return true;
@@ -273,9 +273,9 @@ void AddFixedAngleGuides(const LineRun& run, GKernova& modeler) {
 // The reference direction of the snap search follows a fixed angle.
 void SetFixedReferenceDirection(GKernova& modeler) {
     if (IsFixed(modeler, kLineAngleField))
-        modeler.SetReferenceDirection(Direction(gToolAngle));
+        modeler.View().SetReferenceDirection(Direction(gToolAngle));
     else if (IsFixed(modeler, kLineRelAngleField))
-        modeler.SetReferenceDirection(Direction(gToolRefAngle + gToolRelAngle));
+        modeler.View().SetReferenceDirection(Direction(gToolRefAngle + gToolRelAngle));
 }
 
 // The values a user fixed into the remembered values.
@@ -306,9 +306,9 @@ bool FinishLine(const LineRun& run, GKernova& modeler) {
 // Waiting for the first point again, in the same run or in the run the end started: the locks
 // the tool set for one line are released, the fields show the last line's values.
 void AwaitFirstPoint(GKernova& modeler) {
-    if (!modeler.ToolState<LineRun>())
+    if (!modeler.View().ToolState<LineRun>())
         return; // the tool ended for good
-    ToolValues& values = modeler.CurrentToolValues();
+    ToolValues& values = modeler.View().CurrentToolValues();
     for (int field : {kLineAngleField, kLineRelAngleField}) {
         int32_t& lock = values.lock[static_cast<size_t>(field - 1)];
         if (lock < 0)
@@ -320,7 +320,7 @@ void AwaitFirstPoint(GKernova& modeler) {
     SetFixedReferenceDirection(modeler);
     if (AngleFixed(modeler))
         modeler.SetToolKeyCallback(LineToolKey); // Tab mirrors before the next click too
-    modeler.SetClickCount(0);
+    modeler.View().SetClickCount(0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
@@ -353,16 +353,16 @@ void LineFirstPoint(LineRun& run, GKernova& modeler, const InputPoint& input, To
         modeler.AddGuideCircle(length, run.first,
                                std::string(gTextNumericRadius.Text()) + FormatDouble(length));
         modeler.AddGuideCross(run.first);
-        modeler.SetReferencePoint(run.first);
+        modeler.View().SetReferencePoint(run.first);
     } else if (replay == ToolClick::Replay) {
         // A value edit at the first point adds nothing.
     } else if (run.start == LineStart::Free) {
         GEditGuideContext context{&modeler, nullptr, run.first};
         modeler.AddGuidesAtInput(context);
-        modeler.SetReferencePoint(run.first);
+        modeler.View().SetReferencePoint(run.first);
     } else {
         // The tool computes both angles from the curve.
-        ToolValues& values = modeler.CurrentToolValues();
+        ToolValues& values = modeler.View().CurrentToolValues();
         values.lock[kLineAngleField - 1] = -1;
         values.lock[kLineRelAngleField - 1] = -1;
         values.value[kLineRelAngleField - 1] = gToolRelAngle * kDegreesPerRadian;
@@ -412,12 +412,12 @@ void StartLineToolFor(GKernova& modeler, ToolMode mode, bool centreLine, Creatio
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     modeler.SetReferenceCurveMode(3);
-    const std::shared_ptr<LineRun> run = modeler.MakeToolState<LineRun>();
+    const std::shared_ptr<LineRun> run = modeler.View().MakeToolState<LineRun>();
     run->centreLine = centreLine;
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<LineRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick replay) { LineEvent(*state, m, input, click, replay); }));
-    modeler.SetToolValues(LineToolValues(RememberedLineAngles()));
+    modeler.View().SetToolValues(LineToolValues(RememberedLineAngles()));
     modeler.SetToolPreviewCallback(
         ToolStateCallback(run, [](const std::shared_ptr<LineRun>& state, GKernova& m, const InputPoint& input,
                                   GDevice* device) { LineToolPreview(*state, m, input, device); }));
@@ -447,7 +447,7 @@ void LineToolKey(GKernova& modeler, int key, const InputPoint&, GDevice* device)
     const double relative = AngleMirrorNext(gToolRelAngle * kDegreesPerRadian);
     gToolAngle = angle * kRadiansPerDegree;
     gToolRelAngle = relative * kRadiansPerDegree;
-    ToolValues& values = modeler.CurrentToolValues();
+    ToolValues& values = modeler.View().CurrentToolValues();
     values.value[kLineAngleField - 1] = angle;
     values.value[kLineRelAngleField - 1] = relative;
     modeler.ClearOverlayDrawn();

@@ -109,7 +109,7 @@ void RulerPreview(RulerRun& run, GKernova& modeler, const InputPoint& input, GDe
         return;
     if (run.start != LineStart::Free) {
         run.first = CurveStartPoint(run.start, run.reference, run.first, input.position);
-        modeler.SetReferencePoint(run.first);
+        modeler.View().SetReferencePoint(run.first);
     }
     if (device) {
         const GPen saved = device->SwapPen(MeasuringPen(GColour{255, 255, 127, 255}));
@@ -130,7 +130,7 @@ void RulerEvent(RulerRun& run, GKernova& modeler, const InputPoint& input, int c
                             : LineStart::Free;
         }
         run.placed = true;
-        modeler.SetReferencePoint(run.first);
+        modeler.View().SetReferencePoint(run.first);
         modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
     } else if (click == 2) {
         modeler.EndTool();
@@ -292,7 +292,7 @@ void StartRulerTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartRulerTool);
     modeler.SetReferenceCurveMode(3); // a press dragged along or across a curve starts on it
-    InstallToolRun(modeler, modeler.MakeToolState<RulerRun>(), RulerEvent, RulerPreview);
+    InstallToolRun(modeler, modeler.View().MakeToolState<RulerRun>(), RulerEvent, RulerPreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }

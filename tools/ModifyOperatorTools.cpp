@@ -82,7 +82,7 @@ void StartOperatorTool(GKernova& modeler, ToolMode mode, CreationToolStarter sel
     BeginCreationTool(modeler, mode, self);
     if (linkHint && FormObjectMode(modeler))
         modeler.SetLinkMarks(true);
-    modeler.SetCatchFactor(2.0);
+    modeler.View().SetCatchFactor(2.0);
 }
 
 // Builds the operator on the object (`make`, with the object or a link to it) and puts it where
@@ -238,7 +238,7 @@ void GrowEvent(const GrowTool& tool, ModifyOperatorRun& run, GKernova& modeler, 
         }
         modeler.ShowPrompt(std::string(gTextCommandDistance.Text()));
         modeler.SetPickFilter(kPickAnyGeometry, 0);
-        modeler.SetCatchFactor(1.0);
+        modeler.View().SetCatchFactor(1.0);
         if (fixed) {
             gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
             tool.create(run, modeler, input.position);
@@ -277,7 +277,7 @@ void CreateScale(ModifyOperatorRun& run, GKernova& modeler) {
     run.region = GeoBer(gUnitZ);
     run.refPoint = gUndefinedPoint;
     run.operandId = 0;
-    modeler.SetCatchFactor(2.0);
+    modeler.View().SetCatchFactor(2.0);
     modeler.SetPickFilter(kPickOutlines, 0);
     modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
 }
@@ -296,7 +296,7 @@ void ScaleEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& inp
     if (click < 2 || replay == ToolClick::Replay)
         return;
     if (!HasOutline(run.region)) {
-        modeler.SetCatchFactor(1.0);
+        modeler.View().SetCatchFactor(1.0);
         run.operandId = input.objectId;
         run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
         if (!modeler.HasSelection() && !modeler.FindObjectById(input.objectId)) {
@@ -452,11 +452,11 @@ void PickCorner(FilletOperatorRun& run, GKernova& modeler, const InputPoint& inp
     run.refPoint = input.position;
     modeler.ShowPrompt(std::string(gTextCommandDistance.Text()));
     modeler.SetToolPreviewCallback(ToolStateCallback(
-        modeler.ToolState<FilletOperatorRun>(),
+        modeler.View().ToolState<FilletOperatorRun>(),
         [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m, const InputPoint& cursor,
            GDevice* device) { CornerPreview(*state, m, cursor, device); }));
     modeler.SetHoverDrawMode(kHoverHidden);
-    modeler.SetCatchFactor(1.0);
+    modeler.View().SetCatchFactor(1.0);
 }
 
 // The second click rounds the picked corner with the radius it gives; that radius becomes the
@@ -474,7 +474,7 @@ void RoundPickedCorner(FilletOperatorRun& run, GKernova& modeler, const GeoVec3&
         return;
     }
     modeler.EvaluateAndRefresh();
-    ToolValues& values = modeler.CurrentToolValues();
+    ToolValues& values = modeler.View().CurrentToolValues();
     values.lock[kFilletIndividualField - 1] = 1;
     values.value[kFilletIndividualField - 1] = radii.individual;
     modeler.EndToolWithMode(ToolMode::Repeat);
@@ -573,8 +573,8 @@ void ThickenPreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint&
 
 void StartThickenTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartThickenTool, true);
-    const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
-    modeler.SetToolValues(
+    const std::shared_ptr<ModifyOperatorRun> run = modeler.View().MakeToolState<ModifyOperatorRun>();
+    modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
@@ -589,8 +589,8 @@ void StartThickenTool(GKernova& modeler, ToolMode mode) {
 
 void StartWallTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartWallTool, true);
-    const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
-    modeler.SetToolValues(
+    const std::shared_ptr<ModifyOperatorRun> run = modeler.View().MakeToolState<ModifyOperatorRun>();
+    modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), 1, gLastToolDistance}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
@@ -610,8 +610,8 @@ void StartWallTool(GKernova& modeler, ToolMode mode) {
 
 void StartFilletOperatorTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartFilletOperatorTool, true);
-    const std::shared_ptr<FilletOperatorRun> run = modeler.MakeToolState<FilletOperatorRun>();
-    modeler.SetToolValues(
+    const std::shared_ptr<FilletOperatorRun> run = modeler.View().MakeToolState<FilletOperatorRun>();
+    modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericRadIndivid.Text()), 1, gFilletRadius},
                           {0, std::string(gTextNumericRadConvex.Text()), 1, gFilletRadius},
                           {0, std::string(gTextNumericRadConcave.Text()), 1, gFilletRadius}}));
@@ -628,8 +628,8 @@ void StartFilletOperatorTool(GKernova& modeler, ToolMode mode) {
 
 void StartScaleOperatorTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartScaleOperatorTool, true);
-    const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
-    modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRatio.Text()), 1, 1.0}}));
+    const std::shared_ptr<ModifyOperatorRun> run = modeler.View().MakeToolState<ModifyOperatorRun>();
+    modeler.View().SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRatio.Text()), 1, 1.0}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
                 int click, ToolClick replay) { ScaleEvent(*state, m, input, click, replay); }));

@@ -84,7 +84,7 @@ size_t PieceCount(const GrooveRun& run) {
 
 // The groove for the cursor: the radius is fixed or the cursor's distance from the element.
 void UpdateGroove(GrooveRun& run, GKernova& modeler, const InputPoint& input) {
-    const bool fixed = FieldFixed(modeler.CurrentToolValues(), kGrooveRadiusField);
+    const bool fixed = FieldFixed(modeler.View().CurrentToolValues(), kGrooveRadiusField);
     if (!run.picked) {
         if (!fixed)
             return;
@@ -94,7 +94,7 @@ void UpdateGroove(GrooveRun& run, GKernova& modeler, const InputPoint& input) {
             run.key = PreviewKey{};
         run.source = under;
     }
-    double radius = fixed ? FieldValue(modeler.CurrentToolValues(), kGrooveRadiusField)
+    double radius = fixed ? FieldValue(modeler.View().CurrentToolValues(), kGrooveRadiusField)
                           : (run.source.IsValid() ? run.source.DistanceTo(input.position) : 0.0);
     ShowOrTake(modeler, kGrooveRadiusField, radius);
     gToolRadius = radius;
@@ -143,7 +143,7 @@ void GrooveEvent(GrooveRun& run, GKernova& modeler, const InputPoint& input, int
         if (replay == ToolClick::New) {
             const GeoSeg picked = PickedContour(modeler, input);
             if (!picked.IsValid()) {
-                modeler.SetClickCount(0);
+                modeler.View().SetClickCount(0);
                 return;
             }
             run.source = GeoSegApproximateArcs(picked, gArcFitTolerance);
@@ -190,7 +190,7 @@ double CursorSide(const OffsetRun& run, const GeoVec3& cursor) {
 }
 
 void UpdateOffset(OffsetRun& run, GKernova& modeler, const GeoVec3& cursor, bool sharp) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     const double side = CursorSide(run, cursor);
     double distance = FieldSet(values, kOffsetDistanceField) ? FieldValue(values, kOffsetDistanceField)
                                                              : run.source.DistanceTo(cursor);
@@ -227,7 +227,7 @@ void UpdateOffset(OffsetRun& run, GKernova& modeler, const GeoVec3& cursor, bool
 }
 
 bool ShiftHeld(const GKernova& modeler) {
-    const GDevice* device = modeler.Device();
+    const GDevice* device = modeler.View().Device();
     return device && (device->GetModifierKeys() & kModifierShift) != 0;
 }
 
@@ -311,9 +311,9 @@ bool PickOffsetSource(OffsetRun& run, GKernova& modeler, const InputPoint& input
                       : dynamic_cast<const GCircle*>(object) ? OffsetRun::GuideSource::Circle
                                                              : OffsetRun::GuideSource::None;
     if (dynamic_cast<const GLine*>(object))
-        modeler.SetReferenceDirection(run.source.TangentNearPoint(run.source.StartPoint()));
+        modeler.View().SetReferenceDirection(run.source.TangentNearPoint(run.source.StartPoint()));
     else if (dynamic_cast<const GArc*>(object))
-        modeler.SetSecondReferencePoint(run.source.Center());
+        modeler.View().SetSecondReferencePoint(run.source.Center());
     run.key = PreviewKey{};
     return true;
 }
@@ -321,7 +321,7 @@ bool PickOffsetSource(OffsetRun& run, GKernova& modeler, const InputPoint& input
 void OffsetEvent(OffsetRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     if (click == 1 && replay == ToolClick::New) {
         if (!PickOffsetSource(run, modeler, input)) {
-            modeler.SetClickCount(0); // nothing usable: the tool keeps waiting for a pick
+            modeler.View().SetClickCount(0); // nothing usable: the tool keeps waiting for a pick
             return;
         }
         modeler.SetToolTextCallback(ToolTextDistance);
@@ -366,8 +366,9 @@ GrooveBand GrooveBandOf(const GeoSeg& element, double radius) {
 void StartGrooveTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartGrooveTool);
-    InstallToolRun(modeler, modeler.MakeToolState<GrooveRun>(), GrooveEvent, GroovePreview);
-    modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
+    InstallToolRun(modeler, modeler.View().MakeToolState<GrooveRun>(), GrooveEvent, GroovePreview);
+    modeler.View().SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
     modeler.SetPickFilter(kGroovePickMask, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
 }
@@ -375,8 +376,8 @@ void StartGrooveTool(GKernova& modeler, ToolMode mode) {
 void StartOffsetCurveTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartOffsetCurveTool);
-    InstallToolRun(modeler, modeler.MakeToolState<OffsetRun>(), OffsetEvent, OffsetCurvePreview);
-    modeler.SetToolValues(
+    InstallToolRun(modeler, modeler.View().MakeToolState<OffsetRun>(), OffsetEvent, OffsetCurvePreview);
+    modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetPickFilter(kOffsetPickMask, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));

@@ -45,12 +45,12 @@ using PatternEvent = std::function<void(GKernova&, const InputPoint&, int, ToolC
 // The values dialog: confirmed, the values are stored and the event runs again as a replay of
 // the same click with them (true); cancelled, false.
 bool AskValuesAndReplay(GKernova& modeler, const InputPoint& input, int click, const PatternEvent& event) {
-    ToolValues edited = modeler.CurrentToolValues();
+    ToolValues edited = modeler.View().CurrentToolValues();
     if (!modeler.PromptValues(edited))
         return false;
-    modeler.CurrentToolValues().StoreEntered(edited);
+    modeler.View().CurrentToolValues().StoreEntered(edited);
     InputPoint again = input;
-    again.values = modeler.CurrentToolValues();
+    again.values = modeler.View().CurrentToolValues();
     event(modeler, again, click, ToolClick::Replay);
     return true;
 }
@@ -238,7 +238,7 @@ using PatternPreview = void (*)(PatternRun&, GKernova&, const InputPoint&, GDevi
 
 void InstallPatternPreview(GKernova& modeler, PatternPreview preview) {
     modeler.SetToolPreviewCallback(ToolStateCallback(
-        modeler.ToolState<PatternRun>(),
+        modeler.View().ToolState<PatternRun>(),
         [preview](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input,
                   GDevice* device) { preview(*state, m, input, device); }));
 }
@@ -301,7 +301,7 @@ void LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, in
         run.first = input.position;
     SyncLinearValues(run, modeler);
     if (run.count == 0 && replay == ToolClick::New &&
-        AskValuesAndReplay(modeler, input, click, LinearReplay(modeler.ToolState<PatternRun>())))
+        AskValuesAndReplay(modeler, input, click, LinearReplay(modeler.View().ToolState<PatternRun>())))
         return;
     SetObjectPickFilter(modeler);
     InstallPatternPreview(modeler, LinearCopiesPreview);
@@ -371,7 +371,7 @@ void RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, in
         InstallPatternPreview(modeler, RotaryCopiesPreview);
         const GeoGrd centreAxis(run.first, gUnitZ);
         if (std::fabs(run.angle) >= 0.01 * gTolerance && run.count != 0) {
-            if (!StoreRotaryValues(run, modeler, modeler.CurrentToolValues()))
+            if (!StoreRotaryValues(run, modeler, modeler.View().CurrentToolValues()))
                 return;
             if (modeler.HasSelection()) {
                 modeler.BeginChange();
@@ -394,7 +394,7 @@ void RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, in
             modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
             return;
         }
-        const std::shared_ptr<PatternRun> state = modeler.ToolState<PatternRun>();
+        const std::shared_ptr<PatternRun> state = modeler.View().ToolState<PatternRun>();
         AskValuesAndReplay(modeler, input, 1,
                            [state](GKernova& m, const InputPoint& again, int c, ToolClick r) {
                                return RotaryEvent(*state, m, again, c, r);
@@ -435,10 +435,10 @@ void StartPattern(GKernova& modeler, ToolMode mode, CreationToolStarter self) {
 
 void StartLinearPatternTool(GKernova& modeler, ToolMode mode) {
     StartPattern(modeler, mode, StartLinearPatternTool);
-    const std::shared_ptr<PatternRun> run = modeler.MakeToolState<PatternRun>();
-    modeler.SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
-                                            {0, std::string(gTextNumericAngle.Text()), -1, 90.0},
-                                            {0, std::string(gTextNumericDistance.Text()), 1, 0.0}}));
+    const std::shared_ptr<PatternRun> run = modeler.View().MakeToolState<PatternRun>();
+    modeler.View().SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
+                                                   {0, std::string(gTextNumericAngle.Text()), -1, 90.0},
+                                                   {0, std::string(gTextNumericDistance.Text()), 1, 0.0}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick replay) { LinearEvent(*state, m, input, click, replay); }));
@@ -448,10 +448,10 @@ void StartLinearPatternTool(GKernova& modeler, ToolMode mode) {
 
 void StartRotaryPatternTool(GKernova& modeler, ToolMode mode) {
     StartPattern(modeler, mode, StartRotaryPatternTool);
-    const std::shared_ptr<PatternRun> run = modeler.MakeToolState<PatternRun>();
+    const std::shared_ptr<PatternRun> run = modeler.View().MakeToolState<PatternRun>();
     run->angle = std::numbers::pi / 2.0;
-    modeler.SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
-                                            {2, std::string(gTextNumericAngle.Text()), -1, 90.0}}));
+    modeler.View().SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
+                                                   {2, std::string(gTextNumericAngle.Text()), -1, 90.0}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick replay) { RotaryEvent(*state, m, input, click, replay); }));

@@ -30,7 +30,7 @@ std::unique_ptr<GObject> NewPoint(const GeoVec3& position) {
 // ---- Point ---------------------------------------------------------------------------------
 
 bool Locked(const GKernova& modeler, int field) {
-    return modeler.CurrentToolValues().lock[static_cast<size_t>(field - 1)] != 0;
+    return modeler.View().CurrentToolValues().lock[static_cast<size_t>(field - 1)] != 0;
 }
 
 // The guides of the fixed coordinates: x = X along Y (named "Y"), y = Y along X (named "X").
@@ -42,7 +42,7 @@ void AddFixedCoordinateGuides(GKernova& modeler) {
 }
 
 void TakeFixedCoordinates(GKernova& modeler) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     if (Locked(modeler, kXField))
         gToolPointX = values.value[kXField - 1];
     if (Locked(modeler, kYField))
@@ -140,7 +140,7 @@ void PlaceContourPoints(ContourPointsRun& run, GKernova& modeler) {
         modeler.AddToOpenGroup(NewPoint(position));
     modeler.SetCurrentObjectAndGroup(group);
     run.contour = GeoSeg();
-    modeler.SetClickCount(0);
+    modeler.View().SetClickCount(0);
     modeler.EvaluateAndRefresh();
 }
 
@@ -180,7 +180,7 @@ void StartPointTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPointTool);
     modeler.SetToolEventCallback(PointEvent);
-    modeler.SetToolValues(ToolValues::Make({{0, "X", -1, gToolPointX}, {0, "Y", -1, gToolPointY}}));
+    modeler.View().SetToolValues(ToolValues::Make({{0, "X", -1, gToolPointX}, {0, "Y", -1, gToolPointY}}));
     modeler.SetToolPreviewCallback(PointPreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
 }
@@ -188,7 +188,7 @@ void StartPointTool(GKernova& modeler, ToolMode mode) {
 void StartMidpointTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartMidpointTool);
-    const std::shared_ptr<MidpointRun> run = modeler.MakeToolState<MidpointRun>();
+    const std::shared_ptr<MidpointRun> run = modeler.View().MakeToolState<MidpointRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, MidpointEvent));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
@@ -198,11 +198,11 @@ void StartContourPointsTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     // Picks existing contours only: the active plane stays as it is.
     modeler.StartTool(mode, StartContourPointsTool);
-    const std::shared_ptr<ContourPointsRun> run = modeler.MakeToolState<ContourPointsRun>();
+    const std::shared_ptr<ContourPointsRun> run = modeler.View().MakeToolState<ContourPointsRun>();
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ContourPointsRun>& state, GKernova& m, const InputPoint& input,
                 int click, ToolClick replay) { ContourPointsEvent(*state, m, input, click, replay); }));
-    modeler.SetToolValues(ToolValues::Make({{2, std::string(gTextNumericNumber.Text()), 0, 3.0}}));
+    modeler.View().SetToolValues(ToolValues::Make({{2, std::string(gTextNumericNumber.Text()), 0, 3.0}}));
     modeler.SetPickFilter(kContourFilter, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
 }

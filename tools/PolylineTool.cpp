@@ -42,7 +42,7 @@ GeoVec3 Direction(double angle) {
 // turns both ways from the last piece, as the placement does.
 void AddLastPointGuides(PolylineRun& run, GKernova& modeler, GGuideList& list) {
     const GeoVec3& last = run.points.back();
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     const std::string angleLabel(gTextNumericAngle.Text());
     const double tolerance = 0.01 * gTolerance;
     std::vector<GObject*>& made = run.lastPointGuides;
@@ -142,7 +142,7 @@ void PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input,
         run.firstSegment = input.segment;
         GEditGuideContext context{&modeler, nullptr, input.position};
         modeler.AddGuidesAtInput(context);
-        modeler.SetReferencePoint(input.position);
+        modeler.View().SetReferencePoint(input.position);
         modeler.ShowPrompt(std::string(gTextCommandPointNext.Text()));
         return;
     }
@@ -154,7 +154,7 @@ void PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input,
     if (run.points.size() == 1 && GeoVec3Equal(placed, run.points.front())) {
         // A first piece of no length: the click is not taken, the tool still waits for the
         // second point.
-        modeler.SetClickCount(click - 1);
+        modeler.View().SetClickCount(click - 1);
         return;
     }
     if (repeated) {
@@ -163,7 +163,7 @@ void PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input,
     }
     run.points.push_back(placed);
     run.rubber = placed;
-    modeler.SetReferencePoint(placed);
+    modeler.View().SetReferencePoint(placed);
     if (run.points.size() == 2)
         PolylineGuides(run, modeler); // the automatic guides of the first point go
     else
@@ -208,11 +208,11 @@ void StartPolylineTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPolylineTool);
     modeler.SetReferenceCurveMode(3);
-    const std::shared_ptr<PolylineRun> run = modeler.MakeToolState<PolylineRun>();
+    const std::shared_ptr<PolylineRun> run = modeler.View().MakeToolState<PolylineRun>();
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PolylineRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick replay) { PolylineEvent(*state, m, input, click, replay); }));
-    modeler.SetToolValues(LineToolValues(RememberedLineAngles()));
+    modeler.View().SetToolValues(LineToolValues(RememberedLineAngles()));
     modeler.SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PolylineRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { PolylineToolPreview(*state, m, input, device); }));

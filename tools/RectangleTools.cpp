@@ -94,7 +94,7 @@ void StartPreview(RectangleRun& run, const ToolValues& values, int lengthField, 
 // ---- Axis-parallel rectangle ------------------------------------------------------------------
 
 void UpdateAxisParallel(RectangleRun& run, GKernova& modeler, const GeoVec3& cursor) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     const bool lengthSet = FieldSet(values, kRectLengthField);
     const bool widthSet = FieldSet(values, kRectWidthField);
     auto& p = run.p;
@@ -112,7 +112,7 @@ void UpdateAxisParallel(RectangleRun& run, GKernova& modeler, const GeoVec3& cur
     } else {
         gShapeOrientation = QuadrantOf(sx, sy);
     }
-    ToolValues& shown = modeler.CurrentToolValues();
+    ToolValues& shown = modeler.View().CurrentToolValues();
     if (lengthSet)
         p[2].x = p[0].x + sx * FieldValue(values, kRectLengthField);
     else
@@ -132,7 +132,7 @@ void UpdateAxisParallel(RectangleRun& run, GKernova& modeler, const GeoVec3& cur
 // ---- Rectangle by base line -------------------------------------------------------------------
 
 void UpdateByBaseLine(RectangleRun& run, GKernova& modeler, const GeoVec3& cursor) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     const bool angleSet = FieldSet(values, kBaseAngleField);
     const bool widthSet = FieldSet(values, kBaseWidthField);
     auto& p = run.p;
@@ -314,7 +314,7 @@ void RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& 
             if (!GeoVec3IsValid(input.position))
                 return;
             run.p[0] = input.position;
-            modeler.SetReferencePoint(run.p[0]);
+            modeler.View().SetReferencePoint(run.p[0]);
             if (!angleSet) {
                 GEditGuideContext context{&modeler, nullptr, run.p[0]};
                 modeler.AddGuidesAtInput(context);
@@ -366,7 +366,7 @@ void RectangleAnyEvent(RectangleRun& run, GKernova& modeler, const InputPoint& i
 void StartRectangleToolFor(GKernova& modeler, ToolMode mode, bool byBaseLine, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
-    const std::shared_ptr<RectangleRun> run = modeler.MakeToolState<RectangleRun>();
+    const std::shared_ptr<RectangleRun> run = modeler.View().MakeToolState<RectangleRun>();
     run->byBaseLine = byBaseLine;
     InstallToolRun(modeler, run, RectangleAnyEvent, RectangleToolPreview);
     const std::string length(gTextNumericLength.Text());
@@ -374,11 +374,12 @@ void StartRectangleToolFor(GKernova& modeler, ToolMode mode, bool byBaseLine, Cr
     if (byBaseLine) {
         gToolAngle = gShapeAngle * kRadiansPerDegree;
         gShapeOrientation = 0;
-        modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericAngle.Text()), -1, gShapeAngle},
-                                                {0, length, 1, gToolLength},
-                                                {0, width, 1, gToolWidth}}));
+        modeler.View().SetToolValues(
+            ToolValues::Make({{0, std::string(gTextNumericAngle.Text()), -1, gShapeAngle},
+                              {0, length, 1, gToolLength},
+                              {0, width, 1, gToolWidth}}));
     } else {
-        modeler.SetToolValues(
+        modeler.View().SetToolValues(
             ToolValues::Make({{0, length + " X", 1, gToolLength}, {0, width + " Y", 1, gToolWidth}}));
     }
     modeler.SetToolKeyCallback(RectangleToolKey);
@@ -408,11 +409,11 @@ void RectangleToolKey(GKernova& modeler, int key, const InputPoint&, GDevice* de
     if (key != kKeyTab)
         return;
     if (device && (device->GetModifierKeys() & kModifierShift) != 0) {
-        const std::shared_ptr<RectangleRun> run = modeler.ToolState<RectangleRun>();
+        const std::shared_ptr<RectangleRun> run = modeler.View().ToolState<RectangleRun>();
         const bool byBaseLine = run && run->byBaseLine;
         const size_t lengthIndex = byBaseLine ? kBaseLengthField - 1 : kRectLengthField - 1;
         std::swap(gToolLength, gToolWidth);
-        ToolValues& values = modeler.CurrentToolValues();
+        ToolValues& values = modeler.View().CurrentToolValues();
         std::swap(values.value[lengthIndex], values.value[lengthIndex + 1]);
     } else {
         gShapeOrientation = (gShapeOrientation + 1) % 4;
@@ -457,7 +458,7 @@ void UpdatePolygon(PolygonRun& run, GKernova& modeler, const GeoVec3& cursor) {
     run.corners.clear();
     run.flat = cursor;
     if (!run.centrePlaced) {
-        if (!FieldSet(modeler.CurrentToolValues(), kPolygonAcrossFlatsField))
+        if (!FieldSet(modeler.View().CurrentToolValues(), kPolygonAcrossFlatsField))
             return;
         run.centre = cursor;
     }
@@ -471,7 +472,7 @@ void TakeCornerCount(GKernova& modeler, const ToolValues& values) {
     int count = gPolygonCorners;
     if (TakeToolCount(modeler, gTextNumericEdges.Text(), FieldValue(values, kPolygonCornersField), count))
         gPolygonCorners = count < 3 ? 3 : count;
-    modeler.CurrentToolValues().value[kPolygonCornersField - 1] = gPolygonCorners;
+    modeler.View().CurrentToolValues().value[kPolygonCornersField - 1] = gPolygonCorners;
 }
 
 void CreatePolygon(PolygonRun& run, GKernova& modeler, const InputPoint& input) {
@@ -515,7 +516,7 @@ void PolygonEvent(PolygonRun& run, GKernova& modeler, const InputPoint& input, i
         run.centrePlaced = true;
         GEditGuideContext context{&modeler, nullptr, run.centre};
         modeler.AddGuidesAtInput(context);
-        modeler.SetReferencePoint(run.centre);
+        modeler.View().SetReferencePoint(run.centre);
         modeler.SetToolTextCallback(ToolTextAcrossFlats);
         modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
     } else if (click == 2) {
@@ -549,11 +550,11 @@ void PolygonToolPreview(PolygonRun& run, GKernova& modeler, const InputPoint& in
 void StartPolygonTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPolygonTool);
-    const std::shared_ptr<PolygonRun> run = modeler.MakeToolState<PolygonRun>();
+    const std::shared_ptr<PolygonRun> run = modeler.View().MakeToolState<PolygonRun>();
     InstallToolRun(modeler, run, PolygonEvent, PolygonToolPreview);
     // The width across flats starts from the remembered width, which the tool keeps equal to
     // the width it last used.
-    modeler.SetToolValues(
+    modeler.View().SetToolValues(
         ToolValues::Make({{2, std::string(gTextNumericEdges.Text()), 0, static_cast<double>(gPolygonCorners)},
                           {0, std::string(gTextNumericAF.Text()), 1, gToolAcrossFlats}}));
     modeler.SetPickFilter(kPickAnyGeometry, 0);

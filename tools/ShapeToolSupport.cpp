@@ -21,7 +21,7 @@ double FieldValue(const ToolValues& values, int field) {
 }
 
 void ShowOrTake(GKernova& modeler, int field, double& value) {
-    ToolValues& values = modeler.CurrentToolValues();
+    ToolValues& values = modeler.View().CurrentToolValues();
     if (FieldSet(values, field))
         value = FieldValue(values, field);
     else

@@ -206,13 +206,13 @@ void StartHatchTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartHatchTool);
     FinishStart(modeler, HatchEvent, kHatchPickFilter, gTextCommandContour);
-    modeler.SetCatchFactor(kHatchPickRadiusFactor);
+    modeler.View().SetCatchFactor(kHatchPickRadiusFactor);
 }
 
 void StartFrameTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartFrameTool);
-    const std::shared_ptr<FrameToolRun> run = modeler.MakeToolState<FrameToolRun>();
+    const std::shared_ptr<FrameToolRun> run = modeler.View().MakeToolState<FrameToolRun>();
     modeler.SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<FrameToolRun>& state, GKernova&, const InputPoint& input,
                 GDevice* device) { FramePreview(*state, input, device); }));
@@ -222,7 +222,7 @@ void StartFrameTool(GKernova& modeler, ToolMode mode) {
 void StartTitleBlockTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTitleBlockTool);
-    const std::shared_ptr<TitleBlockRun> run = modeler.MakeToolState<TitleBlockRun>();
+    const std::shared_ptr<TitleBlockRun> run = modeler.View().MakeToolState<TitleBlockRun>();
     StartTemplateRun(modeler, run, TitleBlockEvent, TitleBlockPreview);
     FillTemplate(modeler, run->tmpl, gProgramOptions.path_titleblock);
 }
@@ -240,7 +240,7 @@ void StartPlaceFileTool(GKernova& modeler, const std::string& path) {
     if (modeler.HasNoActivePlane() && modeler.BasePlane())
         modeler.SetActivePlane(modeler.BasePlane());
     modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    const std::shared_ptr<PlaceFileRun> run = modeler.MakeToolState<PlaceFileRun>();
+    const std::shared_ptr<PlaceFileRun> run = modeler.View().MakeToolState<PlaceFileRun>();
     StartTemplateRun(modeler, run, PlaceFileEvent, PlaceFilePreview);
     FillTemplate(modeler, run->tmpl, path);
 }

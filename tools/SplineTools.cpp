@@ -75,7 +75,7 @@ void SplineEvent(SplineRun& run, GKernova& modeler, const InputPoint& input, int
 void StartSplineToolFor(GKernova& modeler, ToolMode mode, uint8_t type, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     modeler.StartTool(mode, starter);
-    const std::shared_ptr<SplineRun> run = modeler.MakeToolState<SplineRun>();
+    const std::shared_ptr<SplineRun> run = modeler.View().MakeToolState<SplineRun>();
     run->type = type;
     InstallToolRun(modeler, run, SplineEvent, SplinePreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
@@ -165,7 +165,7 @@ void StartApproximatingSplineTool(GKernova& modeler, ToolMode mode) {
 void StartBezierTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     modeler.StartTool(mode, StartBezierTool);
-    InstallToolRun(modeler, modeler.MakeToolState<BezierRun>(), BezierEvent, BezierPreview);
+    InstallToolRun(modeler, modeler.View().MakeToolState<BezierRun>(), BezierEvent, BezierPreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
@@ -173,7 +173,8 @@ void StartBezierTool(GKernova& modeler, ToolMode mode) {
 void StartTangentialConnectionTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     modeler.StartTool(mode, StartTangentialConnectionTool);
-    InstallToolRun(modeler, modeler.MakeToolState<ConnectionRun>(), ConnectionEvent, ConnectionPreview);
+    InstallToolRun(modeler, modeler.View().MakeToolState<ConnectionRun>(), ConnectionEvent,
+                   ConnectionPreview);
     modeler.SetPickFilter(3135, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour1.Text()));
 }

@@ -62,7 +62,7 @@ enum class SlotPhase { Start, Centre2, Radius1, Radius2 };
 
 // The fixed values of the tool into the run; returns their bits.
 int TakeFixedSlotValues(StepToolRun& run, GKernova& modeler) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     int fixed = 0;
     const auto take = [&](int field, int bit, double& variable) {
         if (values.IsFree(field))
@@ -187,7 +187,7 @@ bool FinishSlot(const StepToolRun& run, GKernova& modeler, int click) {
 enum class BorePhase { Start, Radius1, Radius2 };
 
 int TakeFixedBoreValues(StepToolRun& run, GKernova& modeler) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     int fixed = 0;
     if (!values.IsFree(kBoreInnerField)) {
         run.innerDiameter = values.value[kBoreInnerField - 1];
@@ -247,12 +247,12 @@ void FinishBore(const StepToolRun& run, GKernova& modeler) {
 
 // The previews of the running tool's run, for callers outside the run's own callbacks.
 void PreviewRunningSlot(GKernova& modeler, SlotPhase phase, const InputPoint& input, GDevice* device) {
-    if (const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>())
+    if (const std::shared_ptr<StepToolRun> run = modeler.View().ToolState<StepToolRun>())
         PreviewSlot(*run, modeler, phase, input, device);
 }
 
 void PreviewRunningBore(GKernova& modeler, BorePhase phase, const InputPoint& input, GDevice* device) {
-    if (const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>())
+    if (const std::shared_ptr<StepToolRun> run = modeler.View().ToolState<StepToolRun>())
         PreviewBore(*run, modeler, phase, input, device);
 }
 
@@ -268,7 +268,7 @@ void SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, co
         UpdateSlot(run, modeler, SlotPhase::Start, point);
         AddFixedValueGuide(run, modeler, fixed);
         if (replay == ToolClick::New) {
-            modeler.SetReferencePoint(run.firstCentre);
+            modeler.View().SetReferencePoint(run.firstCentre);
             GEditGuideContext context{&modeler, nullptr, run.firstCentre};
             modeler.AddGuidesAtInput(context);
             modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Centre2));
@@ -321,7 +321,7 @@ void BoreEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, co
     case 1:
         UpdateBore(run, modeler, BorePhase::Start, point);
         if (replay == ToolClick::New) {
-            modeler.SetReferencePoint(run.firstCentre);
+            modeler.View().SetReferencePoint(run.firstCentre);
             GEditGuideContext context{&modeler, nullptr, run.firstCentre};
             modeler.AddGuidesAtInput(context);
             modeler.SetToolPreviewCallback(BorePreview(shared, BorePhase::Radius1));
@@ -366,9 +366,9 @@ void StepBorePreviewDraw(const StepToolRun& run, const GeoVec3& centre, double r
 void StartStepSlotTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartStepSlotTool);
-    const std::shared_ptr<StepToolRun> run = modeler.MakeToolState<StepToolRun>();
+    const std::shared_ptr<StepToolRun> run = modeler.View().MakeToolState<StepToolRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, SlotEvent));
-    modeler.SetToolValues(ToolValues::Make({
+    modeler.View().SetToolValues(ToolValues::Make({
         {0, std::string(gTextNumericAngle.Text()), -1, run->angle},
         {0, std::string(gTextNumericDistance.Text()), 1, run->distance},
         {0, std::string(gTextNumericDiamIn.Text()), 1, run->innerDiameter},
@@ -380,7 +380,7 @@ void StartStepSlotTool(GKernova& modeler, ToolMode mode) {
 }
 
 void StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
-    const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>();
+    const std::shared_ptr<StepToolRun> run = modeler.View().ToolState<StepToolRun>();
     if (run)
         SlotEvent(run, modeler, input, click, replay);
 }
@@ -406,9 +406,9 @@ void StepSlotPreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice*
 void StartStepBoreTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartStepBoreTool);
-    const std::shared_ptr<StepToolRun> run = modeler.MakeToolState<StepToolRun>();
+    const std::shared_ptr<StepToolRun> run = modeler.View().MakeToolState<StepToolRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, BoreEvent));
-    modeler.SetToolValues(ToolValues::Make({
+    modeler.View().SetToolValues(ToolValues::Make({
         {0, std::string(gTextNumericDiamIn.Text()), 1, run->innerDiameter},
         {0, std::string(gTextNumericDiamOut.Text()), 1, run->outerDiameter},
     }));
@@ -418,7 +418,7 @@ void StartStepBoreTool(GKernova& modeler, ToolMode mode) {
 }
 
 void StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
-    const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>();
+    const std::shared_ptr<StepToolRun> run = modeler.View().ToolState<StepToolRun>();
     if (run)
         BoreEvent(run, modeler, input, click, replay);
 }

@@ -47,7 +47,7 @@ template <class Event, class Preview>
 void StartSymbolTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter, Event event,
                      Preview preview, const LocalizedText& prompt) {
     BeginCreationTool(modeler, mode, starter);
-    const Run run = modeler.MakeToolState<SymbolToolRun>();
+    const Run run = modeler.View().MakeToolState<SymbolToolRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, event));
     modeler.SetToolPreviewCallback(ToolStateCallback(run, preview));
     modeler.SetPickFilter(kSymbolPickFilter, 0);

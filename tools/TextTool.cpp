@@ -54,11 +54,11 @@ const GTTFont& TrueTypeFont() {
 }
 
 bool Locked(const GKernova& modeler, int field) {
-    return !modeler.CurrentToolValues().IsFree(field);
+    return !modeler.View().CurrentToolValues().IsFree(field);
 }
 
 double Value(const GKernova& modeler, int field) {
-    return modeler.CurrentToolValues().value[static_cast<size_t>(field - 1)];
+    return modeler.View().CurrentToolValues().value[static_cast<size_t>(field - 1)];
 }
 
 // The guides of the fixed coordinates: x = X along Y (named "Y"), y = Y along X (named "X").
@@ -82,7 +82,7 @@ struct Placement {
 };
 
 Placement PlaceText(GKernova& modeler, const InputPoint& input) {
-    ToolValues& values = modeler.CurrentToolValues();
+    ToolValues& values = modeler.View().CurrentToolValues();
     Placement placement{GeoVec3{input.position.x, input.position.y, 0.0}, 0.0};
     if (Locked(modeler, kXField))
         placement.position.x = Value(modeler, kXField);
@@ -139,8 +139,8 @@ void TextEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick)
     Placement placement = PlaceText(modeler, input);
     if (bothFixed) {
         placement.position = GeoVec3{Value(modeler, kXField), Value(modeler, kYField), 0.0};
-        modeler.CurrentToolValues().lock[kXField - 1] = 0;
-        modeler.CurrentToolValues().lock[kYField - 1] = 0;
+        modeler.View().CurrentToolValues().lock[kXField - 1] = 0;
+        modeler.View().CurrentToolValues().lock[kYField - 1] = 0;
     }
     std::unique_ptr<GObject> created = NewText(placement)->CloneWithNewId(false);
     if (click != 0) {
@@ -193,9 +193,9 @@ void TextToolReset() {
 void StartTextTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTextTool);
-    const std::shared_ptr<TextToolRun> run = modeler.MakeToolState<TextToolRun>();
+    const std::shared_ptr<TextToolRun> run = modeler.View().MakeToolState<TextToolRun>();
     modeler.SetToolEventCallback(TextEvent);
-    modeler.SetToolValues(ToolValues::Make(
+    modeler.View().SetToolValues(ToolValues::Make(
         {{0, "X", -1, 0.0}, {0, "Y", -1, 0.0}, {0, std::string(gTextNumericAngle.Text()), -1, 0.0}}));
     modeler.SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<TextToolRun>& state, GKernova& m, const InputPoint& input,

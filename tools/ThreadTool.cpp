@@ -15,7 +15,7 @@ constexpr int kDiameterField = 1;
 constexpr int kPitchField = 2;
 
 void TakeFixedThreadValues(const GKernova& modeler) {
-    const ToolValues& values = modeler.CurrentToolValues();
+    const ToolValues& values = modeler.View().CurrentToolValues();
     if (!values.IsFree(kDiameterField))
         gThreadToolDiameter = values.value[kDiameterField - 1];
     if (!values.IsFree(kPitchField))
@@ -28,7 +28,7 @@ void StartThreadTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartThreadTool);
     modeler.SetToolEventCallback(ThreadToolEvent);
-    modeler.SetToolValues(ToolValues::Make({
+    modeler.View().SetToolValues(ToolValues::Make({
         {0, std::string(gTextNumericDiameter.Text()), 1, gThreadToolDiameter},
         {0, std::string(gTextNumericPitch.Text()), 1, static_cast<double>(gThreadToolPitch)},
     }));

@@ -55,13 +55,13 @@ void StartDragAboutPoint(GKernova& modeler, ToolMode mode, GDragMode dragMode, c
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     // The drag sub-mode offers the angle or the ratio as field 1.
     modeler.SetDragSubMode(dragMode);
-    modeler.SetDragBasePoint(gUndefinedPoint);
+    modeler.View().SetDragBasePoint(gUndefinedPoint);
     modeler.SetToolEventCallback(
         [&dragPrompt](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
             if (click != 1 || replay == ToolClick::Replay)
                 return;
             // The centre is set: from now on the select tool's handlers turn or scale about it.
-            m.SetDragBasePoint(input.position);
+            m.View().SetDragBasePoint(input.position);
             m.ShowPrompt(std::string(dragPrompt.Text()));
             m.SetToolEventCallback(nullptr);
         });
@@ -181,7 +181,7 @@ void MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int
         if (dynamic_cast<GLine*>(object) || dynamic_cast<GCenter*>(object)) {
             run.first = object->GetContour().StartPoint();
             run.second = object->GetContour().EndPoint();
-            modeler.CountClick(); // the axis is complete: the next click is an object's
+            modeler.View().CountClick(); // the axis is complete: the next click is an object's
             // The selection is transformed itself here, also in form-object mode.
             const GeoGrd axis = MirrorAxis(run.first, run.second);
             modeler.SetPickFilter(kPickAnyGeometry, 0);
@@ -197,8 +197,8 @@ void MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int
         GEditGuideContext context{&modeler, nullptr, run.first};
         modeler.AddGuidesAtInput(context);
         modeler.SetToolPreviewCallback(ToolStateCallback(
-            modeler.ToolState<MirrorRun>(), [](const std::shared_ptr<MirrorRun>& state, GKernova&,
-                                               const InputPoint& cursor, GDevice* device) {
+            modeler.View().ToolState<MirrorRun>(), [](const std::shared_ptr<MirrorRun>& state, GKernova&,
+                                                      const InputPoint& cursor, GDevice* device) {
                 if (!device)
                     return;
                 state->second = cursor.position;
@@ -232,7 +232,7 @@ void StartMirrorToolWith(GKernova& modeler, ToolMode mode, bool keepsCopy) {
     } else {
         modeler.StartToolWithoutRepeat(mode);
     }
-    const std::shared_ptr<MirrorRun> run = modeler.MakeToolState<MirrorRun>();
+    const std::shared_ptr<MirrorRun> run = modeler.View().MakeToolState<MirrorRun>();
     run->keepsCopy = keepsCopy;
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<MirrorRun>& state, GKernova& m, const InputPoint& input, int click,

@@ -100,7 +100,7 @@ void TrimEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int clic
         return;
     if (click == 1) {
         if (!IsBoundedElement(input.segment) || !ContourObject(modeler, input.objectId)) {
-            modeler.SetClickCount(0); // nothing usable under the click: keep waiting
+            modeler.View().SetClickCount(0); // nothing usable under the click: keep waiting
             return;
         }
         PickElement(run, modeler, input, kTrimCutterPickMask, gTextCommandPosition);
@@ -145,7 +145,7 @@ void CornerTrimEvent(CornerTrimRun& run, GKernova& modeler, const InputPoint& in
     if (replay == ToolClick::Replay || click == 0)
         return;
     if (!input.segment.IsValid() || !ContourObject(modeler, input.objectId)) {
-        modeler.SetClickCount(click - 1); // a click on nothing is not counted
+        modeler.View().SetClickCount(click - 1); // a click on nothing is not counted
         return;
     }
     if (click == 1) {
@@ -222,7 +222,7 @@ void DeleteSectionEvent(SectionRun& run, GKernova& modeler, const InputPoint& in
         return;
     GObject* object = ContourObject(modeler, input.objectId);
     if (!input.segment.IsValid() || !object) {
-        modeler.SetClickCount(0);
+        modeler.View().SetClickCount(0);
         return;
     }
     const GeoSeg contour = object->GetContour();
@@ -293,7 +293,7 @@ void SplitEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int cli
         return;
     if (click == 1) {
         if (!input.segment.IsValid() || !ContourObject(modeler, input.objectId)) {
-            modeler.SetClickCount(0);
+            modeler.View().SetClickCount(0);
             return;
         }
         PickElement(run, modeler, input, kSplitterPickMask, gTextCommandSplitpos);
@@ -319,7 +319,7 @@ void StartCutTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
                   void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*),
                   const LocalizedText& prompt) {
     BeginCreationTool(modeler, mode, starter);
-    InstallToolRun(modeler, modeler.MakeToolState<Run>(), event, preview);
+    InstallToolRun(modeler, modeler.View().MakeToolState<Run>(), event, preview);
     modeler.SetPickFilter(kTrimPickMask, 0);
     modeler.ShowPrompt(std::string(prompt.Text()));
 }

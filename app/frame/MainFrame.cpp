@@ -963,7 +963,7 @@ void MainFrame::ArmAutosaveTimer() {
 
 void MainFrame::ApplyOptionsToDocuments() {
     for (QuillmarDoc* document : Documents()) {
-        auto* raster = dynamic_cast<GRasterDevice*>(document->Device());
+        auto* raster = dynamic_cast<GRasterDevice*>(document->View().Device());
         if (raster != nullptr && static_cast<float>(gProgramOptions.snap_radius) > 1.0f)
             raster->SetPickPixels(static_cast<float>(gProgramOptions.snap_radius));
         document->ApplyOptions(gProgramOptions);

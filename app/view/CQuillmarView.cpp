@@ -99,7 +99,8 @@ GBox2 InitialViewBox(const GBox2& modelBox) {
 }
 
 CQuillmarView::CQuillmarView(QuillmarDoc& document, const ViewServices& services, QWidget* parent)
-    : QWidget(parent), document_(document), services_(services), device_(std::make_unique<GGDIDevice>(this)) {
+    : QWidget(parent), document_(document), controller_(document.View()), services_(services),
+      device_(std::make_unique<GGDIDevice>(this)) {
     // Every paint covers the whole client area from the back buffer: nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -111,8 +112,8 @@ CQuillmarView::CQuillmarView(QuillmarDoc& document, const ViewServices& services
     zoomSettle_->setInterval(kWheelRestMilliseconds);
     connect(zoomSettle_, &QTimer::timeout, this, &CQuillmarView::SettleZoom);
 
-    if (document_.CurrentDevice() != device_.get())
-        document_.AttachDevice(device_.get());
+    if (controller_.Device() != device_.get())
+        controller_.AttachDevice(device_.get());
     document_.SetDrawingView(this);
     if (services_.dialogs && services_.messages && services_.cursor) {
         prompts_ =
@@ -120,7 +121,7 @@ CQuillmarView::CQuillmarView(QuillmarDoc& document, const ViewServices& services
         document_.SetPrompts(prompts_.get());
     }
 
-    const GKernovaActivation active(document_);
+    const GViewActivation active(controller_);
     device_->SetScreenScale(gScreenScale);
     device_->FitBox(InitialViewBox(document_.ModelBox()));
     device_->SetGrid(static_cast<float>(gProgramOptions.grid), gProgramOptions.show_grid,
@@ -140,8 +141,10 @@ QPoint CQuillmarView::CursorInView() const {
 }
 
 void CQuillmarView::FinishHandler(uint64_t framesBefore) {
-    if (device_->FramesDrawn() == framesBefore)
+    if (device_->FramesDrawn() == framesBefore) {
+        const GViewActivation active(controller_);
         document_.Redraw();
+    }
 }
 
 // ---- Mouse ------------------------------------------------------------------------------------
@@ -159,8 +162,14 @@ void CQuillmarView::mouseMoveEvent(QMouseEvent* event) {
         const GGDIDevice::ModelImageReuse reuse(*device_);
         device_->OnMouseMove(at.x(), at.y(), buttons, modifiers);
     }
-    if (coordinatesChanged)
-        coordinatesChanged(document_.InputPointInPlane().position);
+    if (coordinatesChanged) {
+        GeoVec3 position;
+        {
+            const GViewActivation active(controller_);
+            position = document_.InputPointInPlane().position;
+        }
+        coordinatesChanged(position);
+    }
     // Qt delivers the release of a press to the view even outside it; a release the view never
     // saw was taken by a dialog that the press opened (the value prompt of the right button),
     // and is finished here, with a full redraw like every release.
@@ -268,8 +277,10 @@ void CQuillmarView::wheelEvent(QWheelEvent* event) {
 
 void CQuillmarView::SettleZoom() {
     zoomSettle_->stop();
-    if (device_->ExactFramePending())
+    if (device_->ExactFramePending()) {
+        const GViewActivation active(controller_);
         document_.Redraw();
+    }
 }
 
 // ---- Keys -------------------------------------------------------------------------------------
@@ -317,7 +328,7 @@ void CQuillmarView::paintEvent(QPaintEvent* event) {
     // The back buffer is drawn by the handlers; a view shown for the first time or resized
     // draws its first frame of the new size here.
     if (device_->BackBuffer().size() != size()) {
-        document_.ClearOverlayDrawn();
+        controller_.ClearOverlayDrawn();
         device_->Redraw(false);
     }
     QPainter painter(this);

@@ -20,6 +20,7 @@ class CursorService;
 class DialogPrompts;
 class DialogRunner;
 class GGDIDevice;
+class GViewController;
 class MessageService;
 class QuillmarDoc;
 class QTimer;
@@ -47,15 +48,17 @@ struct ViewServices {
 
 class CQuillmarView : public QWidget {
 public:
-    // The view of the document: its screen device becomes the document's current device, the
-    // view the document's drawing view and the view's dialogs the document's prompts; the
-    // model's box (or the empty sheet) is framed.
+    // The view of the document: it takes the document's current view controller, whose device
+    // its screen device becomes, the view the document's drawing view and the view's dialogs the
+    // document's prompts; the model's box (or the empty sheet) is framed.
     CQuillmarView(QuillmarDoc& document, const ViewServices& services, QWidget* parent = nullptr);
     ~CQuillmarView() override;
     CQuillmarView(const CQuillmarView&) = delete;
     CQuillmarView& operator=(const CQuillmarView&) = delete;
 
     QuillmarDoc& Document() const { return document_; }
+    // The controller of this view's state in the document (pick, hover, running tool).
+    GViewController& Controller() const { return controller_; }
     GGDIDevice& Device() const { return *device_; }
     // After wheel notches that showed the model image scaled, the exact frame drawn (the wheel's
     // rest timer calls it); nothing when the frame shown is exact.
@@ -94,6 +97,7 @@ private:
     void FinishHandler(uint64_t framesBefore);
 
     QuillmarDoc& document_;
+    GViewController& controller_;
     ViewServices services_;
     std::unique_ptr<GGDIDevice> device_;
     std::unique_ptr<DialogPrompts> prompts_;

@@ -378,6 +378,6 @@ TEST_F(LeadOnRectangle, DraggingPositionOrExitPicksOnlyClosedContours) {
         context.container = &model;
         context.object = &lead;
         lead.BuildGuides(context);
-        EXPECT_EQ(model.PickFilter(), row.filter);
+        EXPECT_EQ(model.View().PickFilter(), row.filter);
     }
 }

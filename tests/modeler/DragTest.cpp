@@ -103,8 +103,8 @@ TEST_F(Dragging, MovesTheObjectItsEndOrTheSelection) {
         ExpectLine(1, c.bStart, c.bStart + P(50, 0));
         ExpectLine(2, P(0, 200), P(50, 200));
         EXPECT_EQ(SelectedIds(), before) << "a drag is no click: the selection stays";
-        EXPECT_FALSE(model.IsDragging());
-        EXPECT_EQ(model.DraggedObject(), nullptr);
+        EXPECT_FALSE(model.View().IsDragging());
+        EXPECT_EQ(model.View().DraggedObject(), nullptr);
         // The whole drag is one step back.
         EXPECT_EQ(model.UndoCount(), undos + 1);
         model.Undo();
@@ -129,7 +129,7 @@ TEST_F(Dragging, APressGivesTheDraggedPointItsReferenceForThePressOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         driver.Press(c.press.x, c.press.y);
-        const PickHit& context = model.TemplateHit();
+        const PickHit& context = model.View().TemplateHit();
         EXPECT_EQ(GeoVec3IsValid(context.referencePoint), c.hasPoint);
         if (c.hasPoint) {
             EXPECT_TRUE(GeoVec3Equal(context.referencePoint, c.point));
@@ -137,17 +137,18 @@ TEST_F(Dragging, APressGivesTheDraggedPointItsReferenceForThePressOnly) {
         EXPECT_TRUE(GeoVec3Equal(context.referenceDirection, c.direction) ||
                     GeoVec3Equal(context.referenceDirection, -c.direction));
         driver.Release(c.press.x, c.press.y);
-        EXPECT_FALSE(GeoVec3IsValid(model.TemplateHit().referencePoint)) << "later picks snap freely again";
-        EXPECT_TRUE(GeoVec3Equal(model.TemplateHit().referenceDirection, GeoVec3{}));
+        EXPECT_FALSE(GeoVec3IsValid(model.View().TemplateHit().referencePoint))
+            << "later picks snap freely again";
+        EXPECT_TRUE(GeoVec3Equal(model.View().TemplateHit().referenceDirection, GeoVec3{}));
     }
 }
 
 TEST_F(Dragging, TheSelectToolShowsTheMoveWhileDragging) {
     driver.Press(25, 0);
     driver.DragTo(40, 45);
-    EXPECT_TRUE(model.IsDragging());
-    EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[0], 15.0);
-    EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[1], 45.0);
+    EXPECT_TRUE(model.View().IsDragging());
+    EXPECT_DOUBLE_EQ(model.View().CurrentToolValues().value[0], 15.0);
+    EXPECT_DOUBLE_EQ(model.View().CurrentToolValues().value[1], 45.0);
     driver.Release(40, 45);
     ExpectLine(0, P(15, 45), P(65, 45));
 }
@@ -183,7 +184,7 @@ TEST_F(Dragging, RotateAndScaleSubModesTurnAndScaleAboutTheBasePoint) {
         model.StartSelectTool(ToolMode::ThenSelect);
         driver.Click(25, 0);
         model.SetDragSubMode(c.subMode);
-        model.SetDragBasePoint(P(0, 0));
+        model.View().SetDragBasePoint(P(0, 0));
         EXPECT_TRUE(model.IsDragPending());
         const uint32_t undos = model.UndoCount();
         switch (c.how) {
@@ -191,10 +192,10 @@ TEST_F(Dragging, RotateAndScaleSubModesTurnAndScaleAboutTheBasePoint) {
             driver.Drag(50, 0, c.release.x, c.release.y);
             break;
         case How::TypedPress: {
-            ToolValues values = model.CurrentToolValues();
+            ToolValues values = model.View().CurrentToolValues();
             values.lock[0] = 1;
             values.value[0] = c.value;
-            model.SetToolValues(values);
+            model.View().SetToolValues(values);
             driver.Click(c.release.x, c.release.y);
             break;
         }
@@ -221,7 +222,7 @@ TEST_F(Dragging, TypedValuesFinishTheDragFromItsStart) {
     driver.DragTo(48, 60);
     model.OnViewRightDown(P(48, 60), 0);
     EXPECT_EQ(model.valueDialogs, 1);
-    EXPECT_FALSE(model.IsDragging());
+    EXPECT_FALSE(model.View().IsDragging());
     ExpectLine(0, P(10, 20), P(60, 20));
     EXPECT_TRUE(SelectedIds().empty());
     model.Undo();
@@ -234,8 +235,8 @@ TEST_F(Dragging, RefusedValuesCancelTheToolOrEndThePress) {
     driver.Press(25, 0);
     driver.DragTo(45, 40);
     model.OnViewRightDown(P(45, 40), 0);
-    EXPECT_FALSE(model.IsDragging());
-    EXPECT_EQ(model.DraggedObject(), nullptr);
+    EXPECT_FALSE(model.View().IsDragging());
+    EXPECT_EQ(model.View().DraggedObject(), nullptr);
     ExpectLine(0, P(20, 40), P(70, 40));
     // A running tool is cancelled for the select tool.
     int clicks = 0;
@@ -248,7 +249,7 @@ TEST_F(Dragging, RefusedValuesCancelTheToolOrEndThePress) {
     driver.RightClick(300, 300);
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(model.IsToolRunning());
-    EXPECT_EQ(model.CurrentToolValues().label[0], gTextNumericMovex.Text());
+    EXPECT_EQ(model.View().CurrentToolValues().label[0], gTextNumericMovex.Text());
 }
 
 TEST_F(Dragging, ATypedPointFinishesTheDragAsOneStep) {
@@ -257,7 +258,7 @@ TEST_F(Dragging, ATypedPointFinishesTheDragAsOneStep) {
     driver.Press(25, 0);
     driver.DragTo(45, 40);
     model.PromptCoordinates(45, 40);
-    EXPECT_FALSE(model.IsDragging());
+    EXPECT_FALSE(model.View().IsDragging());
     ExpectLine(0, P(35, 70), P(85, 70));
     EXPECT_TRUE(SelectedIds().empty());
     EXPECT_EQ(model.UndoCount(), undos + 1);
@@ -270,8 +271,8 @@ TEST_F(Dragging, ARefusedPointEndsTheDragWhereTheCursorIs) {
     driver.Press(25, 0);
     driver.DragTo(45, 40);
     model.PromptCoordinates(45, 40);
-    EXPECT_FALSE(model.IsDragging());
-    EXPECT_EQ(model.DraggedObject(), nullptr);
+    EXPECT_FALSE(model.View().IsDragging());
+    EXPECT_EQ(model.View().DraggedObject(), nullptr);
     ExpectLine(0, P(20, 40), P(70, 40));
 }
 
@@ -312,9 +313,9 @@ TEST(CoordinateEntry, ATypedPointIsTheToolsNextClickWithoutACurve) {
     model.acceptPoint = false;
     model.PromptCoordinates(60, 0);
     EXPECT_EQ(clicks.size(), 2u);
-    EXPECT_FALSE(model.ToolEventHandler());
+    EXPECT_FALSE(model.View().ToolEventHandler());
     EXPECT_FALSE(model.IsToolRunning());
-    EXPECT_EQ(model.CurrentToolValues().label[0], gTextNumericMovex.Text());
+    EXPECT_EQ(model.View().CurrentToolValues().label[0], gTextNumericMovex.Text());
 }
 
 } // namespace

@@ -467,7 +467,7 @@ TEST(GKernovaDevice, DrawingLeavesTheActiveModelAsItWasAndDestructionUnlinksTheD
         GKernova first;
         GKernova second;
         EXPECT_EQ(first.AttachDevice(&device), nullptr);
-        EXPECT_EQ(device.GetModeler(), &first);
+        EXPECT_EQ(device.GetModeler(), &first.View());
         GKernovaActivation active(second);
         first.DrawToolOverlay();
         EXPECT_EQ(gCurrentKernova, &second);

@@ -129,11 +129,11 @@ TEST_F(Picking, HoverListFreezesThePick) {
     Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
     const PickHit* head = model.PickAt(50, 1);
     ASSERT_NE(head->hitObject, nullptr);
-    model.Hover().Collect(model.HitList());
-    ASSERT_TRUE(model.Hover().hasLines);
+    model.View().Hover().Collect(model.View().HitList());
+    ASSERT_TRUE(model.View().Hover().hasLines);
     head = model.PickAt(500, 500);
     EXPECT_NE(head->hitObject, nullptr);
-    EXPECT_EQ(model.LastCursor(), (GeoVec3{50, 1, 0}));
+    EXPECT_EQ(model.View().LastCursor(), (GeoVec3{50, 1, 0}));
 }
 
 // A deleted object never stays in the hit list: an input point taken afterwards has no object.
@@ -209,7 +209,7 @@ TEST_F(Picking, ArcWithinReachIsHitAtEveryAngle) {
             if (!(nearest < kRadius - 1e-3))
                 continue;
             model.PickAt(cursor.x, cursor.y);
-            const PickHitList& hits = model.HitList();
+            const PickHitList& hits = model.View().HitList();
             EXPECT_TRUE(std::any_of(hits.begin(), hits.end(),
                                     [&](const PickHit& hit) { return hit.hitObject == placed.arc; }))
                 << "arc " << placed.arc << " of radius " << radius << " missed at " << cursor.x << ", "
@@ -246,7 +246,7 @@ TEST_F(Picking, EndPointBeatsCurvePointAtEqualDistance) {
     const PickHit* head = model.PickAt(200, 200);
     EXPECT_EQ(head->hitObject, ending);
     EXPECT_EQ(head->snapKind, SNAP_END);
-    EXPECT_GE(model.HitList().size(), 2u);
+    EXPECT_GE(model.View().HitList().size(), 2u);
 }
 
 // The hovered object is drawn in the hover mode until the next pick finds nothing.
@@ -306,7 +306,7 @@ TEST_F(Picking, ReferencePointGivesTangentAndFootSnaps) {
         else
             fresh.AddObject(std::make_unique<GArc>(row.curve, "C"));
         fresh.ModelBox();
-        fresh.SetReferencePoint(row.curve.IsLine() ? GeoVec3{260, 350, 0} : GeoVec3{200, 300, 0});
+        fresh.View().SetReferencePoint(row.curve.IsLine() ? GeoVec3{260, 350, 0} : GeoVec3{200, 300, 0});
         const PickHit* head = fresh.PickAt(row.cursor.x, row.cursor.y);
         ASSERT_NE(head->hitObject, nullptr);
         EXPECT_EQ(head->snapKind, row.kind);
@@ -484,7 +484,7 @@ TEST_F(Picking, ADenseDrawingKeepsTheHitsOfEveryObjectRatedInFull) {
         const double x = 20.0 + 160.0 * unit(random);
         const double y = 20.0 + 160.0 * unit(random);
         model.PickAt(x, y);
-        const PickHitList hits = model.HitList();
+        const PickHitList hits = model.View().HitList();
         ASSERT_FALSE(hits.empty());
         const PickHit& head = hits.front();
         // The pick searched the crossings before it highlighted its head; an emphasised object

@@ -75,7 +75,7 @@ TEST_F(PressOverlay, ADragAlongOrAcrossThePressedCurveSnapsByTheCurveMode) {
         ASSERT_EQ(clicks.size(), 1u);
         EXPECT_EQ(clicks[0].dragSnapState, c.expected);
         EXPECT_EQ(clicks[0].objectId, line);
-        EXPECT_EQ(model.TemplateHit().dragSnapState, 0) << "the snap lasts for one click";
+        EXPECT_EQ(model.View().TemplateHit().dragSnapState, 0) << "the snap lasts for one click";
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(PressOverlay, ThePressTakesTheChosenLineOfTheHoverList) {
     // The line of the hover list that names an object, by the object.
     const auto lineOf = [this](uint64_t id) {
         int index = -1;
-        for (const PickHit& hit : model.HitList()) {
+        for (const PickHit& hit : model.View().HitList()) {
             if (hit.infoText.empty())
                 continue;
             ++index;
@@ -127,10 +127,10 @@ TEST_F(PressOverlay, ThePressTakesTheChosenLineOfTheHoverList) {
         clicks.clear();
         driver.MoveTo(50, 3);
         model.ShowHoverList();
-        ASSERT_TRUE(model.Hover().hasLines);
+        ASSERT_TRUE(model.View().Hover().hasLines);
         const int index = c.chosen != 0 ? lineOf(c.chosen) : -1;
         ASSERT_TRUE(c.chosen == 0 || index >= 0);
-        model.Hover().Select(index);
+        model.View().Hover().Select(index);
         // Picking stands still while the list is shown, wherever the mouse goes.
         driver.MoveTo(300, 300);
         model.OnViewLeftDown(P(52, 4), 0);
@@ -140,7 +140,7 @@ TEST_F(PressOverlay, ThePressTakesTheChosenLineOfTheHoverList) {
         if (c.chosen == 0) {
             EXPECT_TRUE(GeoVec3Equal(clicks[0].position, P(52, 4)));
         }
-        EXPECT_FALSE(model.Hover().hasLines);
+        EXPECT_FALSE(model.View().Hover().hasLines);
     }
 }
 

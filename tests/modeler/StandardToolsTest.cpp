@@ -59,16 +59,16 @@ TEST(StandardTools, SelectAndMoveToolsOfferTheMoveAndTheirFilters) {
         SCOPED_TRACE(row.what);
         GKernova model;
         model.SetDragSubMode(GDragMode::Scale);
-        model.SetDragBasePoint(P(1, 2));
+        model.View().SetDragBasePoint(P(1, 2));
         row.start(model);
-        EXPECT_EQ(model.CurrentToolMode(), ToolMode::ThenSelect);
-        EXPECT_EQ(model.BasePickFilter(), row.baseFilter);
-        EXPECT_EQ(model.PickFilter(), row.filter);
-        EXPECT_EQ(model.DragPickFilter(), kPickAnyGeometry);
-        EXPECT_EQ(model.DragSubMode(), GDragMode::Move);
-        EXPECT_FALSE(GeoVec3IsValid(model.DragBasePoint()));
+        EXPECT_EQ(model.View().CurrentToolMode(), ToolMode::ThenSelect);
+        EXPECT_EQ(model.View().BasePickFilter(), row.baseFilter);
+        EXPECT_EQ(model.View().PickFilter(), row.filter);
+        EXPECT_EQ(model.View().DragPickFilter(), kPickAnyGeometry);
+        EXPECT_EQ(model.View().DragSubMode(), GDragMode::Move);
+        EXPECT_FALSE(GeoVec3IsValid(model.View().DragBasePoint()));
         EXPECT_FALSE(model.IsDragPending());
-        const ToolValues& values = model.CurrentToolValues();
+        const ToolValues& values = model.View().CurrentToolValues();
         EXPECT_EQ(values.label[0], gTextNumericMovex.Text());
         EXPECT_EQ(values.label[1], gTextNumericMovey.Text());
         for (int field = 0; field < 2; ++field) {
@@ -100,9 +100,9 @@ TEST(StandardTools, PlaneCreationInsertsAPlaneAtTheClickAndThePlaneToolFollows) 
     EXPECT_NE(created->GetId(), 0u);
     EXPECT_FALSE(created->Name().empty());
     // The plane tool: no active plane, planes and their handles are picked.
-    EXPECT_EQ(model.CurrentToolMode(), ToolMode::ThenPlane);
+    EXPECT_EQ(model.View().CurrentToolMode(), ToolMode::ThenPlane);
     EXPECT_EQ(model.ActivePlane(), nullptr);
-    EXPECT_EQ(model.PickFilter(), uint64_t{1} << 32);
+    EXPECT_EQ(model.View().PickFilter(), uint64_t{1} << 32);
     EXPECT_FALSE(model.IsToolRunning());
     model.Undo();
     EXPECT_EQ(PlanesBelow(model.LiveRoot()).size(), before);
@@ -116,7 +116,7 @@ TEST(StandardTools, EscapeCancelsTheRunningToolForTheSelectTool) {
     ASSERT_TRUE(model.IsToolRunning());
     driver.Key(kKeyEscape, 50, 50);
     EXPECT_FALSE(model.IsToolRunning());
-    EXPECT_EQ(model.CurrentToolValues().label[0], gTextNumericMovex.Text());
+    EXPECT_EQ(model.View().CurrentToolValues().label[0], gTextNumericMovex.Text());
     // The click that follows is the select tool's: no plane is made.
     driver.Click(50, 50);
     EXPECT_EQ(PlanesBelow(model.LiveRoot()).size(), before);
@@ -130,7 +130,8 @@ TEST(StandardTools, PivotToolSetsTheViewsPivotAtTheClickAndEnds) {
     driver.Click(30, 40);
     EXPECT_TRUE(GeoVec3Equal(driver.View().GetCursorPosition(), P(30, 40)));
     EXPECT_FALSE(model.IsToolRunning());
-    EXPECT_EQ(model.CurrentToolValues().label[0], gTextNumericMovex.Text()) << "the select tool follows";
+    EXPECT_EQ(model.View().CurrentToolValues().label[0], gTextNumericMovex.Text())
+        << "the select tool follows";
 }
 
 // A plane in the base plane (as plane creation makes one), turned a quarter about Z at
@@ -174,8 +175,9 @@ TEST_F(PlaneScene, AClickOnAPlaneChangesNothing) {
     for (int modifiers : {0, HeadlessDriver::kShift, HeadlessDriver::kCtrl}) {
         SCOPED_TRACE(modifiers);
         driver.MoveTo(300, 300);
-        ASSERT_FALSE(model.HitList().empty());
-        ASSERT_EQ(model.HitList().front().hitObject, plane) << "the plane's origin is under the cursor";
+        ASSERT_FALSE(model.View().HitList().empty());
+        ASSERT_EQ(model.View().HitList().front().hitObject, plane)
+            << "the plane's origin is under the cursor";
         driver.Click(300, 300, modifiers);
         EXPECT_EQ(Selected(), std::vector<GObject*>{inPlane});
         // A drag on the active plane moves nothing either.

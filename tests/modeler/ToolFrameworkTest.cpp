@@ -26,7 +26,7 @@ struct LineTool {
                     gAbortRequested.store(1);
                 m.FinishWithObject(std::make_unique<GLine>(gOrigin, gUnitX, "made"));
             });
-            modeler.SetToolValues(ToolValues::Make({{0, "Length", 1, 10.0}, {0, "Angle", -1, 0.0}}));
+            modeler.View().SetToolValues(ToolValues::Make({{0, "Length", 1, 10.0}, {0, "Angle", -1, 0.0}}));
             modeler.ShowPrompt("point");
         };
     }
@@ -36,17 +36,17 @@ TEST(ToolLifeCycle, RepeatingToolRestartsWithTheSameValuesAndLocks) {
     GKernova model;
     LineTool tool;
     tool.starter(model, ToolMode::Repeat);
-    model.CurrentToolValues().lock[0] = 1;
-    model.CurrentToolValues().value[0] = 25.0;
-    const ToolValues before = model.CurrentToolValues();
+    model.View().CurrentToolValues().lock[0] = 1;
+    model.View().CurrentToolValues().value[0] = 25.0;
+    const ToolValues before = model.View().CurrentToolValues();
 
     model.CallToolCallback(1, ToolClick::New);
     EXPECT_EQ(tool.starts, 2) << "restarted at once";
     EXPECT_NE(model.LiveRoot()->FindByName("made"), nullptr);
-    EXPECT_EQ(model.CurrentToolValues().lock, before.lock);
-    EXPECT_EQ(model.CurrentToolValues().value, before.value);
+    EXPECT_EQ(model.View().CurrentToolValues().lock, before.lock);
+    EXPECT_EQ(model.View().CurrentToolValues().value, before.value);
     EXPECT_TRUE(model.IsToolRunning());
-    EXPECT_EQ(model.ClickCount(), 0);
+    EXPECT_EQ(model.View().ClickCount(), 0);
 }
 
 TEST(ToolLifeCycle, AbortedToolNeitherRestartsNorKeepsItsRepeat) {
@@ -67,10 +67,10 @@ TEST(ToolLifeCycle, ModeOneToolEndsWithFourEmptyFields) {
     LineTool tool;
     tool.mode = ToolMode::ThenSelect;
     tool.starter(model, ToolMode::ThenSelect);
-    ASSERT_TRUE(model.HasToolValues());
+    ASSERT_TRUE(model.View().HasToolValues());
     model.EndTool();
     EXPECT_EQ(tool.starts, 1);
-    const ToolValues& values = model.CurrentToolValues();
+    const ToolValues& values = model.View().CurrentToolValues();
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(values.lock[i], 0);
@@ -78,7 +78,7 @@ TEST(ToolLifeCycle, ModeOneToolEndsWithFourEmptyFields) {
         EXPECT_EQ(values.valueKind[i], -1);
         EXPECT_EQ(values.value[i], 1e8);
     }
-    EXPECT_FALSE(model.HasToolValues());
+    EXPECT_FALSE(model.View().HasToolValues());
 }
 
 TEST(ToolLifeCycle, BeginToolResetsTheToolState) {
@@ -89,36 +89,36 @@ TEST(ToolLifeCycle, BeginToolResetsTheToolState) {
     model.AttachDevice(&device);
     LineTool tool;
     tool.starter(model, ToolMode::Repeat);
-    model.SetReferencePoint(GeoVec3{1, 2, 3});
-    model.SetCatchFactor(3.0);
-    model.CountClick();
+    model.View().SetReferencePoint(GeoVec3{1, 2, 3});
+    model.View().SetCatchFactor(3.0);
+    model.View().CountClick();
     EXPECT_EQ(device.GetPromptText(), "point");
     gAbortRequested.store(1);
     model.BeginTool(ToolMode::ThenPlane);
-    EXPECT_EQ(model.CurrentToolMode(), ToolMode::ThenPlane);
+    EXPECT_EQ(model.View().CurrentToolMode(), ToolMode::ThenPlane);
     EXPECT_FALSE(model.IsToolRunning());
-    EXPECT_EQ(model.ClickCount(), 0);
-    EXPECT_EQ(model.TemplateHit().referencePoint, gUndefinedPoint);
+    EXPECT_EQ(model.View().ClickCount(), 0);
+    EXPECT_EQ(model.View().TemplateHit().referencePoint, gUndefinedPoint);
     EXPECT_EQ(model.CatchRadius(), device.GetPickRadius());
     EXPECT_EQ(device.GetPromptText(), "");
     EXPECT_EQ(gAbortRequested.load(), 0);
-    EXPECT_FALSE(model.HasToolValues());
+    EXPECT_FALSE(model.View().HasToolValues());
 }
 
 TEST(ToolValuesSync, AngleFieldsConvertBetweenDegreesAndRadians) {
     GKernova model;
-    model.SetToolValues(ToolValues::Make(
+    model.View().SetToolValues(ToolValues::Make(
         {{0, "Angle", -1, 0.0}, {1, "Fixed", -1, 90.0}, {0, "", -1, 0.0}, {0, "", -1, 0.0}}));
     double angle = 0.5;
     model.SyncAngleValue(1, angle);
-    EXPECT_EQ(model.CurrentToolValues().value[0], 28.64788975654116);
+    EXPECT_EQ(model.View().CurrentToolValues().value[0], 28.64788975654116);
     model.SyncAngleValue(2, angle);
     EXPECT_DOUBLE_EQ(angle, 1.5707963267948966);
-    const ToolValues before = model.CurrentToolValues();
+    const ToolValues before = model.View().CurrentToolValues();
     double untouched = 0.25;
     model.SyncAngleValue(5, untouched);
     EXPECT_EQ(untouched, 0.25);
-    EXPECT_EQ(model.CurrentToolValues().value, before.value);
+    EXPECT_EQ(model.View().CurrentToolValues().value, before.value);
 }
 
 struct CallCounts {
@@ -183,9 +183,9 @@ TEST(CallToolCallback, PassesClickAndReplayUnchanged) {
         click = n;
         replay = r;
     });
-    model.CountClick();
-    model.CountClick();
-    model.CallToolCallback(model.ClickCount(), ToolClick::Replay);
+    model.View().CountClick();
+    model.View().CountClick();
+    model.CallToolCallback(model.View().ClickCount(), ToolClick::Replay);
     EXPECT_EQ(click, 2);
     EXPECT_EQ(replay, ToolClick::Replay);
 }
@@ -227,10 +227,10 @@ TEST(ToolReferences, AreDroppedWhenTheirObjectLeaves) {
     model.SetFirstReference(first);
     model.SetSecondReference(second);
     model.DiscardObject(first);
-    EXPECT_EQ(model.TemplateHit().excludedFirst, nullptr);
-    EXPECT_EQ(model.TemplateHit().excludedSecond, second);
+    EXPECT_EQ(model.View().TemplateHit().excludedFirst, nullptr);
+    EXPECT_EQ(model.View().TemplateHit().excludedSecond, second);
     model.Undo();
-    EXPECT_EQ(model.TemplateHit().excludedSecond, nullptr);
+    EXPECT_EQ(model.View().TemplateHit().excludedSecond, nullptr);
     EXPECT_EQ(model.GetInputPoint().secondReferenceId, 0u);
 }
 
@@ -252,7 +252,7 @@ public:
 TEST(PromptToolValues, ReplaysTheCurrentClickWithTheStoredValues) {
     ConfirmingModel model;
     model.StartToolWithoutRepeat(ToolMode::Repeat);
-    model.SetToolValues(ToolValues::Make({{0, "Count", 0, 1.0}}));
+    model.View().SetToolValues(ToolValues::Make({{0, "Count", 0, 1.0}}));
     int click = 0;
     ToolClick replay = ToolClick::New;
     double seen = 0.0;
@@ -261,12 +261,12 @@ TEST(PromptToolValues, ReplaysTheCurrentClickWithTheStoredValues) {
         replay = r;
         seen = input.values.value[0];
     });
-    model.CountClick();
+    model.View().CountClick();
     model.PromptToolValues(0, 0);
     EXPECT_EQ(click, 1) << "the click count is passed unchanged";
     EXPECT_EQ(replay, ToolClick::Replay);
     EXPECT_EQ(seen, 4.0) << "a whole number is stored rounded and without sign";
-    EXPECT_EQ(model.ClickCount(), 1);
+    EXPECT_EQ(model.View().ClickCount(), 1);
 
     model.confirm = false;
     click = 0;
@@ -282,7 +282,7 @@ TEST(ToolLifeCycle, BeginToolAfterEndToolDrawsTheOverlayOnce) {
     tool.mode = ToolMode::ThenSelect;
     tool.starter(model, ToolMode::ThenSelect);
     model.EndTool();
-    EXPECT_NE(model.ToolFlags() & 0x01, 0);
+    EXPECT_NE(model.View().ToolFlags() & 0x01, 0);
     model.Redraw(); // the view asks for a full redraw: the overlay is to be drawn anew
     ASSERT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
     model.BeginTool(ToolMode::ThenSelect);

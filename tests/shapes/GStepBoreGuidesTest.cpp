@@ -33,14 +33,14 @@ TEST(GStepBoreGuides, EachHandleOffersItsGuidesAndEmptiesTheToolValues) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
         GKernova model;
-        model.SetToolValues(
+        model.View().SetToolValues(
             ToolValues::Make({{1, "a", 1, 5}, {0, {}, -1, 0}, {0, {}, -1, 0}, {0, {}, -1, 0}}));
         GStepBore bore({0, 0, 0}, {10, 0, 0}, 1, 3, "bore");
         bore.SetActiveHandle(kFormHandleDrag + static_cast<int32_t>(row.handle));
         GEditGuideContext context{&model, &bore, {0, 0, 0}};
         bore.BuildGuides(context);
         EXPECT_EQ(GuideNames(model), row.names);
-        EXPECT_FALSE(model.HasToolValues()) << "the tool values are emptied";
+        EXPECT_FALSE(model.View().HasToolValues()) << "the tool values are emptied";
     }
 }
 

@@ -41,14 +41,14 @@ TEST(AirfoilTool, TwoClicksGiveTheChordAndTheFreeFieldsFollowTheMouse) {
     ASSERT_TRUE(StartToolCommand(session.model, 1121));
     session.driver.MoveTo(30, 30);
     session.model.DrawToolOverlay();
-    EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[kAirfoilAngleField - 1], 0.0);
-    EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[kAirfoilLengthField - 1], 1.0);
+    EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[kAirfoilAngleField - 1], 0.0);
+    EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[kAirfoilLengthField - 1], 1.0);
     session.driver.Click(10, 10);
     EXPECT_TRUE(FindAll<GAirfoil>(session.model).empty());
     session.driver.MoveTo(10, 60);
     session.model.DrawToolOverlay();
-    EXPECT_NEAR(session.model.CurrentToolValues().value[kAirfoilAngleField - 1], 90.0, 1e-9);
-    EXPECT_NEAR(session.model.CurrentToolValues().value[kAirfoilLengthField - 1], 50.0, 1e-9);
+    EXPECT_NEAR(session.model.View().CurrentToolValues().value[kAirfoilAngleField - 1], 90.0, 1e-9);
+    EXPECT_NEAR(session.model.View().CurrentToolValues().value[kAirfoilLengthField - 1], 50.0, 1e-9);
     session.driver.Click(10, 70);
     const std::vector<GAirfoil*> made = FindAll<GAirfoil>(session.model);
     ASSERT_EQ(made.size(), 1u);

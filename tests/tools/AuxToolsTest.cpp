@@ -56,7 +56,7 @@ TEST(AuxLineTool, AFixedAngleGivesOneGuidePerClickAndTabMirrorsIt) {
     EXPECT_NEAR(Off(*guides[0], GeoVec3{0, 0, 0}), 0.0, kClose);
     EXPECT_NEAR(Off(*guides[1], GeoVec3{10, 3, 0}), 0.0, kClose);
     session.driver.Key(kKeyTab, 0, 0);
-    EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[kAuxAngleField - 1], 135.0);
+    EXPECT_DOUBLE_EQ(model.View().CurrentToolValues().value[kAuxAngleField - 1], 135.0);
     session.driver.Click(5, 5);
     guides = FindAll<GStraight>(model);
     ASSERT_EQ(guides.size(), 3u);
@@ -141,7 +141,7 @@ TEST_F(AuxParallel, ACircleWithAFixedDistanceGivesAGuideCircleOnTheCursorsSide) 
 TEST_F(AuxParallel, AClickOnNothingIsIgnored) {
     StartToolCommand(model, 1070);
     session.driver.Click(5, 5);
-    EXPECT_EQ(model.ClickCount(), 0);
+    EXPECT_EQ(model.View().ClickCount(), 0);
     EXPECT_TRUE(FindAll<GStraight>(model).empty());
 }
 

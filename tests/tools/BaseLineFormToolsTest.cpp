@@ -74,12 +74,13 @@ TEST(BaseLine, AFixedAngleIsMetInTheSenseThatFacesTheCursor) {
     session.driver.Click(0, 0);
     session.driver.MoveTo(-20, -1);
     session.model.DrawToolOverlay();
-    const std::shared_ptr<BaseLineRun> run = session.model.ToolState<BaseLineRun>();
+    const std::shared_ptr<BaseLineRun> run = session.model.View().ToolState<BaseLineRun>();
     ASSERT_NE(run, nullptr);
     const double turn = 210.0 * 0.017453292519943295;
     const double length = GeoVec3Length(GeoVec3{-20, -1, 0});
     EXPECT_VEC_NEAR(run->p2, (GeoVec3{std::cos(turn) * length, std::sin(turn) * length, 0}), 1e-9);
-    EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[1], 30.0) << "the field keeps the fixed angle";
+    EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[1], 30.0)
+        << "the field keeps the fixed angle";
 }
 
 TEST(CirCapTool, AFreeHeightPutsTheCursorOnTheArc) {

@@ -78,10 +78,10 @@ struct BooleanSession : ::testing::Test {
     // The held keys reach the tools through the device, which the view's raster device sets
     // from the event; the driver's entry points pass them to the container only.
     void PickAThenB(int modifiers = 0) {
-        model.Device()->SetModifierKeys(modifiers);
+        model.View().Device()->SetModifierKeys(modifiers);
         driver.Click(0, 2, modifiers);   // A's left edge, outside B
         driver.Click(15, 12, modifiers); // B's right edge, outside A
-        model.Device()->SetModifierKeys(0);
+        model.View().Device()->SetModifierKeys(0);
     }
     // The outlines besides A and B (an operator is one; the search does not enter it).
     std::vector<GObject*> NewObjects() {
@@ -166,7 +166,7 @@ TEST_F(BooleanSession, ASelectionWithFewerThanTwoClosedOutlinesSaysSoAndEnds) {
     EXPECT_EQ(model.UndoCount(), undos);
     EXPECT_TRUE(NewObjects().empty());
     EXPECT_TRUE(model.FindObjectById(aId)->IsOn());
-    EXPECT_EQ(model.ToolState<BooleanRun>(), nullptr); // no pick step is left waiting
+    EXPECT_EQ(model.View().ToolState<BooleanRun>(), nullptr); // no pick step is left waiting
 }
 
 TEST_F(BooleanSession, AnAbortedPlainBooleanCreatesNothingAndSaysSo) {
@@ -294,8 +294,8 @@ TEST_F(BooleanSession, AnEmptyIntersectionMakesNothingAndWaitsForAnotherSecondPi
     driver.Click(0, 2);
     driver.Click(40, 2);
     EXPECT_TRUE(NewObjects().size() == 1u && NewObjects()[0] == far);
-    ASSERT_NE(model.ToolState<BooleanRun>(), nullptr);
-    EXPECT_EQ(model.ToolState<BooleanRun>()->firstId, aId);
+    ASSERT_NE(model.View().ToolState<BooleanRun>(), nullptr);
+    EXPECT_EQ(model.View().ToolState<BooleanRun>()->firstId, aId);
     driver.Click(15, 12); // B overlaps A: the intersection (5..10)² is made now
     bool found = false;
     for (GObject* object : NewObjects())
@@ -495,7 +495,7 @@ TEST_F(BooleanSession, AFirstOperandDeletedBeforeTheSecondPickMakesNothing) {
         EXPECT_TRUE(FindAll<GOperator>(local.model).empty());
         EXPECT_TRUE(FindAll<GArea>(local.model).empty());
         EXPECT_TRUE(second->IsOn());
-        EXPECT_NE(local.model.ToolState<BooleanRun>(), nullptr);
+        EXPECT_NE(local.model.View().ToolState<BooleanRun>(), nullptr);
     }
 }
 

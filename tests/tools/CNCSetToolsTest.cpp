@@ -312,7 +312,7 @@ TEST(SetTools, DrillingRemembersALockedDiameterForItsFieldAndPreviewOnly) {
     // The diameter the field offers and the preview draws at (70, 30).
     const auto offered = [&] {
         StartBoreSetTool(session.model, ToolMode::ThenSelect);
-        return session.model.CurrentToolValues().value[0];
+        return session.model.View().CurrentToolValues().value[0];
     };
     const auto previewed = [&] {
         preview.diameters.clear();
@@ -321,7 +321,7 @@ TEST(SetTools, DrillingRemembersALockedDiameterForItsFieldAndPreviewOnly) {
         return preview.diameters.empty() ? -1.0 : preview.diameters.back();
     };
     EXPECT_DOUBLE_EQ(offered(), 5.0);
-    EXPECT_EQ(session.model.CurrentToolValues().label[0], "diameter");
+    EXPECT_EQ(session.model.View().CurrentToolValues().label[0], "diameter");
     EXPECT_DOUBLE_EQ(previewed(), 5.0);
 
     EnterValues(session.model, session.driver, {{1, 8.0}});
@@ -369,7 +369,7 @@ TEST_F(AddContoursTest, AContourThenTheSetMovesTheContourInAsOneStep) {
     const uint32_t undos = model.UndoCount();
     ASSERT_TRUE(StartToolCommand(model, 1149));
     s.Click(50, 0);
-    EXPECT_EQ(model.PickFilter() & 0xFFFFFFFFu, 0x10000000u) << "waits for the set";
+    EXPECT_EQ(model.View().PickFilter() & 0xFFFFFFFFu, 0x10000000u) << "waits for the set";
     s.Click(marker.x, marker.y);
     ASSERT_NE(Set(), nullptr);
     EXPECT_EQ(model.FindObjectById(looseId)->Parent(), Set());
@@ -397,7 +397,7 @@ TEST_F(AddContoursTest, AContourInsideASetIsRefusedWithTheMessage) {
     ASSERT_EQ(model.messages.size(), 1u);
     EXPECT_EQ(model.messages[0].rfind("5:", 0), 0u);
     EXPECT_NE(model.messages[0].find("already assigned"), std::string::npos);
-    EXPECT_EQ(model.PickFilter() & 0xFFFFFFFFu, 0xC1F1F800u) << "back waiting for a contour";
+    EXPECT_EQ(model.View().PickFilter() & 0xFFFFFFFFu, 0xC1F1F800u) << "back waiting for a contour";
 }
 
 TEST_F(AddContoursTest, TheSelectionMovesIntoTheClickedSetInSelectionOrder) {

@@ -238,8 +238,8 @@ TEST_F(TabToolTest, ASingleTabTakesTheEnteredValuesAndTheDrawingRemembersThem) {
     EXPECT_EQ(s.model.tabForm, 1);
     EXPECT_DOUBLE_EQ(other.model.tabWidth, 1.0) << "another drawing keeps its values";
     // The restarted tool offers the remembered values.
-    ASSERT_TRUE(s.model.HasToolValues());
-    EXPECT_DOUBLE_EQ(s.model.CurrentToolValues().value[0], 3.0);
+    ASSERT_TRUE(s.model.View().HasToolValues());
+    EXPECT_DOUBLE_EQ(s.model.View().CurrentToolValues().value[0], 3.0);
 }
 
 TEST_F(TabToolTest, AClickOffEverySetMakesNoTabButRemembersTheValues) {
@@ -264,7 +264,7 @@ TEST(TabTools, TheFieldsFollowTheSetKindAndEachKindKeepsItsOwnValues) {
     s.model.tabHeight = 1.5;
 
     ASSERT_TRUE(StartToolCommand(s.model, 1154));
-    EXPECT_EQ(s.model.CurrentToolValues().label[1], "overhang") << "the beam set was made last";
+    EXPECT_EQ(s.model.View().CurrentToolValues().label[1], "overhang") << "the beam set was made last";
     EnterValues(s.model, s.driver, {{1, 3.0}, {2, 2.0}, {3, 0.8}});
     s.Click(50, 10);
     const std::vector<GCNCBeamTab*> beamTabs = FindAll<GCNCBeamTab>(s.model);
@@ -275,16 +275,16 @@ TEST(TabTools, TheFieldsFollowTheSetKindAndEachKindKeepsItsOwnValues) {
     // Over the milling set the fields switch to width, height and form with the milling values.
     s.driver.MoveTo(10, 10);
     s.model.DrawToolOverlay();
-    const ToolValues& mill = s.model.CurrentToolValues();
+    const ToolValues& mill = s.model.View().CurrentToolValues();
     EXPECT_EQ(mill.label[1], "height");
     EXPECT_DOUBLE_EQ(mill.value[0], 3.0);
     EXPECT_DOUBLE_EQ(mill.value[1], 1.5);
     // And back over the beam set the beam values return.
     s.driver.MoveTo(50, 10);
     s.model.DrawToolOverlay();
-    EXPECT_EQ(s.model.CurrentToolValues().label[1], "overhang");
-    EXPECT_DOUBLE_EQ(s.model.CurrentToolValues().value[1], 2.0);
-    EXPECT_DOUBLE_EQ(s.model.CurrentToolValues().value[2], 0.8);
+    EXPECT_EQ(s.model.View().CurrentToolValues().label[1], "overhang");
+    EXPECT_DOUBLE_EQ(s.model.View().CurrentToolValues().value[1], 2.0);
+    EXPECT_DOUBLE_EQ(s.model.View().CurrentToolValues().value[2], 0.8);
 }
 
 TEST(TabTools, GroupTabsPutsBeamTabsIntoABeamGroupAndLeavesATabOfNoSetAlone) {

@@ -54,9 +54,9 @@ struct CamSession {
         Click(x, y, modifiers);
     }
     void Click(double x, double y, int modifiers = 0) {
-        model.Device()->SetModifierKeys(modifiers);
+        model.View().Device()->SetModifierKeys(modifiers);
         driver.Click(x, y, modifiers);
-        model.Device()->SetModifierKeys(0);
+        model.View().Device()->SetModifierKeys(0);
     }
     // A milling set made by the milling tool on the rectangle's outline clicked at (x, y).
     GCNCMill* MillAt(double x, double y) {

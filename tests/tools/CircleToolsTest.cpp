@@ -193,7 +193,7 @@ TEST(CircleTool, AFixedRadiusKeepsPlacingCirclesWithItsLock) {
     ASSERT_EQ(arcs.size(), 2u);
     EXPECT_VEC_NEAR(arcs[1]->GetContour().Center(), (GeoVec3{40, 0, 0}), kClose);
     EXPECT_NEAR(arcs[1]->GetContour().Radius(), 10.0, kClose);
-    EXPECT_EQ(session.model.CurrentToolValues().lock[0], 1);
+    EXPECT_EQ(session.model.View().CurrentToolValues().lock[0], 1);
 }
 
 // The paint before the release showed the circle at another cursor: the circle follows the
@@ -234,8 +234,8 @@ TEST(CircleThreeObjectsTool, ATouchingFirstPointGivesTheTangentCircleOrNothing) 
             model.DrawToolOverlay();
         }
         session.driver.Release(8, 0);
-        ASSERT_TRUE(model.ToolState<ThreeObjectRun>());
-        EXPECT_TRUE(model.ToolState<ThreeObjectRun>()->touching[0]);
+        ASSERT_TRUE(model.View().ToolState<ThreeObjectRun>());
+        EXPECT_TRUE(model.View().ToolState<ThreeObjectRun>()->touching[0]);
         session.driver.Click(row.second.x, row.second.y);
         session.driver.Click(row.third.x, row.third.y);
         const std::vector<GArc*> arcs = FindAll<GArc>(model);
@@ -294,7 +294,7 @@ TEST(ThreeObjectTools, ATouchingFirstPointShowsTheBandLeavingTheCurveAlongItsTan
         session.driver.Release(row.dragToX, 0);
         session.driver.MoveTo(row.cursor.x, row.cursor.y);
         model.DrawToolOverlay();
-        const std::shared_ptr<ThreeObjectRun> run = model.ToolState<ThreeObjectRun>();
+        const std::shared_ptr<ThreeObjectRun> run = model.View().ToolState<ThreeObjectRun>();
         ASSERT_TRUE(run);
         ASSERT_TRUE(run->touching[0]);
         const GeoSeg& band = run->startBand;
@@ -352,7 +352,7 @@ TEST_F(TangentArc, FromTheStartOfALineTheArcContinuesItBackwards) {
 TEST_F(TangentArc, AClickOnNothingIsIgnoredAndTheEndOnTheElementsEndMakesNothing) {
     const uint32_t undos = model.UndoCount();
     session.driver.Click(30, 30); // no element
-    EXPECT_EQ(model.ClickCount(), 0);
+    EXPECT_EQ(model.View().ClickCount(), 0);
     session.driver.Click(10, 0);
     session.driver.Click(10, 0);
     EXPECT_TRUE(Arcs().empty());

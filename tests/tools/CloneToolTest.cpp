@@ -54,7 +54,7 @@ TEST(CloneTool, ClonesFromOneReferenceShareOneReferencePositionOfTheSource) {
 
 TEST(CloneTool, TabTurnsByQuartersAndTheArrowsMirrorAsTheScreenShows) {
     CloneScene scene;
-    const std::shared_ptr<CloneRun> run = scene.session.model.ToolState<CloneRun>();
+    const std::shared_ptr<CloneRun> run = scene.session.model.View().ToolState<CloneRun>();
     ASSERT_NE(run, nullptr);
     scene.session.driver.Key(kKeyLeft, 40, 40);
     EXPECT_TRUE(run->flipX) << "at 0 degrees left-right is the clone's x";

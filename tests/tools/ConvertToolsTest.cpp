@@ -101,10 +101,11 @@ TEST_F(ConvertSession, TheLineToolFollowsAChangedOptionElseKeepsWhatWasTyped) {
     StartToolCommand(model, 1965);
     EnterValues(model, driver, {{1, 0.07}}, 100, 100);
     StartToolCommand(model, 1965);
-    EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[0], 0.07) << "option unchanged: the typed value stays";
+    EXPECT_DOUBLE_EQ(model.View().CurrentToolValues().value[0], 0.07)
+        << "option unchanged: the typed value stays";
     gProgramOptions.tol_polyline = 0.3;
     StartToolCommand(model, 1965);
-    EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[0], 0.3);
+    EXPECT_DOUBLE_EQ(model.View().CurrentToolValues().value[0], 0.3);
 }
 
 TEST_F(ConvertSession, TheSelectionIsConvertedAtOnceAndCleared) {

@@ -69,12 +69,12 @@ template <class T> std::vector<T*> Find(GKernova& model) {
 // A running creation tool shows its prompt; an ended one has none (the flag of a running tool
 // stays set until the next tool begins).
 bool AwaitsInput(const GKernova& model) {
-    return !model.Prompt().empty();
+    return !model.View().Prompt().empty();
 }
 
 // Fixes tool value `field` (1..4) as the value entry does.
 void Fix(GKernova& model, int field, double value) {
-    ToolValues& values = model.CurrentToolValues();
+    ToolValues& values = model.View().CurrentToolValues();
     values.lock[static_cast<size_t>(field - 1)] = 1;
     values.value[static_cast<size_t>(field - 1)] = value;
 }
@@ -205,8 +205,8 @@ TEST(StepSlotTool, BaseLineAngleReadsFromZeroToBelowThreeSixty) {
         StartStepSlotTool(model, ToolMode::ThenSelect);
         driver.Click(0, 0);
         StepSlotPreviewCentre2(model, InputPoint::InputPointAt(row.cursor), nullptr);
-        EXPECT_NEAR(model.CurrentToolValues().value[0], row.angle, 1e-9);
-        EXPECT_NEAR(model.CurrentToolValues().value[1], row.distance, 1e-9);
+        EXPECT_NEAR(model.View().CurrentToolValues().value[0], row.angle, 1e-9);
+        EXPECT_NEAR(model.View().CurrentToolValues().value[1], row.distance, 1e-9);
     }
 }
 
@@ -218,10 +218,10 @@ TEST(StepSlotTool, FixedAngleKeepsTheSecondCentreOnItsLine) {
     Fix(model, 1, 0.0);
     driver.Click(0, 0);
     StepSlotPreviewCentre2(model, InputPoint::InputPointAt({6, 8, 0}), nullptr);
-    const std::shared_ptr<StepToolRun> run = model.ToolState<StepToolRun>();
+    const std::shared_ptr<StepToolRun> run = model.View().ToolState<StepToolRun>();
     ASSERT_NE(run, nullptr);
     EXPECT_VEC_NEAR(run->secondCentre, GeoVec3{10, 0, 0}, 1e-9) << "the cursor's distance on the fixed angle";
-    EXPECT_NEAR(model.CurrentToolValues().value[0], 0.0, 1e-12) << "the fixed field keeps its value";
+    EXPECT_NEAR(model.View().CurrentToolValues().value[0], 0.0, 1e-12) << "the fixed field keeps its value";
 }
 
 TEST(StepSlotTool, FixedAngleOrDistanceLeavesAGuideAtTheFirstCentre) {
@@ -263,7 +263,7 @@ TEST(StepSlotTool, ModeZeroStartsAgainWithTheFixedValues) {
     Fix(model, 3, 2);
     Fix(model, 4, 4);
     session.driver.Click(0, 0);
-    EXPECT_EQ(model.Prompt(), "1st point baseline") << "the tool waits for the next bore";
+    EXPECT_EQ(model.View().Prompt(), "1st point baseline") << "the tool waits for the next bore";
     session.driver.Click(0, 20);
     const std::vector<GStepBore*> bores = Find<GStepBore>(model);
     ASSERT_EQ(bores.size(), 2u);
@@ -277,7 +277,7 @@ TEST(StepToolRun, EndingTheToolDropsItsRunAndTheNextStartBeginsFresh) {
     HeadlessDriver& driver = session.driver;
     StartStepSlotTool(model, ToolMode::ThenSelect);
     driver.Click(3, 3);
-    const std::weak_ptr<StepToolRun> cancelled = model.ToolState<StepToolRun>();
+    const std::weak_ptr<StepToolRun> cancelled = model.View().ToolState<StepToolRun>();
     ASSERT_FALSE(cancelled.expired());
     EXPECT_VEC_NEAR(cancelled.lock()->firstCentre, GeoVec3{3, 3, 0}, kClose);
 
@@ -285,20 +285,20 @@ TEST(StepToolRun, EndingTheToolDropsItsRunAndTheNextStartBeginsFresh) {
     EXPECT_TRUE(cancelled.expired()) << "a cancelled run is dropped";
 
     StartStepSlotTool(model, ToolMode::ThenSelect);
-    const std::weak_ptr<StepToolRun> fresh = model.ToolState<StepToolRun>();
+    const std::weak_ptr<StepToolRun> fresh = model.View().ToolState<StepToolRun>();
     ASSERT_FALSE(fresh.expired());
     EXPECT_VEC_NEAR(fresh.lock()->firstCentre, GeoVec3{}, kClose) << "nothing of the cancelled run";
     for (const GeoVec3& click : {GeoVec3{0, 0, 0}, GeoVec3{20, 0, 0}, GeoVec3{10, 4, 0}, GeoVec3{10, 7, 0}})
         driver.Click(click.x, click.y);
     ASSERT_EQ(Find<GStepBore>(model).size(), 1u);
     EXPECT_TRUE(fresh.expired()) << "a run that made its bore is dropped";
-    EXPECT_EQ(model.ToolState<StepToolRun>(), nullptr);
+    EXPECT_EQ(model.View().ToolState<StepToolRun>(), nullptr);
 
     // The ended tool's event callback stays installed until the next tool begins; without its
     // run it takes no further click as the first centre of a new bore.
     driver.Click(30, 30);
     EXPECT_FALSE(AwaitsInput(model));
-    EXPECT_EQ(model.ToolState<StepToolRun>(), nullptr);
+    EXPECT_EQ(model.View().ToolState<StepToolRun>(), nullptr);
 }
 
 TEST(StepToolRun, TwoContainersRunningTheToolKeepTheirOwnPoints) {
@@ -380,7 +380,7 @@ TEST(ThreadTool, ValueEditChangesOnlyTheToolValuesAndTheClickPlacesTheThread) {
     StartThreadTool(model, ToolMode::ThenSelect);
     Fix(model, 1, 8.0);
     Fix(model, 2, 0.7);
-    model.CallToolCallback(model.ClickCount(), ToolClick::Replay);
+    model.CallToolCallback(model.View().ClickCount(), ToolClick::Replay);
     EXPECT_EQ(gThreadToolPitch, 0.7f) << "the single-precision value nearest to 0.7";
     EXPECT_DOUBLE_EQ(gThreadToolDiameter, 8.0);
     EXPECT_TRUE(Find<GThread>(model).empty()) << "a value edit places nothing";

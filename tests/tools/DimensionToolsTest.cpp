@@ -144,9 +144,10 @@ TEST(DimAngTool, AngleTextsOfLinesAndArcs) {
         }
         const GeoVec3 text = GeoVec3FromAngle(row.arc ? 0.5 : row.secondAngle / 2.0) * 8.0;
         const uint32_t undos = s.model.UndoCount();
-        s.model.Device()->SetModifierKeys(row.shift ? HeadlessDriver::kShift : 0); // as the view sets them
+        s.model.View().Device()->SetModifierKeys(row.shift ? HeadlessDriver::kShift
+                                                           : 0); // as the view sets them
         s.driver.Click(text.x, text.y, row.shift ? HeadlessDriver::kShift : 0);
-        s.model.Device()->SetModifierKeys(0);
+        s.model.View().Device()->SetModifierKeys(0);
         const std::vector<GDimAng*> angles = FindAll<GDimAng>(s.model);
         ASSERT_EQ(angles.size(), 1u);
         angles[0]->UpdateGeometry();

@@ -107,7 +107,7 @@ TEST(EllipseTool, BeforeTheCentreAFixedSemiAxisHangsAtTheCursorAsItsAxis) {
                 50);
     session.driver.MoveTo(10, 10);
     session.model.DrawToolOverlay();
-    const std::shared_ptr<EllipseRun> run = session.model.ToolState<EllipseRun>();
+    const std::shared_ptr<EllipseRun> run = session.model.View().ToolState<EllipseRun>();
     ASSERT_TRUE(run);
     EXPECT_FALSE(run->segment.IsValid());
     ASSERT_TRUE(run->axisLine.IsValid());
@@ -242,8 +242,8 @@ TEST(OblongTwoRadiiTool, TabFlipsTheEndsAndShiftTabExchangesTheRadii) {
     EXPECT_NEAR(params.rad2, 10.0, kClose);
     EXPECT_FALSE(params.sym);
     session.driver.Key(kKeyTab, 0, 0, HeadlessDriver::kShift);
-    EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[kOblongRadiusField - 1], 5.0);
-    EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[kOblongRadius2Field - 1], 10.0);
+    EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[kOblongRadiusField - 1], 5.0);
+    EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[kOblongRadius2Field - 1], 10.0);
 }
 
 TEST(OblongTool, CoincidingCentresMakeNothingAndNoUndoStep) {

@@ -39,7 +39,7 @@ TEST(HoleCircleTool, NothingFixedTakesThreeClicksAndTheRestartOffersTheLastValue
     EXPECT_NEAR(params.rad, 5.0, kClose);
 
     ASSERT_TRUE(session.model.IsToolRunning()) << "the command starts again";
-    const ToolValues& offered = session.model.CurrentToolValues();
+    const ToolValues& offered = session.model.View().CurrentToolValues();
     EXPECT_DOUBLE_EQ(offered.value[0], 3.0);
     EXPECT_DOUBLE_EQ(offered.value[1], 10.0);
     EXPECT_DOUBLE_EQ(offered.value[2], 20.0);
@@ -123,7 +123,7 @@ TEST(PolylobTool, TheFreeRootFollowsTheLobeCount) {
         const std::vector<GPolylob*> made = FindAll<GPolylob>(session.model);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_NEAR(gFormToolMemory.rootDiameter, row.root, kClose);
-        EXPECT_NEAR(session.model.CurrentToolValues().value[2], row.root, kClose)
+        EXPECT_NEAR(session.model.View().CurrentToolValues().value[2], row.root, kClose)
             << "shown in the root field";
         EXPECT_EQ(made[0]->GetParams().num, row.lobes);
         EXPECT_NEAR(made[0]->GetParams().head, 3.0, kClose);
@@ -157,8 +157,8 @@ TEST(FormToolTexts, AMoveAloneShowsTheValuesTheCursorGives) {
         for (const GeoVec3& click : row.clicks)
             session.driver.Click(click.x, click.y);
         session.driver.MoveTo(row.cursor.x, row.cursor.y);
-        ASSERT_FALSE(session.model.HitList().empty());
-        EXPECT_EQ(session.model.HitList().front().infoText, row.text);
+        ASSERT_FALSE(session.model.View().HitList().empty());
+        EXPECT_EQ(session.model.View().HitList().front().infoText, row.text);
     }
 }
 

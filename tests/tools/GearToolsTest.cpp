@@ -29,8 +29,8 @@ TEST(SpurTool, TheCursorOnThePitchCircleGivesTheToothCount) {
         FormSession session;
         ASSERT_TRUE(StartToolCommand(session.model, 1971));
         // A fresh tool offers 20 teeth of module 5.
-        EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[0], 20.0);
-        EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[1], 5.0);
+        EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[0], 20.0);
+        EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[1], 5.0);
         session.driver.Click(0, 0);
         session.driver.Click(row.x, 0);
         const std::vector<GSpur*> made = FindAll<GSpur>(session.model);
@@ -58,7 +58,7 @@ TEST(RingTool, FiveMeasuredTeethBecomeSevenAndAreRemembered) {
     session.driver.Click(0, 0);
     session.driver.Click(12.5, 0); // 2 x 12.5 / 5 = 5 teeth
     EXPECT_EQ(gFormToolMemory.toothCount, 7);
-    EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[0], 7.0);
+    EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[0], 7.0);
     session.driver.Click(40, 0);
     const std::vector<GRing*> made = FindAll<GRing>(session.model);
     ASSERT_EQ(made.size(), 1u);
@@ -72,7 +72,7 @@ TEST(RackTool, FixedTeethPutTheEndTheirPitchesFromTheStart) {
     EnterValues(session.model, session.driver, {{1, 10.0}, {2, 2.0}}, 50, 50);
     session.driver.Click(0, 0);
     session.driver.Click(3, 4);
-    const std::shared_ptr<GearRun> run = session.model.ToolState<GearRun>();
+    const std::shared_ptr<GearRun> run = session.model.View().ToolState<GearRun>();
     ASSERT_NE(run, nullptr);
     EXPECT_NEAR(GeoVec3Distance(run->p1, run->p2), 62.8319, 1e-4);
     EXPECT_VEC_NEAR(GeoVec3Normalized(run->p2 - run->p1), (GeoVec3{0.6, 0.8, 0}), 1e-12);
@@ -90,7 +90,7 @@ TEST(PulleyTool, NoChordOfThePitchFitsBelowHalfThePitchSoNothingIsMade) {
     session.driver.Click(1.2, 0);
     EXPECT_TRUE(FindAll<GPulley>(session.model).empty());
     EXPECT_EQ(session.model.UndoCount(), undos);
-    const std::string label = session.model.CurrentToolValues().label[1];
+    const std::string label = session.model.View().CurrentToolValues().label[1];
     EXPECT_TRUE(label == "belt pitch" || label == "Riementeilung") << label;
     session.driver.Click(9.6, 0); // round(pi / asin(3 / 19.2)) = 20
     const std::vector<GPulley*> made = FindAll<GPulley>(session.model);
@@ -103,7 +103,7 @@ TEST(PulleyTool, NoChordOfThePitchFitsBelowHalfThePitchSoNothingIsMade) {
 TEST(SprocketTool, TheCursorsDistanceGivesTheTeethAndBelowHalfThePitchNothing) {
     FormSession session;
     ASSERT_TRUE(StartToolCommand(session.model, 1974));
-    const ToolValues& values = session.model.CurrentToolValues();
+    const ToolValues& values = session.model.View().CurrentToolValues();
     EXPECT_DOUBLE_EQ(values.value[1], 12.7);
     EXPECT_DOUBLE_EQ(values.value[2], 7.77);
     const uint32_t undos = session.model.UndoCount();

@@ -51,10 +51,10 @@ TEST(LineTool, TwoClicksMakeOneLineOnTheCurrentLayerAndTheToolWaitsForTheNext) {
     ToolSession session;
     ScriptedKernova& model = session.model;
     ASSERT_TRUE(StartToolCommand(model, 1073));
-    EXPECT_EQ(model.Prompt(), "1st point");
+    EXPECT_EQ(model.View().Prompt(), "1st point");
     const uint32_t undos = model.UndoCount();
     session.driver.Click(0, 0);
-    EXPECT_EQ(model.Prompt(), "2nd point");
+    EXPECT_EQ(model.View().Prompt(), "2nd point");
     session.driver.Click(10, 5);
 
     const std::vector<GLine*> lines = FindAll<GLine>(model);
@@ -68,7 +68,7 @@ TEST(LineTool, TwoClicksMakeOneLineOnTheCurrentLayerAndTheToolWaitsForTheNext) {
     EXPECT_NE(lines[0]->Name(), word);
     EXPECT_EQ(lines[0]->Layer(), model.Layers().ActiveLayer());
     EXPECT_EQ(model.UndoCount(), undos + 1) << "one undo step";
-    EXPECT_EQ(model.Prompt(), "1st point") << "the command repeats";
+    EXPECT_EQ(model.View().Prompt(), "1st point") << "the command repeats";
     EXPECT_TRUE(model.IsToolRunning());
 }
 
@@ -121,7 +121,7 @@ TEST(LineTool, AFixedAngleTakesTheNearestOfItsFourDirections) {
         session.driver.Click(row.cursor.x, row.cursor.y);
         ASSERT_EQ(Lines(session.model).size(), 1u);
         EXPECT_VEC_NEAR(Lines(session.model)[0].end, row.end, kFourDigits);
-        EXPECT_EQ(session.model.CurrentToolValues().lock[kLineAngleField - 1], 1)
+        EXPECT_EQ(session.model.View().CurrentToolValues().lock[kLineAngleField - 1], 1)
             << "still fixed after the restart";
     }
 }
@@ -133,11 +133,11 @@ TEST(LineTool, FixedAngleAndLengthMakeALineAtEveryClickAndKeepTheirLocks) {
     EnterValues(model, session.driver, {{kLineAngleField, 30.0}, {kLineLengthField, 10.0}});
     const uint32_t undos = model.UndoCount();
     session.driver.Click(0, 0);
-    EXPECT_EQ(model.CurrentToolValues().lock[kLineAngleField - 1], 1);
-    EXPECT_EQ(model.CurrentToolValues().lock[kLineLengthField - 1], 1);
+    EXPECT_EQ(model.View().CurrentToolValues().lock[kLineAngleField - 1], 1);
+    EXPECT_EQ(model.View().CurrentToolValues().lock[kLineLengthField - 1], 1);
     session.driver.Click(20, 0);
-    EXPECT_EQ(model.CurrentToolValues().lock[kLineAngleField - 1], 1);
-    EXPECT_EQ(model.CurrentToolValues().lock[kLineLengthField - 1], 1);
+    EXPECT_EQ(model.View().CurrentToolValues().lock[kLineAngleField - 1], 1);
+    EXPECT_EQ(model.View().CurrentToolValues().lock[kLineLengthField - 1], 1);
     const std::vector<LineEnds> lines = Lines(model);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_VEC_NEAR(lines[0].start, GeoVec3{0, 0, 0}, kClose);
@@ -154,14 +154,14 @@ TEST(LineTool, TabMirrorsTheFixedAngleInTurn) {
     EnterValues(model, session.driver, {{kLineAngleField, 30.0}});
     for (double shown : {150.0, -150.0, -30.0, 30.0}) {
         session.driver.Key(kKeyTab, 0, 0);
-        EXPECT_NEAR(model.CurrentToolValues().value[kLineAngleField - 1], shown, 1e-9);
+        EXPECT_NEAR(model.View().CurrentToolValues().value[kLineAngleField - 1], shown, 1e-9);
     }
     // After a line the restarted tool mirrors before its next click.
     session.driver.Click(0, 0);
     session.driver.Click(10, 5);
     ASSERT_EQ(Lines(model).size(), 1u);
     session.driver.Key(kKeyTab, 0, 0);
-    EXPECT_NEAR(model.CurrentToolValues().value[kLineAngleField - 1], 150.0, 1e-9);
+    EXPECT_NEAR(model.View().CurrentToolValues().value[kLineAngleField - 1], 150.0, 1e-9);
 }
 
 TEST(LineTool, AngleMirrorNextCyclesThroughTheFourMirrorImages) {
@@ -276,7 +276,7 @@ TEST(LineTool, EscapeOrACancelledValueEntryAbandonsTheToolForGood) {
             session.driver.Key(kKeyEscape, 5, 5);
         else
             session.driver.RightClick(5, 5); // no answer: cancelled
-        EXPECT_TRUE(model.Prompt().empty());
+        EXPECT_TRUE(model.View().Prompt().empty());
         session.driver.Click(10, 5);
         session.driver.Click(20, 5);
         EXPECT_TRUE(FindAll<GLine>(model).empty()) << "the tool did not start again";

@@ -61,9 +61,9 @@ struct ModifySession : ::testing::Test {
         model.DrawToolOverlay();
     }
     void ClickWith(double x, double y, int modifiers) {
-        model.Device()->SetModifierKeys(modifiers); // as the view's raster device sets them
+        model.View().Device()->SetModifierKeys(modifiers); // as the view's raster device sets them
         driver.Click(x, y, modifiers);
-        model.Device()->SetModifierKeys(0);
+        model.View().Device()->SetModifierKeys(0);
     }
 };
 
@@ -89,9 +89,9 @@ TEST_F(ModifySession, ThickenGrowsOrShrinksTheOutlineByTheCursorsDistance) {
                    std::make_unique<GLoop>(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), "Plate"));
         ASSERT_TRUE(StartToolCommand(fresh.model, 1274));
         fresh.driver.Click(0, 5);
-        fresh.model.Device()->SetModifierKeys(row.modifiers);
+        fresh.model.View().Device()->SetModifierKeys(row.modifiers);
         fresh.driver.Click(row.cursor.x, row.cursor.y, row.modifiers);
-        fresh.model.Device()->SetModifierKeys(0);
+        fresh.model.View().Device()->SetModifierKeys(0);
         const std::vector<GOpThick*> ops = FindAll<GOpThick>(fresh.model);
         ASSERT_EQ(ops.size(), 1u);
         EXPECT_NEAR(ops[0]->Thickness(), row.thickness, kClose);
@@ -125,7 +125,7 @@ TEST_F(ModifySession, WithoutFormObjectModeThickenMakesAPlainAreaInTheOutlinesPl
 TEST_F(ModifySession, TheThickenPreviewRebuildsOnlyWhenTheCursorMoves) {
     StartToolCommand(model, 1274);
     driver.Click(0, 5);
-    auto run = model.ToolState<ModifyOperatorRun>();
+    auto run = model.View().ToolState<ModifyOperatorRun>();
     ASSERT_NE(run, nullptr);
     Paint(13, 5);
     const int first = run->rebuilds;
@@ -175,7 +175,7 @@ TEST_F(ModifySession, TheWallPreviewRebuildsOnlyWhenTheCursorMoves) {
     AddToModel(model, std::make_unique<GLine>(GeoVec3{0, 20, 0}, GeoVec3{10, 20, 0}, "L"));
     StartToolCommand(model, 1275);
     driver.Click(5, 20);
-    auto run = model.ToolState<ModifyOperatorRun>();
+    auto run = model.View().ToolState<ModifyOperatorRun>();
     ASSERT_NE(run, nullptr);
     Paint(5, 23);
     const int first = run->rebuilds;
@@ -276,7 +276,7 @@ TEST_F(ModifySession, AFilletPickedAtACornerTakesTheRadiusFromTheCursorAndThenAd
     driver.MoveTo(10, 20);
     model.DispatchOverlay(&device);
     model.AttachDevice(previous);
-    EXPECT_NEAR(model.CurrentToolValues().value[0], 7.07, kClose) << "0.707 of the cursor's distance";
+    EXPECT_NEAR(model.View().CurrentToolValues().value[0], 7.07, kClose) << "0.707 of the cursor's distance";
     // The click takes the radius from its own position: 5 from the corner, 3.535.
     ASSERT_EQ(device.markers.size(), 1u);
     EXPECT_VEC_NEAR(device.markers[0], (GeoVec3{10, 10, 0}), kClose);
@@ -291,10 +291,10 @@ TEST_F(ModifySession, AFilletPickedAtACornerTakesTheRadiusFromTheCursorAndThenAd
     EXPECT_NEAR(GeoBerDistanceTo(ops[0]->GetRegion(), GeoVec3{0, 10, 0}), 0.0, kClose);
     // The tool starts again with the radius fixed: a click on another corner of the filleted
     // outline rounds it in the same operator.
-    EXPECT_EQ(model.CurrentToolValues().lock[0], 1);
-    EXPECT_NEAR(model.CurrentToolValues().value[0], 3.535, kClose);
-    ASSERT_NE(model.ToolState<FilletOperatorRun>(), nullptr);
-    EXPECT_EQ(model.ToolState<FilletOperatorRun>()->operandId, 0u);
+    EXPECT_EQ(model.View().CurrentToolValues().lock[0], 1);
+    EXPECT_NEAR(model.View().CurrentToolValues().value[0], 3.535, kClose);
+    ASSERT_NE(model.View().ToolState<FilletOperatorRun>(), nullptr);
+    EXPECT_EQ(model.View().ToolState<FilletOperatorRun>()->operandId, 0u);
     model.ModelBox(); // brought up to date for picking, as a paint does
     driver.Click(0, 10);
     ops = FindAll<GOpFillet>(model);

@@ -159,7 +159,7 @@ TEST_F(OffsetSession, ARepaintWithoutAMoveReusesThePreviewsRegion) {
     Add(std::make_unique<GLoop>(GeoSegMakeRectangle(GeoVec3{0, 0, 0}, GeoVec3{20, 10, 0}), "R"));
     StartToolCommand(model, 1093);
     driver.Click(10, 0);
-    const std::shared_ptr<OffsetRun> run = model.ToolState<OffsetRun>();
+    const std::shared_ptr<OffsetRun> run = model.View().ToolState<OffsetRun>();
     ASSERT_TRUE(run);
     Paint(10, -2);
     const int built = run->rebuilds;
@@ -175,7 +175,7 @@ TEST_F(OffsetSession, AGroovesRepaintWithoutAMoveReusesItsBand) {
     Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
     StartToolCommand(model, 1089);
     driver.Click(5, 0);
-    const std::shared_ptr<GrooveRun> run = model.ToolState<GrooveRun>();
+    const std::shared_ptr<GrooveRun> run = model.View().ToolState<GrooveRun>();
     ASSERT_TRUE(run);
     Paint(5, 2);
     const int built = run->rebuilds;

@@ -220,7 +220,7 @@ TEST_F(PatternSession, APreviewOfACountAboveTheCapDrawsNoCopies) {
     AnswerValues(4, 90);
     ASSERT_TRUE(StartToolCommand(model, 1127));
     driver.Click(0, 0);
-    model.CurrentToolValues().value[0] = 1e9; // as the field holds it before a click refuses it
+    model.View().CurrentToolValues().value[0] = 1e9; // as the field holds it before a click refuses it
     PatternPreviewRecorder device;
     driver.MoveTo(11, 0);
     model.DispatchOverlay(&device);

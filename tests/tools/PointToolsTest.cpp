@@ -68,13 +68,13 @@ TEST(MidpointTool, MakesThePointBetweenTwoClicks) {
     UiLanguageScope english(1);
     ToolSession session;
     ASSERT_TRUE(StartToolCommand(session.model, 1064));
-    EXPECT_EQ(session.model.Prompt(), "1st point");
+    EXPECT_EQ(session.model.View().Prompt(), "1st point");
     session.driver.Click(0, 0);
-    EXPECT_EQ(session.model.Prompt(), "2nd point");
+    EXPECT_EQ(session.model.View().Prompt(), "2nd point");
     session.driver.Click(10, 4);
     ASSERT_EQ(Points(session.model).size(), 1u);
     EXPECT_VEC_NEAR(Points(session.model)[0], GeoVec3{5, 2, 0}, kClose);
-    EXPECT_EQ(session.model.Prompt(), "1st point") << "the command repeats";
+    EXPECT_EQ(session.model.View().Prompt(), "1st point") << "the command repeats";
 }
 
 // A model for contours and the count the value entry answers.

@@ -46,7 +46,7 @@ TEST(PolylineTool, AClickOnTheFirstPointClosesIt) {
     ASSERT_EQ(polylines.size(), 1u);
     ExpectPoints(polylines[0], {kA, kB, kC, kA});
     EXPECT_EQ(session.model.UndoCount(), undos + 1);
-    EXPECT_EQ(session.model.Prompt(), "1st point") << "the command repeats";
+    EXPECT_EQ(session.model.View().Prompt(), "1st point") << "the command repeats";
 }
 
 TEST(PolylineTool, ADoubleClickEndsIt) {
@@ -69,7 +69,7 @@ TEST(PolylineTool, GuidesNameEveryPointAndPiece) {
     StartPolylineTool(session.model, ToolMode::Repeat);
     for (const GeoVec3& p : {kA, kB, kC})
         session.driver.Click(p.x, p.y);
-    EXPECT_EQ(session.model.Prompt(), "next point (doubleclick to finish)");
+    EXPECT_EQ(session.model.View().Prompt(), "next point (doubleclick to finish)");
     const std::vector<std::string> names = GuideNames(session.model);
     for (const char* name : {"control0", "control1", "control2", "line1", "line2"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;

@@ -67,8 +67,8 @@ TEST(RectangleTool, FixedSizesPlaceOneRectanglePerClickInTheChosenQuadrant) {
     session.driver.Key(kKeyTab, 0, 0, HeadlessDriver::kShift);
     session.driver.Click(0, 0);
     ExpectCorners(LineStarts(model), {{0, 0, 0}, {-5, 0, 0}, {-5, 10, 0}, {0, 10, 0}});
-    EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[kRectLengthField - 1], 5.0);
-    EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[kRectWidthField - 1], 10.0);
+    EXPECT_DOUBLE_EQ(model.View().CurrentToolValues().value[kRectLengthField - 1], 5.0);
+    EXPECT_DOUBLE_EQ(model.View().CurrentToolValues().value[kRectWidthField - 1], 10.0);
 }
 
 TEST(RectangleTool, ThePlainGroupIsRigidAndAUnitAsTheOptionsSay) {
@@ -271,7 +271,7 @@ TEST(PolygonTool, TheAcrossFlatsFieldStartsFromTheRememberedWidth) {
     gToolAcrossFlats = 17.0;
     gToolRadius = 3.0;
     StartToolCommand(session.model, 1079);
-    EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[kPolygonAcrossFlatsField - 1], 17.0);
+    EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[kPolygonAcrossFlatsField - 1], 17.0);
     EnterValues(session.model, session.driver, {{kPolygonAcrossFlatsField, 20.0}, {kPolygonCornersField, 4}});
     session.driver.Click(0, 0);
     session.driver.Click(0, 0); // a fixed width on the centre: the flat lies along X
@@ -301,7 +301,7 @@ TEST(PolygonTool, CornerCountsOutsideThreeToTheCapAreRaisedOrRefused) {
         StartToolCommand(session.model, 1079);
         EnterValues(session.model, session.driver, {{kPolygonCornersField, row.typed}});
         EXPECT_EQ(gPolygonCorners, row.kept);
-        EXPECT_EQ(session.model.CurrentToolValues().value[kPolygonCornersField - 1], row.kept);
+        EXPECT_EQ(session.model.View().CurrentToolValues().value[kPolygonCornersField - 1], row.kept);
         EXPECT_EQ(session.model.messages.size(), row.message ? 1u : 0u);
     }
 }

@@ -96,7 +96,7 @@ TEST_F(SheetSession, FramePlacementIsOneUndoStep) {
     EXPECT_VEC_NEAR(frames[0]->GetPosition(), (GeoVec3{100, 50, 0}), kClose);
     EXPECT_EQ(frames[0]->GetFormatName(), "DIN A3");
     EXPECT_EQ(model.UndoCount(), undos + 1);
-    EXPECT_TRUE(model.Prompt().empty()) << "ended without a restart: one frame only";
+    EXPECT_TRUE(model.View().Prompt().empty()) << "ended without a restart: one frame only";
     model.Undo();
     EXPECT_TRUE(FindAll<GFrame>(model).empty());
 }

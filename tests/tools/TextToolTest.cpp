@@ -37,7 +37,7 @@ TEST_F(TextToolSession, TypedPositionPlacesTheTextInOneUndoStepAndRestarts) {
     EXPECT_EQ(model.UndoCount(), undos + 1);
     EXPECT_EQ(model.dialogs, 1);
     EXPECT_TRUE(model.IsToolRunning()) << "the tool starts again";
-    EXPECT_NE(model.ToolState<TextToolRun>(), nullptr);
+    EXPECT_NE(model.View().ToolState<TextToolRun>(), nullptr);
 }
 
 TEST_F(TextToolSession, CancelledDialogAddsNothingAndTheSelectToolFollows) {
@@ -69,7 +69,7 @@ TEST_F(TextToolSession, PreviewFollowsTheLineUnderTheCursorEvenWithAFixedAngle) 
     AddToModel(model, std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{100, 50, 0}, "L"));
     ASSERT_TRUE(StartToolCommand(model, 1110));
     EnterValues(model, driver, {{3, 90.0}}, 80, -30);
-    const auto run = model.ToolState<TextToolRun>();
+    const auto run = model.View().ToolState<TextToolRun>();
     ASSERT_NE(run, nullptr);
     PreviewRecorder device;
     driver.MoveTo(80, -30);

@@ -166,5 +166,5 @@ inline std::string TrackingTextAt(GKernova& model, HeadlessDriver& driver, doubl
     driver.MoveTo(x, y);
     model.DrawToolOverlay();
     driver.MoveTo(x, y);
-    return model.HitList().empty() ? std::string() : model.HitList().front().infoText;
+    return model.View().HitList().empty() ? std::string() : model.View().HitList().front().infoText;
 }

@@ -66,10 +66,10 @@ TEST_F(TransformSession, RotateAndScaleTurnAndScaleWhatIsDraggedAboutTheClickedP
         }
         ASSERT_TRUE(StartToolCommand(local.model, row.command));
         local.driver.Click(0, 0); // the centre
-        EXPECT_VEC_NEAR(local.model.DragBasePoint(), (GeoVec3{0, 0, 0}), kClose);
+        EXPECT_VEC_NEAR(local.model.View().DragBasePoint(), (GeoVec3{0, 0, 0}), kClose);
         local.driver.Press(10, 0);
         local.driver.DragTo(row.release.x, row.release.y);
-        EXPECT_NEAR(local.model.CurrentToolValues().value[0], row.field, 1e-6);
+        EXPECT_NEAR(local.model.View().CurrentToolValues().value[0], row.field, 1e-6);
         local.driver.Release(row.release.x, row.release.y);
         const std::vector<GPoint*> points = FindAll<GPoint>(local.model);
         ASSERT_EQ(points.size(), 1u);
@@ -232,7 +232,7 @@ TEST(TransformPrompts, EachPromptNamesWhatTheNextClickSets) {
         ASSERT_TRUE(StartToolCommand(session.model, row.command));
         for (const GeoVec3& click : row.clicks)
             session.driver.Click(click.x, click.y);
-        EXPECT_EQ(session.model.Prompt(), row.prompt);
+        EXPECT_EQ(session.model.View().Prompt(), row.prompt);
     }
 }
 

@@ -226,7 +226,7 @@ TEST_F(FrameTest, PictureCommandsRunThroughTheDocumentTable) {
     document.StartSelectTool(ToolMode::ThenSelect);
     ASSERT_TRUE(RunDocumentCommand(CommandId::AlignPicture, document, nullptr, &services));
     EXPECT_TRUE(document.IsToolRunning());
-    EXPECT_EQ(document.PickFilter(), kImageOnlyFilter);
+    EXPECT_EQ(document.View().PickFilter(), kImageOnlyFilter);
 }
 
 // The commands that make a new drawing ask with the dialog of their kind: File > Open for the

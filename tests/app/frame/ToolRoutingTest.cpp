@@ -162,7 +162,7 @@ TEST_F(FrameTest, AToolStartedByItsNumberThroughTheFrameRunsAsStartedDirectly) {
         EXPECT_EQ(routed.UndoCount(), direct.UndoCount());
         // Both repeat: the tool is running again for the next object.
         EXPECT_TRUE(routed.IsToolRunning());
-        EXPECT_EQ(routed.CurrentToolMode(), direct.CurrentToolMode());
+        EXPECT_EQ(routed.View().CurrentToolMode(), direct.View().CurrentToolMode());
     }
     // The line of the first drawing runs between the two clicks.
     ASSERT_NE(lineDrawing, nullptr);

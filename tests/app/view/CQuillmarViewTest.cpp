@@ -117,7 +117,7 @@ protected:
             clicks.push_back(input.position);
             return 1;
         });
-        document.SetToolValues(values);
+        document.View().SetToolValues(values);
     }
 
     ScriptedMessageService messages;
@@ -387,8 +387,8 @@ TEST_F(DrawingViewTest, TheRightButtonOpensTheValuePromptAtThePointerAndAMoveEnd
     Move(kPointer, Qt::NoButton);
     Press(kPointer, Qt::RightButton, Qt::NoButton);
     ASSERT_EQ(runner.runs, 1);
-    EXPECT_EQ(document.CurrentToolValues().value[0], 12.0);
-    EXPECT_EQ(document.CurrentToolValues().lock[0], 1);
+    EXPECT_EQ(document.View().CurrentToolValues().value[0], 12.0);
+    EXPECT_EQ(document.View().CurrentToolValues().lock[0], 1);
     EXPECT_EQ(view->ButtonsDown(), 4);
 
     Move(kPointer + QPoint(5, 0), Qt::NoButton);
@@ -418,7 +418,7 @@ TEST_F(DrawingViewTest, EnterAsksForCoordinatesAtThePointerAndTheToolGetsThePoin
 
     // Escape gives way to the select tool: Enter then feeds no tool.
     Key(QEvent::KeyPress, Qt::Key_Escape);
-    EXPECT_FALSE(document.ToolEventHandler());
+    EXPECT_FALSE(document.View().ToolEventHandler());
     Key(QEvent::KeyPress, Qt::Key_Enter);
     EXPECT_EQ(runner.runs, 2);
     EXPECT_EQ(clicks.size(), 1u);
