@@ -9,24 +9,34 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QTabWidget>
 
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
+#include "cnc/GCNCMill.h"
 #include "cnc/GCNCSetCommon.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CDialogBeamLeadEdit.h"
 #include "dialogs/cnc/CDialogBeamTabEdit.h"
 #include "dialogs/cnc/CDialogCNCBeamEdit.h"
+#include "dialogs/cnc/CDialogCNCCarveEdit.h"
 #include "dialogs/cnc/CDialogCNCDragEdit.h"
+#include "dialogs/cnc/CDialogCNCDrillEdit.h"
+#include "dialogs/cnc/CDialogCNCMillEdit.h"
+#include "dialogs/cnc/CPageCNCMill.h"
+#include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
 #include "tests/cnc/RecordFieldRefs.h"
+#include "tests/dialogs/cnc/CncEditorDriver.h"
 #include "tests/dialogs/cnc/ToolTableScope.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
 
@@ -42,11 +52,26 @@ enum class Entry {
     Choice,  // a pair of radio buttons: `control` for 1, `other` for 0
 };
 
+// Where an editor shows a field: in the editor itself (page 0) or on the page of the tab
+// `page` - 1, counted from the first tab the set's values give.
 struct Shown {
-    std::string_view key;
+    std::string key;
     int control;
     Entry entry = Entry::Number;
     int other = 0;
+    int page = 0;
+};
+
+Shown OnPage(int page, Shown shown) {
+    shown.page = page;
+    return shown;
+}
+
+// A rule of the editor that changes other fields of the record with `key`, for the reason given
+// beside it.
+struct Coupling {
+    std::string_view key;
+    std::set<std::string> also;
 };
 
 struct EditorCase {
@@ -55,6 +80,7 @@ struct EditorCase {
     std::function<std::unique_ptr<GObject>()> make;
     std::function<FieldRefs()> fields;
     std::vector<Shown> shown;
+    std::vector<Coupling> couplings = {};
 };
 
 std::unique_ptr<GObject> Beam() {
@@ -115,6 +141,52 @@ std::unique_ptr<GObject> BeamTabGroup() {
     return group;
 }
 
+// An axis-parallel pocket, roughed with an allowance and finished: the roughing page shows every
+// value of its pass. No edge pass, no relays: the tabs are roughing, finishing and relays.
+std::unique_ptr<GObject> Mill() {
+    auto mill = std::make_unique<GCNCMill>("mill");
+    CNCMachiningParams& p = mill->params;
+    p.pathType = CNCPathPocketAxis;
+    p.bstep = 10.0;
+    p.mstart = 2.0;
+    p.roughToolOn = p.roughOn = p.finishToolOn = p.finishOn = p.gapOn = true;
+    for (CNCToolParams* tool : {&p.roughTool, &p.finishTool}) {
+        tool->type = CNCToolEndMill;
+        tool->dia = 6.0;
+        tool->rev = 8000.0;
+        tool->feedxy = 20.0;
+        tool->feedz = 5.0;
+    }
+    p.rough.stepxy = 2.0;
+    p.rough.angle = 30.0;
+    p.rough.start = 0.0;
+    p.rough.depth = -3.0;
+    p.rough.stepz = 1.0;
+    p.finish.stepxy = 1.0;
+    p.finish.stepz = 1.5;
+    p.gapxy = 0.25;
+    p.gapz = 0.125;
+    return mill;
+}
+
+// The tool fields a tool page shows, on the page of that tab.
+std::vector<Shown> ToolShown(int page, std::string_view section) {
+    std::vector<Shown> shown;
+    for (const auto& [key, control] :
+         {std::pair{"dia", ToolPageControl::kDiameter}, std::pair{"rev", ToolPageControl::kSpeed},
+          std::pair{"feedxy", ToolPageControl::kFeedXy}, std::pair{"feedz", ToolPageControl::kFeedZ}}) {
+        shown.push_back(OnPage(page, {std::string(section) + " " + key, control}));
+    }
+    return shown;
+}
+
+std::vector<Shown> Joined(std::initializer_list<std::vector<Shown>> parts) {
+    std::vector<Shown> all;
+    for (const std::vector<Shown>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 template <class Object> FieldRefs SetFields() {
     FieldRefs refs;
     AddFields<GCNCSet>(refs, "", GCNCSetHeadFields(),
@@ -131,6 +203,10 @@ template <class Object> FieldRefs OwnFields() {
                       [](GObject& object) -> Object& { return static_cast<Object&>(object); });
     return refs;
 }
+
+// Every editor with pages has its tabs under one id.
+constexpr int kCncEditorTabs = kMillTabs;
+static_assert(kDrillTabs == kCncEditorTabs && kCarveTabs == kCncEditorTabs);
 
 const EditorCase kEditorCases[] = {
     {"beam",
@@ -182,6 +258,19 @@ const EditorCase kEditorCases[] = {
      BeamTabGroup,
      OwnFields<GCNCBeamMTab>,
      {{"width", kBeamTabWidth}, {"overhang", kBeamTabOverhang}, {"radius", kBeamTabRadius}}},
+    {"milling", kMillDialogId, Mill, MillFields,
+     Joined({{{"#CNC_PATH bstep", kCncRetreatHeight}, {"#CNC_PATH mstart", kCncStartHeight}},
+             ToolShown(1, "#CNC_TOOL_ROUGH"),
+             {OnPage(1, {"#CNC_ROUGH stepxy", MillPathControl::kInfeedXy}),
+              OnPage(1, {"#CNC_ROUGH angle", MillPathControl::kAngle}),
+              OnPage(1, {"#CNC_ROUGH start", MillPathControl::kStart}),
+              OnPage(1, {"#CNC_ROUGH depth", MillPathControl::kDepth}),
+              OnPage(1, {"#CNC_ROUGH stepz", MillPathControl::kInfeedZ}),
+              OnPage(1, {"#CNC_F_GAP gapxy", MillPathControl::kGapXy}),
+              OnPage(1, {"#CNC_F_GAP gapz", MillPathControl::kGapZ})},
+             ToolShown(2, "#CNC_TOOL_FINISH"),
+             {OnPage(2, {"#CNC_FINISH stepxy", MillPathControl::kInfeedXy}),
+              OnPage(2, {"#CNC_FINISH stepz", MillPathControl::kInfeedZ})}})},
 };
 
 const Shown* ShownIn(const EditorCase& editor, const std::string& key) {
@@ -192,19 +281,32 @@ const Shown* ShownIn(const EditorCase& editor, const std::string& key) {
     return nullptr;
 }
 
+// The window that holds the field's control, its tab brought to the front as a click on it does.
+ControlDialog& WindowOf(CDialogObjectEdit& dialog, const Shown& shown) {
+    if (shown.page == 0)
+        return dialog;
+    SelectTabAt(dialog, kCncEditorTabs, shown.page - 1);
+    auto& tabs = dialog.Require<QTabWidget>(kCncEditorTabs);
+    EXPECT_EQ(tabs.currentIndex(), shown.page - 1);
+    auto* page = dynamic_cast<ControlDialog*>(tabs.widget(shown.page - 1));
+    EXPECT_NE(page, nullptr) << "no tab " << shown.page - 1;
+    return page != nullptr ? *page : dialog;
+}
+
 void Enter(CDialogObjectEdit& dialog, const Shown& shown, double value) {
+    ControlDialog& window = WindowOf(dialog, shown);
     if (shown.entry == Entry::Toggle) {
-        dialog.Require<QAbstractButton>(shown.control).click();
+        window.Require<QAbstractButton>(shown.control).click();
         return;
     }
     if (shown.entry == Entry::Choice) {
-        dialog.Require<QAbstractButton>(value != 0.0 ? shown.control : shown.other).click();
+        window.Require<QAbstractButton>(value != 0.0 ? shown.control : shown.other).click();
         return;
     }
     const double typed = shown.entry == Entry::Degrees ? value * 180.0 / std::numbers::pi : value;
     char text[40];
     std::snprintf(text, sizeof text, "%.10g", typed);
-    TypeInto(dialog, shown.control, text);
+    TypeInto(window, shown.control, text);
 }
 
 std::unique_ptr<ObjectEditDialog> Open(DriverDrawing& drawing, int dialogId,
@@ -221,6 +323,8 @@ TEST(RecordFieldEditors, EveryShownFieldChangedAloneLeavesTheOkWithThatChangeOnl
     // Feeds in mm/s, as the records hold them; both process boxes shown.
     gCNCConfig.feed_unit = 0;
     gCNCConfig.process1 = gCNCConfig.process2 = true;
+    gToolTable.materials.materials.resize(1);
+    gToolTable.materials.materials[0].name = "Steel";
     for (const EditorCase& editor : kEditorCases) {
         SCOPED_TRACE(editor.name);
         const FieldRefs fields = editor.fields();
@@ -239,16 +343,28 @@ TEST(RecordFieldEditors, EveryShownFieldChangedAloneLeavesTheOkWithThatChangeOnl
             const std::unique_ptr<GObject> original = editor.make();
             const double value = ChangedValue(field.spec, field.get(*original));
             DriverDrawing drawing;
+            // The milling checks want the drawing's material.
+            drawing.model.SetMaterial("Steel");
             DialogRun run = RunObjectDialog(Open(drawing, editor.dialogId, original->Clone()),
                                             [&](CDialogObjectEdit& dialog) { Enter(dialog, *shown, value); });
-            EXPECT_TRUE(drawing.messages.shown.empty());
+            EXPECT_TRUE(drawing.messages.shown.empty())
+                << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
             EXPECT_TRUE(run.ok);
             EXPECT_TRUE(run.changed);
             ASSERT_NE(run.object, nullptr);
             EXPECT_NEAR(field.get(*run.object), value, 1e-9);
+            std::set<std::string> coupled;
+            for (const Coupling& coupling : editor.couplings) {
+                if (coupling.key == field.name)
+                    coupled = coupling.also;
+            }
+            // The other fields as the change alone leaves them: a key that holds the same value
+            // as the field (the edge pass's start and bottom are the roughing pass's) changes too.
+            const std::unique_ptr<GObject> expected = original->Clone();
+            field.set(*expected, value);
             for (const FieldRef& other : fields) {
-                if (other.name != field.name) {
-                    EXPECT_EQ(ValueOf(other, *run.object), ValueOf(other, *original)) << other.name;
+                if (other.name != field.name && !coupled.count(other.name)) {
+                    EXPECT_EQ(ValueOf(other, *run.object), ValueOf(other, *expected)) << other.name;
                 }
             }
         }
