@@ -18,6 +18,7 @@
 #include <QTabWidget>
 
 #include "cnc/GCNCBeam.h"
+#include "cnc/GCNCBore.h"
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
@@ -32,8 +33,10 @@
 #include "dialogs/cnc/CDialogCNCDragEdit.h"
 #include "dialogs/cnc/CDialogCNCDrillEdit.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
+#include "dialogs/cnc/CPageCNCBore.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/CPageCNCRough.h"
+#include "dialogs/cnc/CPageCNCThread.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
 #include "tests/cnc/RecordFieldRefs.h"
 #include "tests/dialogs/cnc/CncEditorDriver.h"
@@ -60,6 +63,9 @@ struct Shown {
     Entry entry = Entry::Number;
     int other = 0;
     int page = 0;
+    // A smaller change than the field's usual one where the editor's check refuses that (0: the
+    // usual one).
+    double by = 0.0;
 };
 
 Shown OnPage(int page, Shown shown) {
@@ -141,6 +147,14 @@ std::unique_ptr<GObject> BeamTabGroup() {
     return group;
 }
 
+void FillEndMill(CNCToolParams& tool) {
+    tool.type = CNCToolEndMill;
+    tool.dia = 6.0;
+    tool.rev = 8000.0;
+    tool.feedxy = 20.0;
+    tool.feedz = 5.0;
+}
+
 // An axis-parallel pocket, roughed with an allowance and finished: the roughing page shows every
 // value of its pass. No edge pass, no relays: the tabs are roughing, finishing and relays.
 std::unique_ptr<GObject> Mill() {
@@ -150,13 +164,8 @@ std::unique_ptr<GObject> Mill() {
     p.bstep = 10.0;
     p.mstart = 2.0;
     p.roughToolOn = p.roughOn = p.finishToolOn = p.finishOn = p.gapOn = true;
-    for (CNCToolParams* tool : {&p.roughTool, &p.finishTool}) {
-        tool->type = CNCToolEndMill;
-        tool->dia = 6.0;
-        tool->rev = 8000.0;
-        tool->feedxy = 20.0;
-        tool->feedz = 5.0;
-    }
+    for (CNCToolParams* tool : {&p.roughTool, &p.finishTool})
+        FillEndMill(*tool);
     p.rough.stepxy = 2.0;
     p.rough.angle = 30.0;
     p.rough.start = 0.0;
@@ -167,6 +176,39 @@ std::unique_ptr<GObject> Mill() {
     p.gapxy = 0.25;
     p.gapz = 0.125;
     return mill;
+}
+
+// An M10 thread over a milled core hole with a counterbore, its depths in order: the core
+// hole's page and the thread's page, no edge pass.
+std::unique_ptr<GObject> Bore() {
+    auto set = std::make_unique<GCNCBore>("bore");
+    CNCMachiningParams& p = set->params;
+    p.pathType = CNCPathDrill;
+    p.bstep = 10.0;
+    p.mstart = 2.0;
+    p.angle = 3.0;
+    p.roughToolOn = p.roughOn = p.finishToolOn = p.finishOn = true;
+    for (CNCToolParams* tool : {&p.roughTool, &p.finishTool})
+        FillEndMill(*tool);
+    p.rough.stepxy = 2.0;
+    p.rough.stepz = 1.0;
+    p.finish.stepxy = 1.0;
+    CNCBoreParams& b = set->bore;
+    b.drill = false;
+    b.sink = true;
+    b.dn = 10.0;
+    b.p = 1.5;
+    b.dc = 8.4;
+    b.ds = 14.0;
+    b.t0 = 0.0;
+    b.t1 = 3.0;
+    b.t2 = 10.0;
+    b.t3 = 12.0;
+    b.bs = 0.5;
+    b.rt = 2.0;
+    // The machining depth is the counterbore's bottom.
+    p.rough.depth = b.t1;
+    return set;
 }
 
 // The tool fields a tool page shows, on the page of that tab.
@@ -259,7 +301,10 @@ const EditorCase kEditorCases[] = {
      OwnFields<GCNCBeamMTab>,
      {{"width", kBeamTabWidth}, {"overhang", kBeamTabOverhang}, {"radius", kBeamTabRadius}}},
     {"milling", kMillDialogId, Mill, MillFields,
-     Joined({{{"#CNC_PATH bstep", kCncRetreatHeight}, {"#CNC_PATH mstart", kCncStartHeight}},
+     Joined({{{"rigid", kCncRigid, Entry::Toggle},
+              {"topology", kCncFormFinder, Entry::Toggle},
+              {"#CNC_PATH bstep", kCncRetreatHeight},
+              {"#CNC_PATH mstart", kCncStartHeight}},
              ToolShown(1, "#CNC_TOOL_ROUGH"),
              {OnPage(1, {"#CNC_ROUGH stepxy", MillPathControl::kInfeedXy}),
               OnPage(1, {"#CNC_ROUGH angle", MillPathControl::kAngle}),
@@ -271,6 +316,28 @@ const EditorCase kEditorCases[] = {
              ToolShown(2, "#CNC_TOOL_FINISH"),
              {OnPage(2, {"#CNC_FINISH stepxy", MillPathControl::kInfeedXy}),
               OnPage(2, {"#CNC_FINISH stepz", MillPathControl::kInfeedZ})}})},
+    // The thread's tool and pass are none of the record's fields.
+    {"drilling",
+     kDrillDialogId,
+     Bore,
+     BoreFields,
+     Joined({{{"rigid", kCncRigid, Entry::Toggle},
+              {"#CNC_PATH bstep", kCncRetreatHeight},
+              {"#CNC_PATH mstart", kCncStartHeight}},
+             ToolShown(1, "#CNC_TOOL_ROUGH"),
+             // The core stays within 0.2 mm of the thread's recommended core (8.376 mm).
+             {OnPage(1, {"dc", BorePageControl::kCore, Entry::Number, 0, 0, 0.125}),
+              OnPage(1, {"ds", BorePageControl::kCounterboreDia}), OnPage(1, {"t0", BorePageControl::kTop}),
+              OnPage(1, {"t1", BorePageControl::kSection}), OnPage(1, {"t3", BorePageControl::kCoreDepth}),
+              OnPage(1, {"ang", BorePageControl::kPlungeAngle}),
+              OnPage(1, {"#CNC_ROUGH stepxy", BorePageControl::kInfeedXy}),
+              OnPage(1, {"#CNC_ROUGH stepz", BorePageControl::kInfeedZ}),
+              OnPage(1, {"cb", BorePageControl::kInfeedZ}), OnPage(2, {"t2", ThreadPageControl::kTo}),
+              OnPage(2, {"left", ThreadPageControl::kLeftHand, Entry::Choice, ThreadPageControl::kRightHand}),
+              OnPage(2, {"down", ThreadPageControl::kTopToBottom, Entry::Choice,
+                         ThreadPageControl::kBottomToTop})}}),
+     // The machining depth is the counterbore's bottom: it follows the counterbore's bottom.
+     {{"t1", {"#CNC_ROUGH depth"}}}},
 };
 
 const Shown* ShownIn(const EditorCase& editor, const std::string& key) {
@@ -341,7 +408,8 @@ TEST(RecordFieldEditors, EveryShownFieldChangedAloneLeavesTheOkWithThatChangeOnl
                 continue;
             SCOPED_TRACE(field.name);
             const std::unique_ptr<GObject> original = editor.make();
-            const double value = ChangedValue(field.spec, field.get(*original));
+            const double value = shown->by != 0.0 ? field.get(*original) + shown->by
+                                                  : ChangedValue(field.spec, field.get(*original));
             DriverDrawing drawing;
             // The milling checks want the drawing's material.
             drawing.model.SetMaterial("Steel");
