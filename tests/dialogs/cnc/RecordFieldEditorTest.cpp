@@ -1,8 +1,10 @@
-// The editors of the beam, the drag knife, the beam lead and the beam tabs against their
-// records' field lists, by control id on Qt's offscreen platform: each field of the record that an
-// editor shows, typed or ticked to another value, comes out of the editor's OK with that value and
-// every other field of the record as it was. The fields are walked from the lists the records are
-// written from; the table below says only where each editor shows a field.
+// The editors of the beam, the drag knife, the beam lead, the beam tabs and the milling, drilling
+// and engraving sets against their records' field lists, by control id on Qt's offscreen platform:
+// each field of the record that an editor shows, typed or ticked to another value on its page,
+// comes out of the editor's OK with that value and every other field of the record as it was,
+// but for the fields an editor's rule gives the same value (listed with each editor, with the
+// reason). The fields are walked from the lists the records are written from; the table below
+// says only where each editor shows a field.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
@@ -37,6 +40,7 @@
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/CPageCNCThread.h"
+#include "dialogs/cnc/CarvePages.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
 #include "tests/cnc/RecordFieldRefs.h"
 #include "tests/dialogs/cnc/CncEditorDriver.h"
@@ -73,8 +77,8 @@ Shown OnPage(int page, Shown shown) {
     return shown;
 }
 
-// A rule of the editor that changes other fields of the record with `key`, for the reason given
-// beside it.
+// A rule of the editor that gives other fields of the record the value typed into `key`, for the
+// reason given beside it.
 struct Coupling {
     std::string_view key;
     std::set<std::string> also;
@@ -211,6 +215,32 @@ std::unique_ptr<GObject> Bore() {
     return set;
 }
 
+// Lettering carved with a 90 degree V-cutter over an axis-parallel bottom: the bottom page and
+// the carving page over one depth range.
+std::unique_ptr<GObject> Carve() {
+    auto set = std::make_unique<GCNCCarve>("carve");
+    CNCMachiningParams& p = set->params;
+    p.pathType = CNCPathPocketAxis;
+    p.bstep = 10.0;
+    p.mstart = 2.0;
+    p.roughToolOn = p.roughOn = p.finishToolOn = p.finishOn = true;
+    FillEndMill(p.roughTool);
+    FillEndMill(p.finishTool);
+    p.finishTool.type = CNCToolEngraver;
+    p.finishTool.dia = 10.0;
+    p.finishTool.tip = 0.0;
+    p.finishTool.angle = 90.0;
+    for (CNCStepParams* stage : {&p.rough, &p.finish}) {
+        stage->stepxy = 1.0;
+        stage->angle = 30.0;
+        stage->start = 0.0;
+        stage->depth = 2.0; // the carving depths are entered and kept positive
+        stage->stepz = 0.5;
+    }
+    p.tol = 0.01;
+    return set;
+}
+
 // The tool fields a tool page shows, on the page of that tab.
 std::vector<Shown> ToolShown(int page, std::string_view section) {
     std::vector<Shown> shown;
@@ -338,6 +368,35 @@ const EditorCase kEditorCases[] = {
                          ThreadPageControl::kBottomToTop})}}),
      // The machining depth is the counterbore's bottom: it follows the counterbore's bottom.
      {{"t1", {"#CNC_ROUGH depth"}}}},
+    {"engraving",
+     kCarveDialogId,
+     Carve,
+     CarveFields,
+     Joined({{{"rigid", kCncRigid, Entry::Toggle},
+              {"topology", kCncFormFinder, Entry::Toggle},
+              {"#CNC_PATH bstep", kCncRetreatHeight},
+              {"#CNC_PATH mstart", kCncStartHeight}},
+             ToolShown(1, "#CNC_TOOL_POCKET"),
+             {OnPage(1, {"#CNC_POCKET stepxy", CarvePageControl::kInfeedXy}),
+              OnPage(1, {"#CNC_POCKET xangle", CarvePageControl::kAngle}),
+              OnPage(1, {"#CNC_POCKET start", CarvePageControl::kStart}),
+              OnPage(1, {"#CNC_POCKET depth", CarvePageControl::kDepth}),
+              OnPage(1, {"#CNC_POCKET stepz", CarvePageControl::kInfeedZ})},
+             ToolShown(2, "#CNC_TOOL_CARVE"),
+             {OnPage(2, {"#CNC_CARVE stepxy", CarvePageControl::kInfeedXy}),
+              OnPage(2, {"#CNC_CARVE xangle", CarvePageControl::kAngle}),
+              OnPage(2, {"#CNC_CARVE start", CarvePageControl::kStart}),
+              OnPage(2, {"#CNC_CARVE depth", CarvePageControl::kDepth}),
+              OnPage(2, {"#CNC_CARVE stepz", CarvePageControl::kInfeedZ}),
+              OnPage(2, {"#CNC_CARVE tol", CarvePageControl::kAccuracy})}}),
+     // The bottom and the carving run over one depth range: a start, depth or step down typed on
+     // either page is taken by both.
+     {{"#CNC_POCKET start", {"#CNC_CARVE start"}},
+      {"#CNC_POCKET depth", {"#CNC_CARVE depth"}},
+      {"#CNC_POCKET stepz", {"#CNC_CARVE stepz"}},
+      {"#CNC_CARVE start", {"#CNC_POCKET start"}},
+      {"#CNC_CARVE depth", {"#CNC_POCKET depth"}},
+      {"#CNC_CARVE stepz", {"#CNC_POCKET stepz"}}}},
 };
 
 const Shown* ShownIn(const EditorCase& editor, const std::string& key) {
@@ -431,7 +490,9 @@ TEST(RecordFieldEditors, EveryShownFieldChangedAloneLeavesTheOkWithThatChangeOnl
             const std::unique_ptr<GObject> expected = original->Clone();
             field.set(*expected, value);
             for (const FieldRef& other : fields) {
-                if (other.name != field.name && !coupled.count(other.name)) {
+                if (coupled.count(other.name)) {
+                    EXPECT_NEAR(other.get(*run.object), value, 1e-9) << other.name;
+                } else if (other.name != field.name) {
                     EXPECT_EQ(ValueOf(other, *run.object), ValueOf(other, *expected)) << other.name;
                 }
             }
