@@ -37,6 +37,8 @@
 #include "dialogs/cnc/CDialogCNCDrillEdit.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
 #include "dialogs/cnc/CPageCNCBore.h"
+#include "dialogs/cnc/CPageCNCCtrl.h"
+#include "dialogs/cnc/CPageCNCEdge.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/CPageCNCThread.h"
@@ -82,6 +84,7 @@ Shown OnPage(int page, Shown shown) {
 struct Coupling {
     std::string_view key;
     std::set<std::string> also;
+    int page = -1; // where the value is typed; -1: on any page
 };
 
 struct EditorCase {
@@ -159,8 +162,8 @@ void FillEndMill(CNCToolParams& tool) {
     tool.feedz = 5.0;
 }
 
-// An axis-parallel pocket, roughed with an allowance and finished: the roughing page shows every
-// value of its pass. No edge pass, no relays: the tabs are roughing, finishing and relays.
+// An axis-parallel pocket, roughed with an allowance, finished and chamfered: the roughing page
+// shows every value of its pass. The tabs are roughing, finishing, edge and relays.
 std::unique_ptr<GObject> Mill() {
     auto mill = std::make_unique<GCNCMill>("mill");
     CNCMachiningParams& p = mill->params;
@@ -179,6 +182,13 @@ std::unique_ptr<GObject> Mill() {
     p.finish.stepz = 1.5;
     p.gapxy = 0.25;
     p.gapz = 0.125;
+    p.edgeToolOn = true;
+    p.edgeType = 1;
+    FillEndMill(p.edgeTool);
+    p.edge.radius = 1.0;
+    p.edge.chamz = 1.0;
+    p.edge.stepxy = 0.5;
+    p.edge.dirz = 1;
     return mill;
 }
 
@@ -250,6 +260,12 @@ std::vector<Shown> ToolShown(int page, std::string_view section) {
         shown.push_back(OnPage(page, {std::string(section) + " " + key, control}));
     }
     return shown;
+}
+
+// The first start and end relay, on the relay page of that tab.
+std::vector<Shown> RelayShown(int page) {
+    return {OnPage(page, {"#CNC_CONTROL rels", kRelayStartBoxIds[0], Entry::Toggle}),
+            OnPage(page, {"#CNC_CONTROL rele", kRelayEndBoxIds[0], Entry::Toggle})};
 }
 
 std::vector<Shown> Joined(std::initializer_list<std::vector<Shown>> parts) {
@@ -345,7 +361,14 @@ const EditorCase kEditorCases[] = {
               OnPage(1, {"#CNC_F_GAP gapz", MillPathControl::kGapZ})},
              ToolShown(2, "#CNC_TOOL_FINISH"),
              {OnPage(2, {"#CNC_FINISH stepxy", MillPathControl::kInfeedXy}),
-              OnPage(2, {"#CNC_FINISH stepz", MillPathControl::kInfeedZ})}})},
+              OnPage(2, {"#CNC_FINISH stepz", MillPathControl::kInfeedZ})},
+             ToolShown(3, "#CNC_TOOL_EDGE"),
+             {OnPage(3, {"#CNC_EDGE radius", EdgePageControl::kWidth}),
+              OnPage(3, {"#CNC_EDGE chamz", EdgePageControl::kHeight}),
+              OnPage(3, {"#CNC_EDGE stepxy", EdgePageControl::kStep}),
+              OnPage(3, {"#CNC_EDGE dirz", EdgePageControl::kBottomUp, Entry::Choice,
+                         EdgePageControl::kTopDown})},
+             RelayShown(4)})},
     // The thread's tool and pass are none of the record's fields.
     {"drilling",
      kDrillDialogId,
@@ -362,12 +385,16 @@ const EditorCase kEditorCases[] = {
               OnPage(1, {"ang", BorePageControl::kPlungeAngle}),
               OnPage(1, {"#CNC_ROUGH stepxy", BorePageControl::kInfeedXy}),
               OnPage(1, {"#CNC_ROUGH stepz", BorePageControl::kInfeedZ}),
-              OnPage(1, {"cb", BorePageControl::kInfeedZ}), OnPage(2, {"t2", ThreadPageControl::kTo}),
+              OnPage(1, {"cb", BorePageControl::kInfeedZ}), OnPage(2, {"t1", ThreadPageControl::kFrom}),
+              OnPage(2, {"t2", ThreadPageControl::kTo}),
               OnPage(2, {"left", ThreadPageControl::kLeftHand, Entry::Choice, ThreadPageControl::kRightHand}),
               OnPage(2, {"down", ThreadPageControl::kTopToBottom, Entry::Choice,
-                         ThreadPageControl::kBottomToTop})}}),
-     // The machining depth is the counterbore's bottom: it follows the counterbore's bottom.
-     {{"t1", {"#CNC_ROUGH depth"}}}},
+                         ThreadPageControl::kBottomToTop})},
+             RelayShown(3)}),
+     // The machining depth is the counterbore's bottom as the bore page reads it: it follows a
+     // bottom typed there; one typed on the thread page leaves the depth as the bore page read it
+     // (the generation takes its depth from the core depth, not from this value).
+     {{"t1", {"#CNC_ROUGH depth"}, 1}}},
     {"engraving",
      kCarveDialogId,
      Carve,
@@ -388,7 +415,8 @@ const EditorCase kEditorCases[] = {
               OnPage(2, {"#CNC_CARVE start", CarvePageControl::kStart}),
               OnPage(2, {"#CNC_CARVE depth", CarvePageControl::kDepth}),
               OnPage(2, {"#CNC_CARVE stepz", CarvePageControl::kInfeedZ}),
-              OnPage(2, {"#CNC_CARVE tol", CarvePageControl::kAccuracy})}}),
+              OnPage(2, {"#CNC_CARVE tol", CarvePageControl::kAccuracy})},
+             RelayShown(3)}),
      // The bottom and the carving run over one depth range: a start, depth or step down typed on
      // either page is taken by both.
      {{"#CNC_POCKET start", {"#CNC_CARVE start"}},
@@ -399,12 +427,17 @@ const EditorCase kEditorCases[] = {
       {"#CNC_CARVE stepz", {"#CNC_POCKET stepz"}}}},
 };
 
-const Shown* ShownIn(const EditorCase& editor, const std::string& key) {
-    for (const Shown& shown : editor.shown) {
-        if (shown.key == key)
-            return &shown;
+// The record's fields the editor shows, each with a place it is shown in.
+std::vector<std::pair<const FieldRef*, const Shown*>> ShownFields(const EditorCase& editor,
+                                                                  const FieldRefs& fields) {
+    std::vector<std::pair<const FieldRef*, const Shown*>> shownFields;
+    for (const FieldRef& field : fields) {
+        for (const Shown& shown : editor.shown) {
+            if (shown.key == field.name)
+                shownFields.emplace_back(&field, &shown);
+        }
     }
-    return nullptr;
+    return shownFields;
 }
 
 // The window that holds the field's control, its tab brought to the front as a click on it does.
@@ -449,6 +482,8 @@ TEST(RecordFieldEditors, EveryShownFieldChangedAloneLeavesTheOkWithThatChangeOnl
     // Feeds in mm/s, as the records hold them; both process boxes shown.
     gCNCConfig.feed_unit = 0;
     gCNCConfig.process1 = gCNCConfig.process2 = true;
+    // The first relay in use, so that its boxes can be ticked.
+    gCNCConfig.use_relays[0] = true;
     gToolTable.materials.materials.resize(1);
     gToolTable.materials.materials[0].name = "Steel";
     for (const EditorCase& editor : kEditorCases) {
@@ -461,14 +496,12 @@ TEST(RecordFieldEditors, EveryShownFieldChangedAloneLeavesTheOkWithThatChangeOnl
                 listed = listed || field.name == shown.key;
             EXPECT_TRUE(listed) << shown.key << " is no field of the record";
         }
-        for (const FieldRef& field : fields) {
-            const Shown* shown = ShownIn(editor, field.name);
-            if (!shown)
-                continue;
-            SCOPED_TRACE(field.name);
+        // A field shown in two places is changed in each.
+        for (const auto& [field, shown] : ShownFields(editor, fields)) {
+            SCOPED_TRACE(field->name + " on page " + std::to_string(shown->page));
             const std::unique_ptr<GObject> original = editor.make();
-            const double value = shown->by != 0.0 ? field.get(*original) + shown->by
-                                                  : ChangedValue(field.spec, field.get(*original));
+            const double value = shown->by != 0.0 ? field->get(*original) + shown->by
+                                                  : ChangedValue(field->spec, field->get(*original));
             DriverDrawing drawing;
             // The milling checks want the drawing's material.
             drawing.model.SetMaterial("Steel");
@@ -479,20 +512,20 @@ TEST(RecordFieldEditors, EveryShownFieldChangedAloneLeavesTheOkWithThatChangeOnl
             EXPECT_TRUE(run.ok);
             EXPECT_TRUE(run.changed);
             ASSERT_NE(run.object, nullptr);
-            EXPECT_NEAR(field.get(*run.object), value, 1e-9);
+            EXPECT_NEAR(field->get(*run.object), value, 1e-9);
             std::set<std::string> coupled;
             for (const Coupling& coupling : editor.couplings) {
-                if (coupling.key == field.name)
+                if (coupling.key == field->name && (coupling.page < 0 || coupling.page == shown->page))
                     coupled = coupling.also;
             }
             // The other fields as the change alone leaves them: a key that holds the same value
             // as the field (the edge pass's start and bottom are the roughing pass's) changes too.
             const std::unique_ptr<GObject> expected = original->Clone();
-            field.set(*expected, value);
+            field->set(*expected, value);
             for (const FieldRef& other : fields) {
                 if (coupled.count(other.name)) {
                     EXPECT_NEAR(other.get(*run.object), value, 1e-9) << other.name;
-                } else if (other.name != field.name) {
+                } else if (other.name != field->name) {
                     EXPECT_EQ(ValueOf(other, *run.object), ValueOf(other, *expected)) << other.name;
                 }
             }
