@@ -29,6 +29,7 @@
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
+#include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/CDialogBeamLeadEdit.h"
 #include "dialogs/cnc/CDialogBeamTabEdit.h"
 #include "dialogs/cnc/CDialogCNCBeamEdit.h"
@@ -43,6 +44,7 @@
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/CPageCNCThread.h"
 #include "dialogs/cnc/CarvePages.h"
+#include "dialogs/cnc/MillPathTypes.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
 #include "tests/cnc/RecordFieldRefs.h"
 #include "tests/dialogs/cnc/CncEditorDriver.h"
@@ -251,6 +253,24 @@ std::unique_ptr<GObject> Carve() {
     return set;
 }
 
+// A drilled hole with chip breaking, no counterbore and no thread: the bore page in its drilling
+// mode, and the relays.
+std::unique_ptr<GObject> DrilledBore() {
+    std::unique_ptr<GObject> object = Bore();
+    auto& set = static_cast<GCNCBore&>(*object);
+    set.params.finishToolOn = set.params.finishOn = false;
+    set.params.roughTool.type = CNCToolDrill;
+    set.params.roughTool.dia = 8.5;
+    set.bore.drill = true;
+    set.bore.sink = false;
+    set.bore.dc = 8.5;
+    set.bore.t0 = set.bore.t1 = 0.0;
+    set.bore.ds = CNCUndefined;
+    set.bore.t2 = CNCUndefined;
+    set.params.rough.depth = set.bore.t3;
+    return object;
+}
+
 // The tool fields a tool page shows, on the page of that tab.
 std::vector<Shown> ToolShown(int page, std::string_view section) {
     std::vector<Shown> shown;
@@ -347,8 +367,11 @@ const EditorCase kEditorCases[] = {
      OwnFields<GCNCBeamMTab>,
      {{"width", kBeamTabWidth}, {"overhang", kBeamTabOverhang}, {"radius", kBeamTabRadius}}},
     {"milling", kMillDialogId, Mill, MillFields,
+     // The path type by its buttons: the next type, the expose path, is one of the area types too.
      Joined({{{"rigid", kCncRigid, Entry::Toggle},
               {"topology", kCncFormFinder, Entry::Toggle},
+              {"#CNC_PATH type", kMillPathTypes[CNCPathExpose].buttonId, Entry::Choice,
+               kMillPathTypes[CNCPathPocketAxis].buttonId},
               {"#CNC_PATH bstep", kCncRetreatHeight},
               {"#CNC_PATH mstart", kCncStartHeight}},
              ToolShown(1, "#CNC_TOOL_ROUGH"),
@@ -395,6 +418,18 @@ const EditorCase kEditorCases[] = {
      // bottom typed there; one typed on the thread page leaves the depth as the bore page read it
      // (the generation takes its depth from the core depth, not from this value).
      {{"t1", {"#CNC_ROUGH depth"}, 1}}},
+    {"drilling, a drilled core",
+     kDrillDialogId,
+     DrilledBore,
+     BoreFields,
+     {OnPage(1, {"#CNC_TOOL_ROUGH rev", ToolPageControl::kSpeed}),
+      OnPage(1, {"#CNC_TOOL_ROUGH feedz", ToolPageControl::kFeedZ}),
+      OnPage(1, {"t3", BorePageControl::kCoreDepth}), OnPage(1, {"cb", BorePageControl::kChipBreak}),
+      OnPage(1, {"#CNC_ROUGH stepz", BorePageControl::kChipBreak}),
+      OnPage(1, {"bs", BorePageControl::kBackstep}), OnPage(1, {"rt", BorePageControl::kRetract}),
+      OnPage(2, {"#CNC_CONTROL rels", kRelayStartBoxIds[0], Entry::Toggle})},
+     // Without a counterbore the machining depth is the core depth.
+     {{"t3", {"#CNC_ROUGH depth"}}}},
     {"engraving",
      kCarveDialogId,
      Carve,
@@ -410,7 +445,9 @@ const EditorCase kEditorCases[] = {
               OnPage(1, {"#CNC_POCKET depth", CarvePageControl::kDepth}),
               OnPage(1, {"#CNC_POCKET stepz", CarvePageControl::kInfeedZ})},
              ToolShown(2, "#CNC_TOOL_CARVE"),
-             {OnPage(2, {"#CNC_CARVE stepxy", CarvePageControl::kInfeedXy}),
+             {OnPage(2, {"#CNC_TOOL_CARVE angle", ToolPageControl::kTipAngle}),
+              OnPage(2, {"#CNC_TOOL_CARVE tip", ToolPageControl::kTipDiameter}),
+              OnPage(2, {"#CNC_CARVE stepxy", CarvePageControl::kInfeedXy}),
               OnPage(2, {"#CNC_CARVE xangle", CarvePageControl::kAngle}),
               OnPage(2, {"#CNC_CARVE start", CarvePageControl::kStart}),
               OnPage(2, {"#CNC_CARVE depth", CarvePageControl::kDepth}),
