@@ -253,6 +253,18 @@ std::unique_ptr<GObject> Carve() {
     return set;
 }
 
+// The M10 thread with its depths a quarter apart, each as deep as the one before it may be:
+// a change of one by half a millimetre runs past the next.
+std::unique_ptr<GObject> BoreDepthsClose() {
+    std::unique_ptr<GObject> object = Bore();
+    CNCBoreParams& b = static_cast<GCNCBore&>(*object).bore;
+    b.t0 = 2.75;
+    b.t1 = 3.0;
+    b.t2 = 3.25;
+    b.t3 = 3.25;
+    return object;
+}
+
 // A drilled hole with chip breaking, no counterbore and no thread: the bore page in its drilling
 // mode, and the relays.
 std::unique_ptr<GObject> DrilledBore() {
@@ -418,6 +430,20 @@ const EditorCase kEditorCases[] = {
      // bottom typed there; one typed on the thread page leaves the depth as the bore page read it
      // (the generation takes its depth from the core depth, not from this value).
      {{"t1", {"#CNC_ROUGH depth"}, 1}}},
+    // The depths are put in order on OK: the counterbore's top, its bottom (where the thread
+    // starts), the thread's end and the core depth each lie no higher than the one before; a
+    // depth typed past the next one takes the next ones with it. A thread end typed below the
+    // core depth is refused by the editor's check instead, so it is not changed here.
+    {"drilling, depths put in order",
+     kDrillDialogId,
+     BoreDepthsClose,
+     BoreFields,
+     {OnPage(1, {"t0", BorePageControl::kTop}), OnPage(1, {"t1", BorePageControl::kSection}),
+      OnPage(1, {"t3", BorePageControl::kCoreDepth}), OnPage(2, {"t1", ThreadPageControl::kFrom})},
+     {{"t0", {"t1"}},
+      // The machining depth follows the counterbore's bottom typed on the bore page (see above).
+      {"t1", {"t2", "t3", "#CNC_ROUGH depth"}, 1},
+      {"t1", {"t2", "t3"}, 2}}},
     {"drilling, a drilled core",
      kDrillDialogId,
      DrilledBore,
