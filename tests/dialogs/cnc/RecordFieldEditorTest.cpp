@@ -560,7 +560,9 @@ TEST(RecordFieldEditors, EveryShownFieldChangedAloneLeavesTheOkWithThatChangeOnl
             EXPECT_TRUE(listed) << shown.key << " is no field of the record";
         }
         // A field shown in two places is changed in each.
-        for (const auto& [field, shown] : ShownFields(editor, fields)) {
+        for (const auto& place : ShownFields(editor, fields)) {
+            const FieldRef* field = place.first;
+            const Shown* shown = place.second;
             SCOPED_TRACE(field->name + " on page " + std::to_string(shown->page));
             const std::unique_ptr<GObject> original = editor.make();
             const double value = shown->by != 0.0 ? field->get(*original) + shown->by
