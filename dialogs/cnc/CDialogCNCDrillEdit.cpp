@@ -158,6 +158,12 @@ void CDialogCNCDrillEdit::ReadControls() {
         working_.edgeType = 0;
     if (relay_.Window() != nullptr)
         relay_.ReadRelays();
+    // The counterbore's bottom is on the bore page and on the thread page, and the front page may
+    // hold typing that no tab switch has read yet: the front page is read again last, so that a
+    // page behind it does not leave its older value over the one typed.
+    const std::vector<CNCPage*>& pages = TabbedPages();
+    if (const int front = tabs_->currentIndex(); front >= 0 && front < static_cast<int>(pages.size()))
+        pages[static_cast<size_t>(front)]->ReadValues();
     // A process whose box is not offered never runs.
     if (bore_.out) {
         working_.roughOn = false;

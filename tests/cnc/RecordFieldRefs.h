@@ -12,7 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
+#include "cnc/GCNCMill.h"
 #include "cnc/GCNCRecordFields.h"
+#include "cnc/GCNCSetCommon.h"
+#include "cnc/GCNCSetRecordParts.h"
 #include "cncconfig/CNCUndefined.h"
 #include "model/GObject.h"
 
@@ -95,6 +100,80 @@ inline int DecimalsOf(const GCNCFieldSpec& spec) {
     const std::string format = spec.format;
     const size_t point = format.find('.');
     return point == std::string::npos ? 0 : std::atoi(format.c_str() + point + 1);
+}
+
+// ---- The fields of the sets with a milling block -------------------------------------------
+
+inline void AddHead(FieldRefs& refs) {
+    AddFields<GCNCSet>(refs, "", GCNCSetHeadFields(), As<GCNCSet>());
+}
+
+template <class Set> void AddTools(FieldRefs& refs, const char* rough, const char* finish, const char* edge) {
+    AddFields<CNCToolParams>(refs, rough, GCNCToolFields(), [](GObject& o) -> CNCToolParams& {
+        return static_cast<Set&>(o).params.roughTool;
+    });
+    AddFields<CNCToolParams>(refs, finish, GCNCToolFields(), [](GObject& o) -> CNCToolParams& {
+        return static_cast<Set&>(o).params.finishTool;
+    });
+    if (edge)
+        AddFields<CNCToolParams>(refs, edge, GCNCToolFields(), [](GObject& o) -> CNCToolParams& {
+            return static_cast<Set&>(o).params.edgeTool;
+        });
+}
+
+template <class Set>
+void AddSection(FieldRefs& refs, const char* section,
+                std::span<const GCNCRecordField<CNCMachiningParams>> list) {
+    AddFields<CNCMachiningParams>(
+        refs, section, list, [](GObject& o) -> CNCMachiningParams& { return static_cast<Set&>(o).params; });
+}
+
+template <class Set> void AddControl(FieldRefs& refs) {
+    AddFields<CNCParamBlock>(refs, "#CNC_CONTROL", GCNCControlFields(),
+                             [](GObject& o) -> CNCParamBlock& { return static_cast<Set&>(o).control; });
+}
+
+// The milling set's parameter block, which the drilling set writes too.
+template <class Set> void AddMillBlock(FieldRefs& refs) {
+    AddTools<Set>(refs, "#CNC_TOOL_ROUGH", "#CNC_TOOL_FINISH", "#CNC_TOOL_EDGE");
+    AddSection<Set>(refs, "#CNC_PATH", GCNCMillPathFields());
+    AddSection<Set>(refs, "#CNC_ROUGH", GCNCMillRoughFields());
+    AddSection<Set>(refs, "#CNC_F_GAP", GCNCMillGapFields());
+    AddSection<Set>(refs, "#CNC_FINISH", GCNCMillFinishFields());
+    AddSection<Set>(refs, "#CNC_EDGE", GCNCMillEdgeFields());
+    AddControl<Set>(refs);
+}
+
+inline FieldRefs MillFields() {
+    FieldRefs refs;
+    AddHead(refs);
+    AddMillBlock<GCNCMill>(refs);
+    return refs;
+}
+
+// The drilling set's own fields and the parts of the parameter block it uses: the roughing tool
+// and pass.
+inline FieldRefs BoreFields() {
+    FieldRefs refs;
+    AddFields<GCNCBore>(refs, "", GCNCBore::RecordFields(), As<GCNCBore>());
+    AddFields<CNCToolParams>(refs, "#CNC_TOOL_ROUGH", GCNCToolFields(), [](GObject& o) -> CNCToolParams& {
+        return static_cast<GCNCBore&>(o).params.roughTool;
+    });
+    AddSection<GCNCBore>(refs, "#CNC_PATH", GCNCMillPathFields());
+    AddSection<GCNCBore>(refs, "#CNC_ROUGH", GCNCMillRoughFields());
+    AddControl<GCNCBore>(refs);
+    return refs;
+}
+
+inline FieldRefs CarveFields() {
+    FieldRefs refs;
+    AddHead(refs);
+    AddTools<GCNCCarve>(refs, "#CNC_TOOL_POCKET", "#CNC_TOOL_CARVE", nullptr);
+    AddSection<GCNCCarve>(refs, "#CNC_PATH", GCNCCarvePathFields());
+    AddSection<GCNCCarve>(refs, "#CNC_POCKET", GCNCCarvePocketFields());
+    AddSection<GCNCCarve>(refs, "#CNC_CARVE", GCNCCarveCarveFields());
+    AddControl<GCNCCarve>(refs);
+    return refs;
 }
 
 } // namespace record_field_refs
