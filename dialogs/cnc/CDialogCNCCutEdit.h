@@ -22,14 +22,15 @@
 class GCNCSet;
 class QTabWidget;
 
-// `values` with no value (kNoValue) in every floating-point member whose field the user changed to
-// a text that reads as no number: the editor's check then reports it as not defined.
+// `values` with no value (kNoValue) in every floating-point member that may be unset whose field
+// the user changed to a text that reads as no number: the editor's check then reports it as not
+// defined.
 template <class V>
 V UnsetWhereUnreadable(const DialogBinder<V>& binder, std::span<const DialogRow<V>> rows, V values) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto* member = std::get_if<double V::*>(&rows[i].value.member);
         const auto* edit = qobject_cast<const QLineEdit*>(binder.Widget(i));
-        if (member == nullptr || edit == nullptr || !binder.Touched(i))
+        if (member == nullptr || edit == nullptr || !rows[i].value.rule.mayBeUnset || !binder.Touched(i))
             continue;
         const TypedNumber typed = ReadTypedNumber(edit->text().toStdString(), MemberKind::Double,
                                                   rows[i].value.rule, FieldUnit::MmPerSecond);
