@@ -283,12 +283,13 @@ TypedNumber ReadTypedNumber(const std::string& text, MemberKind kind, const Fiel
     const ExpressionReading reading = ReadExpression(text);
     if (!reading.IsWhole(text) || !std::isfinite(reading.value))
         return Refused(TypedNumber::Status::NotANumber);
+    const double typed = rule.magnitude ? std::fabs(reading.value) : reading.value;
     // The marker typed as a number would be stored and then shown as "- ? -".
-    if (!IsValueSet(reading.value)) {
+    if (!IsValueSet(typed)) {
         return rule.mayBeUnset ? TypedNumber{TypedNumber::Status::Taken, kNoValue}
                                : Refused(TypedNumber::Status::NotANumber);
     }
-    const double shown = Rounded(reading.value, rule.range.rounding, rule.decimals);
+    const double shown = Rounded(typed, rule.range.rounding, rule.decimals);
     const double stored = shown / ShownPerStored(rule.unit, configuredFeed);
     if (!std::isfinite(stored) || !TypeHolds(kind, stored) || !rule.range.Holds(stored))
         return Refused(TypedNumber::Status::OutsideRange);

@@ -120,6 +120,12 @@ template <class V> struct FieldBinding {
         binding.rule.mayBeUnset = true;
         return binding;
     }
+    // A number typed with a sign is taken as its magnitude (a length that has no direction).
+    constexpr FieldBinding Magnitude() const {
+        FieldBinding binding = *this;
+        binding.rule.magnitude = true;
+        return binding;
+    }
 };
 
 template <class V, class T> constexpr FieldBinding<V> Bind(T V::*member) {

@@ -28,34 +28,43 @@ constexpr int kPageWidth = 352;
 constexpr int kPageHeight = 190;
 constexpr QRect kPathButtonsAt(13, 30, 24, 24); // the first button; each next one 28 units right
 
-constexpr std::array kBeamPageRows = {
-    ControlSpec{-1, ControlKind::GroupBox, {7, 4, 338, 58}, AppStringId::BeamPathGroup},
-    ControlSpec{-1, ControlKind::Label, {13, 17, 44, 8}, AppStringId::MillPathType},
-    ControlSpec{kBeamPathName, ControlKind::Label, {60, 17, 200, 8}},
-    ControlSpec{-1, ControlKind::GroupBox, {7, 66, 338, 118}, AppStringId::BeamGroup},
-    ControlSpec{-1, ControlKind::Label, {13, 80, 84, 8}, AppStringId::BeamDiameterLabel},
-    ControlSpec{kBeamDiameter, ControlKind::ValueEdit, {100, 78, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {142, 80, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {13, 96, 84, 8}, AppStringId::BeamPowerLabel},
-    ControlSpec{kBeamPower, ControlKind::ValueEdit, {100, 94, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {142, 96, 16, 8}, AppStringId::UnitPercent},
-    ControlSpec{-1, ControlKind::Label, {13, 112, 84, 8}, AppStringId::FeedRateXY},
-    ControlSpec{kBeamFeedXy, ControlKind::ValueEdit, {100, 110, 40, 12}},
-    ControlSpec{kBeamFeedUnit, ControlKind::Label, {142, 112, 38, 8}},
-    ControlSpec{kBeamProcess1, ControlKind::CheckBox, {13, 130, 150, 10}, AppStringId{}, kControlHidden},
-    ControlSpec{kBeamProcess2, ControlKind::CheckBox, {13, 144, 150, 10}, AppStringId{}, kControlHidden},
-    ControlSpec{-1, ControlKind::Label, {182, 80, 102, 8}, AppStringId::BeamRetractionLabel},
-    ControlSpec{kBeamRetraction, ControlKind::ValueEdit, {286, 78, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {324, 80, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {182, 96, 102, 8}, AppStringId::CuttingDepthLabel},
-    ControlSpec{kBeamDepth, ControlKind::ValueEdit, {286, 94, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {324, 96, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {182, 112, 102, 8}, AppStringId::LoopCountLabel},
-    ControlSpec{kBeamLoops, ControlKind::ValueEdit, {286, 110, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {182, 128, 102, 8}, AppStringId::LoopStepZLabel},
-    ControlSpec{kBeamStepZ, ControlKind::ValueEdit, {286, 126, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {324, 128, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{kBeamReverse, ControlKind::CheckBox, {182, 146, 140, 10}, AppStringId::ReverseDirectionLabel},
+// The numbers are read as magnitudes, an emptied field as no value; the power, the loops, the
+// direction and the path type are read by the page.
+constexpr DialogRow<BeamValues> kBeamPageRows[] = {
+    {{-1, ControlKind::GroupBox, {7, 4, 338, 58}, AppStringId::BeamPathGroup}},
+    {{-1, ControlKind::Label, {13, 17, 44, 8}, AppStringId::MillPathType}},
+    {{kBeamPathName, ControlKind::Label, {60, 17, 200, 8}}},
+    {{-1, ControlKind::GroupBox, {7, 66, 338, 118}, AppStringId::BeamGroup}},
+    {{-1, ControlKind::Label, {13, 80, 84, 8}, AppStringId::BeamDiameterLabel}},
+    {{kBeamDiameter, ControlKind::ValueEdit, {100, 78, 40, 12}},
+     BindNumber(&BeamValues::diameter, 3).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {142, 80, 16, 8}, AppStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {13, 96, 84, 8}, AppStringId::BeamPowerLabel}},
+    {{kBeamPower, ControlKind::ValueEdit, {100, 94, 40, 12}}},
+    {{-1, ControlKind::Label, {142, 96, 16, 8}, AppStringId::UnitPercent}},
+    {{-1, ControlKind::Label, {13, 112, 84, 8}, AppStringId::FeedRateXY}},
+    {{kBeamFeedXy, ControlKind::ValueEdit, {100, 110, 40, 12}},
+     BindFeed(&BeamValues::feedxy, 3).Magnitude().OrUnset()},
+    {{kBeamFeedUnit, ControlKind::Label, {142, 112, 38, 8}}},
+    {{kBeamProcess1, ControlKind::CheckBox, {13, 130, 150, 10}, AppStringId{}, kControlHidden},
+     Bind(&BeamValues::process1)},
+    {{kBeamProcess2, ControlKind::CheckBox, {13, 144, 150, 10}, AppStringId{}, kControlHidden},
+     Bind(&BeamValues::process2)},
+    {{-1, ControlKind::Label, {182, 80, 102, 8}, AppStringId::BeamRetractionLabel}},
+    {{kBeamRetraction, ControlKind::ValueEdit, {286, 78, 36, 12}},
+     BindNumber(&BeamValues::bstep, 3).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {324, 80, 18, 8}, AppStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {182, 96, 102, 8}, AppStringId::CuttingDepthLabel}},
+    {{kBeamDepth, ControlKind::ValueEdit, {286, 94, 36, 12}},
+     BindNumber(&BeamValues::depth, 3).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {324, 96, 18, 8}, AppStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {182, 112, 102, 8}, AppStringId::LoopCountLabel}},
+    {{kBeamLoops, ControlKind::ValueEdit, {286, 110, 36, 12}}},
+    {{-1, ControlKind::Label, {182, 128, 102, 8}, AppStringId::LoopStepZLabel}},
+    {{kBeamStepZ, ControlKind::ValueEdit, {286, 126, 36, 12}},
+     BindNumber(&BeamValues::step_z, 3).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {324, 128, 18, 8}, AppStringId::UnitMillimetre}},
+    {{kBeamReverse, ControlKind::CheckBox, {182, 146, 140, 10}, AppStringId::ReverseDirectionLabel}},
 };
 
 constexpr ObjectDialogLayout kBeamLayout{kBeamDialogId,   AppStringId::BeamEditTitle, 380, 334, QPoint(7, 7),
@@ -67,7 +76,7 @@ constexpr ObjectDialogLayout kBeamLayout{kBeamDialogId,   AppStringId::BeamEditT
 
 void CPageBeamParams::BuildControls(ControlDialog& window) {
     window.SetSizeInDialogUnits(kPageWidth, kPageHeight);
-    ::BuildControls(window, kBeamPageRows);
+    binder_.emplace(kBeamPageRows, ::BuildControls(window, ControlSpecs<BeamValues>(kBeamPageRows)));
     pathButtons_ = new QButtonGroup(&window);
     pathButtons_->setExclusive(true);
     for (size_t i = 0; i < kBeamPathTypes; ++i) {
@@ -114,18 +123,13 @@ void CPageBeamParams::ShowValues() {
         pathButtons_->button(static_cast<int>(values_.type))->setChecked(true);
         OnPathType(static_cast<int>(values_.type));
     }
-    fields_.Show(*window, kBeamDiameter, 3, values_.diameter);
+    binder_->SetFeedUnit(config_.feed_unit);
+    binder_->Show(values_);
     fields_.Show(*window, kBeamPower, 3, values_.power);
-    fields_.ShowFeed(*window, kBeamFeedXy, values_.feedxy);
     window->Require<QLabel>(kBeamFeedUnit).setText(QStringFromUtf8(FeedUnitName()));
-    window->Require<QCheckBox>(kBeamProcess1).setChecked(values_.process1);
-    window->Require<QCheckBox>(kBeamProcess2).setChecked(values_.process2);
     auto& reverse = window->Require<QCheckBox>(kBeamReverse);
     reverse.setChecked(values_.direction == -1);
     fields_.Remember(kBeamReverse, reverse);
-    fields_.Show(*window, kBeamRetraction, 3, values_.bstep);
-    fields_.Show(*window, kBeamDepth, 3, values_.depth);
-    fields_.Show(*window, kBeamStepZ, 3, values_.step_z);
     fields_.Show(*window, kBeamLoops, 0, values_.num ? static_cast<double>(*values_.num) : -9999.0);
 }
 
@@ -135,17 +139,11 @@ void CPageBeamParams::ReadValues() {
         return;
     if (const int checked = pathButtons_->checkedId(); checked >= 0)
         values_.type = static_cast<uint32_t>(checked);
-    values_.diameter = fields_.Read(*window, kBeamDiameter);
+    // Hidden process boxes are bound too: untouched, they keep the operation's flags.
+    values_ = UnsetWhereUnreadable<BeamValues>(*binder_, kBeamPageRows, binder_->Read(values_));
     // A stored power outside 0 .. 100 % stays while its field is untouched.
     if (!fields_.Untouched(*window, kBeamPower))
         values_.power = BeamPowerWithin(fields_.Read(*window, kBeamPower));
-    values_.feedxy = fields_.ReadFeed(*window, kBeamFeedXy);
-    // Hidden boxes are read too: they keep the operation's flags.
-    values_.process1 = window->Require<QCheckBox>(kBeamProcess1).isChecked();
-    values_.process2 = window->Require<QCheckBox>(kBeamProcess2).isChecked();
-    values_.bstep = fields_.Read(*window, kBeamRetraction);
-    values_.depth = fields_.Read(*window, kBeamDepth);
-    values_.step_z = fields_.Read(*window, kBeamStepZ);
     if (!fields_.Untouched(*window, kBeamLoops))
         values_.num = LoopCountFromText(CNCShownFields::Text(*window, kBeamLoops));
     // A stored direction other than -1 and 1 stays until the box is changed.

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "app/DialogTable.h"
 #include "app/document/ObjectDialogIds.h"
 #include "cncconfig/CNCConfig.h"
 #include "dialogs/cnc/BeamDragValues.h"
@@ -52,6 +54,8 @@ private:
     BeamValues values_;
     const CNCConfig& config_;
     QButtonGroup* pathButtons_ = nullptr;
+    // The bound fields; the power, loops and direction are shown and read through fields_.
+    std::optional<DialogBinder<BeamValues>> binder_;
     CNCShownFields fields_;
 };
 

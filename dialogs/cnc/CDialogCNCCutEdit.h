@@ -5,9 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
+#include <QLineEdit>
+
 #include "app/AppTexts.h"
+#include "app/DialogTable.h"
+#include "app/NumberFormat.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
 #include "dialogs/cnc/CNCPage.h"
@@ -16,6 +21,24 @@
 
 class GCNCSet;
 class QTabWidget;
+
+// `values` with no value (kNoValue) in every floating-point member that may be unset whose field
+// the user changed to a text that reads as no number: the editor's check then reports it as not
+// defined.
+template <class V>
+V UnsetWhereUnreadable(const DialogBinder<V>& binder, std::span<const DialogRow<V>> rows, V values) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto* member = std::get_if<double V::*>(&rows[i].value.member);
+        const auto* edit = qobject_cast<const QLineEdit*>(binder.Widget(i));
+        if (member == nullptr || edit == nullptr || !rows[i].value.rule.mayBeUnset || !binder.Touched(i))
+            continue;
+        const TypedNumber typed = ReadTypedNumber(edit->text().toStdString(), MemberKind::Double,
+                                                  rows[i].value.rule, FieldUnit::MmPerSecond);
+        if (typed.status != TypedNumber::Status::Taken)
+            values.*(*member) = kNoValue;
+    }
+    return values;
+}
 
 enum CNCCutEditControl : int {
     kCutRigid = 1309,

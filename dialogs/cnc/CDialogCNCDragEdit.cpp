@@ -18,35 +18,45 @@ namespace {
 constexpr int kPageWidth = 352;
 constexpr int kPageHeight = 190;
 
-constexpr std::array kDragPageRows = {
-    ControlSpec{-1, ControlKind::Label, {13, 12, 106, 8}, AppStringId::DragTrailLabel},
-    ControlSpec{kDragTrail, ControlKind::ValueEdit, {121, 10, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 12, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {13, 28, 106, 8}, AppStringId::DragAlignLabel},
-    ControlSpec{kDragAlign, ControlKind::ValueEdit, {121, 26, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 28, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{kDragLeft, ControlKind::RadioButton, {13, 44, 80, 10}, AppStringId::DragLeftInside},
-    ControlSpec{kDragRight, ControlKind::RadioButton, {96, 44, 80, 10}, AppStringId::DragRightOutside},
-    ControlSpec{-1, ControlKind::Label, {13, 62, 106, 8}, AppStringId::DragRetreatLabel},
-    ControlSpec{kDragRetreat, ControlKind::ValueEdit, {121, 60, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 62, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {13, 78, 106, 8}, AppStringId::DragContactLabel},
-    ControlSpec{kDragContact, ControlKind::ValueEdit, {121, 76, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 78, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {13, 94, 106, 8}, AppStringId::CuttingDepthLabel},
-    ControlSpec{kDragCut, ControlKind::ValueEdit, {121, 92, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 94, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {180, 10, 120, 18}, AppStringId::DragAngleToleranceLabel},
-    ControlSpec{kDragAngleTolerance, ControlKind::ValueEdit, {302, 12, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {340, 14, 10, 8}, AppStringId::UnitDegree},
-    ControlSpec{-1, ControlKind::Label, {180, 36, 86, 8}, AppStringId::LoopCountLabel},
-    ControlSpec{kDragLoops, ControlKind::ValueEdit, {268, 34, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {180, 62, 86, 8}, AppStringId::FeedRateXY},
-    ControlSpec{kDragFeedXy, ControlKind::ValueEdit, {268, 60, 36, 12}},
-    ControlSpec{kDragFeedXyUnit, ControlKind::Label, {306, 62, 38, 8}},
-    ControlSpec{-1, ControlKind::Label, {180, 78, 86, 8}, AppStringId::FeedRateZ},
-    ControlSpec{kDragFeedZ, ControlKind::ValueEdit, {268, 76, 36, 12}},
-    ControlSpec{kDragFeedZUnit, ControlKind::Label, {306, 78, 38, 8}},
+// The numbers are read as magnitudes (the angle tolerance typed in degrees, kept in radians), an
+// emptied field as no value; an emptied alignment length or contact depth keeps its value. The side
+// and the loops are read by the page.
+constexpr DialogRow<DragValues> kDragPageRows[] = {
+    {{-1, ControlKind::Label, {13, 12, 106, 8}, AppStringId::DragTrailLabel}},
+    {{kDragTrail, ControlKind::ValueEdit, {121, 10, 38, 12}},
+     BindNumber(&DragValues::trail, 3).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {161, 12, 16, 8}, AppStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {13, 28, 106, 8}, AppStringId::DragAlignLabel}},
+    {{kDragAlign, ControlKind::ValueEdit, {121, 26, 38, 12}}, BindNumber(&DragValues::align, 3).Magnitude()},
+    {{-1, ControlKind::Label, {161, 28, 16, 8}, AppStringId::UnitMillimetre}},
+    {{kDragLeft, ControlKind::RadioButton, {13, 44, 80, 10}, AppStringId::DragLeftInside}},
+    {{kDragRight, ControlKind::RadioButton, {96, 44, 80, 10}, AppStringId::DragRightOutside}},
+    {{-1, ControlKind::Label, {13, 62, 106, 8}, AppStringId::DragRetreatLabel}},
+    {{kDragRetreat, ControlKind::ValueEdit, {121, 60, 38, 12}},
+     BindNumber(&DragValues::bstep, 3).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {161, 62, 16, 8}, AppStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {13, 78, 106, 8}, AppStringId::DragContactLabel}},
+    {{kDragContact, ControlKind::ValueEdit, {121, 76, 38, 12}},
+     BindNumber(&DragValues::swivel, 3).Magnitude()},
+    {{-1, ControlKind::Label, {161, 78, 16, 8}, AppStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {13, 94, 106, 8}, AppStringId::CuttingDepthLabel}},
+    {{kDragCut, ControlKind::ValueEdit, {121, 92, 38, 12}},
+     BindNumber(&DragValues::cut, 3).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {161, 94, 16, 8}, AppStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {180, 10, 120, 18}, AppStringId::DragAngleToleranceLabel}},
+    {{kDragAngleTolerance, ControlKind::ValueEdit, {302, 12, 36, 12}},
+     BindAngle(&DragValues::tol, 1).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {340, 14, 10, 8}, AppStringId::UnitDegree}},
+    {{-1, ControlKind::Label, {180, 36, 86, 8}, AppStringId::LoopCountLabel}},
+    {{kDragLoops, ControlKind::ValueEdit, {268, 34, 36, 12}}},
+    {{-1, ControlKind::Label, {180, 62, 86, 8}, AppStringId::FeedRateXY}},
+    {{kDragFeedXy, ControlKind::ValueEdit, {268, 60, 36, 12}},
+     BindFeed(&DragValues::feedxy, 3).Magnitude().OrUnset()},
+    {{kDragFeedXyUnit, ControlKind::Label, {306, 62, 38, 8}}},
+    {{-1, ControlKind::Label, {180, 78, 86, 8}, AppStringId::FeedRateZ}},
+    {{kDragFeedZ, ControlKind::ValueEdit, {268, 76, 36, 12}},
+     BindFeed(&DragValues::feedz, 3).Magnitude().OrUnset()},
+    {{kDragFeedZUnit, ControlKind::Label, {306, 78, 38, 8}}},
 };
 
 constexpr ObjectDialogLayout kDragLayout{kDragDialogId,   AppStringId::DragEditTitle, 380, 334, QPoint(7, 7),
@@ -58,7 +68,7 @@ constexpr ObjectDialogLayout kDragLayout{kDragDialogId,   AppStringId::DragEditT
 
 void CPageDragParams::BuildControls(ControlDialog& window) {
     window.SetSizeInDialogUnits(kPageWidth, kPageHeight);
-    ::BuildControls(window, kDragPageRows);
+    binder_.emplace(kDragPageRows, ::BuildControls(window, ControlSpecs<DragValues>(kDragPageRows)));
 }
 
 void CPageDragParams::InitWindow() {
@@ -70,17 +80,10 @@ void CPageDragParams::ShowValues() {
     ControlDialog* window = Window();
     if (window == nullptr)
         return;
-    fields_.Show(*window, kDragTrail, 3, values_.trail);
-    fields_.Show(*window, kDragAlign, 3, values_.align);
+    binder_->SetFeedUnit(config_.feed_unit);
+    binder_->Show(values_);
     window->Require<QRadioButton>(values_.right ? kDragRight : kDragLeft).setChecked(true);
-    fields_.Show(*window, kDragRetreat, 3, values_.bstep);
-    fields_.Show(*window, kDragContact, 3, values_.swivel);
-    fields_.Show(*window, kDragCut, 3, values_.cut);
-    // Shown in degrees; the field keeps the radians it was shown with while untouched.
-    fields_.Show(*window, kDragAngleTolerance, 1, RadiansToDegrees(values_.tol));
     fields_.Show(*window, kDragLoops, 0, values_.num ? static_cast<double>(*values_.num) : -9999.0);
-    fields_.ShowFeed(*window, kDragFeedXy, values_.feedxy);
-    fields_.ShowFeed(*window, kDragFeedZ, values_.feedz);
     const QString unit = QStringFromUtf8(FeedUnitName());
     window->Require<QLabel>(kDragFeedXyUnit).setText(unit);
     window->Require<QLabel>(kDragFeedZUnit).setText(unit);
@@ -90,25 +93,10 @@ void CPageDragParams::ReadValues() {
     ControlDialog* window = Window();
     if (window == nullptr)
         return;
-    // A field left empty keeps the value: no alignment length or contact depth of the marker.
-    const auto readKeeping = [&](int id, double& value) {
-        if (!IsNoValueText(CNCShownFields::Text(*window, id)))
-            value = fields_.Read(*window, id);
-    };
-    values_.trail = fields_.Read(*window, kDragTrail);
-    readKeeping(kDragAlign, values_.align);
+    values_ = UnsetWhereUnreadable<DragValues>(*binder_, kDragPageRows, binder_->Read(values_));
     values_.right = window->Require<QRadioButton>(kDragRight).isChecked();
-    values_.bstep = fields_.Read(*window, kDragRetreat);
-    readKeeping(kDragContact, values_.swivel);
-    values_.cut = fields_.Read(*window, kDragCut);
-    if (!fields_.Untouched(*window, kDragAngleTolerance)) {
-        const double degrees = fields_.Read(*window, kDragAngleTolerance);
-        values_.tol = CNCIsDefined(degrees) ? DegreesToRadians(degrees) : degrees;
-    }
     if (!fields_.Untouched(*window, kDragLoops))
         values_.num = LoopCountFromText(CNCShownFields::Text(*window, kDragLoops));
-    values_.feedxy = fields_.ReadFeed(*window, kDragFeedXy);
-    values_.feedz = fields_.ReadFeed(*window, kDragFeedZ);
 }
 
 // ---- The editor ------------------------------------------------------------------------------

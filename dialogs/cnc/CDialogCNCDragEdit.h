@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/document/ObjectDialogIds.h"
 #include "cncconfig/CNCConfig.h"
@@ -33,8 +34,8 @@ enum DragPageControl : int {
 // The parameter page (template 1584) with the values it shows and reads back.
 class CPageDragParams : public CNCPage {
 public:
-    // The page shows no configured texts of its own.
-    CPageDragParams(const DragValues& values, const CNCConfig&) : values_(values) {}
+    // The feeds are shown in the configuration's feed unit.
+    CPageDragParams(const DragValues& values, const CNCConfig& config) : values_(values), config_(config) {}
     static DragValues ValuesOf(const GCNCDrag& drag) { return DragValues::From(drag); }
 
     const DragValues& Values() const { return values_; }
@@ -50,6 +51,9 @@ protected:
 
 private:
     DragValues values_;
+    const CNCConfig& config_;
+    // The bound fields; the loops are shown and read through fields_.
+    std::optional<DialogBinder<DragValues>> binder_;
     CNCShownFields fields_;
 };
 

@@ -30,55 +30,57 @@ using namespace ConfigTable;
 constexpr int kAxisLabels[3] = {3201, 3202, 3203};
 
 // Template 373.
-constexpr ControlSpec kControls[] = {
-    {-1, ControlKind::GroupBox, {7, 7, 150, 64}, S::LinearAxesGroup},
-    {-1, kLabel, {70, 17, 60, 8}, S::Travels},
-    {kAxisLabels[0], kLabel, {13, 29, 50, 8}},
-    {kMechRangeX, kValue, {70, 27, 50, 12}},
-    {-1, kLabel, {124, 29, 16, 8}, S::UnitMillimetre},
-    {kAxisLabels[1], kLabel, {13, 43, 50, 8}},
-    {kMechRangeY, kValue, {70, 41, 50, 12}},
-    {-1, kLabel, {124, 43, 16, 8}, S::UnitMillimetre},
-    {kAxisLabels[2], kLabel, {13, 57, 50, 8}},
-    {kMechRangeZ, kValue, {70, 55, 50, 12}},
-    {-1, kLabel, {124, 57, 16, 8}, S::UnitMillimetre},
-    {-1, kLabel, {164, 11, 64, 8}, S::FeedUnitLabel},
-    {kMechFeedUnit, ControlKind::EditCombo, {228, 9, 60, 80}},
-    {-1, kLabel, {164, 29, 45, 8}, S::RapidFeed},
-    {-1, kLabel, {210, 29, 14, 8}, S::AxesXY},
-    {kMechRapidXY, kValue, {228, 27, 50, 12}},
-    {kMechRapidXYUnit, kLabel, {282, 29, 40, 8}},
-    {-1, kLabel, {210, 43, 14, 8}, S::AxisZ},
-    {kMechRapidZ, kValue, {228, 41, 50, 12}},
-    {kMechRapidZUnit, kLabel, {282, 43, 40, 8}},
-    {-1, ControlKind::GroupBox, {7, 76, 336, 92}, S::SpindleGroup},
-    {kMechFixedSpeed, ControlKind::RadioButton, {13, 88, 182, 10}, S::FixedSpindleSpeed},
-    {kMechProgramSpeed, ControlKind::RadioButton, {13, 114, 160, 10}, S::ProgramSpindleSpeed},
-    {kMechFixedSpeedValue, kValue, {198, 86, 50, 12}},
-    {kMechFixedSpeedUnit, kLabel, {252, 88, 26, 8}, S::UnitRevsPerMinute},
-    {kMechMinSpeedLabel, kLabel, {23, 128, 80, 8}, S::MinSpindleSpeed},
-    {kMechMinSpeed, kValue, {106, 126, 50, 12}},
-    {kMechMinSpeedUnit, kLabel, {160, 128, 26, 8}, S::UnitRevsPerMinute},
-    {kMechMaxSpeedLabel, kLabel, {23, 142, 80, 8}, S::MaxSpindleSpeed},
-    {kMechMaxSpeed, kValue, {106, 140, 50, 12}},
-    {kMechMaxSpeedUnit, kLabel, {160, 142, 26, 8}, S::UnitRevsPerMinute},
-    {kMechServo, kCheck, {13, 155, 200, 10}, S::ServoSpindle},
-    {kMechChanger, kCheck, {13, 176, 172, 10}, S::ToolChangerAtc},
-    {kMechCapacityLabel, kLabel, {190, 178, 40, 8}, S::ChangerCapacity},
-    {kMechCapacity, kValue, {234, 176, 30, 12}},
-    {-1, ControlKind::GroupBox, {7, 194, 336, 64}, S::ZHeightsGroup},
-    {-1, kLabel, {13, 208, 146, 8}, S::SafetyHeight},
-    {kMechSafetyZ, kValue, {162, 206, 50, 12}},
-    {-1, kLabel, {216, 208, 16, 8}, S::UnitMillimetre},
-    {kMechMachineZero, kCheck, {234, 207, 106, 10}, S::MachineZero},
-    {-1, kLabel, {13, 224, 146, 8}, S::RetreatHeight},
-    {kMechBackstep, kValue, {162, 222, 50, 12}},
-    {-1, kLabel, {216, 224, 16, 8}, S::UnitMillimetre},
-    {-1, kLabel, {13, 240, 146, 8}, S::MillingStartZ},
-    {kMechMillStart, kValue, {162, 238, 50, 12}},
-    {-1, kLabel, {216, 240, 16, 8}, S::UnitMillimetre},
-    {kMechOk, ControlKind::OkButton, {219, 264, 60, 14}, S::DialogOk},
-    {kDialogCancel, ControlKind::CancelButton, {283, 264, 60, 14}, S::DialogCancel},
+// The travels and the two Z heights are bound; the rapid speeds (converted when the feed unit
+// changes), the safety height, the spindle and the changer are shown and read by the dialog.
+constexpr DialogRow<CNCConfig> kControls[] = {
+    {{-1, ControlKind::GroupBox, {7, 7, 150, 64}, S::LinearAxesGroup}},
+    {{-1, kLabel, {70, 17, 60, 8}, S::Travels}},
+    {{kAxisLabels[0], kLabel, {13, 29, 50, 8}}},
+    {{kMechRangeX, kValue, {70, 27, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::range_x, 1)},
+    {{-1, kLabel, {124, 29, 16, 8}, S::UnitMillimetre}},
+    {{kAxisLabels[1], kLabel, {13, 43, 50, 8}}},
+    {{kMechRangeY, kValue, {70, 41, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::range_y, 1)},
+    {{-1, kLabel, {124, 43, 16, 8}, S::UnitMillimetre}},
+    {{kAxisLabels[2], kLabel, {13, 57, 50, 8}}},
+    {{kMechRangeZ, kValue, {70, 55, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::range_z, 1)},
+    {{-1, kLabel, {124, 57, 16, 8}, S::UnitMillimetre}},
+    {{-1, kLabel, {164, 11, 64, 8}, S::FeedUnitLabel}},
+    {{kMechFeedUnit, ControlKind::EditCombo, {228, 9, 60, 80}}},
+    {{-1, kLabel, {164, 29, 45, 8}, S::RapidFeed}},
+    {{-1, kLabel, {210, 29, 14, 8}, S::AxesXY}},
+    {{kMechRapidXY, kValue, {228, 27, 50, 12}}},
+    {{kMechRapidXYUnit, kLabel, {282, 29, 40, 8}}},
+    {{-1, kLabel, {210, 43, 14, 8}, S::AxisZ}},
+    {{kMechRapidZ, kValue, {228, 41, 50, 12}}},
+    {{kMechRapidZUnit, kLabel, {282, 43, 40, 8}}},
+    {{-1, ControlKind::GroupBox, {7, 76, 336, 92}, S::SpindleGroup}},
+    {{kMechFixedSpeed, ControlKind::RadioButton, {13, 88, 182, 10}, S::FixedSpindleSpeed}},
+    {{kMechProgramSpeed, ControlKind::RadioButton, {13, 114, 160, 10}, S::ProgramSpindleSpeed}},
+    {{kMechFixedSpeedValue, kValue, {198, 86, 50, 12}}},
+    {{kMechFixedSpeedUnit, kLabel, {252, 88, 26, 8}, S::UnitRevsPerMinute}},
+    {{kMechMinSpeedLabel, kLabel, {23, 128, 80, 8}, S::MinSpindleSpeed}},
+    {{kMechMinSpeed, kValue, {106, 126, 50, 12}}},
+    {{kMechMinSpeedUnit, kLabel, {160, 128, 26, 8}, S::UnitRevsPerMinute}},
+    {{kMechMaxSpeedLabel, kLabel, {23, 142, 80, 8}, S::MaxSpindleSpeed}},
+    {{kMechMaxSpeed, kValue, {106, 140, 50, 12}}},
+    {{kMechMaxSpeedUnit, kLabel, {160, 142, 26, 8}, S::UnitRevsPerMinute}},
+    {{kMechServo, kCheck, {13, 155, 200, 10}, S::ServoSpindle}},
+    {{kMechChanger, kCheck, {13, 176, 172, 10}, S::ToolChangerAtc}},
+    {{kMechCapacityLabel, kLabel, {190, 178, 40, 8}, S::ChangerCapacity}},
+    {{kMechCapacity, kValue, {234, 176, 30, 12}}},
+    {{-1, ControlKind::GroupBox, {7, 194, 336, 64}, S::ZHeightsGroup}},
+    {{-1, kLabel, {13, 208, 146, 8}, S::SafetyHeight}},
+    {{kMechSafetyZ, kValue, {162, 206, 50, 12}}},
+    {{-1, kLabel, {216, 208, 16, 8}, S::UnitMillimetre}},
+    {{kMechMachineZero, kCheck, {234, 207, 106, 10}, S::MachineZero}},
+    {{-1, kLabel, {13, 224, 146, 8}, S::RetreatHeight}},
+    {{kMechBackstep, kValue, {162, 222, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::backstep, 2)},
+    {{-1, kLabel, {216, 224, 16, 8}, S::UnitMillimetre}},
+    {{-1, kLabel, {13, 240, 146, 8}, S::MillingStartZ}},
+    {{kMechMillStart, kValue, {162, 238, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::millstart, 2)},
+    {{-1, kLabel, {216, 240, 16, 8}, S::UnitMillimetre}},
+    {{kMechOk, ControlKind::OkButton, {219, 264, 60, 14}, S::DialogOk}},
+    {{kDialogCancel, ControlKind::CancelButton, {283, 264, 60, 14}, S::DialogCancel}},
 };
 
 QLineEdit* Edit(const ControlDialog& dialog, int id) {
@@ -90,19 +92,15 @@ QLineEdit* Edit(const ControlDialog& dialog, int id) {
 CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messages, QWidget* parent)
     : ControlDialog(parent), messages_(messages), shownUnit_(config.feed_unit) {
     config_.Assign(config);
-    ::BuildControls(*this, kControls);
+    binder_.emplace(kControls, ::BuildControls(*this, ControlSpecs<CNCConfig>(kControls)));
     SetDialogFrame(*this, S::MechanicTitle, 350, 284);
     setWindowTitle(windowTitle() + QStringLiteral(": ") + QStringFromUtf8(config_.machine));
     const char* axes[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i)
         SetCaption(*this, kAxisLabels[i], std::string(axes[i]) + std::string(AppText(S::AxisWord)));
 
-    ShowValue(kMechRangeX, 1, config_.range_x);
-    ShowValue(kMechRangeY, 1, config_.range_y);
-    ShowValue(kMechRangeZ, 1, config_.range_z);
+    binder_->Show(config_);
     ShowRapids(config_.rapid_xy, config_.rapid_z);
-    ShowValue(kMechBackstep, 2, config_.backstep);
-    ShowValue(kMechMillStart, 2, config_.millstart);
     SetChecked(*this, kMechMachineZero, config_.safety_max);
     OnMachineZero();
 
@@ -238,6 +236,12 @@ void CDialogMechanic::OnFeedUnitChange() {
 }
 
 void CDialogMechanic::accept() {
+    // A changed travel or Z height that reads as no number is refused with a message.
+    const FieldMessageSink sink = [this](int32_t id, const std::string& text) {
+        messages_.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
+    };
+    if (!binder_->Accept(sink))
+        return;
     CNCConfig c;
     c.Assign(config_);
     uint32_t capacity = c.num_changer;
@@ -254,16 +258,12 @@ void CDialogMechanic::accept() {
         }
         capacity = *read;
     }
-    c.range_x = ReadValue(kMechRangeX, config_.range_x);
-    c.range_y = ReadValue(kMechRangeY, config_.range_y);
-    c.range_z = ReadValue(kMechRangeZ, config_.range_z);
+    c = binder_->Read(std::move(c));
     c.rapid_xy = ReadRapid(kMechRapidXY, config_.rapid_xy);
     c.rapid_z = ReadRapid(kMechRapidZ, config_.rapid_z);
     c.feed_unit = shownUnit_;
     c.safety_z = ReadValue(kMechSafetyZ, SafetyHeightShown(config_.safety_z, config_.range_z));
     c.safety_max = IsChecked(*this, kMechMachineZero);
-    c.backstep = ReadValue(kMechBackstep, config_.backstep);
-    c.millstart = ReadValue(kMechMillStart, config_.millstart);
     c.safety_z = SafetyHeightToStore(c.safety_max, c.safety_z);
     c.spindle = SpindleKindOfButtons(IsChecked(*this, kMechFixedSpeed), IsChecked(*this, kMechServo));
     if (c.spindle != 0) {

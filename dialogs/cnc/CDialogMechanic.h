@@ -4,8 +4,11 @@
 // Rapid speeds are stored in mm/s and shown in the dialog's feed unit.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
+#include "app/DialogTable.h"
 #include "cncconfig/CNCConfig.h"
 #include "dialogs/cnc/CNCShownFields.h"
 #include "platform/ControlDialog.h"
@@ -73,4 +76,5 @@ private:
     MessageService& messages_;
     int32_t shownUnit_;
     CNCShownFields shown_;
+    std::optional<DialogBinder<CNCConfig>> binder_;
 };

@@ -103,6 +103,7 @@ void CDialogToolChanger::ShowSlots() {
         const int32_t value = changer_.slots[static_cast<size_t>(index)];
         // A pocket that refers beyond the table selects nothing.
         list->setCurrentIndex(value >= 0 && value < list->count() ? value : -1);
+        shown_[static_cast<size_t>(row)].Remember(*list, int64_t{value});
     }
 }
 
@@ -110,7 +111,7 @@ void CDialogToolChanger::ReadSlots() {
     for (int row = 0; row < kRows; ++row) {
         const int32_t index = rows_->Pager().IndexOfRow(row);
         auto* list = Control<QComboBox>(kFirstList + row);
-        if (index >= 0 && !list->isHidden())
+        if (index >= 0 && !list->isHidden() && !shown_[static_cast<size_t>(row)].IsShown(*list))
             changer_.slots[static_cast<size_t>(index)] = list->currentIndex();
     }
 }

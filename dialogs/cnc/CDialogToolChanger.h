@@ -3,10 +3,12 @@
 // goes to.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/DialogBinder.h"
 #include "cncconfig/CNCToolTable.h"
 #include "platform/ControlDialog.h"
 
@@ -53,6 +55,9 @@ private:
     CNCToolChanger changer_;
     std::function<void(CNCToolTable&)> openStorage_;
     ScrolledRows* rows_ = nullptr; // a child object of the dialog
+    // What each row's list showed: a list left as shown keeps its pocket's entry, also one that
+    // refers to no tool of the table.
+    std::array<ShownField, ToolChangerControl::kRows> shown_{};
 };
 
 // What the changer dialog hands back after OK: the pockets and the tool table it listed.

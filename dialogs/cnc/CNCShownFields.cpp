@@ -37,23 +37,10 @@ void CNCShownFields::ShowPlain(ControlDialog& window, int id, int precision, dou
     Remember(id, edit, value);
 }
 
-void CNCShownFields::ShowFeed(ControlDialog& window, int id, double feedMmPerS) {
-    auto& edit = window.Require<QLineEdit>(id);
-    LineEditField field(edit);
-    WriteFeedToWindow(&field, 3, feedMmPerS);
-    Remember(id, edit, feedMmPerS);
-}
-
 double CNCShownFields::Read(ControlDialog& window, int id) {
     auto& edit = window.Require<QLineEdit>(id);
     LineEditField field(edit);
     return KeepShown(id, edit, ReadDoubleMarked(&field));
-}
-
-double CNCShownFields::ReadFeed(ControlDialog& window, int id) {
-    auto& edit = window.Require<QLineEdit>(id);
-    LineEditField field(edit);
-    return KeepShown(id, edit, ReadFeedFromWindow(&field));
 }
 
 double CNCShownFields::ReadSigned(ControlDialog& window, int id) {

@@ -31,13 +31,9 @@ public:
     void Show(ControlDialog& window, int id, int precision, double value);
     // The same without the "- ? -": the value as it is.
     void ShowPlain(ControlDialog& window, int id, int precision, double value);
-    // The same for a feed in mm/s, shown in the feed unit.
-    void ShowFeed(ControlDialog& window, int id, double feedMmPerS);
     // The value shown while the field still shows its text, else the magnitude of the text's value
     // (the marker for an empty field or "- ? -").
     double Read(ControlDialog& window, int id);
-    // The same for a feed field.
-    double ReadFeed(ControlDialog& window, int id);
     // The same with the sign kept and the field not marked.
     double ReadSigned(ControlDialog& window, int id);
     // The field's text as it stands.

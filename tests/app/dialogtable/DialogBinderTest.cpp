@@ -33,6 +33,7 @@ struct Stored {
     double feed = 0.0;     // mm/s, shown in the configured feed unit
     double speed = 0.0;    // revolutions per second, shown per minute
     double depth = 0.0;    // may be unset ("- ? -")
+    double gap = 0.0;      // the magnitude of what is typed, may be unset
     std::string folder;    // a path, shown with backslashes
 };
 
@@ -48,6 +49,7 @@ constexpr int kFeed = 1009;
 constexpr int kSpeed = 1010;
 constexpr int kDepth = 1011;
 constexpr int kFolder = 1012;
+constexpr int kGap = 1013;
 
 std::string Backslashed(const std::string& path) {
     std::string shown = path;
@@ -77,6 +79,7 @@ constexpr DialogRow<Stored> kRows[] = {
     {{kDepth, ControlKind::ValueEdit, {70, 46, 60, 12}}, BindNumber(&Stored::depth, 3).OrUnset()},
     {{kFolder, ControlKind::Edit, {70, 60, 60, 12}},
      BindPath(&Stored::folder, PathTransform{Backslashed, Slashed})},
+    {{kGap, ControlKind::ValueEdit, {70, 74, 60, 12}}, BindNumber(&Stored::gap, 3).Magnitude().OrUnset()},
     {{kDialogOk, ControlKind::OkButton, {70, 100, 50, 14}, AppStringId::DialogOk}},
     {{kDialogCancel, ControlKind::CancelButton, {124, 100, 50, 14}, AppStringId::DialogCancel}},
 };
@@ -127,6 +130,7 @@ Stored AtTheEnds() {
     r.feed = 1.0 / 3.0;               // 20 mm/min, not exactly on the way back
     r.speed = 0.1;                    // 6 per minute, not exactly on the way back
     r.depth = kNoValue;
+    r.gap = -0.123456789; // a sign stored stays while untouched
     r.folder = "/data/profiles";
     return r;
 }
@@ -140,6 +144,7 @@ Stored AtTheOtherEnds() {
     r.pockets = 0;
     r.ticks = std::numeric_limits<int64_t>::max();
     r.depth = 0.123456789;
+    r.gap = 0.000123456789;
     return r;
 }
 
@@ -157,6 +162,7 @@ Stored InTheMiddle() {
     r.feed = 20.0;
     r.speed = 100.0;
     r.depth = 1.0;
+    r.gap = 4.0;
     r.folder = "/data";
     return r;
 }
@@ -174,6 +180,7 @@ void ExpectBitIdentical(const Stored& got, const Stored& want) {
     EXPECT_EQ(std::bit_cast<uint64_t>(got.speed), std::bit_cast<uint64_t>(want.speed));
     EXPECT_EQ(std::bit_cast<uint64_t>(got.depth), std::bit_cast<uint64_t>(want.depth));
     EXPECT_EQ(got.folder, want.folder);
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.gap), std::bit_cast<uint64_t>(want.gap));
 }
 
 } // namespace
@@ -249,6 +256,12 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
          [](const Stored& r) { EXPECT_EQ(r.depth, kNoValue); }},
         {"a path typed as shown, stored with slashes", kFolder, "\\home\\airfoils",
          [](const Stored& r) { EXPECT_EQ(r.folder, "/home/airfoils"); }},
+        {"a magnitude field drops the sign typed", kGap, "-2.5",
+         [](const Stored& r) { EXPECT_EQ(r.gap, 2.5); }},
+        {"the marker's magnitude is a number", kGap, "-9999",
+         [](const Stored& r) { EXPECT_EQ(r.gap, 9999.0); }},
+        {"an emptied magnitude field holds no value", kGap, "",
+         [](const Stored& r) { EXPECT_EQ(r.gap, kNoValue); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,6 +311,9 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
             break;
         case kFolder:
             got.folder = expected.folder;
+            break;
+        case kGap:
+            got.gap = expected.gap;
             break;
         default:
             break;

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/NumberFormat.h"
 #include "app/document/ObjectEditDialog.h"
 #include "app/document/QuillmarDoc.h"
 #include "cnc/GCNCBeam.h"
@@ -127,6 +128,42 @@ TEST(BeamEditor, PowerIsKeptWithinZeroAndHundredPercent) {
         EXPECT_TRUE(drawing.messages.shown.empty());
         EXPECT_TRUE(run.changed);
         EXPECT_DOUBLE_EQ(As<GCNCBeam>(std::move(run.object))->power, row.power);
+    }
+}
+
+// The numbers are read as magnitudes; a text that reads as no number stands for no value, which
+// the check names.
+TEST(BeamEditor, NumbersAreReadAsMagnitudesAndAnUnreadableOneAsNotDefined) {
+    const ToolTableScope technology;
+    gCNCConfig.feed_unit = 2;
+    const struct {
+        int id;
+        const char* typed;
+        const char* line; // nullptr: no warning
+        double GCNCBeam::*member;
+        double written;
+    } cases[] = {
+        {kBeamDiameter, "-0.3", nullptr, &GCNCBeam::diameter, 0.3},
+        {kBeamFeedXy, "-600", nullptr, &GCNCBeam::feedxy, 10.0},
+        {kBeamDepth, "-2*1.5", nullptr, &GCNCBeam::depth, 3.0},
+        {kBeamStepZ, "-0.25", nullptr, &GCNCBeam::step_z, 0.25},
+        {kBeamDepth, "abc", "- processing depth is not defined\n", &GCNCBeam::depth, kNoValue},
+        {kBeamFeedXy, "- ? -", "- roughing feed XY is not defined\n", &GCNCBeam::feedxy, kNoValue},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.typed);
+        DriverDrawing drawing;
+        drawing.messages.answers = {MessageAnswer::Ignore};
+        DialogRun run = RunObjectDialog(Open(drawing, kBeamDialogId, CompleteBeam()),
+                                        [&](CDialogObjectEdit& d) { TypeInto(d, row.id, row.typed); });
+        if (row.line == nullptr) {
+            EXPECT_TRUE(drawing.messages.shown.empty());
+        } else {
+            ASSERT_EQ(drawing.messages.shown.size(), 1u);
+            EXPECT_EQ(drawing.messages.shown[0].text, std::string(kHeading) + row.line);
+        }
+        EXPECT_TRUE(run.changed);
+        EXPECT_DOUBLE_EQ(As<GCNCBeam>(std::move(run.object)).get()->*row.member, row.written);
     }
 }
 

@@ -549,6 +549,41 @@ TEST(MechanicDialog, TheCapacityIsAWholeNumberHeldToOneTo256) {
     }
 }
 
+// A travel or Z height typed is taken with its sign; one that reads as no number is refused with a
+// message, the dialog stays open and the stored value stays.
+TEST(MechanicDialog, ATravelOrZHeightThatIsNoNumberIsRefused) {
+    ConfigScope scope;
+    struct Case {
+        int id;
+        const char* typed;
+        double CNCConfig::*member;
+        double stored; // the value after OK; with a message the stored one
+        bool refused;
+    };
+    const Case cases[] = {
+        {kMechRangeX, "2*400", &CNCConfig::range_x, 800.0, false},
+        {kMechMillStart, "-1.5", &CNCConfig::millstart, -1.5, false},
+        {kMechRangeY, "abc", &CNCConfig::range_y, 300.0, true},
+        {kMechBackstep, "", &CNCConfig::backstep, 5.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedMessageService messages;
+        CNCConfig config;
+        config.range_x = 500.0;
+        config.range_y = 300.0;
+        config.backstep = 5.0;
+        config.millstart = 2.0;
+        CDialogMechanic dialog(config, messages);
+        dialog.show();
+        Type(dialog, c.id, c.typed);
+        Click(dialog, kMechOk);
+        EXPECT_EQ(dialog.isVisible(), c.refused);
+        EXPECT_EQ(messages.shown.size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(dialog.WorkingCopy().*(c.member), c.stored);
+    }
+}
+
 // A capacity is held to 1..256 only when typed: the field shows the stored capacity as it is, and
 // an OK without a touch gives back every stored value, the range's edges and what lies beyond
 // them included, with the changer on or off.

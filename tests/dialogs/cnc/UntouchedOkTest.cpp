@@ -205,6 +205,8 @@ TEST(UntouchedOk, TheChangerKeepsItsPocketsAtEitherEndOfTheCapacity) {
     } rows[] = {
         {1, {3}},
         {2, {0, 2}},
+        // Pockets that refer beyond the table or below it show no tool and keep their entries.
+        {2, {7, -5}},
         {kCNCMaxChangerSize,
          [] {
              std::vector<int32_t> slots(kCNCMaxChangerSize, 0);
