@@ -5,11 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/AppString.h"
 #include "model/TextEncoding.h"
-
-// 0 German, 1 English; no other value occurs. Set by the application at start-up and by the
-// language commands; every use of a record reads it.
-extern int32_t gUiLanguage;
 
 // Called only when a record is built from a text that is not valid UTF-8; being no constant
 // expression, it turns that mistake into a compile error at the record's definition.

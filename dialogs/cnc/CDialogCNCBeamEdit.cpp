@@ -13,8 +13,10 @@
 #include "app/ProcessRelayLabel.h"
 #include "app/WidgetFields.h"
 #include "cnc/GCNCBeam.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillPathIcons.h"
 #include "dialogs/cnc/MillPathTypes.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "platform/ControlNotifications.h"
 
@@ -29,37 +31,38 @@ constexpr int kPageHeight = 190;
 constexpr QRect kPathButtonsAt(13, 30, 24, 24); // the first button; each next one 28 units right
 
 constexpr std::array kBeamPageRows = {
-    ControlSpec{-1, ControlKind::GroupBox, {7, 4, 338, 58}, AppStringId::BeamPathGroup},
-    ControlSpec{-1, ControlKind::Label, {13, 17, 44, 8}, AppStringId::MillPathType},
+    ControlSpec{-1, ControlKind::GroupBox, {7, 4, 338, 58}, CncDialogStringId::BeamPathGroup},
+    ControlSpec{-1, ControlKind::Label, {13, 17, 44, 8}, CncDialogStringId::MillPathType},
     ControlSpec{kBeamPathName, ControlKind::Label, {60, 17, 200, 8}},
-    ControlSpec{-1, ControlKind::GroupBox, {7, 66, 338, 118}, AppStringId::BeamGroup},
-    ControlSpec{-1, ControlKind::Label, {13, 80, 84, 8}, AppStringId::BeamDiameterLabel},
+    ControlSpec{-1, ControlKind::GroupBox, {7, 66, 338, 118}, CncDialogStringId::BeamGroup},
+    ControlSpec{-1, ControlKind::Label, {13, 80, 84, 8}, CncDialogStringId::BeamDiameterLabel},
     ControlSpec{kBeamDiameter, ControlKind::ValueEdit, {100, 78, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {142, 80, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {13, 96, 84, 8}, AppStringId::BeamPowerLabel},
+    ControlSpec{-1, ControlKind::Label, {142, 80, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {13, 96, 84, 8}, CncDialogStringId::BeamPowerLabel},
     ControlSpec{kBeamPower, ControlKind::ValueEdit, {100, 94, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {142, 96, 16, 8}, AppStringId::UnitPercent},
-    ControlSpec{-1, ControlKind::Label, {13, 112, 84, 8}, AppStringId::FeedRateXY},
+    ControlSpec{-1, ControlKind::Label, {142, 96, 16, 8}, CncDialogStringId::UnitPercent},
+    ControlSpec{-1, ControlKind::Label, {13, 112, 84, 8}, CncDialogStringId::FeedRateXY},
     ControlSpec{kBeamFeedXy, ControlKind::ValueEdit, {100, 110, 40, 12}},
     ControlSpec{kBeamFeedUnit, ControlKind::Label, {142, 112, 38, 8}},
-    ControlSpec{kBeamProcess1, ControlKind::CheckBox, {13, 130, 150, 10}, AppStringId{}, kControlHidden},
-    ControlSpec{kBeamProcess2, ControlKind::CheckBox, {13, 144, 150, 10}, AppStringId{}, kControlHidden},
-    ControlSpec{-1, ControlKind::Label, {182, 80, 102, 8}, AppStringId::BeamRetractionLabel},
+    ControlSpec{kBeamProcess1, ControlKind::CheckBox, {13, 130, 150, 10}, AppStringRef{}, kControlHidden},
+    ControlSpec{kBeamProcess2, ControlKind::CheckBox, {13, 144, 150, 10}, AppStringRef{}, kControlHidden},
+    ControlSpec{-1, ControlKind::Label, {182, 80, 102, 8}, CncDialogStringId::BeamRetractionLabel},
     ControlSpec{kBeamRetraction, ControlKind::ValueEdit, {286, 78, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {324, 80, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {182, 96, 102, 8}, AppStringId::CuttingDepthLabel},
+    ControlSpec{-1, ControlKind::Label, {324, 80, 18, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {182, 96, 102, 8}, CncDialogStringId::CuttingDepthLabel},
     ControlSpec{kBeamDepth, ControlKind::ValueEdit, {286, 94, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {324, 96, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {182, 112, 102, 8}, AppStringId::LoopCountLabel},
+    ControlSpec{-1, ControlKind::Label, {324, 96, 18, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {182, 112, 102, 8}, CncDialogStringId::LoopCountLabel},
     ControlSpec{kBeamLoops, ControlKind::ValueEdit, {286, 110, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {182, 128, 102, 8}, AppStringId::LoopStepZLabel},
+    ControlSpec{-1, ControlKind::Label, {182, 128, 102, 8}, CncDialogStringId::LoopStepZLabel},
     ControlSpec{kBeamStepZ, ControlKind::ValueEdit, {286, 126, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {324, 128, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{kBeamReverse, ControlKind::CheckBox, {182, 146, 140, 10}, AppStringId::ReverseDirectionLabel},
+    ControlSpec{-1, ControlKind::Label, {324, 128, 18, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{
+        kBeamReverse, ControlKind::CheckBox, {182, 146, 140, 10}, CncDialogStringId::ReverseDirectionLabel},
 };
 
-constexpr ObjectDialogLayout kBeamLayout{kBeamDialogId,   AppStringId::BeamEditTitle, 380, 334, QPoint(7, 7),
-                                         QPoint(262, 313)};
+constexpr ObjectDialogLayout kBeamLayout{
+    kBeamDialogId, CncDialogStringId::BeamEditTitle, 380, 334, QPoint(7, 7), QPoint(262, 313)};
 
 } // namespace
 
@@ -153,7 +156,7 @@ CDialogCNCBeamEdit::CDialogCNCBeamEdit(GCNCKernova& model, std::unique_ptr<GCNCB
                                        const CNCConfig& config)
     : CDialogCNCCutEditOf(model, std::move(beam), kBeamLayout, config) {}
 
-std::vector<AppStringId> CDialogCNCBeamEdit::Problems() const {
+std::vector<CncDialogStringId> CDialogCNCBeamEdit::Problems() const {
     return BeamParameterProblems(Values(), gTolerance);
 }
 

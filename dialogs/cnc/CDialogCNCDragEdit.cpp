@@ -11,6 +11,8 @@
 #include "app/WidgetFields.h"
 #include "cnc/GCNCDrag.h"
 #include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 
 namespace {
@@ -19,38 +21,38 @@ constexpr int kPageWidth = 352;
 constexpr int kPageHeight = 190;
 
 constexpr std::array kDragPageRows = {
-    ControlSpec{-1, ControlKind::Label, {13, 12, 106, 8}, AppStringId::DragTrailLabel},
+    ControlSpec{-1, ControlKind::Label, {13, 12, 106, 8}, CncDialogStringId::DragTrailLabel},
     ControlSpec{kDragTrail, ControlKind::ValueEdit, {121, 10, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 12, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {13, 28, 106, 8}, AppStringId::DragAlignLabel},
+    ControlSpec{-1, ControlKind::Label, {161, 12, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {13, 28, 106, 8}, CncDialogStringId::DragAlignLabel},
     ControlSpec{kDragAlign, ControlKind::ValueEdit, {121, 26, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 28, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{kDragLeft, ControlKind::RadioButton, {13, 44, 80, 10}, AppStringId::DragLeftInside},
-    ControlSpec{kDragRight, ControlKind::RadioButton, {96, 44, 80, 10}, AppStringId::DragRightOutside},
-    ControlSpec{-1, ControlKind::Label, {13, 62, 106, 8}, AppStringId::DragRetreatLabel},
+    ControlSpec{-1, ControlKind::Label, {161, 28, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{kDragLeft, ControlKind::RadioButton, {13, 44, 80, 10}, CncDialogStringId::DragLeftInside},
+    ControlSpec{kDragRight, ControlKind::RadioButton, {96, 44, 80, 10}, CncDialogStringId::DragRightOutside},
+    ControlSpec{-1, ControlKind::Label, {13, 62, 106, 8}, CncDialogStringId::DragRetreatLabel},
     ControlSpec{kDragRetreat, ControlKind::ValueEdit, {121, 60, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 62, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {13, 78, 106, 8}, AppStringId::DragContactLabel},
+    ControlSpec{-1, ControlKind::Label, {161, 62, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {13, 78, 106, 8}, CncDialogStringId::DragContactLabel},
     ControlSpec{kDragContact, ControlKind::ValueEdit, {121, 76, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 78, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {13, 94, 106, 8}, AppStringId::CuttingDepthLabel},
+    ControlSpec{-1, ControlKind::Label, {161, 78, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {13, 94, 106, 8}, CncDialogStringId::CuttingDepthLabel},
     ControlSpec{kDragCut, ControlKind::ValueEdit, {121, 92, 38, 12}},
-    ControlSpec{-1, ControlKind::Label, {161, 94, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {180, 10, 120, 18}, AppStringId::DragAngleToleranceLabel},
+    ControlSpec{-1, ControlKind::Label, {161, 94, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {180, 10, 120, 18}, CncDialogStringId::DragAngleToleranceLabel},
     ControlSpec{kDragAngleTolerance, ControlKind::ValueEdit, {302, 12, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {340, 14, 10, 8}, AppStringId::UnitDegree},
-    ControlSpec{-1, ControlKind::Label, {180, 36, 86, 8}, AppStringId::LoopCountLabel},
+    ControlSpec{-1, ControlKind::Label, {340, 14, 10, 8}, CncDialogStringId::UnitDegree},
+    ControlSpec{-1, ControlKind::Label, {180, 36, 86, 8}, CncDialogStringId::LoopCountLabel},
     ControlSpec{kDragLoops, ControlKind::ValueEdit, {268, 34, 36, 12}},
-    ControlSpec{-1, ControlKind::Label, {180, 62, 86, 8}, AppStringId::FeedRateXY},
+    ControlSpec{-1, ControlKind::Label, {180, 62, 86, 8}, CncDialogStringId::FeedRateXY},
     ControlSpec{kDragFeedXy, ControlKind::ValueEdit, {268, 60, 36, 12}},
     ControlSpec{kDragFeedXyUnit, ControlKind::Label, {306, 62, 38, 8}},
-    ControlSpec{-1, ControlKind::Label, {180, 78, 86, 8}, AppStringId::FeedRateZ},
+    ControlSpec{-1, ControlKind::Label, {180, 78, 86, 8}, CncDialogStringId::FeedRateZ},
     ControlSpec{kDragFeedZ, ControlKind::ValueEdit, {268, 76, 36, 12}},
     ControlSpec{kDragFeedZUnit, ControlKind::Label, {306, 78, 38, 8}},
 };
 
-constexpr ObjectDialogLayout kDragLayout{kDragDialogId,   AppStringId::DragEditTitle, 380, 334, QPoint(7, 7),
-                                         QPoint(262, 313)};
+constexpr ObjectDialogLayout kDragLayout{
+    kDragDialogId, CncDialogStringId::DragEditTitle, 380, 334, QPoint(7, 7), QPoint(262, 313)};
 
 } // namespace
 
@@ -117,7 +119,7 @@ CDialogCNCDragEdit::CDialogCNCDragEdit(GCNCKernova& model, std::unique_ptr<GCNCD
                                        const CNCConfig& config)
     : CDialogCNCCutEditOf(model, std::move(drag), kDragLayout, config) {}
 
-std::vector<AppStringId> CDialogCNCDragEdit::Problems() const {
+std::vector<CncDialogStringId> CDialogCNCDragEdit::Problems() const {
     return DragParameterProblems(Values(), gTolerance);
 }
 

@@ -80,7 +80,7 @@ private:
     void OnPathTypeButton(int type);
     void OnPlunge();
     void OnApplyCuttingData();
-    std::vector<AppStringId> CheckParameters() const;
+    std::vector<CncDialogStringId> CheckParameters() const;
 
     bool rebuildTabs_ = true;
     MillPages pages_;

@@ -28,9 +28,9 @@ inline constexpr std::array<std::array<int, 2>, kPointRowCount> kPointRowFields 
 
 // The texts that differ between the two dialogs.
 struct PointListTexts {
-    AppStringId insert;
-    AppStringId remove;
-    AppStringId closed;
+    AppStringRef insert;
+    AppStringRef remove;
+    AppStringRef closed;
 };
 
 class CDialogPointListEdit : public CDialogObjectEdit {

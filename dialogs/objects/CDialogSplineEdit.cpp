@@ -7,19 +7,21 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "model/GSpline.h"
 
 namespace {
 
 constexpr ObjectDialogLayout kSplineLayout{
-    kSplineDialogId, AppStringId::SplinePropertiesTitle, 210, 320, QPoint(7, 7), QPoint(93, 300)};
+    kSplineDialogId, ObjectDialogStringId::SplinePropertiesTitle, 210, 320, QPoint(7, 7), QPoint(93, 300)};
 
-constexpr PointListTexts kSplineTexts{AppStringId::InsertPoint, AppStringId::DeletePoint,
-                                      AppStringId::ClosedSplinecurve};
+constexpr PointListTexts kSplineTexts{ObjectDialogStringId::InsertPoint, ObjectDialogStringId::DeletePoint,
+                                      ObjectDialogStringId::ClosedSplinecurve};
 
-constexpr std::array kTypeNames = {AppStringId::SplineLocalInterpolating,
-                                   AppStringId::SplineGlobalInterpolating, AppStringId::SplineApproximating};
+constexpr std::array kTypeNames = {ObjectDialogStringId::SplineLocalInterpolating,
+                                   ObjectDialogStringId::SplineGlobalInterpolating,
+                                   ObjectDialogStringId::SplineApproximating};
 
 // The curve type of a piecewise cubic.
 constexpr int kCubicType = 8;
@@ -43,18 +45,23 @@ int SplineEntryOfType(int type) {
 
 CDialogSplineEdit::CDialogSplineEdit(GCNCKernova& model, std::unique_ptr<GSpline> spline)
     : CDialogPointListEdit(model, std::move(spline), kSplineLayout, kSplineTexts, kSplineMaxPoints) {
-    BuildControls(
-        *this,
-        std::vector<ControlSpec>{
-            {-1, ControlKind::Label, {14, 116, 44, 8}, AppStringId::SplineTypeLabel},
-            {kSplineType, ControlKind::ListCombo, {60, 114, 124, 60}},
-            {kSplineTrimStart, ControlKind::CheckBox, {14, 236, 120, 10}, AppStringId::TrimmedStartingPoint},
-            {kSplineStartX, ControlKind::Edit, {40, 247, 64, 12}},
-            {kSplineStartY, ControlKind::Edit, {108, 247, 64, 12}},
-            {kSplineTrimEnd, ControlKind::CheckBox, {14, 263, 120, 10}, AppStringId::TrimmedEndpoint},
-            {kSplineEndX, ControlKind::Edit, {40, 274, 64, 12}},
-            {kSplineEndY, ControlKind::Edit, {108, 274, 64, 12}},
-        });
+    BuildControls(*this,
+                  std::vector<ControlSpec>{
+                      {-1, ControlKind::Label, {14, 116, 44, 8}, ObjectDialogStringId::SplineTypeLabel},
+                      {kSplineType, ControlKind::ListCombo, {60, 114, 124, 60}},
+                      {kSplineTrimStart,
+                       ControlKind::CheckBox,
+                       {14, 236, 120, 10},
+                       ObjectDialogStringId::TrimmedStartingPoint},
+                      {kSplineStartX, ControlKind::Edit, {40, 247, 64, 12}},
+                      {kSplineStartY, ControlKind::Edit, {108, 247, 64, 12}},
+                      {kSplineTrimEnd,
+                       ControlKind::CheckBox,
+                       {14, 263, 120, 10},
+                       ObjectDialogStringId::TrimmedEndpoint},
+                      {kSplineEndX, ControlKind::Edit, {40, 274, 64, 12}},
+                      {kSplineEndY, ControlKind::Edit, {108, 274, 64, 12}},
+                  });
     startX_ = CoordinateField(Control<QLineEdit>(kSplineStartX));
     startY_ = CoordinateField(Control<QLineEdit>(kSplineStartY));
     endX_ = CoordinateField(Control<QLineEdit>(kSplineEndX));
@@ -91,7 +98,7 @@ void CDialogSplineEdit::InitDialog() {
     Curve().ExtendBothEnds(14560.0);
     auto* types = Control<QComboBox>(kSplineType);
     types->clear();
-    for (AppStringId name : kTypeNames)
+    for (AppStringRef name : kTypeNames)
         types->addItem(QString::fromUtf8(AppText(name).data(), static_cast<qsizetype>(AppText(name).size())));
     CDialogPointListEdit::InitDialog();
 }
