@@ -269,9 +269,7 @@ constexpr AppString kTable[] = {
     AppString{AppStringId::TreeInsertAsLink, " -> Als Verknüpfung einfügen", " -> Insert as Link"},
 };
 
-static_assert(EveryTextIsUtf8(kTable), "every string has a German and an English UTF-8 text");
-static_assert(EveryIdOnce(kTable), "no id comes twice");
-static_assert(EveryIdWithin(kTable, kRanges), "every id lies in the library's ranges");
+static_assert(IsSoundTable(kTable, kRanges), "both texts UTF-8, each id once and in the library's ranges");
 
 } // namespace
 
@@ -281,8 +279,4 @@ AppStringLibrary AppStrings() {
 
 std::string_view AppText(AppStringId id, int32_t language) {
     return AppStringText(kTable, static_cast<int32_t>(id), language);
-}
-
-std::string_view AppText(AppStringId id) {
-    return AppText(id, gUiLanguage);
 }

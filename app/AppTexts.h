@@ -198,5 +198,3 @@ enum class AppStringId : int32_t {
 AppStringLibrary AppStrings();
 // The text of the id in the language (0 German, 1 English); empty for an id the table lacks.
 std::string_view AppText(AppStringId id, int32_t language);
-// The same in the language of gUiLanguage.
-std::string_view AppText(AppStringId id);

@@ -39,8 +39,8 @@
 #include <QRect>
 #include <QString>
 
-#include "app/AppTexts.h"
 #include "app/DialogBinder.h"
+#include "model/AppString.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"

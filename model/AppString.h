@@ -18,6 +18,9 @@
 // language commands; every text read without a language reads it.
 extern int32_t gUiLanguage;
 
+// Called only for a text that is not valid UTF-8 (see AppString).
+inline void TextIsNotUtf8() {}
+
 // One text: its id and the two languages, each viewing a string literal (UTF-8) that stays valid
 // for the whole run. Tables are built at compile time, so they are ready before any initialiser
 // runs and may be read by static initialisers and destructors too.
@@ -26,8 +29,13 @@ struct AppString {
     std::string_view german;
     std::string_view english;
 
+    // A text that is not valid UTF-8 calls TextIsNotUtf8, which is no constant expression: a
+    // record or table built at compile time from such a text does not compile.
     constexpr AppString(int32_t number, std::string_view germanText, std::string_view englishText)
-        : id(number), german(germanText), english(englishText) {}
+        : id(number), german(germanText), english(englishText) {
+        if (!IsValidUtf8(germanText) || !IsValidUtf8(englishText))
+            TextIsNotUtf8();
+    }
     // A table's entries name their ids by the library's enum.
     template <class Id>
     requires std::is_enum_v<Id>
@@ -90,6 +98,13 @@ private:
     int32_t id_ = 0;
 };
 
+// The text of a library's id in the language of gUiLanguage, through the library's
+// AppText(id, language).
+template <class Id>
+requires std::is_enum_v<Id> std::string_view AppText(Id id) {
+    return AppText(id, gUiLanguage);
+}
+
 inline std::string_view AppText(AppStringRef text, int32_t language) {
     return text.In(language);
 }
@@ -126,4 +141,10 @@ constexpr bool EveryIdWithin(std::span<const AppString> table, std::span<const A
             return range.first <= entry.id && entry.id <= range.last;
         });
     });
+}
+
+// All three checks of a library's table.
+template <std::size_t N>
+constexpr bool IsSoundTable(const AppString (&table)[N], std::span<const AppStringRange> ranges) {
+    return EveryTextIsUtf8(table) && EveryIdOnce(table) && EveryIdWithin(table, ranges);
 }

@@ -697,9 +697,7 @@ constexpr AppString kTable[] = {
               "The configuration cannot be stored like this:\n%s"},
 };
 
-static_assert(EveryTextIsUtf8(kTable), "every string has a German and an English UTF-8 text");
-static_assert(EveryIdOnce(kTable), "no id comes twice");
-static_assert(EveryIdWithin(kTable, kRanges), "every id lies in the library's ranges");
+static_assert(IsSoundTable(kTable, kRanges), "both texts UTF-8, each id once and in the library's ranges");
 
 } // namespace
 
@@ -709,8 +707,4 @@ AppStringLibrary CncDialogStrings() {
 
 std::string_view AppText(CncDialogStringId id, int32_t language) {
     return AppStringText(kTable, static_cast<int32_t>(id), language);
-}
-
-std::string_view AppText(CncDialogStringId id) {
-    return AppText(id, gUiLanguage);
 }

@@ -501,5 +501,3 @@ enum class CncDialogStringId : int32_t {
 AppStringLibrary CncDialogStrings();
 // The text of the id in the language (0 German, 1 English); empty for an id the table lacks.
 std::string_view AppText(CncDialogStringId id, int32_t language);
-// The same in the language of gUiLanguage.
-std::string_view AppText(CncDialogStringId id);

@@ -30,11 +30,11 @@ bool OutOfSpindleRange(double rev, const MillCheckContext& context) {
 }
 
 struct ToolLines {
-    AppStringRef diameter;
-    AppStringRef revs;
-    AppStringRef feedXY;
-    AppStringRef feedZ; // AppStringRef{} when the Z feed is not checked
-    AppStringRef revsRange;
+    CncDialogStringId diameter;
+    CncDialogStringId revs;
+    CncDialogStringId feedXY;
+    CncDialogStringId feedZ; // CncDialogStringId{} when the Z feed is not checked
+    CncDialogStringId revsRange;
 };
 
 // Diameter, speed, feeds and spindle range of one tool block; `plungesOnly` spares the XY feed.
@@ -46,7 +46,7 @@ void CheckTool(const CNCToolParams& tool, const ToolLines& lines, bool plungesOn
         problems.push_back(lines.revs);
     if (Undefined(tool.feedxy) && !plungesOnly)
         problems.push_back(lines.feedXY);
-    if (lines.feedZ != AppStringRef{} && Undefined(tool.feedz))
+    if (lines.feedZ != CncDialogStringId{} && Undefined(tool.feedz))
         problems.push_back(lines.feedZ);
     if (OutOfSpindleRange(tool.rev, context))
         problems.push_back(lines.revsRange);
@@ -112,7 +112,7 @@ std::vector<CncDialogStringId> DrillParameterProblems(const CNCMachiningParams& 
     if (params.finishOn) {
         const CNCToolParams& thread = params.finishTool;
         CheckTool(thread,
-                  {Id::CheckThreadDiameter, Id::CheckThreadRevs, Id::CheckThreadFeed, AppStringRef{},
+                  {Id::CheckThreadDiameter, Id::CheckThreadRevs, Id::CheckThreadFeed, CncDialogStringId{},
                    Id::CheckThreadRevsRange},
                   OneOf(thread.type, {CNCToolDrill, CNCToolTap, CNCToolReamer}), common, problems);
         if (params.roughOn) {
@@ -131,7 +131,7 @@ std::vector<CncDialogStringId> DrillParameterProblems(const CNCMachiningParams& 
 
     if (params.edgeType != 0) {
         CheckTool(params.edgeTool,
-                  {Id::CheckEdgeDiameter, Id::CheckEdgeRevs, Id::CheckEdgeFeed, AppStringRef{},
+                  {Id::CheckEdgeDiameter, Id::CheckEdgeRevs, Id::CheckEdgeFeed, CncDialogStringId{},
                    Id::CheckEdgeRevsRange},
                   false, common, problems);
         // The step is asked only where the edge page offers it (several passes).

@@ -23,11 +23,11 @@ bool OnlyPlunges(int type) {
 
 // The lines of one tool block that is in use.
 struct ToolLines {
-    AppStringRef diameter;
-    AppStringRef revs;
-    AppStringRef feedXY;
-    std::optional<AppStringRef> feedZ; // the edge tool's Z feed is not checked
-    AppStringRef revsRange;
+    CncDialogStringId diameter;
+    CncDialogStringId revs;
+    CncDialogStringId feedXY;
+    std::optional<CncDialogStringId> feedZ; // the edge tool's Z feed is not checked
+    CncDialogStringId revsRange;
     bool feedXYForEveryType;
 };
 
@@ -137,7 +137,7 @@ std::vector<CncDialogStringId> MillParameterProblems(const CNCMachiningParams& p
 
 std::string ParameterWarningText(std::span<const CncDialogStringId> problems, int language) {
     std::string text(AppText(CncDialogStringId::CheckHeading, language));
-    for (const AppStringRef id : problems)
+    for (const CncDialogStringId id : problems)
         text += AppText(id, language);
     return text;
 }

@@ -370,9 +370,7 @@ constexpr AppString kTable[] = {
         "\"%s\" is negative: a tab's width and height are never negative. The field keeps its value %s."},
 };
 
-static_assert(EveryTextIsUtf8(kTable), "every string has a German and an English UTF-8 text");
-static_assert(EveryIdOnce(kTable), "no id comes twice");
-static_assert(EveryIdWithin(kTable, kRanges), "every id lies in the library's ranges");
+static_assert(IsSoundTable(kTable, kRanges), "both texts UTF-8, each id once and in the library's ranges");
 
 } // namespace
 
@@ -382,8 +380,4 @@ AppStringLibrary ObjectDialogStrings() {
 
 std::string_view AppText(ObjectDialogStringId id, int32_t language) {
     return AppStringText(kTable, static_cast<int32_t>(id), language);
-}
-
-std::string_view AppText(ObjectDialogStringId id) {
-    return AppText(id, gUiLanguage);
 }

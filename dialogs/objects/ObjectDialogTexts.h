@@ -312,5 +312,3 @@ enum class ObjectDialogStringId : int32_t {
 AppStringLibrary ObjectDialogStrings();
 // The text of the id in the language (0 German, 1 English); empty for an id the table lacks.
 std::string_view AppText(ObjectDialogStringId id, int32_t language);
-// The same in the language of gUiLanguage.
-std::string_view AppText(ObjectDialogStringId id);

@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "app/AppTexts.h"
+#include "cncconfig/CNCTexts.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/AppString.h"
+#include "model/LocalizedText.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
 
 std::vector<AppStringLibrary> EveryLibrary() {
-    return {AppStrings(), ObjectDialogStrings(), CncDialogStrings()};
+    return {ModelStrings(), CncConfigStrings(), AppStrings(), ObjectDialogStrings(), CncDialogStrings()};
 }
 
 // Every text a library declares, whether looked up by id or named by its code.

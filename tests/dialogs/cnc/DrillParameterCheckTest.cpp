@@ -78,9 +78,9 @@ DrillCheckContext Context(const CNCBoreParams& bore) {
     return context;
 }
 
-std::string Lines(const std::vector<AppStringRef>& problems) {
+std::string Lines(const std::vector<Id>& problems) {
     std::string text;
-    for (const AppStringRef id : problems)
+    for (const Id id : problems)
         text += AppText(id, kEnglish);
     return text;
 }
@@ -206,8 +206,8 @@ TEST(DrillParameterCheck, AStepOverTheCutterSaysDiameterInGermanToo) {
     c.params.finishOn = false;
     c.params.finishToolOn = false;
     c.params.rough.stepxy = 7.0;
-    const std::vector<AppStringRef> problems = DrillParameterProblems(c.params, c.bore, Context(c.bore));
-    ASSERT_EQ(problems, std::vector<AppStringRef>{Id::CheckStepOverDiameter});
+    const std::vector<Id> problems = DrillParameterProblems(c.params, c.bore, Context(c.bore));
+    ASSERT_EQ(problems, std::vector<Id>{Id::CheckStepOverDiameter});
     EXPECT_EQ(AppText(problems[0], 0),
               "- die Zustellung XY beim Bohrfräsen ist größer als der Fräserdurchmesser\n");
 }
@@ -218,7 +218,7 @@ TEST(DrillParameterCheck, MaterialAndSpindleRangeComeFirstAndPerTool) {
     DrillCheckContext context = Context(c.bore);
     context.common.material = "- ? -";
     EXPECT_EQ(DrillParameterProblems(c.params, c.bore, context),
-              (std::vector<AppStringRef>{Id::CheckMaterial, Id::CheckThreadRevsRange}));
+              (std::vector<Id>{Id::CheckMaterial, Id::CheckThreadRevsRange}));
 }
 
 // An engraving with a bottom pocket D 6 and a V tool D 10: nothing to report.
@@ -276,7 +276,7 @@ TEST(CarveParameterCheck, CarvingAloneAsksItsToolAndInfeeds) {
     MillCheckContext context;
     context.material = "Aluminium";
     EXPECT_EQ(CarveParameterProblems(params, context),
-              (std::vector<AppStringRef>{Id::CheckCarveRevs, Id::CheckCarveStepXY, Id::CheckCarveStepZ}));
+              (std::vector<Id>{Id::CheckCarveRevs, Id::CheckCarveStepXY, Id::CheckCarveStepZ}));
 }
 
 } // namespace

@@ -277,7 +277,7 @@ TEST_F(PresetsDialog, TypedNumbersOutsideTheOptionsRangeOrTheNoValueMarkerAreRef
             Click(shown, kPresetsOk);
             EXPECT_TRUE(shown.isVisible());
             ASSERT_FALSE(messages.shown.empty());
-            EXPECT_EQ(messages.shown.back().id, static_cast<int32_t>(row.message));
+            EXPECT_EQ(messages.shown.back().id, row.message.Id());
             EXPECT_NE(messages.shown.back().text.find(row.typed), std::string::npos)
                 << messages.shown.back().text;
             Type(shown, row.id, kept);
@@ -600,7 +600,7 @@ TEST_F(ToolExportDialog, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {
             EXPECT_TRUE(shown.isVisible());
             EXPECT_NE(shown.result(), QDialog::Accepted);
             ASSERT_FALSE(messages.shown.empty());
-            EXPECT_EQ(messages.shown.back().id, static_cast<int32_t>(expected));
+            EXPECT_EQ(messages.shown.back().id, expected.Id());
         }
         EXPECT_NE(messages.shown[0].text.find("tools.csv"), std::string::npos);
         Click(shown, kDialogCancel);

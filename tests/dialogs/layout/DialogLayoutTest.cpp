@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "app/AppCommands.h"
+#include "app/AppTexts.h"
 #include "app/CDialogColors.h"
 #include "app/DialogTable.h"
 #include "app/StaticTables.h"
