@@ -21,7 +21,7 @@
 namespace {
 
 QString TextOf(const ControlSpec& spec) {
-    return spec.text == AppStringId{} ? QString() : QStringFromUtf8(AppText(spec.text));
+    return spec.text == AppStringRef{} ? QString() : QStringFromUtf8(AppText(spec.text));
 }
 
 QWidget* MakeWidget(ControlDialog& dialog, const ControlSpec& spec) {
@@ -107,7 +107,7 @@ std::vector<QWidget*> BuildControls(ControlDialog& dialog, std::span<const Contr
     return widgets;
 }
 
-void SetDialogFrame(ControlDialog& dialog, AppStringId title, int width, int height) {
+void SetDialogFrame(ControlDialog& dialog, AppStringRef title, int width, int height) {
     dialog.setWindowTitle(QStringFromUtf8(AppText(title)));
     dialog.SetSizeInDialogUnits(width, height);
 }

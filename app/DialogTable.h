@@ -10,7 +10,8 @@
 //
 //     struct Values { std::string name; bool visible = true; int layer = 0; double radius = 0; };
 //     constexpr DialogRow<Values> kRows[] = {
-//         {{1300, ControlKind::Edit, {40, 7, 120, 12}, AppStringId::ObjectName}, Bind(&Values::name)},
+//         {{1300, ControlKind::Edit, {40, 7, 120, 12}, AppStringId::ObjectName},
+//         Bind(&Values::name)},
 //         {{1305, ControlKind::CheckBox, {7, 24, 60, 10}, AppStringId::ObjectVisible},
 //         Bind(&Values::visible)},
 //         {{1260, ControlKind::ListCombo, {40, 40, 80, 100}}, BindItemData(&Values::layer)},
@@ -18,7 +19,7 @@
 //         {{kDialogOk, ControlKind::OkButton, {60, 80, 50, 14}, AppStringId::DialogOk}},
 //         {{kDialogCancel, ControlKind::CancelButton, {114, 80, 50, 14}, AppStringId::DialogCancel}},
 //     };
-//     constexpr DialogTemplate<Values> kDialog{AppStringId::SomeTitle, 170, 100, kRows};
+//     constexpr DialogTemplate<Values> kDialog{ObjectDialogStringId::SomeTitle, 170, 100, kRows};
 //     TableDialog<Values> dialog(kDialog, values, sink);   // a derived dialog fills its lists
 //     dialog.ShowValues();
 //     if (runner.Run(dialog) == QDialog::Accepted) values = dialog.Record();
@@ -38,8 +39,8 @@
 #include <QRect>
 #include <QString>
 
-#include "app/AppTexts.h"
 #include "app/DialogBinder.h"
+#include "model/AppString.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -74,12 +75,12 @@ enum ControlFlag : uint32_t {
 };
 
 // One control: its id (-1 for a label nothing refers to), kind, rectangle in dialog units, text
-// (AppStringId{} for none) and flags.
+// (AppStringRef{} for none) and flags.
 struct ControlSpec {
     int id = -1;
     ControlKind kind = ControlKind::Label;
     QRect rect;
-    AppStringId text{};
+    AppStringRef text{};
     uint32_t flags = 0;
 };
 
@@ -165,7 +166,7 @@ template <class V> struct DialogRow {
 };
 
 template <class V> struct DialogTemplate {
-    AppStringId title{};
+    AppStringRef title{};
     int width = 0; // client size in dialog units
     int height = 0;
     std::span<const DialogRow<V>> rows;
@@ -180,7 +181,7 @@ QWidget* BuildControl(ControlDialog& dialog, const ControlSpec& spec);
 // exclusive group. Returns the widgets, one per row.
 std::vector<QWidget*> BuildControls(ControlDialog& dialog, std::span<const ControlSpec> specs);
 // The window title from the string table and the client size in dialog units.
-void SetDialogFrame(ControlDialog& dialog, AppStringId title, int width, int height);
+void SetDialogFrame(ControlDialog& dialog, AppStringRef title, int width, int height);
 
 // ---- The binding of a table to its record ----
 

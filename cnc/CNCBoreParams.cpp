@@ -8,17 +8,15 @@
 
 namespace {
 
-constexpr LocalizedText kTextPitchMissing{"Gewindesteigung fehlt oder ist nicht positiv",
-                                          "thread pitch missing or not positive", "{{bore.pitch_missing}}"};
-constexpr LocalizedText kTextPitchTooFine{"Gewindesteigung feiner als die Auflösung des Programms",
-                                          "thread pitch finer than the program's resolution",
-                                          "{{bore.pitch_fine}}"};
-constexpr LocalizedText kTextInfeedMissing{"Zustellung XY des Gewindes fehlt oder ist nicht positiv",
-                                           "thread infeed XY missing or not positive",
-                                           "{{bore.infeed_missing}}"};
-constexpr LocalizedText kTextInfeedTooFine{
-    "Zustellung XY des Gewindes feiner als die Auflösung des Programms",
-    "thread infeed XY finer than the program's resolution", "{{bore.infeed_fine}}"};
+constexpr AppString kTextPitchMissing{13600, "Gewindesteigung fehlt oder ist nicht positiv",
+                                      "thread pitch missing or not positive"};
+constexpr AppString kTextPitchTooFine{13601, "Gewindesteigung feiner als die Auflösung des Programms",
+                                      "thread pitch finer than the program's resolution"};
+constexpr AppString kTextInfeedMissing{13602, "Zustellung XY des Gewindes fehlt oder ist nicht positiv",
+                                       "thread infeed XY missing or not positive"};
+constexpr AppString kTextInfeedTooFine{13603,
+                                       "Zustellung XY des Gewindes feiner als die Auflösung des Programms",
+                                       "thread infeed XY finer than the program's resolution"};
 
 double Fine() {
     return 0.01 * gTolerance;

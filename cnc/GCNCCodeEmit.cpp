@@ -32,7 +32,7 @@ GCNCCodeLine* AppendTextLines(GCNCCode& list, const std::string& text, bool warn
     }
 }
 
-GCNCCodeLine* AddLabelled(GCNCCode& list, const LocalizedText& label, std::string_view setName,
+GCNCCodeLine* AddLabelled(GCNCCode& list, const AppString& label, std::string_view setName,
                           std::string_view message) {
     const std::string text =
         std::string(label.Text()) + " " + std::string(setName) + ": " + std::string(message);

@@ -28,10 +28,10 @@
 
 namespace {
 
-constexpr LocalizedText kTextStrategyMissing{"Bearbeitungsart noch nicht verfügbar",
-                                             "path type not yet available", "{{mill.strategy_missing}}"};
-constexpr LocalizedText kTextStepOverMissing{"Seitliche Zustellung nicht angegeben",
-                                             "step over not specified", "{{mill.stepover_missing}}"};
+constexpr AppString kTextStrategyMissing{13604, "Bearbeitungsart noch nicht verfügbar",
+                                         "path type not yet available"};
+constexpr AppString kTextStepOverMissing{13605, "Seitliche Zustellung nicht angegeben",
+                                         "step over not specified"};
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -357,10 +357,10 @@ double GCNCMill::UsableStep(double step) {
 // ---- Prologue and tools ---------------------------------------------------------------------
 
 void GCNCMill::SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind kind) {
-    static constexpr LocalizedText kLabels[] = {
-        {"Schruppen", "rough", "{{mill.rough}}"},
-        {"Schlichten", "finish", "{{mill.finish}}"},
-        {"Kante", "edge", "{{mill.edge}}"},
+    static constexpr AppString kLabels[] = {
+        {13610, "Schruppen", "rough"},
+        {13611, "Schlichten", "finish"},
+        {13612, "Kante", "edge"},
     };
     GCNCRun().emitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)].Text());
     const double tip = CNCIsDefined(tool.tip) ? 0.5 * tool.tip : 0.0;

@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr LocalizedText kTextInfeedMissing{"Zustellung Z nicht angegeben", "step down not specified",
-                                           "{{mill.stepdown_missing}}"};
+constexpr AppString kTextInfeedMissing{13606, "Zustellung Z nicht angegeben", "step down not specified"};
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -30,8 +29,8 @@ bool IsPositive(double value) {
 // "T3 Mill6: " for a chosen tool; the kind's label for none.
 std::string ToolLabel(const CNCToolParams& tool, CNCPassKind kind) {
     if (tool.number < 0) {
-        static constexpr const LocalizedText* kLabels[] = {&gTextNameRoughing, &gTextNameFinishing,
-                                                           &gTextNameEdgeing};
+        static constexpr const AppString* kLabels[] = {&gTextNameRoughing, &gTextNameFinishing,
+                                                       &gTextNameEdgeing};
         return std::string(kLabels[static_cast<int>(kind)]->Text()) + ": ";
     }
     return "T" + std::to_string(tool.number) + " " + tool.name + ": ";

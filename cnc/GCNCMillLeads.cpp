@@ -15,9 +15,8 @@
 
 namespace {
 
-constexpr LocalizedText kTextLeadIntoPart{"Anfahrweg würde in das Werkstück schneiden: weggelassen",
-                                          "lead would cut into the part: left out",
-                                          "{{mill.lead_into_part}}"};
+constexpr AppString kTextLeadIntoPart{13607, "Anfahrweg würde in das Werkstück schneiden: weggelassen",
+                                      "lead would cut into the part: left out"};
 
 double Fine() {
     return 0.01 * gTolerance;

@@ -18,8 +18,7 @@
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
 
-constinit const LocalizedText gTextCncFeedMissing{"Vorschub fehlt oder ist 0", "feed missing or 0",
-                                                  "{{error_cnc.feed}}"};
+constinit const AppString gTextCncFeedMissing{13608, "Vorschub fehlt oder ist 0", "feed missing or 0"};
 
 bool GCNCFeedUsable(double feed) {
     return CNCIsDefined(feed) && feed > 0.01 * gTolerance;
@@ -41,8 +40,8 @@ bool GCNCSetRefuses(GCNCSet& set, GCNCCode& list, std::span<const std::string> r
 
 namespace {
 
-constexpr LocalizedText kTextStaleResult{"Ergebnis nicht aktuell, nicht bearbeitet",
-                                         "result out of date, not machined", "{{cnc.stale}}"};
+constexpr AppString kTextStaleResult{13609, "Ergebnis nicht aktuell, nicht bearbeitet",
+                                     "result out of date, not machined"};
 
 bool SameFrame(const GeoAxes& a, const GeoAxes& b) {
     const double axisTolerance = 0.01 * gTolerance;

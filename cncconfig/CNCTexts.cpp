@@ -1,98 +1,158 @@
 // The CNC records of the bilingual text table.
 #include "cncconfig/CNCTexts.h"
 
-constinit const LocalizedText gTextNameMachine{"Meine CNC-Maschine", "My CNC Machine", "{{name.machine}}"};
-constinit const LocalizedText gTextNameMill{"Fräsen", "milling", "{{name.mill}}"};
-constinit const LocalizedText gTextNameDrag{"Schleppmesser", "drag knife", "{{name.drag}}"};
-constinit const LocalizedText gTextNameBeam{"Strahl", "beam", "{{name.beam}}"};
-constinit const LocalizedText gTextNameCarve{"Carving", "carve", "{{name.carve}}"};
-constinit const LocalizedText gTextNameDrill{"Bohren", "drilling", "{{name.drill}}"};
-constinit const LocalizedText gTextNameTab{"Steg", "tab", "{{name.tab}}"};
-constinit const LocalizedText gTextNameMtab{"Steg-Gruppe", "tab group", "{{name.mtab}}"};
-constinit const LocalizedText gTextNameLead{"Anfahrbogen", "lead arc", "{{name.lead}}"};
-constinit const LocalizedText gTextNameBegin{"Anfahrpunkt", "start point", "{{name.begin}}"};
-constinit const LocalizedText gTextNameBeamlead{"Anschnitt", "lead in/out", "{{name.beamlead}}"};
-constinit const LocalizedText gTextNameCncpoint{"NC-Punkt", "NC point", "{{name.cncpoint}}"};
-constinit const LocalizedText gTextNameCncpark{"Park-Position", "park position", "{{name.cncpark}}"};
-constinit const LocalizedText gTextNameCncblank{"Rohteil", "blank", "{{name.cncblank}}"};
-constinit const LocalizedText gTextNameRelay{"Relais", "relay", "{{name.relay}}"};
-constinit const LocalizedText gTextNameProcess1{"Prozess 1", "process 1", "{{name.process1}}"};
-constinit const LocalizedText gTextNameProcess2{"Prozess 2", "process 2", "{{name.process2}}"};
+constinit const AppString gTextNameMachine{13500, "Meine CNC-Maschine", "My CNC Machine"};
+constinit const AppString gTextNameMill{13501, "Fräsen", "milling"};
+constinit const AppString gTextNameDrag{13502, "Schleppmesser", "drag knife"};
+constinit const AppString gTextNameBeam{13503, "Strahl", "beam"};
+constinit const AppString gTextNameCarve{13504, "Carving", "carve"};
+constinit const AppString gTextNameDrill{13505, "Bohren", "drilling"};
+constinit const AppString gTextNameTab{13506, "Steg", "tab"};
+constinit const AppString gTextNameMtab{13507, "Steg-Gruppe", "tab group"};
+constinit const AppString gTextNameLead{13508, "Anfahrbogen", "lead arc"};
+constinit const AppString gTextNameBegin{13509, "Anfahrpunkt", "start point"};
+constinit const AppString gTextNameBeamlead{13510, "Anschnitt", "lead in/out"};
+constinit const AppString gTextNameCncpoint{13511, "NC-Punkt", "NC point"};
+constinit const AppString gTextNameCncpark{13512, "Park-Position", "park position"};
+constinit const AppString gTextNameCncblank{13513, "Rohteil", "blank"};
+constinit const AppString gTextNameRelay{13514, "Relais", "relay"};
+constinit const AppString gTextNameProcess1{13515, "Prozess 1", "process 1"};
+constinit const AppString gTextNameProcess2{13516, "Prozess 2", "process 2"};
 
-constinit const LocalizedText gTextNameRoughing{"Schruppen", "rough", "{{name.roughing}}"};
-constinit const LocalizedText gTextNameFinishing{"Schlichten", "finish", "{{name.finishing}}"};
-constinit const LocalizedText gTextNameEdgeing{"Kante", "edge", "{{name.edgeing}}"};
+constinit const AppString gTextNameRoughing{13517, "Schruppen", "rough"};
+constinit const AppString gTextNameFinishing{13518, "Schlichten", "finish"};
+constinit const AppString gTextNameEdgeing{13519, "Kante", "edge"};
 
-constinit const LocalizedText gTextNameCncTime{"Bearbeitungs-Zeit: ", "milling time: ", "{{name.cnc_time}}"};
-constinit const LocalizedText gTextNameCncTools{
-    "verwendete Werkzeuge: ", "tools used: ", "{{name.cnc_tools}}"};
-constinit const LocalizedText gTextNameCncToolMissing{"nicht in der Werkzeugtabelle", "not in the tool table",
-                                                      "{{name.cnc_tool_missing}}"};
-constinit const LocalizedText gTextNameCncPath{"CNC-Bahnkontur", "CNC path", "{{name.cnc_path}}"};
-constinit const LocalizedText gTextNameCncError{" FEHLER: ", "  ERROR: ", "{{name.cnc_error}}"};
-constinit const LocalizedText gTextNameCncWarning{"WARNUNG: ", "WARNING: ", "{{name.cnc_warning}}"};
+constinit const AppString gTextNameCncTime{13520, "Bearbeitungs-Zeit: ", "milling time: "};
+constinit const AppString gTextNameCncTools{13521, "verwendete Werkzeuge: ", "tools used: "};
+constinit const AppString gTextNameCncToolMissing{13522, "nicht in der Werkzeugtabelle",
+                                                  "not in the tool table"};
+constinit const AppString gTextNameCncPath{13523, "CNC-Bahnkontur", "CNC path"};
+constinit const AppString gTextNameCncError{13524, " FEHLER: ", "  ERROR: "};
+constinit const AppString gTextNameCncWarning{13525, "WARNUNG: ", "WARNING: "};
 
-constinit const LocalizedText gTextNumTabForm{"Form (0=Block, 1=Spitz)", "form (0=block, 1=triag)",
-                                              "{{num.tab_form}}"};
-constinit const LocalizedText gTextNumOverhang{"Überhang", "overhang", "{{num.overhang}}"};
+constinit const AppString gTextNumTabForm{13526, "Form (0=Block, 1=Spitz)", "form (0=block, 1=triag)"};
+constinit const AppString gTextNumOverhang{13527, "Überhang", "overhang"};
 
-constinit const LocalizedText gTextErrorCncGeometry{"ungültige Bearbeitungsgeometrie",
-                                                    "invalid geometry to machine", "{{error_cnc.geometry}}"};
-constinit const LocalizedText gTextErrorCncSpace{"Arbeitsraum nicht ausreichend",
-                                                 "machine space insufficient", "{{error_cnc.space}}"};
-constinit const LocalizedText gTextErrorCncDepth{"Bearbeitungstiefe nicht angegeben",
-                                                 "milling depth not specified", "{{error_cnc.depth}}"};
-constinit const LocalizedText gTextErrorCncStart{
-    "Starttiefe größer als Zustelltiefe", "start depth greater than milling depth", "{{error_cnc.start}}"};
-constinit const LocalizedText gTextErrorCncExtension{
-    "Freie Länge nicht ausreichend", "extension length insufficient", "{{error_cnc.extension}}"};
-constinit const LocalizedText gTextErrorCncRevs{"Drehzahl ist nicht gesetzt", "spindle speed is not defined",
-                                                "{{error_cnc.revs}}"};
-constinit const LocalizedText gTextErrorCncOutofrevs{"Drehzahlbereich über-/unterschritten", "out of revs",
-                                                     "{{error_cnc.outofrevs}}"};
-constinit const LocalizedText gTextErrorCncCutting{"Schneidenlänge nicht ausreichend",
-                                                   "cutting length insufficient", "{{error_cnc.cutting}}"};
-constinit const LocalizedText gTextErrorCncHelix{"Eintauchen über Helix nicht möglich",
-                                                 "helix plunge not possible", "{{error_cnc.helix}}"};
+constinit const AppString gTextErrorCncGeometry{13528, "ungültige Bearbeitungsgeometrie",
+                                                "invalid geometry to machine"};
+constinit const AppString gTextErrorCncSpace{13529, "Arbeitsraum nicht ausreichend",
+                                             "machine space insufficient"};
+constinit const AppString gTextErrorCncDepth{13530, "Bearbeitungstiefe nicht angegeben",
+                                             "milling depth not specified"};
+constinit const AppString gTextErrorCncStart{13531, "Starttiefe größer als Zustelltiefe",
+                                             "start depth greater than milling depth"};
+constinit const AppString gTextErrorCncExtension{13532, "Freie Länge nicht ausreichend",
+                                                 "extension length insufficient"};
+constinit const AppString gTextErrorCncRevs{13533, "Drehzahl ist nicht gesetzt",
+                                            "spindle speed is not defined"};
+constinit const AppString gTextErrorCncOutofrevs{13534, "Drehzahlbereich über-/unterschritten",
+                                                 "out of revs"};
+constinit const AppString gTextErrorCncCutting{13535, "Schneidenlänge nicht ausreichend",
+                                               "cutting length insufficient"};
+constinit const AppString gTextErrorCncHelix{13536, "Eintauchen über Helix nicht möglich",
+                                             "helix plunge not possible"};
 // Why a set or one of its objects is refused (no motion is written for it), and what is only
 // warned about (the program is written).
-constinit const LocalizedText gTextErrorCncNoTool{"kein Werkzeug gewählt", "no tool chosen",
-                                                  "{{error_cnc.no_tool}}"};
-constinit const LocalizedText gTextErrorCncToolDia{"Werkzeugdurchmesser fehlt oder ist nicht größer als 0",
-                                                   "tool diameter missing or not above 0",
-                                                   "{{error_cnc.tool_dia}}"};
-constinit const LocalizedText gTextErrorCncRetract{
-    "Rückzugshöhe nicht über dem Material", "retract height not above the stock", "{{error_cnc.retract}}"};
-constinit const LocalizedText gTextErrorCncSafety{
-    "Sicherheitshöhe nicht über dem Material", "safety height not above the stock", "{{error_cnc.safety}}"};
-constinit const LocalizedText gTextErrorCncFeedStart{"Vorschub-Starthöhe nicht über dem Material",
-                                                     "feed start height not above the stock",
-                                                     "{{error_cnc.feed_start}}"};
-constinit const LocalizedText gTextErrorCncKerf{"Strahldurchmesser fehlt oder ist kleiner als 0",
-                                                "beam diameter missing or below 0", "{{error_cnc.kerf}}"};
-constinit const LocalizedText gTextErrorCncStepOver{"Seitliche Zustellung größer als der Werkzeugdurchmesser",
-                                                    "step over larger than the tool diameter",
-                                                    "{{error_cnc.stepover}}"};
-constinit const LocalizedText gTextErrorCncCrossing{"Kontur schneidet sich selbst", "contour crosses itself",
-                                                    "{{error_cnc.crossing}}"};
-constinit const LocalizedText gTextErrorCncOpen{"Kontur nicht geschlossen", "open contour",
-                                                "{{error_cnc.open}}"};
-constinit const LocalizedText gTextErrorCncToolLarger{
-    "Werkzeug größer als die Kontur", "tool larger than the region", "{{error_cnc.tool_larger}}"};
-constinit const LocalizedText gTextErrorCncDepthZero{"Bearbeitungstiefe 0", "depth 0",
-                                                     "{{error_cnc.depth_zero}}"};
-constinit const LocalizedText gTextWarningCncToolUnknown{
-    "Werkzeug nicht in der Werkzeugtabelle", "tool not in the tool table", "{{warning_cnc.tool_unknown}}"};
-constinit const LocalizedText gTextWarningCncStepDown{
-    "Zustellung nicht größer als die Toleranz: ein Durchgang auf volle Tiefe",
-    "step down not above the tolerance: one pass at full depth", "{{warning_cnc.step_down}}"};
-constinit const LocalizedText gTextWarningCncFaceStart{
-    "Planfräsen mit Schnitttiefe 0: ein Durchgang in der Luft, nichts wird abgetragen",
-    "face milling with cut depth 0: one pass in the air, nothing is removed", "{{warning_cnc.face_start}}"};
-constinit const LocalizedText gTextErrorCncAssigned{
-    "Kontur ist bereits einer Bearbeitung zugeordnet\nBitte wählen Sie ein anderes Konturelement",
-    "contour is already assigned to a milling operation\nplease select another contour",
-    "{{error_cnc.assigned}}"};
+constinit const AppString gTextErrorCncNoTool{13537, "kein Werkzeug gewählt", "no tool chosen"};
+constinit const AppString gTextErrorCncToolDia{13538, "Werkzeugdurchmesser fehlt oder ist nicht größer als 0",
+                                               "tool diameter missing or not above 0"};
+constinit const AppString gTextErrorCncRetract{13539, "Rückzugshöhe nicht über dem Material",
+                                               "retract height not above the stock"};
+constinit const AppString gTextErrorCncSafety{13540, "Sicherheitshöhe nicht über dem Material",
+                                              "safety height not above the stock"};
+constinit const AppString gTextErrorCncFeedStart{13541, "Vorschub-Starthöhe nicht über dem Material",
+                                                 "feed start height not above the stock"};
+constinit const AppString gTextErrorCncKerf{13542, "Strahldurchmesser fehlt oder ist kleiner als 0",
+                                            "beam diameter missing or below 0"};
+constinit const AppString gTextErrorCncStepOver{13543,
+                                                "Seitliche Zustellung größer als der Werkzeugdurchmesser",
+                                                "step over larger than the tool diameter"};
+constinit const AppString gTextErrorCncCrossing{13544, "Kontur schneidet sich selbst",
+                                                "contour crosses itself"};
+constinit const AppString gTextErrorCncOpen{13545, "Kontur nicht geschlossen", "open contour"};
+constinit const AppString gTextErrorCncToolLarger{13546, "Werkzeug größer als die Kontur",
+                                                  "tool larger than the region"};
+constinit const AppString gTextErrorCncDepthZero{13547, "Bearbeitungstiefe 0", "depth 0"};
+constinit const AppString gTextWarningCncToolUnknown{13548, "Werkzeug nicht in der Werkzeugtabelle",
+                                                     "tool not in the tool table"};
+constinit const AppString gTextWarningCncStepDown{
+    13549, "Zustellung nicht größer als die Toleranz: ein Durchgang auf volle Tiefe",
+    "step down not above the tolerance: one pass at full depth"};
+constinit const AppString gTextWarningCncFaceStart{
+    13550, "Planfräsen mit Schnitttiefe 0: ein Durchgang in der Luft, nichts wird abgetragen",
+    "face milling with cut depth 0: one pass in the air, nothing is removed"};
+constinit const AppString gTextErrorCncAssigned{
+    13551, "Kontur ist bereits einer Bearbeitung zugeordnet\nBitte wählen Sie ein anderes Konturelement",
+    "contour is already assigned to a milling operation\nplease select another contour"};
 
-constinit const LocalizedText gTextNameCommandCnc{"CNC Bearbeitungsdatensatz", "CNC technology set",
-                                                  "{{name.command_cnc}}"};
+constinit const AppString gTextNameCommandCnc{13552, "CNC Bearbeitungsdatensatz", "CNC technology set"};
+
+namespace {
+
+// The ids of the configuration's records; 13553-13599 are kept for records still to come.
+constexpr AppStringRange kRanges[] = {
+    AppStringRange{13500, 13599},
+};
+
+constexpr const AppString* kRecords[] = {
+    &gTextNameMachine,
+    &gTextNameMill,
+    &gTextNameDrag,
+    &gTextNameBeam,
+    &gTextNameCarve,
+    &gTextNameDrill,
+    &gTextNameTab,
+    &gTextNameMtab,
+    &gTextNameLead,
+    &gTextNameBegin,
+    &gTextNameBeamlead,
+    &gTextNameCncpoint,
+    &gTextNameCncpark,
+    &gTextNameCncblank,
+    &gTextNameRelay,
+    &gTextNameProcess1,
+    &gTextNameProcess2,
+    &gTextNameRoughing,
+    &gTextNameFinishing,
+    &gTextNameEdgeing,
+    &gTextNameCncTime,
+    &gTextNameCncTools,
+    &gTextNameCncToolMissing,
+    &gTextNameCncPath,
+    &gTextNameCncError,
+    &gTextNameCncWarning,
+    &gTextNumTabForm,
+    &gTextNumOverhang,
+    &gTextErrorCncGeometry,
+    &gTextErrorCncSpace,
+    &gTextErrorCncDepth,
+    &gTextErrorCncStart,
+    &gTextErrorCncExtension,
+    &gTextErrorCncRevs,
+    &gTextErrorCncOutofrevs,
+    &gTextErrorCncCutting,
+    &gTextErrorCncHelix,
+    &gTextErrorCncNoTool,
+    &gTextErrorCncToolDia,
+    &gTextErrorCncRetract,
+    &gTextErrorCncSafety,
+    &gTextErrorCncFeedStart,
+    &gTextErrorCncKerf,
+    &gTextErrorCncStepOver,
+    &gTextErrorCncCrossing,
+    &gTextErrorCncOpen,
+    &gTextErrorCncToolLarger,
+    &gTextErrorCncDepthZero,
+    &gTextWarningCncToolUnknown,
+    &gTextWarningCncStepDown,
+    &gTextWarningCncFaceStart,
+    &gTextErrorCncAssigned,
+    &gTextNameCommandCnc,
+};
+
+} // namespace
+
+AppStringLibrary CncConfigStrings() {
+    return {"cncconfig", kRanges, {}, kRecords};
+}

@@ -6,72 +6,75 @@
 
 #include "model/LocalizedText.h"
 
+// The configuration's ranges and its records, for the check that every id is held once.
+AppStringLibrary CncConfigStrings();
+
 // Default names of CNC objects (followed by a running number of the class). The machining
 // origin's name record lives with the origin object in model/LocalizedText.h.
-extern constinit const LocalizedText gTextNameMachine;
-extern constinit const LocalizedText gTextNameMill;
-extern constinit const LocalizedText gTextNameDrag;
-extern constinit const LocalizedText gTextNameBeam;
-extern constinit const LocalizedText gTextNameCarve;
-extern constinit const LocalizedText gTextNameDrill;
-extern constinit const LocalizedText gTextNameTab;
-extern constinit const LocalizedText gTextNameMtab;
-extern constinit const LocalizedText gTextNameLead;
-extern constinit const LocalizedText gTextNameBegin;
-extern constinit const LocalizedText gTextNameBeamlead;
-extern constinit const LocalizedText gTextNameCncpoint;
-extern constinit const LocalizedText gTextNameCncpark;
-extern constinit const LocalizedText gTextNameCncblank;
+extern constinit const AppString gTextNameMachine;
+extern constinit const AppString gTextNameMill;
+extern constinit const AppString gTextNameDrag;
+extern constinit const AppString gTextNameBeam;
+extern constinit const AppString gTextNameCarve;
+extern constinit const AppString gTextNameDrill;
+extern constinit const AppString gTextNameTab;
+extern constinit const AppString gTextNameMtab;
+extern constinit const AppString gTextNameLead;
+extern constinit const AppString gTextNameBegin;
+extern constinit const AppString gTextNameBeamlead;
+extern constinit const AppString gTextNameCncpoint;
+extern constinit const AppString gTextNameCncpark;
+extern constinit const AppString gTextNameCncblank;
 // Default names of the relays (followed by the relay number) and process outputs of a
 // configuration.
-extern constinit const LocalizedText gTextNameRelay;
-extern constinit const LocalizedText gTextNameProcess1;
-extern constinit const LocalizedText gTextNameProcess2;
+extern constinit const AppString gTextNameRelay;
+extern constinit const AppString gTextNameProcess1;
+extern constinit const AppString gTextNameProcess2;
 
 // Stage names that end the comment heading each machined object.
-extern constinit const LocalizedText gTextNameRoughing;
-extern constinit const LocalizedText gTextNameFinishing;
-extern constinit const LocalizedText gTextNameEdgeing;
+extern constinit const AppString gTextNameRoughing;
+extern constinit const AppString gTextNameFinishing;
+extern constinit const AppString gTextNameEdgeing;
 
 // Program header labels, the generated code list's name, and the prefixes of error and warning
 // lines (the error prefix has one leading blank in German and two in English).
-extern constinit const LocalizedText gTextNameCncTime;
-extern constinit const LocalizedText gTextNameCncTools;
+extern constinit const AppString gTextNameCncTime;
+extern constinit const AppString gTextNameCncTools;
 // In the header's tool list, for a tool the program uses that the tool table does not hold.
-extern constinit const LocalizedText gTextNameCncToolMissing;
-extern constinit const LocalizedText gTextNameCncPath;
-extern constinit const LocalizedText gTextNameCncError;
-extern constinit const LocalizedText gTextNameCncWarning;
+extern constinit const AppString gTextNameCncToolMissing;
+extern constinit const AppString gTextNameCncPath;
+extern constinit const AppString gTextNameCncError;
+extern constinit const AppString gTextNameCncWarning;
 
 // Tool value labels of the tab tools.
-extern constinit const LocalizedText gTextNumTabForm;
-extern constinit const LocalizedText gTextNumOverhang;
+extern constinit const AppString gTextNumTabForm;
+extern constinit const AppString gTextNumOverhang;
 
 // Messages of the code generation's checks and of the CNC set tools.
-extern constinit const LocalizedText gTextErrorCncGeometry;
-extern constinit const LocalizedText gTextErrorCncSpace;
-extern constinit const LocalizedText gTextErrorCncDepth;
-extern constinit const LocalizedText gTextErrorCncStart;
-extern constinit const LocalizedText gTextErrorCncExtension;
-extern constinit const LocalizedText gTextErrorCncRevs;
-extern constinit const LocalizedText gTextErrorCncOutofrevs;
-extern constinit const LocalizedText gTextErrorCncCutting;
-extern constinit const LocalizedText gTextErrorCncHelix;
-extern constinit const LocalizedText gTextErrorCncAssigned;
-extern constinit const LocalizedText gTextErrorCncNoTool;
-extern constinit const LocalizedText gTextErrorCncToolDia;
-extern constinit const LocalizedText gTextErrorCncRetract;
-extern constinit const LocalizedText gTextErrorCncSafety;
-extern constinit const LocalizedText gTextErrorCncFeedStart;
-extern constinit const LocalizedText gTextErrorCncKerf;
-extern constinit const LocalizedText gTextErrorCncStepOver;
-extern constinit const LocalizedText gTextErrorCncCrossing;
-extern constinit const LocalizedText gTextErrorCncOpen;
-extern constinit const LocalizedText gTextErrorCncToolLarger;
-extern constinit const LocalizedText gTextErrorCncDepthZero;
-extern constinit const LocalizedText gTextWarningCncToolUnknown;
-extern constinit const LocalizedText gTextWarningCncStepDown;
-extern constinit const LocalizedText gTextWarningCncFaceStart;
+extern constinit const AppString gTextErrorCncGeometry;
+extern constinit const AppString gTextErrorCncSpace;
+extern constinit const AppString gTextErrorCncDepth;
+extern constinit const AppString gTextErrorCncStart;
+extern constinit const AppString gTextErrorCncExtension;
+extern constinit const AppString gTextErrorCncRevs;
+extern constinit const AppString gTextErrorCncOutofrevs;
+extern constinit const AppString gTextErrorCncCutting;
+extern constinit const AppString gTextErrorCncHelix;
+extern constinit const AppString gTextErrorCncAssigned;
+extern constinit const AppString gTextErrorCncNoTool;
+extern constinit const AppString gTextErrorCncToolDia;
+extern constinit const AppString gTextErrorCncRetract;
+extern constinit const AppString gTextErrorCncSafety;
+extern constinit const AppString gTextErrorCncFeedStart;
+extern constinit const AppString gTextErrorCncKerf;
+extern constinit const AppString gTextErrorCncStepOver;
+extern constinit const AppString gTextErrorCncCrossing;
+extern constinit const AppString gTextErrorCncOpen;
+extern constinit const AppString gTextErrorCncToolLarger;
+extern constinit const AppString gTextErrorCncDepthZero;
+extern constinit const AppString gTextWarningCncToolUnknown;
+extern constinit const AppString gTextWarningCncStepDown;
+extern constinit const AppString gTextWarningCncFaceStart;
 
 // Prompt of the CNC set tools.
-extern constinit const LocalizedText gTextNameCommandCnc;
+extern constinit const AppString gTextNameCommandCnc;

@@ -115,7 +115,7 @@ private:
     void NoteIgnored(int command);
 
     // The kind and the running number, valid until the next call.
-    std::string_view Name(const struct LocalizedText& kind);
+    std::string_view Name(const struct AppString& kind);
     void Append(std::unique_ptr<GObject> object);
     void PenDown();
     void PenUp();

@@ -220,7 +220,7 @@ void GHPGL::NoteIgnored(int command) {
 
 // ---- Objects --------------------------------------------------------------------------------
 
-std::string_view GHPGL::Name(const LocalizedText& kind) {
+std::string_view GHPGL::Name(const AppString& kind) {
     GWriteNumberedName(name_, kind.Text(), counter_++);
     return name_;
 }

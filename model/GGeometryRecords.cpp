@@ -337,7 +337,7 @@ void GPlane::FindCamGroupByName() {
         return;
     for (GObject* child = LastChild(); child; child = child->Previous()) {
         const std::string& name = child->Name();
-        const bool camName = name == gTextNameCnc.texts[0] || name == gTextNameCnc.texts[1];
+        const bool camName = name == gTextNameCnc.german || name == gTextNameCnc.english;
         if (camName && dynamic_cast<GGroup*>(child)) {
             m_camID = child->GetId();
             return;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Text(const LocalizedText& text) {
+std::string Text(const AppString& text) {
     return std::string(text.Text());
 }
 

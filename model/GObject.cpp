@@ -201,14 +201,14 @@ NameParts SplitTrailingDigits(std::string_view name) {
 
 } // namespace
 
-std::string GObject::BuildDefaultName(const LocalizedText& typeName, const GNameCounter& counter) const {
+std::string GObject::BuildDefaultName(const AppString& typeName, const GNameCounter& counter) const {
     const NameParts parts = SplitTrailingDigits(name_);
     if (!parts.stem.empty() && parts.stem != typeName.Text())
         return std::string(parts.stem) + IncrementDecimal(parts.digits);
     return NumberedTypeName(typeName.Text(), GNameCountsFor(*this).Take(counter, typeName.Text()));
 }
 
-void GObject::AssignDefaultName(const LocalizedText& typeName, const GNameCounter& counter) {
+void GObject::AssignDefaultName(const AppString& typeName, const GNameCounter& counter) {
     if (name_.empty()) {
         // A numbered name is never empty: the name changes, no comparison needed.
         GWriteNumberedName(name_, typeName.Text(), GNameCountsFor(*this).Take(counter, typeName.Text()));

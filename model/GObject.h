@@ -27,7 +27,7 @@ struct GSavedObject;
 class GeoSeg;
 struct GeoPlane;
 struct LayerEntry;
-struct LocalizedText;
+struct AppString;
 
 // ---- Flag, display and state bits ----------------------------------------------------------
 
@@ -507,10 +507,10 @@ protected:
     // Build: a name of a foreign stem followed by digits n gives the stem followed by n + 1
     // (no digits count as 0) and leaves the count; otherwise the type name followed by the
     // count, and the count advances.
-    std::string BuildDefaultName(const LocalizedText& typeName, const GNameCounter& counter) const;
+    std::string BuildDefaultName(const AppString& typeName, const GNameCounter& counter) const;
     // Assign: a name of a foreign stem stays; otherwise the type name followed by the count,
     // and the count advances.
-    void AssignDefaultName(const LocalizedText& typeName, const GNameCounter& counter);
+    void AssignDefaultName(const AppString& typeName, const GNameCounter& counter);
 
     // The not-found and pen-adjusting parts of pen resolution, for classes that override it.
     GPen AdjustPenForView(GPen pen) const;

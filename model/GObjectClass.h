@@ -17,7 +17,7 @@ struct GObjectKind {
     // The keyword of the class's record as it stands in a file, '#' included ("#POLYGON").
     std::string_view keyword;
     // The type name of its default names ("polygon1"); static storage.
-    const LocalizedText* typeName;
+    const AppString* typeName;
     // The number of the first default name in a document.
     int64_t firstNumber = 1;
 };

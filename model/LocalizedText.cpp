@@ -1,136 +1,403 @@
-// The language index and the records of snap labels and object names. Every record is
-// constant-initialised from literals (see LocalizedText), so no record depends on the order in
-// which the program's static initialisers run.
+// The language index, the records of snap labels and object names, and the model's list of its
+// records. Every record is constant-initialised from literals (see AppString), so no record
+// depends on the order in which the program's static initialisers run.
 #include "model/LocalizedText.h"
+
+#include "model/ToolTexts.h"
 
 constinit int32_t gUiLanguage = 0;
 
-constinit const LocalizedText gTextSnapDiag{"45°", "45deg", "{{snap.diag}}"};
-constinit const LocalizedText gTextSnapMdiag{"-45°", "-45deg", "{{snap.mdiag}}"};
-constinit const LocalizedText gTextSnapOn{".auf", ".on", "{{snap.on}}"};
-constinit const LocalizedText gTextSnapStart{".Anfang", ".start", "{{snap.start}}"};
-constinit const LocalizedText gTextSnapEnd{".Ende", ".end", "{{snap.end}}"};
-constinit const LocalizedText gTextSnapCtrl{".Punkt", ".ctrl", "{{snap.ctrl}}"};
-constinit const LocalizedText gTextSnapDir{".Richtung", ".align", "{{snap.dir}}"};
-constinit const LocalizedText gTextSnapHorz{".Horizontale", ".horizontal", "{{snap.horz}}"};
-constinit const LocalizedText gTextSnapVert{".Vertikale", ".vertical", "{{snap.vert}}"};
-constinit const LocalizedText gTextSnapRotate{".Drehung", ".rotation", "{{snap.rotate}}"};
-constinit const LocalizedText gTextSnapScale{".Skalierung", ".scale", "{{snap.scale}}"};
-constinit const LocalizedText gTextSnapMid{".Mitte", ".mid", "{{snap.mid}}"};
-constinit const LocalizedText gTextSnapCenter{".Mittelpunkt", ".center", "{{snap.center}}"};
-constinit const LocalizedText gTextSnapPlumb{".Lotpunkt", ".plumb", "{{snap.plumb}}"};
-constinit const LocalizedText gTextSnapTanpt{".Tanpunkt", ".tanpt", "{{snap.tanpt}}"};
-constinit const LocalizedText gTextSnapApex{".Scheitelpunkt", ".apex", "{{snap.apex}}"};
-constinit const LocalizedText gTextSnapLength{".Länge", ".length", "{{snap.length}}"};
-constinit const LocalizedText gTextSnapWidth{".Breite", ".width", "{{snap.width}}"};
-constinit const LocalizedText gTextSnapHeight{".Höhe", ".height", "{{snap.height}}"};
-constinit const LocalizedText gTextSnapDimens{".Abmessungen", ".dimensions", "{{snap.dimens}}"};
-constinit const LocalizedText gTextSnapRadius{".Radius", ".radius", "{{snap.radius}}"};
-constinit const LocalizedText gTextSnapRadius1{".Radius1", ".radius1", "{{snap.radius1}}"};
-constinit const LocalizedText gTextSnapRadius2{".Radius2", ".radius2", "{{snap.radius2}}"};
-constinit const LocalizedText gTextSnapTan{"Tangente", "tan", "{{snap.tan}}"};
-constinit const LocalizedText gTextSnapPerp{"Lot", "perp", "{{snap.perp}}"};
-constinit const LocalizedText gTextSnapPara{"Parallele", "parallel", "{{snap.para}}"};
-constinit const LocalizedText gTextSnapBisec{"Winkelhalbierende", "bisect", "{{snap.bisec}}"};
-constinit const LocalizedText gTextSnapSect{"Schnittpunkt", "intersect", "{{snap.sect}}"};
-constinit const LocalizedText gTextSnapAxis{".Achse", ".axis", "{{snap.axis}}"};
-constinit const LocalizedText gTextSnapCurv{"Kurve", "curve", "{{snap.curv}}"};
-constinit const LocalizedText gTextSnapCirc{"Kreis", "circle", "{{snap.circ}}"};
-constinit const LocalizedText gTextSnapAlign{"Ausrichtung", "align", "{{snap.align}}"};
-constinit const LocalizedText gTextSnapPitch{".Teilung", ".pitch", "{{snap.pitch}}"};
-constinit const LocalizedText gTextSnapTeeth{".Zähnezahl", ".teeth", "{{snap.teeth}}"};
-constinit const LocalizedText gTextSnapProfile{".Profil", ".profile", "{{snap.profile}}"};
-constinit const LocalizedText gTextSnapAngle{".Winkel", ".angle", "{{snap.angle}}"};
-constinit const LocalizedText gTextSnapInertia{".Flächendaten", ".Inertia", "{{snap.inertia}}"};
-constinit const LocalizedText gTextSnapCog{".SP", ".cog", "{{snap.cog}}"};
-constinit const LocalizedText gTextSnapAx1{".Ax1", ".ax1", "{{snap.ax1}}"};
-constinit const LocalizedText gTextSnapAx2{".Ax2", ".ax2", "{{snap.ax2}}"};
+constinit const AppString gTextSnapDiag{13000, "45°", "45deg"};
+constinit const AppString gTextSnapMdiag{13001, "-45°", "-45deg"};
+constinit const AppString gTextSnapOn{13002, ".auf", ".on"};
+constinit const AppString gTextSnapStart{13003, ".Anfang", ".start"};
+constinit const AppString gTextSnapEnd{13004, ".Ende", ".end"};
+constinit const AppString gTextSnapCtrl{13005, ".Punkt", ".ctrl"};
+constinit const AppString gTextSnapDir{13006, ".Richtung", ".align"};
+constinit const AppString gTextSnapHorz{13007, ".Horizontale", ".horizontal"};
+constinit const AppString gTextSnapVert{13008, ".Vertikale", ".vertical"};
+constinit const AppString gTextSnapRotate{13009, ".Drehung", ".rotation"};
+constinit const AppString gTextSnapScale{13010, ".Skalierung", ".scale"};
+constinit const AppString gTextSnapMid{13011, ".Mitte", ".mid"};
+constinit const AppString gTextSnapCenter{13012, ".Mittelpunkt", ".center"};
+constinit const AppString gTextSnapPlumb{13013, ".Lotpunkt", ".plumb"};
+constinit const AppString gTextSnapTanpt{13014, ".Tanpunkt", ".tanpt"};
+constinit const AppString gTextSnapApex{13015, ".Scheitelpunkt", ".apex"};
+constinit const AppString gTextSnapLength{13016, ".Länge", ".length"};
+constinit const AppString gTextSnapWidth{13017, ".Breite", ".width"};
+constinit const AppString gTextSnapHeight{13018, ".Höhe", ".height"};
+constinit const AppString gTextSnapDimens{13019, ".Abmessungen", ".dimensions"};
+constinit const AppString gTextSnapRadius{13020, ".Radius", ".radius"};
+constinit const AppString gTextSnapRadius1{13021, ".Radius1", ".radius1"};
+constinit const AppString gTextSnapRadius2{13022, ".Radius2", ".radius2"};
+constinit const AppString gTextSnapTan{13023, "Tangente", "tan"};
+constinit const AppString gTextSnapPerp{13024, "Lot", "perp"};
+constinit const AppString gTextSnapPara{13025, "Parallele", "parallel"};
+constinit const AppString gTextSnapBisec{13026, "Winkelhalbierende", "bisect"};
+constinit const AppString gTextSnapSect{13027, "Schnittpunkt", "intersect"};
+constinit const AppString gTextSnapAxis{13028, ".Achse", ".axis"};
+constinit const AppString gTextSnapCurv{13029, "Kurve", "curve"};
+constinit const AppString gTextSnapCirc{13030, "Kreis", "circle"};
+constinit const AppString gTextSnapAlign{13031, "Ausrichtung", "align"};
+constinit const AppString gTextSnapPitch{13032, ".Teilung", ".pitch"};
+constinit const AppString gTextSnapTeeth{13033, ".Zähnezahl", ".teeth"};
+constinit const AppString gTextSnapProfile{13034, ".Profil", ".profile"};
+constinit const AppString gTextSnapAngle{13035, ".Winkel", ".angle"};
+constinit const AppString gTextSnapInertia{13036, ".Flächendaten", ".Inertia"};
+constinit const AppString gTextSnapCog{13037, ".SP", ".cog"};
+constinit const AppString gTextSnapAx1{13038, ".Ax1", ".ax1"};
+constinit const AppString gTextSnapAx2{13039, ".Ax2", ".ax2"};
 
-constinit const LocalizedText gTextNameXyPlane{"XY-Ebene", "xy-plane", "{{name.xy_plane}}"};
-constinit const LocalizedText gTextNameObject{"Objekt", "object", "{{name.object}}"};
-constinit const LocalizedText gTextNameList{"Liste", "list", "{{name.list}}"};
-constinit const LocalizedText gTextNameGroup{"Gruppe", "group", "{{name.group}}"};
-constinit const LocalizedText gTextNameLink{"->Gruppe", "->group", "{{name.link}}"};
-constinit const LocalizedText gTextNamePath{"Kontur", "path", "{{name.path}}"};
-constinit const LocalizedText gTextNameLoop{"Umriss", "loop", "{{name.loop}}"};
-constinit const LocalizedText gTextNameArea{"Bereich", "area", "{{name.area}}"};
-constinit const LocalizedText gTextNamePlane{"Ebene", "plane", "{{name.plane}}"};
-constinit const LocalizedText gTextNameGuides{"Hilfsgeo", "guides", "{{name.guides}}"};
-constinit const LocalizedText gTextNameDraft{"Zeichnung", "draft", "{{name.draft}}"};
-constinit const LocalizedText gTextNameCnc{"CAM", "CAM", "{{name.cnc}}"};
-constinit const LocalizedText gTextNameDocument{"Dokument", "document", "{{name.document}}"};
-constinit const LocalizedText gTextNameAxis{"Achse", "axis", "{{name.axis}}"};
-constinit const LocalizedText gTextNamePoint{"Punkt", "point", "{{name.point}}"};
-constinit const LocalizedText gTextNameOrigin{"WNP", "origin", "{{name.origin}}"};
-constinit const LocalizedText gTextNamePointlist{"Punktliste", "pointlist", "{{name.pointlist}}"};
-constinit const LocalizedText gTextNameControl{"Steuerpkt", "control", "{{name.control}}"};
-constinit const LocalizedText gTextNamePicture{"Bild", "picture", "{{name.picture}}"};
-constinit const LocalizedText gTextNameSegment{"Kurve", "curve", "{{name.segment}}"};
-constinit const LocalizedText gTextNameLine{"Linie", "line", "{{name.line}}"};
-constinit const LocalizedText gTextNameArc{"Bogen", "arc", "{{name.arc}}"};
-constinit const LocalizedText gTextNameEllipse{"Ellipse", "ellipse", "{{name.ellipse}}"};
-constinit const LocalizedText gTextNameCubic{"Verbindung", "connect", "{{name.cubic}}"};
-constinit const LocalizedText gTextNameBezier{"Bezier", "bezier", "{{name.bezier}}"};
-constinit const LocalizedText gTextNameSpline{"Spline", "spline", "{{name.spline}}"};
-constinit const LocalizedText gTextNamePolyline{"Polylinie", "polyline", "{{name.polyline}}"};
-constinit const LocalizedText gTextNameCenter{"Mittellinie", "centerline", "{{name.center}}"};
-constinit const LocalizedText gTextNameStraight{"Gerade", "straight", "{{name.straight}}"};
-constinit const LocalizedText gTextNameCircle{"Kreis", "circle", "{{name.circle}}"};
-constinit const LocalizedText gTextNamePoly{"Polylinie", "polyline", "{{name.poly}}"};
-constinit const LocalizedText gTextNameRect{"Rechteck", "rectangle", "{{name.rect}}"};
-constinit const LocalizedText gTextNamePolygon{"Polygon", "polygon", "{{name.polygon}}"};
-constinit const LocalizedText gTextNameHex{"Sechskant", "hex", "{{name.hex}}"};
-constinit const LocalizedText gTextNamePolylob{"Vielrund", "polylobular", "{{name.polylob}}"};
-constinit const LocalizedText gTextNameLong{"Langloch", "oblong", "{{name.long}}"};
-constinit const LocalizedText gTextNameSlot{"Nut", "slot", "{{name.slot}}"};
-constinit const LocalizedText gTextNameCircap{"Kappe", "circap", "{{name.circap}}"};
-constinit const LocalizedText gTextNameSector{"Sektor", "sector", "{{name.sector}}"};
-constinit const LocalizedText gTextNameTrapez{"Trapez", "trapeze", "{{name.trapez}}"};
-constinit const LocalizedText gTextNameHoleline{"Lochreihe", "holeline", "{{name.holeline}}"};
-constinit const LocalizedText gTextNameHolecirc{"Lochkreis", "holecircle", "{{name.holecirc}}"};
-constinit const LocalizedText gTextNameSpokes{"Speichen", "spokes", "{{name.spokes}}"};
-constinit const LocalizedText gTextNameRack{"Zahnstange", "rack", "{{name.rack}}"};
-constinit const LocalizedText gTextNameGear{"Zahnrad", "gear", "{{name.gear}}"};
-constinit const LocalizedText gTextNameRing{"Hohlzahnrad", "ring gear", "{{name.ring}}"};
-constinit const LocalizedText gTextNameSprocket{"Kettenblatt", "sprocket", "{{name.sprocket}}"};
-constinit const LocalizedText gTextNamePulley{"Riemenscheibe", "pulley", "{{name.pulley}}"};
-constinit const LocalizedText gTextNameAirfoil{"Aeroprofil", "airfoil", "{{name.airfoil}}"};
-constinit const LocalizedText gTextNameCircuit{"Leiterbahn", "circuit", "{{name.circuit}}"};
-constinit const LocalizedText gTextNameBore{"Bohrungen", "bore", "{{name.bore}}"};
-constinit const LocalizedText gTextNameAdd{"Add", "add", "{{name.add}}"};
-constinit const LocalizedText gTextNameSub{"Sub", "sub", "{{name.sub}}"};
-constinit const LocalizedText gTextNameInter{"Inter", "inter", "{{name.inter}}"};
-constinit const LocalizedText gTextNameThick{"Dick", "thick", "{{name.thick}}"};
-constinit const LocalizedText gTextNameWall{"Wand", "wall", "{{name.wall}}"};
-constinit const LocalizedText gTextNameFillet{"Verrundung", "fillet", "{{name.fillet}}"};
-constinit const LocalizedText gTextNameMirror{"Spiegelung", "mirror", "{{name.mirror}}"};
-constinit const LocalizedText gTextNameLinPatt{"Lin-Muster", "lin-pattern", "{{name.lin_patt}}"};
-constinit const LocalizedText gTextNameRotPatt{"Rot-Muster", "rot-pattern", "{{name.rot_patt}}"};
-constinit const LocalizedText gTextNameScale{"Skalierung", "scale", "{{name.scale}}"};
-constinit const LocalizedText gTextNameExtract{"Extrakt", "extract", "{{name.extract}}"};
-constinit const LocalizedText gTextNameClone{"Klon", "clone", "{{name.clone}}"};
-constinit const LocalizedText gTextNameRadius{"Radius", "radius", "{{name.radius}}"};
-constinit const LocalizedText gTextNameChamfer{"Fase", "chamfer", "{{name.chamfer}}"};
-constinit const LocalizedText gTextNameCutout{"Freistich", "cutout", "{{name.cutout}}"};
-constinit const LocalizedText gTextNameDimen{"Maß", "dimen", "{{name.dimen}}"};
-constinit const LocalizedText gTextNameDimlen{"L-Maß", "dim-len", "{{name.dimlen}}"};
-constinit const LocalizedText gTextNameDimdist{"A-Maß", "dim-dist", "{{name.dimdist}}"};
-constinit const LocalizedText gTextNameDimang{"W-Maß", "dim-ang", "{{name.dimang}}"};
-constinit const LocalizedText gTextNameDimrad{"R-Maß", "dim-rad", "{{name.dimrad}}"};
-constinit const LocalizedText gTextNameDimdia{"D-Maß", "dim-dia", "{{name.dimdia}}"};
-constinit const LocalizedText gTextNameDimnote{"Notiz", "note", "{{name.dimnote}}"};
-constinit const LocalizedText gTextNameFrame{"Rahmen", "frame", "{{name.frame}}"};
-constinit const LocalizedText gTextNameTitle{"SchriftKopf", "titleblock", "{{name.title}}"};
-constinit const LocalizedText gTextNameTable{"Tabelle", "table", "{{name.table}}"};
-constinit const LocalizedText gTextNameHatch{"Schraffur", "hatch", "{{name.hatch}}"};
-constinit const LocalizedText gTextNameGrid{"Raster", "grid", "{{name.grid}}"};
-constinit const LocalizedText gTextNameRoughness{"Oberfl", "roughness", "{{name.roughness}}"};
-constinit const LocalizedText gTextNameEdgesym{"Kante", "edge", "{{name.edgesym}}"};
-constinit const LocalizedText gTextNameFormtol{"FormLage", "tol-shape", "{{name.formtol}}"};
-constinit const LocalizedText gTextNameTarget{"Bezug", "tol-target", "{{name.target}}"};
-constinit const LocalizedText gTextNameText{"Text", "text", "{{name.text}}"};
+constinit const AppString gTextNameXyPlane{13040, "XY-Ebene", "xy-plane"};
+constinit const AppString gTextNameObject{13041, "Objekt", "object"};
+constinit const AppString gTextNameList{13042, "Liste", "list"};
+constinit const AppString gTextNameGroup{13043, "Gruppe", "group"};
+constinit const AppString gTextNameLink{13044, "->Gruppe", "->group"};
+constinit const AppString gTextNamePath{13045, "Kontur", "path"};
+constinit const AppString gTextNameLoop{13046, "Umriss", "loop"};
+constinit const AppString gTextNameArea{13047, "Bereich", "area"};
+constinit const AppString gTextNamePlane{13048, "Ebene", "plane"};
+constinit const AppString gTextNameGuides{13049, "Hilfsgeo", "guides"};
+constinit const AppString gTextNameDraft{13050, "Zeichnung", "draft"};
+constinit const AppString gTextNameCnc{13051, "CAM", "CAM"};
+constinit const AppString gTextNameDocument{13052, "Dokument", "document"};
+constinit const AppString gTextNameAxis{13053, "Achse", "axis"};
+constinit const AppString gTextNamePoint{13054, "Punkt", "point"};
+constinit const AppString gTextNameOrigin{13055, "WNP", "origin"};
+constinit const AppString gTextNamePointlist{13056, "Punktliste", "pointlist"};
+constinit const AppString gTextNameControl{13057, "Steuerpkt", "control"};
+constinit const AppString gTextNamePicture{13058, "Bild", "picture"};
+constinit const AppString gTextNameSegment{13059, "Kurve", "curve"};
+constinit const AppString gTextNameLine{13060, "Linie", "line"};
+constinit const AppString gTextNameArc{13061, "Bogen", "arc"};
+constinit const AppString gTextNameEllipse{13062, "Ellipse", "ellipse"};
+constinit const AppString gTextNameCubic{13063, "Verbindung", "connect"};
+constinit const AppString gTextNameBezier{13064, "Bezier", "bezier"};
+constinit const AppString gTextNameSpline{13065, "Spline", "spline"};
+constinit const AppString gTextNamePolyline{13066, "Polylinie", "polyline"};
+constinit const AppString gTextNameCenter{13067, "Mittellinie", "centerline"};
+constinit const AppString gTextNameStraight{13068, "Gerade", "straight"};
+constinit const AppString gTextNameCircle{13069, "Kreis", "circle"};
+constinit const AppString gTextNamePoly{13070, "Polylinie", "polyline"};
+constinit const AppString gTextNameRect{13071, "Rechteck", "rectangle"};
+constinit const AppString gTextNamePolygon{13072, "Polygon", "polygon"};
+constinit const AppString gTextNameHex{13073, "Sechskant", "hex"};
+constinit const AppString gTextNamePolylob{13074, "Vielrund", "polylobular"};
+constinit const AppString gTextNameLong{13075, "Langloch", "oblong"};
+constinit const AppString gTextNameSlot{13076, "Nut", "slot"};
+constinit const AppString gTextNameCircap{13077, "Kappe", "circap"};
+constinit const AppString gTextNameSector{13078, "Sektor", "sector"};
+constinit const AppString gTextNameTrapez{13079, "Trapez", "trapeze"};
+constinit const AppString gTextNameHoleline{13080, "Lochreihe", "holeline"};
+constinit const AppString gTextNameHolecirc{13081, "Lochkreis", "holecircle"};
+constinit const AppString gTextNameSpokes{13082, "Speichen", "spokes"};
+constinit const AppString gTextNameRack{13083, "Zahnstange", "rack"};
+constinit const AppString gTextNameGear{13084, "Zahnrad", "gear"};
+constinit const AppString gTextNameRing{13085, "Hohlzahnrad", "ring gear"};
+constinit const AppString gTextNameSprocket{13086, "Kettenblatt", "sprocket"};
+constinit const AppString gTextNamePulley{13087, "Riemenscheibe", "pulley"};
+constinit const AppString gTextNameAirfoil{13088, "Aeroprofil", "airfoil"};
+constinit const AppString gTextNameCircuit{13089, "Leiterbahn", "circuit"};
+constinit const AppString gTextNameBore{13090, "Bohrungen", "bore"};
+constinit const AppString gTextNameAdd{13091, "Add", "add"};
+constinit const AppString gTextNameSub{13092, "Sub", "sub"};
+constinit const AppString gTextNameInter{13093, "Inter", "inter"};
+constinit const AppString gTextNameThick{13094, "Dick", "thick"};
+constinit const AppString gTextNameWall{13095, "Wand", "wall"};
+constinit const AppString gTextNameFillet{13096, "Verrundung", "fillet"};
+constinit const AppString gTextNameMirror{13097, "Spiegelung", "mirror"};
+constinit const AppString gTextNameLinPatt{13098, "Lin-Muster", "lin-pattern"};
+constinit const AppString gTextNameRotPatt{13099, "Rot-Muster", "rot-pattern"};
+constinit const AppString gTextNameScale{13100, "Skalierung", "scale"};
+constinit const AppString gTextNameExtract{13101, "Extrakt", "extract"};
+constinit const AppString gTextNameClone{13102, "Klon", "clone"};
+constinit const AppString gTextNameRadius{13103, "Radius", "radius"};
+constinit const AppString gTextNameChamfer{13104, "Fase", "chamfer"};
+constinit const AppString gTextNameCutout{13105, "Freistich", "cutout"};
+constinit const AppString gTextNameDimen{13106, "Maß", "dimen"};
+constinit const AppString gTextNameDimlen{13107, "L-Maß", "dim-len"};
+constinit const AppString gTextNameDimdist{13108, "A-Maß", "dim-dist"};
+constinit const AppString gTextNameDimang{13109, "W-Maß", "dim-ang"};
+constinit const AppString gTextNameDimrad{13110, "R-Maß", "dim-rad"};
+constinit const AppString gTextNameDimdia{13111, "D-Maß", "dim-dia"};
+constinit const AppString gTextNameDimnote{13112, "Notiz", "note"};
+constinit const AppString gTextNameFrame{13113, "Rahmen", "frame"};
+constinit const AppString gTextNameTitle{13114, "SchriftKopf", "titleblock"};
+constinit const AppString gTextNameTable{13115, "Tabelle", "table"};
+constinit const AppString gTextNameHatch{13116, "Schraffur", "hatch"};
+constinit const AppString gTextNameGrid{13117, "Raster", "grid"};
+constinit const AppString gTextNameRoughness{13118, "Oberfl", "roughness"};
+constinit const AppString gTextNameEdgesym{13119, "Kante", "edge"};
+constinit const AppString gTextNameFormtol{13120, "FormLage", "tol-shape"};
+constinit const AppString gTextNameTarget{13121, "Bezug", "tol-target"};
+constinit const AppString gTextNameText{13122, "Text", "text"};
 // The content of the text tool's preview; its third element is a sample sentence, not a key.
-constinit const LocalizedText gTextNameSample{"Text", "text", "Lorem ipsum dolor sit amet"};
-constinit const LocalizedText gTextNameThread{"Gewinde", "thread", "{{name.thread}}"};
-constinit const LocalizedText gTextNameStepbore{"Stufenbohrung", "stepped-bore", "{{name.stepbore}}"};
-constinit const LocalizedText gTextNamePen{"Stift", "Pen", "{{name.pen}}"};
+constinit const AppString gTextNameSample{13123, "Text", "text"};
+constinit const AppString gTextNameThread{13124, "Gewinde", "thread"};
+constinit const AppString gTextNameStepbore{13125, "Stufenbohrung", "stepped-bore"};
+constinit const AppString gTextNamePen{13126, "Stift", "Pen"};
+
+namespace {
+
+// The ids of the model's records; 13248-13499 are kept for records still to come.
+constexpr AppStringRange kRanges[] = {
+    AppStringRange{13000, 13499},
+};
+
+// Every record of the model: those above and the tool texts.
+constexpr const AppString* kRecords[] = {
+    &gTextSnapDiag,
+    &gTextSnapMdiag,
+    &gTextSnapOn,
+    &gTextSnapStart,
+    &gTextSnapEnd,
+    &gTextSnapCtrl,
+    &gTextSnapDir,
+    &gTextSnapHorz,
+    &gTextSnapVert,
+    &gTextSnapRotate,
+    &gTextSnapScale,
+    &gTextSnapMid,
+    &gTextSnapCenter,
+    &gTextSnapPlumb,
+    &gTextSnapTanpt,
+    &gTextSnapApex,
+    &gTextSnapLength,
+    &gTextSnapWidth,
+    &gTextSnapHeight,
+    &gTextSnapDimens,
+    &gTextSnapRadius,
+    &gTextSnapRadius1,
+    &gTextSnapRadius2,
+    &gTextSnapTan,
+    &gTextSnapPerp,
+    &gTextSnapPara,
+    &gTextSnapBisec,
+    &gTextSnapSect,
+    &gTextSnapAxis,
+    &gTextSnapCurv,
+    &gTextSnapCirc,
+    &gTextSnapAlign,
+    &gTextSnapPitch,
+    &gTextSnapTeeth,
+    &gTextSnapProfile,
+    &gTextSnapAngle,
+    &gTextSnapInertia,
+    &gTextSnapCog,
+    &gTextSnapAx1,
+    &gTextSnapAx2,
+    &gTextNameXyPlane,
+    &gTextNameObject,
+    &gTextNameList,
+    &gTextNameGroup,
+    &gTextNameLink,
+    &gTextNamePath,
+    &gTextNameLoop,
+    &gTextNameArea,
+    &gTextNamePlane,
+    &gTextNameGuides,
+    &gTextNameDraft,
+    &gTextNameCnc,
+    &gTextNameDocument,
+    &gTextNameAxis,
+    &gTextNamePoint,
+    &gTextNameOrigin,
+    &gTextNamePointlist,
+    &gTextNameControl,
+    &gTextNamePicture,
+    &gTextNameSegment,
+    &gTextNameLine,
+    &gTextNameArc,
+    &gTextNameEllipse,
+    &gTextNameCubic,
+    &gTextNameBezier,
+    &gTextNameSpline,
+    &gTextNamePolyline,
+    &gTextNameCenter,
+    &gTextNameStraight,
+    &gTextNameCircle,
+    &gTextNamePoly,
+    &gTextNameRect,
+    &gTextNamePolygon,
+    &gTextNameHex,
+    &gTextNamePolylob,
+    &gTextNameLong,
+    &gTextNameSlot,
+    &gTextNameCircap,
+    &gTextNameSector,
+    &gTextNameTrapez,
+    &gTextNameHoleline,
+    &gTextNameHolecirc,
+    &gTextNameSpokes,
+    &gTextNameRack,
+    &gTextNameGear,
+    &gTextNameRing,
+    &gTextNameSprocket,
+    &gTextNamePulley,
+    &gTextNameAirfoil,
+    &gTextNameCircuit,
+    &gTextNameBore,
+    &gTextNameAdd,
+    &gTextNameSub,
+    &gTextNameInter,
+    &gTextNameThick,
+    &gTextNameWall,
+    &gTextNameFillet,
+    &gTextNameMirror,
+    &gTextNameLinPatt,
+    &gTextNameRotPatt,
+    &gTextNameScale,
+    &gTextNameExtract,
+    &gTextNameClone,
+    &gTextNameRadius,
+    &gTextNameChamfer,
+    &gTextNameCutout,
+    &gTextNameDimen,
+    &gTextNameDimlen,
+    &gTextNameDimdist,
+    &gTextNameDimang,
+    &gTextNameDimrad,
+    &gTextNameDimdia,
+    &gTextNameDimnote,
+    &gTextNameFrame,
+    &gTextNameTitle,
+    &gTextNameTable,
+    &gTextNameHatch,
+    &gTextNameGrid,
+    &gTextNameRoughness,
+    &gTextNameEdgesym,
+    &gTextNameFormtol,
+    &gTextNameTarget,
+    &gTextNameText,
+    &gTextNameSample,
+    &gTextNameThread,
+    &gTextNameStepbore,
+    &gTextNamePen,
+    &gTextNumericRadius,
+    &gTextNumericRadius1,
+    &gTextNumericRadius2,
+    &gTextNumericPcr,
+    &gTextNumericRadConcave,
+    &gTextNumericRadConvex,
+    &gTextNumericRadIndivid,
+    &gTextNumericDiameter,
+    &gTextNumericDiamIn,
+    &gTextNumericDiamOut,
+    &gTextNumericHead,
+    &gTextNumericRoot,
+    &gTextNumericBore,
+    &gTextNumericLength,
+    &gTextNumericWidth,
+    &gTextNumericHeight,
+    &gTextNumericCham1,
+    &gTextNumericCham2,
+    &gTextNumericBase,
+    &gTextNumericTop,
+    &gTextNumericDistance,
+    &gTextNumericTolerance,
+    &gTextNumericMovex,
+    &gTextNumericMovey,
+    &gTextNumericAngle,
+    &gTextNumericAngleRel,
+    &gTextNumericAngleBase,
+    &gTextNumericAngleOpen,
+    &gTextNumericPitch,
+    &gTextNumericRatio,
+    &gTextNumericAF,
+    &gTextNumericTarlen,
+    &gTextNumericTarang,
+    &gTextNumericNumber,
+    &gTextNumericEdges,
+    &gTextNumericCopys,
+    &gTextNumericHoles,
+    &gTextNumericTeeth,
+    &gTextNumericModule,
+    &gTextNumericSpitch,
+    &gTextNumericSroll,
+    &gTextNumericPpitch,
+    &gTextNumericConduct,
+    &gTextNumericLand,
+    &gTextNumericBorehole,
+    &gTextNumericColorlevels,
+    &gTextNumericSimplification,
+    &gTextCommandObject,
+    &gTextCommandPoint1,
+    &gTextCommandPoint2,
+    &gTextCommandPoint3,
+    &gTextCommandPointNext,
+    &gTextCommandStartpoint,
+    &gTextCommandCenter,
+    &gTextCommandEndpoint,
+    &gTextCommandRadpoint,
+    &gTextCommandRad2point,
+    &gTextCommandReference,
+    &gTextCommandSymbol,
+    &gTextCommandImage,
+    &gTextCommandPosition,
+    &gTextCommandDirection,
+    &gTextCommandDistance,
+    &gTextCommandBase1,
+    &gTextCommandBase2,
+    &gTextCommandContour,
+    &gTextCommandContour1,
+    &gTextCommandContour2,
+    &gTextCommandAxis,
+    &gTextCommandRotcent,
+    &gTextCommandFixpos,
+    &gTextCommandRefpos,
+    &gTextCommandLooppos,
+    &gTextCommandArealoop1,
+    &gTextCommandArealoop2,
+    &gTextCommandDimseg,
+    &gTextCommandDimseg1,
+    &gTextCommandDimseg2,
+    &gTextCommandDimlin1,
+    &gTextCommandDimlin2,
+    &gTextCommandDimrad,
+    &gTextCommandDimpos,
+    &gTextCommandDimdir,
+    &gTextCommandGroup,
+    &gTextCommandSplitcnt,
+    &gTextCommandSplitpos,
+    &gTextCommandGearMove,
+    &gTextCommandGearFix,
+    &gTextCommandOperator,
+    &gTextMeasureDist,
+    &gTextMeasureLength,
+    &gTextMeasureAngle,
+    &gTextMeasureNumber,
+    &gTextMeasureLoops,
+    &gTextMeasurePartial,
+    &gTextMeasureSegments,
+    &gTextMeasureRadius,
+    &gTextMeasureCenter,
+    &gTextMeasureStart,
+    &gTextMeasureMid,
+    &gTextMeasureEnd,
+    &gTextMeasurePos,
+    &gTextMeasureX,
+    &gTextMeasureY,
+    &gTextMeasureZ,
+    &gTextMeasureA,
+    &gTextMeasureCOG,
+    &gTextMeasureStatic,
+    &gTextMeasureSx,
+    &gTextMeasureSy,
+    &gTextMeasureInertia,
+    &gTextMeasureIx,
+    &gTextMeasureIy,
+    &gTextMeasureIxy,
+    &gTextMeasureIp,
+    &gTextMeasureMajor,
+    &gTextMeasureI1,
+    &gTextMeasureI2,
+    &gTextMeasurePhi,
+    &gTextMeasureCentdist,
+    &gTextMeasureOverlap,
+};
+
+} // namespace
+
+AppStringLibrary ModelStrings() {
+    return {"model", kRanges, {}, kRecords};
+}

@@ -2,154 +2,129 @@
 // from literals like every text record.
 #include "model/ToolTexts.h"
 
-constinit const LocalizedText gTextNumericRadius{"Radius", "radius", "{{numeric.radius}}"};
-constinit const LocalizedText gTextNumericRadius1{"Radius1", "radius1", "{{numeric.radius1}}"};
-constinit const LocalizedText gTextNumericRadius2{"Radius2", "radius2", "{{numeric.radius2}}"};
-constinit const LocalizedText gTextNumericPcr{"Teilkreisradius", "pitch circle radius", "{{numeric.pcr}}"};
-constinit const LocalizedText gTextNumericRadConcave{"alle konkaven Ecken", "all concave corners",
-                                                     "{{numeric.rad_concave}}"};
-constinit const LocalizedText gTextNumericRadConvex{"alle konvexen Ecken", "all convex corners",
-                                                    "{{numeric.rad_convex}}"};
-constinit const LocalizedText gTextNumericRadIndivid{"Radius individuell", "individual",
-                                                     "{{numeric.rad_individ}}"};
-constinit const LocalizedText gTextNumericDiameter{"Durchmesser", "diameter", "{{numeric.diameter}}"};
-constinit const LocalizedText gTextNumericDiamIn{"Innendurchm.", "inner diam", "{{numeric.diam_in}}"};
-constinit const LocalizedText gTextNumericDiamOut{"Außendurchm.", "outer diam", "{{numeric.diam_out}}"};
-constinit const LocalizedText gTextNumericHead{"ø Kopfkreis", "head circle dia", "{{numeric.head}}"};
-constinit const LocalizedText gTextNumericRoot{"ø Fußkreis", "root circle dia", "{{numeric.root}}"};
-constinit const LocalizedText gTextNumericBore{"ø Bohrung", "bore dia", "{{numeric.bore}}"};
-constinit const LocalizedText gTextNumericLength{"Länge", "length", "{{numeric.length}}"};
-constinit const LocalizedText gTextNumericWidth{"Breite", "width", "{{numeric.width}}"};
-constinit const LocalizedText gTextNumericHeight{"Höhe", "height", "{{numeric.height}}"};
-constinit const LocalizedText gTextNumericCham1{"Fase1", "chamfer1", "{{numeric.cham1}}"};
-constinit const LocalizedText gTextNumericCham2{"Fase2", "chamfer2", "{{numeric.cham2}}"};
-constinit const LocalizedText gTextNumericBase{"Länge Grundlinie", "length of baseline", "{{numeric.base}}"};
-constinit const LocalizedText gTextNumericTop{"Länge Decklinie", "length of topline", "{{numeric.top}}"};
-constinit const LocalizedText gTextNumericDistance{"Abstand", "distance", "{{numeric.distance}}"};
-constinit const LocalizedText gTextNumericTolerance{"Toleranz", "tolerance", "{{numeric.tolerance}}"};
-constinit const LocalizedText gTextNumericMovex{"Versatz X", "offset x", "{{numeric.movex}}"};
-constinit const LocalizedText gTextNumericMovey{"Versatz Y", "offset y", "{{numeric.movey}}"};
-constinit const LocalizedText gTextNumericAngle{"Winkel", "angle", "{{numeric.angle}}"};
-constinit const LocalizedText gTextNumericAngleRel{"Winkel relativ", "angle relative",
-                                                   "{{numeric.angle_rel}}"};
-constinit const LocalizedText gTextNumericAngleBase{"Grundwinkel", "base angle", "{{numeric.angle_base}}"};
-constinit const LocalizedText gTextNumericAngleOpen{"Öffnungswinkel", "opening angle",
-                                                    "{{numeric.angle_open}}"};
-constinit const LocalizedText gTextNumericPitch{"Steigung", "pitch", "{{numeric.pitch}}"};
-constinit const LocalizedText gTextNumericRatio{"Faktor", "ratio", "{{numeric.ratio}}"};
-constinit const LocalizedText gTextNumericAF{"Schlüsselweite", "across flats", "{{numeric.a_f}}"};
-constinit const LocalizedText gTextNumericTarlen{"Soll-Länge", "target length", "{{numeric.tarlen}}"};
-constinit const LocalizedText gTextNumericTarang{"Soll-Winkel", "target angle", "{{numeric.tarang}}"};
-constinit const LocalizedText gTextNumericNumber{"Anzahl", "number", "{{numeric.number}}"};
-constinit const LocalizedText gTextNumericEdges{"Anzahl Ecken", "number of edges", "{{numeric.edges}}"};
-constinit const LocalizedText gTextNumericCopys{"Anzahl Kopien", "number of copies", "{{numeric.copys}}"};
-constinit const LocalizedText gTextNumericHoles{"Anzahl Bohrungen", "number of holes", "{{numeric.holes}}"};
-constinit const LocalizedText gTextNumericTeeth{"Anzahl Zähne", "number of teeth", "{{numeric.teeth}}"};
-constinit const LocalizedText gTextNumericModule{"Modul", "module", "{{numeric.module}}"};
-constinit const LocalizedText gTextNumericSpitch{"Teilung", "pitch", "{{numeric.spitch}}"};
-constinit const LocalizedText gTextNumericSroll{"ø Rolle", "dia roll", "{{numeric.sroll}}"};
-constinit const LocalizedText gTextNumericPpitch{"HTD", "HTD", "{{numeric.ppitch}}"};
-constinit const LocalizedText gTextNumericConduct{"Bahnbreite", "conducting width", "{{numeric.conduct}}"};
-constinit const LocalizedText gTextNumericLand{"ø Lötaugen", "dia land", "{{numeric.land}}"};
-constinit const LocalizedText gTextNumericBorehole{"ø Bohrungen", "dia borehole", "{{numeric.borehole}}"};
-constinit const LocalizedText gTextNumericColorlevels{"Farbstufen", "color levels",
-                                                      "{{numeric.colorlevels}}"};
-constinit const LocalizedText gTextNumericSimplification{"Vereinfachung", "simplification",
-                                                         "{{numeric.simplification}}"};
+constinit const AppString gTextNumericRadius{13127, "Radius", "radius"};
+constinit const AppString gTextNumericRadius1{13128, "Radius1", "radius1"};
+constinit const AppString gTextNumericRadius2{13129, "Radius2", "radius2"};
+constinit const AppString gTextNumericPcr{13130, "Teilkreisradius", "pitch circle radius"};
+constinit const AppString gTextNumericRadConcave{13131, "alle konkaven Ecken", "all concave corners"};
+constinit const AppString gTextNumericRadConvex{13132, "alle konvexen Ecken", "all convex corners"};
+constinit const AppString gTextNumericRadIndivid{13133, "Radius individuell", "individual"};
+constinit const AppString gTextNumericDiameter{13134, "Durchmesser", "diameter"};
+constinit const AppString gTextNumericDiamIn{13135, "Innendurchm.", "inner diam"};
+constinit const AppString gTextNumericDiamOut{13136, "Außendurchm.", "outer diam"};
+constinit const AppString gTextNumericHead{13137, "ø Kopfkreis", "head circle dia"};
+constinit const AppString gTextNumericRoot{13138, "ø Fußkreis", "root circle dia"};
+constinit const AppString gTextNumericBore{13139, "ø Bohrung", "bore dia"};
+constinit const AppString gTextNumericLength{13140, "Länge", "length"};
+constinit const AppString gTextNumericWidth{13141, "Breite", "width"};
+constinit const AppString gTextNumericHeight{13142, "Höhe", "height"};
+constinit const AppString gTextNumericCham1{13143, "Fase1", "chamfer1"};
+constinit const AppString gTextNumericCham2{13144, "Fase2", "chamfer2"};
+constinit const AppString gTextNumericBase{13145, "Länge Grundlinie", "length of baseline"};
+constinit const AppString gTextNumericTop{13146, "Länge Decklinie", "length of topline"};
+constinit const AppString gTextNumericDistance{13147, "Abstand", "distance"};
+constinit const AppString gTextNumericTolerance{13148, "Toleranz", "tolerance"};
+constinit const AppString gTextNumericMovex{13149, "Versatz X", "offset x"};
+constinit const AppString gTextNumericMovey{13150, "Versatz Y", "offset y"};
+constinit const AppString gTextNumericAngle{13151, "Winkel", "angle"};
+constinit const AppString gTextNumericAngleRel{13152, "Winkel relativ", "angle relative"};
+constinit const AppString gTextNumericAngleBase{13153, "Grundwinkel", "base angle"};
+constinit const AppString gTextNumericAngleOpen{13154, "Öffnungswinkel", "opening angle"};
+constinit const AppString gTextNumericPitch{13155, "Steigung", "pitch"};
+constinit const AppString gTextNumericRatio{13156, "Faktor", "ratio"};
+constinit const AppString gTextNumericAF{13157, "Schlüsselweite", "across flats"};
+constinit const AppString gTextNumericTarlen{13158, "Soll-Länge", "target length"};
+constinit const AppString gTextNumericTarang{13159, "Soll-Winkel", "target angle"};
+constinit const AppString gTextNumericNumber{13160, "Anzahl", "number"};
+constinit const AppString gTextNumericEdges{13161, "Anzahl Ecken", "number of edges"};
+constinit const AppString gTextNumericCopys{13162, "Anzahl Kopien", "number of copies"};
+constinit const AppString gTextNumericHoles{13163, "Anzahl Bohrungen", "number of holes"};
+constinit const AppString gTextNumericTeeth{13164, "Anzahl Zähne", "number of teeth"};
+constinit const AppString gTextNumericModule{13165, "Modul", "module"};
+constinit const AppString gTextNumericSpitch{13166, "Teilung", "pitch"};
+constinit const AppString gTextNumericSroll{13167, "ø Rolle", "dia roll"};
+constinit const AppString gTextNumericPpitch{13168, "HTD", "HTD"};
+constinit const AppString gTextNumericConduct{13169, "Bahnbreite", "conducting width"};
+constinit const AppString gTextNumericLand{13170, "ø Lötaugen", "dia land"};
+constinit const AppString gTextNumericBorehole{13171, "ø Bohrungen", "dia borehole"};
+constinit const AppString gTextNumericColorlevels{13172, "Farbstufen", "color levels"};
+constinit const AppString gTextNumericSimplification{13173, "Vereinfachung", "simplification"};
 
-constinit const LocalizedText gTextCommandObject{"Element", "object", "{{command.object}}"};
-constinit const LocalizedText gTextCommandPoint1{"1. Punkt", "1st point", "{{command.point1}}"};
-constinit const LocalizedText gTextCommandPoint2{"2. Punkt", "2nd point", "{{command.point2}}"};
-constinit const LocalizedText gTextCommandPoint3{"3. Punkt", "3rd point", "{{command.point3}}"};
-constinit const LocalizedText gTextCommandPointNext{
-    "weitere Punkte (Ende mit Doppelklick)", "next point (doubleclick to finish)", "{{command.point_next}}"};
-constinit const LocalizedText gTextCommandStartpoint{"Anfangspunkt", "start point", "{{command.startpoint}}"};
-constinit const LocalizedText gTextCommandCenter{"Mittelpunkt", "center point", "{{command.center}}"};
-constinit const LocalizedText gTextCommandEndpoint{"Endpunkt", "end point", "{{command.endpoint}}"};
-constinit const LocalizedText gTextCommandRadpoint{"Radiuspunkt", "radius point", "{{command.radpoint}}"};
-constinit const LocalizedText gTextCommandRad2point{"2. Radiuspunkt", "2nd radius point",
-                                                    "{{command.rad2point}}"};
-constinit const LocalizedText gTextCommandReference{"Referenz", "reference", "{{command.reference}}"};
-constinit const LocalizedText gTextCommandSymbol{"Symbol-Position", "symbol position", "{{command.symbol}}"};
-constinit const LocalizedText gTextCommandImage{"Hintergrund-Bild wählen", "select background image",
-                                                "{{command.image}}"};
-constinit const LocalizedText gTextCommandPosition{"Lage", "position", "{{command.position}}"};
-constinit const LocalizedText gTextCommandDirection{"Richtung", "direction", "{{command.direction}}"};
-constinit const LocalizedText gTextCommandDistance{"Abstand", "distance", "{{command.distance}}"};
-constinit const LocalizedText gTextCommandBase1{"1. Punkt Grundlinie", "1st point baseline",
-                                                "{{command.base1}}"};
-constinit const LocalizedText gTextCommandBase2{"2. Punkt Grundlinie", "2nd point baseline",
-                                                "{{command.base2}}"};
-constinit const LocalizedText gTextCommandContour{"Konturelement", "contour", "{{command.contour}}"};
-constinit const LocalizedText gTextCommandContour1{"1. Konturelement", "1st contour", "{{command.contour1}}"};
-constinit const LocalizedText gTextCommandContour2{"2. Konturelement", "2nd contour", "{{command.contour2}}"};
-constinit const LocalizedText gTextCommandAxis{"Symmetrielinie", "symmetry axis", "{{command.axis}}"};
-constinit const LocalizedText gTextCommandRotcent{"Drehpunkt", "rotation center", "{{command.rotcent}}"};
-constinit const LocalizedText gTextCommandFixpos{"Fixpunkt", "fixed position", "{{command.fixpos}}"};
-constinit const LocalizedText gTextCommandRefpos{"Bezugspunkt", "reference position", "{{command.refpos}}"};
-constinit const LocalizedText gTextCommandLooppos{"Punkt innerhalb der Kontur", "point inside the loop",
-                                                  "{{command.looppos}}"};
-constinit const LocalizedText gTextCommandArealoop1{"1. Umriss oder Bereich", "1st area or loop",
-                                                    "{{command.arealoop1}}"};
-constinit const LocalizedText gTextCommandArealoop2{"2. Umriss oder Bereich", "2nd area or loop",
-                                                    "{{command.arealoop2}}"};
-constinit const LocalizedText gTextCommandDimseg{"Linie oder Kreis(bogen)", "line, circle or arc",
-                                                 "{{command.dimseg}}"};
-constinit const LocalizedText gTextCommandDimseg1{"1. Punkt, Linie oder Kreis(bogen)",
-                                                  "1st line, circle or arc", "{{command.dimseg1}}"};
-constinit const LocalizedText gTextCommandDimseg2{"2. Punkt, Linie oder Kreis(bogen)",
-                                                  "2nd line, circle or arc", "{{command.dimseg2}}"};
-constinit const LocalizedText gTextCommandDimlin1{"1. Linie oder Kreisbogen", "1st line or arc",
-                                                  "{{command.dimlin1}}"};
-constinit const LocalizedText gTextCommandDimlin2{"2. Linie ", "2nd line", "{{command.dimlin2}}"};
-constinit const LocalizedText gTextCommandDimrad{"Kreis(bogen)", "circle or arc", "{{command.dimrad}}"};
-constinit const LocalizedText gTextCommandDimpos{"Maßtext-Position", "text position", "{{command.dimpos}}"};
-constinit const LocalizedText gTextCommandDimdir{"Maß-Richtung", "direction", "{{command.dimdir}}"};
-constinit const LocalizedText gTextCommandGroup{"Gruppe/Konturen auswählen", "select group or contours",
-                                                "{{command.group}}"};
-constinit const LocalizedText gTextCommandSplitcnt{"zu teilendes Konturelement", "contour to be split",
-                                                   "{{command.splitcnt}}"};
-constinit const LocalizedText gTextCommandSplitpos{"Teilungs-Position", "splitting position",
-                                                   "{{command.splitpos}}"};
-constinit const LocalizedText gTextCommandGearMove{"zu verschiebendes Zahnteil", "gear to move",
-                                                   "{{command.gear_move}}"};
-constinit const LocalizedText gTextCommandGearFix{"festes Zahnteil", "fixed gear", "{{command.gear_fix}}"};
-constinit const LocalizedText gTextCommandOperator{"aufzulösender Operator", "operator to resolve",
-                                                   "{{command.operator}}"};
+constinit const AppString gTextCommandObject{13174, "Element", "object"};
+constinit const AppString gTextCommandPoint1{13175, "1. Punkt", "1st point"};
+constinit const AppString gTextCommandPoint2{13176, "2. Punkt", "2nd point"};
+constinit const AppString gTextCommandPoint3{13177, "3. Punkt", "3rd point"};
+constinit const AppString gTextCommandPointNext{13178, "weitere Punkte (Ende mit Doppelklick)",
+                                                "next point (doubleclick to finish)"};
+constinit const AppString gTextCommandStartpoint{13179, "Anfangspunkt", "start point"};
+constinit const AppString gTextCommandCenter{13180, "Mittelpunkt", "center point"};
+constinit const AppString gTextCommandEndpoint{13181, "Endpunkt", "end point"};
+constinit const AppString gTextCommandRadpoint{13182, "Radiuspunkt", "radius point"};
+constinit const AppString gTextCommandRad2point{13183, "2. Radiuspunkt", "2nd radius point"};
+constinit const AppString gTextCommandReference{13184, "Referenz", "reference"};
+constinit const AppString gTextCommandSymbol{13185, "Symbol-Position", "symbol position"};
+constinit const AppString gTextCommandImage{13186, "Hintergrund-Bild wählen", "select background image"};
+constinit const AppString gTextCommandPosition{13187, "Lage", "position"};
+constinit const AppString gTextCommandDirection{13188, "Richtung", "direction"};
+constinit const AppString gTextCommandDistance{13189, "Abstand", "distance"};
+constinit const AppString gTextCommandBase1{13190, "1. Punkt Grundlinie", "1st point baseline"};
+constinit const AppString gTextCommandBase2{13191, "2. Punkt Grundlinie", "2nd point baseline"};
+constinit const AppString gTextCommandContour{13192, "Konturelement", "contour"};
+constinit const AppString gTextCommandContour1{13193, "1. Konturelement", "1st contour"};
+constinit const AppString gTextCommandContour2{13194, "2. Konturelement", "2nd contour"};
+constinit const AppString gTextCommandAxis{13195, "Symmetrielinie", "symmetry axis"};
+constinit const AppString gTextCommandRotcent{13196, "Drehpunkt", "rotation center"};
+constinit const AppString gTextCommandFixpos{13197, "Fixpunkt", "fixed position"};
+constinit const AppString gTextCommandRefpos{13198, "Bezugspunkt", "reference position"};
+constinit const AppString gTextCommandLooppos{13199, "Punkt innerhalb der Kontur", "point inside the loop"};
+constinit const AppString gTextCommandArealoop1{13200, "1. Umriss oder Bereich", "1st area or loop"};
+constinit const AppString gTextCommandArealoop2{13201, "2. Umriss oder Bereich", "2nd area or loop"};
+constinit const AppString gTextCommandDimseg{13202, "Linie oder Kreis(bogen)", "line, circle or arc"};
+constinit const AppString gTextCommandDimseg1{13203, "1. Punkt, Linie oder Kreis(bogen)",
+                                              "1st line, circle or arc"};
+constinit const AppString gTextCommandDimseg2{13204, "2. Punkt, Linie oder Kreis(bogen)",
+                                              "2nd line, circle or arc"};
+constinit const AppString gTextCommandDimlin1{13205, "1. Linie oder Kreisbogen", "1st line or arc"};
+constinit const AppString gTextCommandDimlin2{13206, "2. Linie ", "2nd line"};
+constinit const AppString gTextCommandDimrad{13207, "Kreis(bogen)", "circle or arc"};
+constinit const AppString gTextCommandDimpos{13208, "Maßtext-Position", "text position"};
+constinit const AppString gTextCommandDimdir{13209, "Maß-Richtung", "direction"};
+constinit const AppString gTextCommandGroup{13210, "Gruppe/Konturen auswählen", "select group or contours"};
+constinit const AppString gTextCommandSplitcnt{13211, "zu teilendes Konturelement", "contour to be split"};
+constinit const AppString gTextCommandSplitpos{13212, "Teilungs-Position", "splitting position"};
+constinit const AppString gTextCommandGearMove{13213, "zu verschiebendes Zahnteil", "gear to move"};
+constinit const AppString gTextCommandGearFix{13214, "festes Zahnteil", "fixed gear"};
+constinit const AppString gTextCommandOperator{13215, "aufzulösender Operator", "operator to resolve"};
 
-constinit const LocalizedText gTextMeasureDist{"Abstand  : ", "distance: ", "{{measure.dist}}"};
-constinit const LocalizedText gTextMeasureLength{"\nLänge    : ", "\nlength  :", "{{measure.length}}"};
-constinit const LocalizedText gTextMeasureAngle{"\nWinkel   : ", "\nangle   :", "{{measure.angle}}"};
-constinit const LocalizedText gTextMeasureNumber{"\nAnzahl   : ", "\nnumber  :", "{{measure.number}}"};
-constinit const LocalizedText gTextMeasureLoops{"\nUmrisse  : ", "\nloops   :", "{{measure.loops}}"};
-constinit const LocalizedText gTextMeasurePartial{"\nAbschnitt: ", "\nsection :", "{{measure.partial}}"};
-constinit const LocalizedText gTextMeasureSegments{"\nSegmente : ", "\nsegments:", "{{measure.segments}}"};
-constinit const LocalizedText gTextMeasureRadius{"\nRadius   : ", "\nradius  : ", "{{measure.radius}}"};
-constinit const LocalizedText gTextMeasureCenter{"\nMitte   X: ", "\ncenter X: ", "{{measure.center}}"};
-constinit const LocalizedText gTextMeasureStart{"\nAnfang  X: ", "\nstart  X: ", "{{measure.start}}"};
-constinit const LocalizedText gTextMeasureMid{"\nMitte   X: ", "\nmid    X: ", "{{measure.mid}}"};
-constinit const LocalizedText gTextMeasureEnd{"\nEnde    X: ", "\nend    X: ", "{{measure.end}}"};
-constinit const LocalizedText gTextMeasurePos{"\nPos     X: ", "\npos    X: ", "{{measure.pos}}"};
-constinit const LocalizedText gTextMeasureX{"\n        X: ", "\n       X: ", "{{measure.x}}"};
-constinit const LocalizedText gTextMeasureY{"\n        Y: ", "\n       Y: ", "{{measure.y}}"};
-constinit const LocalizedText gTextMeasureZ{"\n        Z: ", "\n       Z: ", "{{measure.z}}"};
-constinit const LocalizedText gTextMeasureA{"\nFläche  A: ", "\nArea   A: ", "{{measure.A}}"};
-constinit const LocalizedText gTextMeasureCOG{"\nSp      X: ", "\nCOG    X: ", "{{measure.COG}}"};
-constinit const LocalizedText gTextMeasureStatic{
-    "\nstatische Momente:", "\nstatic Area Moment:", "{{measure.Static}}"};
-constinit const LocalizedText gTextMeasureSx{"\n       Sx: ", "\n      Sx: ", "{{measure.Sx}}"};
-constinit const LocalizedText gTextMeasureSy{"\n       Sy: ", "\n      Sy: ", "{{measure.Sy}}"};
-constinit const LocalizedText gTextMeasureInertia{
-    "\nTrägheits-Momente:", "\nMoments of Inertia:", "{{measure.Inertia}}"};
-constinit const LocalizedText gTextMeasureIx{"\n       Ix: ", "\n      Ix: ", "{{measure.Ix}}"};
-constinit const LocalizedText gTextMeasureIy{"\n       Iy: ", "\n      Iy: ", "{{measure.Iy}}"};
-constinit const LocalizedText gTextMeasureIxy{"\n      Ixy: ", "\n     Ixy: ", "{{measure.Ixy}}"};
-constinit const LocalizedText gTextMeasureIp{"\n       Ip: ", "\n      Ip: ", "{{measure.Ip}}"};
-constinit const LocalizedText gTextMeasureMajor{"\nHauptachsen:", "\nMajor Axis:", "{{measure.Major}}"};
-constinit const LocalizedText gTextMeasureI1{"\n       I1: ", "\n      I1: ", "{{measure.I1}}"};
-constinit const LocalizedText gTextMeasureI2{"\n       I2: ", "\n      I2: ", "{{measure.I2}}"};
-constinit const LocalizedText gTextMeasurePhi{"\n      phi: ", "\n     phi: ", "{{measure.phi}}"};
-constinit const LocalizedText gTextMeasureCentdist{
-    "\nAchsabstand      :", "\ncenter distance:", "{{measure.centdist}}"};
-constinit const LocalizedText gTextMeasureOverlap{
-    "\nProfilüberdeckung:", "\nprofile overlap:", "{{measure.overlap}}"};
+constinit const AppString gTextMeasureDist{13216, "Abstand  : ", "distance: "};
+constinit const AppString gTextMeasureLength{13217, "\nLänge    : ", "\nlength  :"};
+constinit const AppString gTextMeasureAngle{13218, "\nWinkel   : ", "\nangle   :"};
+constinit const AppString gTextMeasureNumber{13219, "\nAnzahl   : ", "\nnumber  :"};
+constinit const AppString gTextMeasureLoops{13220, "\nUmrisse  : ", "\nloops   :"};
+constinit const AppString gTextMeasurePartial{13221, "\nAbschnitt: ", "\nsection :"};
+constinit const AppString gTextMeasureSegments{13222, "\nSegmente : ", "\nsegments:"};
+constinit const AppString gTextMeasureRadius{13223, "\nRadius   : ", "\nradius  : "};
+constinit const AppString gTextMeasureCenter{13224, "\nMitte   X: ", "\ncenter X: "};
+constinit const AppString gTextMeasureStart{13225, "\nAnfang  X: ", "\nstart  X: "};
+constinit const AppString gTextMeasureMid{13226, "\nMitte   X: ", "\nmid    X: "};
+constinit const AppString gTextMeasureEnd{13227, "\nEnde    X: ", "\nend    X: "};
+constinit const AppString gTextMeasurePos{13228, "\nPos     X: ", "\npos    X: "};
+constinit const AppString gTextMeasureX{13229, "\n        X: ", "\n       X: "};
+constinit const AppString gTextMeasureY{13230, "\n        Y: ", "\n       Y: "};
+constinit const AppString gTextMeasureZ{13231, "\n        Z: ", "\n       Z: "};
+constinit const AppString gTextMeasureA{13232, "\nFläche  A: ", "\nArea   A: "};
+constinit const AppString gTextMeasureCOG{13233, "\nSp      X: ", "\nCOG    X: "};
+constinit const AppString gTextMeasureStatic{13234, "\nstatische Momente:", "\nstatic Area Moment:"};
+constinit const AppString gTextMeasureSx{13235, "\n       Sx: ", "\n      Sx: "};
+constinit const AppString gTextMeasureSy{13236, "\n       Sy: ", "\n      Sy: "};
+constinit const AppString gTextMeasureInertia{13237, "\nTrägheits-Momente:", "\nMoments of Inertia:"};
+constinit const AppString gTextMeasureIx{13238, "\n       Ix: ", "\n      Ix: "};
+constinit const AppString gTextMeasureIy{13239, "\n       Iy: ", "\n      Iy: "};
+constinit const AppString gTextMeasureIxy{13240, "\n      Ixy: ", "\n     Ixy: "};
+constinit const AppString gTextMeasureIp{13241, "\n       Ip: ", "\n      Ip: "};
+constinit const AppString gTextMeasureMajor{13242, "\nHauptachsen:", "\nMajor Axis:"};
+constinit const AppString gTextMeasureI1{13243, "\n       I1: ", "\n      I1: "};
+constinit const AppString gTextMeasureI2{13244, "\n       I2: ", "\n      I2: "};
+constinit const AppString gTextMeasurePhi{13245, "\n      phi: ", "\n     phi: "};
+constinit const AppString gTextMeasureCentdist{13246, "\nAchsabstand      :", "\ncenter distance:"};
+constinit const AppString gTextMeasureOverlap{13247, "\nProfilüberdeckung:", "\nprofile overlap:"};

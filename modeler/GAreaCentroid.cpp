@@ -25,7 +25,7 @@ double Diagonal(const GeoBox3& box) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-std::string Named(const std::string& name, const LocalizedText& suffix) {
+std::string Named(const std::string& name, const AppString& suffix) {
     return name + std::string(suffix.Text());
 }
 
@@ -63,7 +63,7 @@ GGroup* GAreaMakeCentroidGroup(GKernova& model, uint64_t objectId, bool withPoin
     if (withAxes) {
         const double reach = kAxisReach * Diagonal(region.BoundingBox3());
         const GeoVec3 axes[] = {principal.xAxis, principal.yAxis};
-        const LocalizedText* names[] = {&gTextSnapAx1, &gTextSnapAx2};
+        const AppString* names[] = {&gTextSnapAx1, &gTextSnapAx2};
         for (int i = 0; i < 2; ++i) {
             const GeoVec3 offset = axes[i] * reach;
             auto line = std::make_unique<GLine>(centroid - offset, centroid + offset, Named(name, *names[i]));

@@ -88,7 +88,8 @@ bool CircleBeyondReach(const GeoSeg& contour, const GeoGrd& pickLine, double cen
     if (!rightAngled || !(std::fabs(circle.radius) >= GeoFineTolerance()) || !(ss > 0.0))
         return false;
     // The points lie at least this far from the centre.
-    const double inner = std::sqrt(std::max(0.0, std::min(ss, GeoVec3Dot(b, b)) - std::fabs(GeoVec3Dot(s, b))));
+    const double inner =
+        std::sqrt(std::max(0.0, std::min(ss, GeoVec3Dot(b, b)) - std::fabs(GeoVec3Dot(s, b))));
     GeoVec3 toLine = pickLine.origin - circle.center;
     toLine = toLine - n * GeoVec3Dot(toLine, n);
     const double angle = std::atan2(GeoVec3Dot(toLine, b), GeoVec3Dot(toLine, s));
@@ -175,7 +176,7 @@ std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, GObject
     snap.kind = object.FilterBits();
     snap.categoryBits = object.FilterBits();
     snap.part = 3;
-    const auto take = [&](const SnapCandidate& candidate, double bonus, uint64_t kind, const LocalizedText& text,
+    const auto take = [&](const SnapCandidate& candidate, double bonus, uint64_t kind, const AppString& text,
                           uint32_t part) {
         snap.point = candidate.point;
         snap.distance = candidate.distance - bonus;
@@ -246,7 +247,8 @@ std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, GObject
             extreme = contour.ExtremePointInDirection(nearestPoint(), head.referenceDirection);
         }
         // Undefined points (measured 1e10) without the references.
-        const auto takeConstructed = [&](uint64_t bit, const GeoVec3& point, uint64_t kind, const LocalizedText& text) {
+        const auto takeConstructed = [&](uint64_t bit, const GeoVec3& point, uint64_t kind,
+                                         const AppString& text) {
             if ((filter & bit) == 0)
                 return false;
             const SnapCandidate candidate = Measure(pickLine, point);
@@ -315,7 +317,8 @@ void IntersectionSnap(PickHitList& list, const GeoGrd& pickLine) {
     std::vector<std::optional<GeoBox3>> boxes(list.size());
     for (size_t i = 0; i < list.size(); ++i)
         if (const GeoSeg& segment = list[i].hitSegment;
-            segment.IsValid() && (segment.CurveType() == CURVE_STRAIGHT || segment.CurveType() == CURVE_CIRCLE))
+            segment.IsValid() &&
+            (segment.CurveType() == CURVE_STRAIGHT || segment.CurveType() == CURVE_CIRCLE))
             boxes[i] = GeoBox3Grown(segment.BoundingBox(), 1000.0 * gTolerance);
     PickHitList found;
     for (size_t a = 0; a < list.size(); ++a) {

@@ -13,7 +13,7 @@
 #include "modeler/GHitList.h"
 
 class GDevice;
-struct LocalizedText;
+struct AppString;
 
 // SnapKind codes: the snapped point of a hit, and the filter bits that switch them on.
 enum SnapKind : uint64_t {
@@ -45,7 +45,7 @@ struct ContourSnap {
     GeoVec3 point = gUndefinedPoint;
     uint64_t kind = 0;
     uint64_t categoryBits = 0;
-    const LocalizedText* text = nullptr; // added to the object's name, none for a plain curve point
+    const AppString* text = nullptr; // added to the object's name, none for a plain curve point
     // The part snapped to: 3 the curve (or centre), 1 start, 2 end, 4 middle (3 on a straight line).
     uint32_t part = 0;
 };

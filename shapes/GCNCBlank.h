@@ -6,7 +6,7 @@
 
 #include "shapes/GOpExtract.h"
 
-inline constexpr LocalizedText kCNCBlankTypeName{"Rohteil", "blank", "{{name.cncblank}}"};
+inline constexpr AppString kCNCBlankTypeName{13650, "Rohteil", "blank"};
 inline constexpr GObjectKind kCNCBlankKind{"#CNCBLANK", &kCNCBlankTypeName};
 
 // At every code generation the CNC container clears its stock region and, before any set is

@@ -12,11 +12,10 @@
 
 namespace {
 
-constexpr LocalizedText kTextSecondPark{"zweite Park-Position: neue Kennung statt 4097",
-                                        "second park position: given a new id instead of 4097",
-                                        "{{error.secondpark}}"};
-constexpr LocalizedText kTextParkExists{"Das Modell hat schon eine Park-Position",
-                                        "The model already has a park position", "{{error.parkexists}}"};
+constexpr AppString kTextSecondPark{13651, "zweite Park-Position: neue Kennung statt 4097",
+                                    "second park position: given a new id instead of 4097"};
+constexpr AppString kTextParkExists{13652, "Das Modell hat schon eine Park-Position",
+                                    "The model already has a park position"};
 
 } // namespace
 

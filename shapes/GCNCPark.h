@@ -11,7 +11,7 @@
 
 inline constexpr uint64_t kParkPositionId = 4097;
 
-inline constexpr LocalizedText kCNCParkTypeName{"Park-Position", "park position", "{{name.cncpark}}"};
+inline constexpr AppString kCNCParkTypeName{13653, "Park-Position", "park position"};
 inline constexpr GObjectKind kCNCParkKind{"#CNCPARK", &kCNCParkTypeName};
 
 class GCNCPark : public GObjectClass<GCNCPark, GPoint, kCNCParkKind> {

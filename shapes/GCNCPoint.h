@@ -7,7 +7,7 @@
 #include "model/GObjectClass.h"
 #include "model/GPoint.h"
 
-inline constexpr LocalizedText kCNCPointTypeName{"NC-Punkt", "NC point", "{{name.cncpoint}}"};
+inline constexpr AppString kCNCPointTypeName{13654, "NC-Punkt", "NC point"};
 inline constexpr GObjectKind kCNCPointKind{"#CNCPOINT", &kCNCPointTypeName};
 
 class GCNCPoint : public GObjectClass<GCNCPoint, GPoint, kCNCPointKind> {

@@ -17,8 +17,8 @@ uint64_t gClonePosCounter = 0x2222;
 
 namespace {
 
-constexpr LocalizedText kTextRotation{".Drehung", ".rotation", "{{snap.rotation}}"};
-constexpr LocalizedText kTextScale{".Skalierung", ".scale", "{{snap.scale}}"};
+constexpr AppString kTextRotation{13655, ".Drehung", ".rotation"};
+constexpr AppString kTextScale{13656, ".Skalierung", ".scale"};
 // The scale handle lies 0.8 s along both axes: 0.8 sqrt(2) s from the origin.
 const double kScaleHandleReach = 0.8 * std::numbers::sqrt2;
 

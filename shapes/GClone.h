@@ -13,7 +13,7 @@
 // the clone tool anchors at; 8738 (0x2222) at start, advanced by each such clone, never saved.
 extern uint64_t gClonePosCounter;
 
-inline constexpr LocalizedText kCloneTypeName{"Klon", "clone", "{{name.clone}}"};
+inline constexpr AppString kCloneTypeName{13657, "Klon", "clone"};
 inline constexpr GObjectKind kCloneKind{"#CLONE", &kCloneTypeName};
 
 // A source point x appears at origin + R(angle) F (x - anchor), scaled about the origin, where F

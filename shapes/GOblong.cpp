@@ -133,7 +133,7 @@ void GOblong::BuildGuides(GEditGuideContext& context) {
     auto* modeler = dynamic_cast<GKernova*>(&container);
     const std::string name = GetName();
     const std::string align = name + std::string(gTextSnapDir.Text());
-    const auto circle = [&](double radius, const GeoVec3& centre, const LocalizedText& suffix) {
+    const auto circle = [&](double radius, const GeoVec3& centre, const AppString& suffix) {
         if (modeler)
             modeler->AddGuideCircle(radius, centre, name + std::string(suffix.Text()));
     };

@@ -5,7 +5,7 @@
 
 #include "shapes/GOpBoole.h"
 
-inline constexpr LocalizedText kOpAddTypeName{"Add", "add", "{{name.add}}"};
+inline constexpr AppString kOpAddTypeName{13658, "Add", "add"};
 inline constexpr GObjectKind kOpAddKind{"#ADD", &kOpAddTypeName};
 
 class GOpAdd : public GOperatorClass<GOpAdd, GOpBoole, kOpAddKind> {

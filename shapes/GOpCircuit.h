@@ -8,7 +8,7 @@
 
 #include "shapes/GOperator.h"
 
-inline constexpr LocalizedText kOpCircuitTypeName{"Leiterbahn", "circuit", "{{name.circuit}}"};
+inline constexpr AppString kOpCircuitTypeName{13659, "Leiterbahn", "circuit"};
 inline constexpr GObjectKind kOpCircuitKind{"#CIRCUIT", &kOpCircuitTypeName};
 
 // The operand is normally a link to the group or plane that holds the layout. The operators

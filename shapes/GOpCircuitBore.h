@@ -5,7 +5,7 @@
 
 #include "shapes/GOpCircuit.h"
 
-inline constexpr LocalizedText kOpCircuitBoreTypeName{"Bohrungen", "bore", "{{name.circuitbore}}"};
+inline constexpr AppString kOpCircuitBoreTypeName{13660, "Bohrungen", "bore"};
 inline constexpr GObjectKind kOpCircuitBoreKind{"#CIRCUIT_BORE", &kOpCircuitBoreTypeName};
 
 class GOpCircuitBore : public GOperatorClass<GOpCircuitBore, GOpCircuit, kOpCircuitBoreKind> {

@@ -8,8 +8,8 @@
 #include "model/LocalizedText.h"
 #include "shapes/GOpBoole.h"
 
-inline constexpr LocalizedText kOpSubTypeName{"Sub", "sub", "{{name.sub}}"};
-inline constexpr LocalizedText kOpIntTypeName{"Inter", "inter", "{{name.inter}}"};
+inline constexpr AppString kOpSubTypeName{13661, "Sub", "sub"};
+inline constexpr AppString kOpIntTypeName{13662, "Inter", "inter"};
 inline constexpr GObjectKind kOpSubKind{"#SUB", &kOpSubTypeName};
 inline constexpr GObjectKind kOpIntKind{"#INTER", &kOpIntTypeName};
 

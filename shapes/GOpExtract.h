@@ -10,7 +10,7 @@
 
 class GPoint;
 
-inline constexpr LocalizedText kOpExtractTypeName{"Extrakt", "extract", "{{name.extract}}"};
+inline constexpr AppString kOpExtractTypeName{13663, "Extrakt", "extract"};
 inline constexpr GObjectKind kOpExtractKind{"#EXTRACT", &kOpExtractTypeName};
 
 // Its operand is the reference point: a point on the source's outline that anchors the copy.

@@ -13,7 +13,7 @@
 // the operator does to its outline operands, and what a preview of it shows.
 void GOpFilletRoundCorners(GeoBer& region, double convex, double concave);
 
-inline constexpr LocalizedText kOpFilletTypeName{"Verrundung", "fillet", "{{name.fillet}}"};
+inline constexpr AppString kOpFilletTypeName{13664, "Verrundung", "fillet"};
 inline constexpr GObjectKind kOpFilletKind{"#FILLET", &kOpFilletTypeName};
 
 class GOpFillet : public GOperatorClass<GOpFillet, GOperator, kOpFilletKind> {

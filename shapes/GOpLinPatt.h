@@ -6,7 +6,7 @@
 
 #include "shapes/GOperator.h"
 
-inline constexpr LocalizedText kOpLinPattTypeName{"Lin-Muster", "lin-pattern", "{{name.linpattern}}"};
+inline constexpr AppString kOpLinPattTypeName{13665, "Lin-Muster", "lin-pattern"};
 inline constexpr GObjectKind kOpLinPattKind{"#TRANS_PATT", &kOpLinPattTypeName};
 
 // Operands: outlines and one line (GLine; the last one wins), whose start-to-end vector is the

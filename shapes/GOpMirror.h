@@ -6,7 +6,7 @@
 
 #include "shapes/GOperator.h"
 
-inline constexpr LocalizedText kOpMirrorTypeName{"Spiegelung", "mirror", "{{name.mirror}}"};
+inline constexpr AppString kOpMirrorTypeName{13666, "Spiegelung", "mirror"};
 inline constexpr GObjectKind kOpMirrorKind{"#MIRROR", &kOpMirrorTypeName};
 
 // Operands: outlines and one centre line (GCenter; the last one wins). Without a line of

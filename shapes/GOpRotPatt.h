@@ -5,7 +5,7 @@
 
 #include "shapes/GOperator.h"
 
-inline constexpr LocalizedText kOpRotPattTypeName{"Rot-Muster", "rot-pattern", "{{name.rotpattern}}"};
+inline constexpr AppString kOpRotPattTypeName{13667, "Rot-Muster", "rot-pattern"};
 inline constexpr GObjectKind kOpRotPattKind{"#ROT_PATT", &kOpRotPattTypeName};
 
 // Operands: outlines and one point, the centre (the last point wins; (0, 0, 0) without one).

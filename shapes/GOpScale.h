@@ -5,7 +5,7 @@
 
 #include "shapes/GOperator.h"
 
-inline constexpr LocalizedText kOpScaleTypeName{"Skalierung", "scale", "{{name.scale}}"};
+inline constexpr AppString kOpScaleTypeName{13668, "Skalierung", "scale"};
 inline constexpr GObjectKind kOpScaleKind{"#SCALE", &kOpScaleTypeName};
 
 // Operands: outlines and one point, the centre (the last point wins; (0, 0, 0) without one).

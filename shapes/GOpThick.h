@@ -6,7 +6,7 @@
 
 #include "shapes/GOperator.h"
 
-inline constexpr LocalizedText kOpThickTypeName{"Dick", "thick", "{{name.thick}}"};
+inline constexpr AppString kOpThickTypeName{13669, "Dick", "thick"};
 inline constexpr GObjectKind kOpThickKind{"#THICK", &kOpThickTypeName};
 
 class GOpThick : public GOperatorClass<GOpThick, GOperator, kOpThickKind> {

@@ -6,7 +6,7 @@
 
 #include "shapes/GOperator.h"
 
-inline constexpr LocalizedText kOpWallTypeName{"Wand", "wall", "{{name.wall}}"};
+inline constexpr AppString kOpWallTypeName{13670, "Wand", "wall"};
 inline constexpr GObjectKind kOpWallKind{"#WALL", &kOpWallTypeName};
 
 class GOpWall : public GOperatorClass<GOpWall, GOperator, kOpWallKind> {

@@ -29,19 +29,15 @@ bool& gOperatorsDeleteOperands = gProgramOptions.delete_bool;
 
 namespace {
 
-constinit const LocalizedText gTextAreaLoop1{"1. Umriss oder Bereich", "1st area or loop",
-                                             "{{command.arealoop1}}"};
-constinit const LocalizedText gTextAreaLoop2{"2. Umriss oder Bereich", "2nd area or loop",
-                                             "{{command.arealoop2}}"};
-constinit const LocalizedText gTextOperatorToResolve{"aufzulösender Operator", "operator to resolve",
-                                                     "{{command.operator}}"};
-constinit const LocalizedText gTextTooFewOutlines{
-    "Die Auswahl enthält weniger als zwei geschlossene Umrisse; es wurde nichts erzeugt.",
-    "The selection holds fewer than two closed outlines; nothing was created.", "{{tools.boolean_too_few}}"};
-constinit const LocalizedText gTextBooleanIncomplete{
-    "Die Verknüpfung der Umrisse ist abgebrochen oder unvollständig; es wurde nichts erzeugt.",
-    "The combination of the outlines was stopped or is incomplete; nothing was created.",
-    "{{tools.boolean_incomplete}}"};
+constinit const AppString gTextAreaLoop1{13750, "1. Umriss oder Bereich", "1st area or loop"};
+constinit const AppString gTextAreaLoop2{13751, "2. Umriss oder Bereich", "2nd area or loop"};
+constinit const AppString gTextOperatorToResolve{13752, "aufzulösender Operator", "operator to resolve"};
+constinit const AppString gTextTooFewOutlines{
+    13753, "Die Auswahl enthält weniger als zwei geschlossene Umrisse; es wurde nichts erzeugt.",
+    "The selection holds fewer than two closed outlines; nothing was created."};
+constinit const AppString gTextBooleanIncomplete{
+    13754, "Die Verknüpfung der Umrisse ist abgebrochen oder unvollständig; es wurde nichts erzeugt.",
+    "The combination of the outlines was stopped or is incomplete; nothing was created."};
 
 bool ShiftOrCtrlHeld(const GKernova& modeler) {
     return ModifierHeld(modeler, kModifierShift | kModifierCtrl);
@@ -113,7 +109,7 @@ CountedOutlines ClosedOutlinesOfSelection(GKernova& modeler) {
 
 // Ends a boolean started on the selection that made nothing: the select tool follows, so that
 // the restart does not combine the same selection again.
-void EndWithoutResult(GKernova& modeler, const LocalizedText& why) {
+void EndWithoutResult(GKernova& modeler, const AppString& why) {
     modeler.ReportError(0, std::string(why.Text()));
     modeler.EndToolWithMode(ToolMode::ThenSelect);
 }

@@ -231,7 +231,7 @@ void ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& 
             modeler.View().SetReferencePoint(run.picks[0]);
         else
             modeler.View().SetSecondReferencePoint(run.picks[1]);
-        const LocalizedText& prompt = click == 1 ? (run.arc ? gTextCommandRadpoint : gTextCommandPoint2)
+        const AppString& prompt = click == 1 ? (run.arc ? gTextCommandRadpoint : gTextCommandPoint2)
                                                  : (run.arc ? gTextCommandEndpoint : gTextCommandPoint3);
         modeler.ShowPrompt(std::string(prompt.Text()));
         return;

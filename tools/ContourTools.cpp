@@ -20,9 +20,9 @@ namespace {
 
 constexpr double kTraceSearchLength = 14560.0;
 
-constinit const LocalizedText gTextTraceCut{
-    "Die Umrisssuche wurde abgebrochen; es wurde keine Kontur erzeugt.",
-    "The outline search was stopped before it finished; no contour was created.", "{{tools.trace_cut}}"};
+constinit const AppString gTextTraceCut{
+    13755, "Die Umrisssuche wurde abgebrochen; es wurde keine Kontur erzeugt.",
+    "The outline search was stopped before it finished; no contour was created."};
 
 bool ChainIsContinuous(const std::vector<GeoSeg>& chain) {
     for (size_t k = 1; k < chain.size(); ++k)
@@ -214,7 +214,7 @@ void ExtractEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
 // The start of the tools that act on one click, with a wide catch around the cursor.
 void StartOneClickTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
                        void (*event)(GKernova&, const InputPoint&, int, ToolClick), uint32_t mask,
-                       const LocalizedText& prompt) {
+                       const AppString& prompt) {
     BeginCreationTool(modeler, mode, starter);
     modeler.SetToolEventCallback(event);
     modeler.SetPickFilter(mask, 0);

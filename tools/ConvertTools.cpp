@@ -30,10 +30,9 @@ constexpr size_t kMostPolylinePoints = 32768;
 double gLastArcOption = -1.0;
 double gLastLineOption = -1.0;
 
-constinit const LocalizedText gTextConversionIncomplete{
-    "Die Umwandlung hält die Toleranz nicht überall ein oder ist unvollständig.",
-    "The conversion does not keep the tolerance everywhere or is incomplete.",
-    "{{tools.conversion_incomplete}}"};
+constinit const AppString gTextConversionIncomplete{
+    13756, "Die Umwandlung hält die Toleranz nicht überall ein oder ist unvollständig.",
+    "The conversion does not keep the tolerance everywhere or is incomplete."};
 
 enum class Target { Arcs, Lines };
 

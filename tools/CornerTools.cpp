@@ -31,15 +31,15 @@ constexpr double kReach = 14560.0;
 // The share of the click's distance from the corner that becomes the radius in corner mode.
 constexpr double kCornerClickShare = 0.707;
 
-constinit const LocalizedText gTextCornerImpossible{
+constinit const AppString gTextCornerImpossible{
+    13757,
     "Zwischen diesen Elementen lässt sich kein Eckelement bilden (parallel, gleich oder Maß zu klein); "
     "es wurde nichts geändert.",
     "No corner element can be built between these elements (parallel, the same, or the size too small); "
-    "nothing was changed.",
-    "{{tools.corner_impossible}}"};
-constinit const LocalizedText gTextCornerTooLarge{
-    "Das Eckelement ist zu groß für die Elemente; es wurde nichts geändert.",
-    "The corner element is too large for the elements; nothing was changed.", "{{tools.corner_too_large}}"};
+    "nothing was changed."};
+constinit const AppString gTextCornerTooLarge{
+    13758, "Das Eckelement ist zu groß für die Elemente; es wurde nichts geändert.",
+    "The corner element is too large for the elements; nothing was changed."};
 
 // -1 a loop or area clicked away from a corner, 1 at a corner of a path, loop or area, else 0.
 int CornerPickKind(GObject& object, const GeoVec3& p) {

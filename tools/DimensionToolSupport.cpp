@@ -8,21 +8,18 @@
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
 
-constinit const LocalizedText gTextDimPromptSegment1{"1. Punkt, Linie oder Kreis(bogen)",
-                                                     "1st line, circle or arc", "{{command.dimseg1}}"};
-constinit const LocalizedText gTextDimPromptSegment2{"2. Punkt, Linie oder Kreis(bogen)",
-                                                     "2nd line, circle or arc", "{{command.dimseg2}}"};
-constinit const LocalizedText gTextDimPromptSegment{"Linie oder Kreis(bogen)", "line, circle or arc",
-                                                    "{{command.dimseg}}"};
-constinit const LocalizedText gTextDimPromptCircle{"Kreis(bogen)", "circle or arc", "{{command.dimrad}}"};
-constinit const LocalizedText gTextDimPromptLine1{"1. Linie oder Kreisbogen", "1st line or arc",
-                                                  "{{command.dimlin1}}"};
-constinit const LocalizedText gTextDimPromptLine2{"2. Linie ", "2nd line", "{{command.dimlin2}}"};
-constinit const LocalizedText gTextDimPromptPosition{"Maßtext-Position", "text position",
-                                                     "{{command.dimpos}}"};
-constinit const LocalizedText gTextDimPromptDirection{"Maß-Richtung", "direction", "{{command.dimdir}}"};
+constinit const AppString gTextDimPromptSegment1{13759, "1. Punkt, Linie oder Kreis(bogen)",
+                                                 "1st line, circle or arc"};
+constinit const AppString gTextDimPromptSegment2{13760, "2. Punkt, Linie oder Kreis(bogen)",
+                                                 "2nd line, circle or arc"};
+constinit const AppString gTextDimPromptSegment{13761, "Linie oder Kreis(bogen)", "line, circle or arc"};
+constinit const AppString gTextDimPromptCircle{13762, "Kreis(bogen)", "circle or arc"};
+constinit const AppString gTextDimPromptLine1{13763, "1. Linie oder Kreisbogen", "1st line or arc"};
+constinit const AppString gTextDimPromptLine2{13764, "2. Linie ", "2nd line"};
+constinit const AppString gTextDimPromptPosition{13765, "Maßtext-Position", "text position"};
+constinit const AppString gTextDimPromptDirection{13766, "Maß-Richtung", "direction"};
 
-void DimToolPrompt(GKernova& modeler, const LocalizedText& text) {
+void DimToolPrompt(GKernova& modeler, const AppString& text) {
     modeler.ShowPrompt(std::string(text.Text()));
 }
 
@@ -56,7 +53,7 @@ void DimToolDrawPreview(GDevice* device, GDimen* dimension) {
 
 std::shared_ptr<DimToolRun> BeginDimTool(GKernova& modeler, ToolMode mode, DimToolStarter starter,
                                          DimToolEventFn event, DimToolPreviewFn preview, uint32_t pickFilter,
-                                         const LocalizedText& prompt) {
+                                         const AppString& prompt) {
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<DimToolRun> run = modeler.View().MakeToolState<DimToolRun>();
     InstallToolRun(modeler, run, event, preview);

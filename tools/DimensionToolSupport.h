@@ -11,19 +11,19 @@
 #include "modeler/GKernova.h"
 #include "tools/DimensionTools.h"
 
-extern const LocalizedText gTextDimPromptSegment1;
-extern const LocalizedText gTextDimPromptSegment2;
-extern const LocalizedText gTextDimPromptSegment;
-extern const LocalizedText gTextDimPromptCircle;
-extern const LocalizedText gTextDimPromptLine1;
-extern const LocalizedText gTextDimPromptLine2;
-extern const LocalizedText gTextDimPromptPosition;
-extern const LocalizedText gTextDimPromptDirection;
+extern const AppString gTextDimPromptSegment1;
+extern const AppString gTextDimPromptSegment2;
+extern const AppString gTextDimPromptSegment;
+extern const AppString gTextDimPromptCircle;
+extern const AppString gTextDimPromptLine1;
+extern const AppString gTextDimPromptLine2;
+extern const AppString gTextDimPromptPosition;
+extern const AppString gTextDimPromptDirection;
 
 // Added to the pick filter for the text position: dimensions, straight and circular guides.
 inline constexpr uint32_t kDimPositionPickBits = 0x2060000;
 
-void DimToolPrompt(GKernova& modeler, const LocalizedText& text);
+void DimToolPrompt(GKernova& modeler, const AppString& text);
 // Shift held at the click (the view sets the keys on the device): the reflex angle.
 bool DimToolShiftHeld(const GKernova& modeler);
 // The point in the XY plane.
@@ -54,4 +54,4 @@ using DimToolPreviewFn = void (*)(DimToolRun&, GKernova&, const InputPoint&, GDe
 // and the preview, sets the pick filter and shows the prompt.
 std::shared_ptr<DimToolRun> BeginDimTool(GKernova& modeler, ToolMode mode, DimToolStarter starter,
                                          DimToolEventFn event, DimToolPreviewFn preview, uint32_t pickFilter,
-                                         const LocalizedText& prompt);
+                                         const AppString& prompt);

@@ -14,7 +14,7 @@ namespace {
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr size_t kLabelWidth = 8;
 
-using LabelledValue = std::pair<const LocalizedText*, double>;
+using LabelledValue = std::pair<const AppString*, double>;
 
 // The lines of the values in the given order, with the options' display precision.
 void AppendLines(std::string& text, std::initializer_list<LabelledValue> values) {

@@ -51,7 +51,7 @@ template <class Run>
 void StartFormTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
                    void (*event)(Run&, GKernova&, const InputPoint&, int, ToolClick),
                    void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*), const ToolValues& values,
-                   const LocalizedText& prompt) {
+                   const AppString& prompt) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<Run> run = modeler.View().MakeToolState<Run>();
@@ -68,7 +68,7 @@ void StartFormTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter
     modeler.ShowPrompt(std::string(prompt.Text()));
 }
 // The label text of a field.
-inline std::string FormLabel(const LocalizedText& text) {
+inline std::string FormLabel(const AppString& text) {
     return std::string(text.Text());
 }
 // A free field shows the measured value; a fixed (or always fixed) field replaces it.

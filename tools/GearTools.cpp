@@ -38,7 +38,7 @@ GearMeshRun::~GearMeshRun() = default;
 namespace {
 
 // The pulley's pitch field names the quantity, not a belt maker's profile name.
-constinit const LocalizedText kBeltPitchLabel{"Riementeilung", "belt pitch", "{{numeric.ppitch}}"};
+constinit const AppString kBeltPitchLabel{13767, "Riementeilung", "belt pitch"};
 
 // The module of the remembered profile from the module field, the profile clamped.
 void TakeModule(const ToolValues& values) {

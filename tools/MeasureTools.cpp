@@ -55,7 +55,7 @@ std::string Shown(double value) {
     return FormatDecimal(gProgramOptions.snap_digits, value);
 }
 
-void AppendLine(std::string& text, const LocalizedText& label, double value) {
+void AppendLine(std::string& text, const AppString& label, double value) {
     text += label.Text();
     text += Shown(value);
 }
@@ -139,7 +139,7 @@ void RulerEvent(RulerRun& run, GKernova& modeler, const InputPoint& input, int c
 
 // ---- Gauge ----------------------------------------------------------------------------------------
 
-void AppendPoint(std::string& text, const LocalizedText& label, const GeoVec3& point) {
+void AppendPoint(std::string& text, const AppString& label, const GeoVec3& point) {
     AppendLine(text, label, point.x);
     AppendLine(text, gTextMeasureY, point.y);
 }
@@ -155,7 +155,7 @@ void AppendPiece(std::string& text, const GeoSeg& piece) {
     }
 }
 
-const LocalizedText& PositionLabel(uint64_t snapKind) {
+const AppString& PositionLabel(uint64_t snapKind) {
     switch (snapKind) {
     case kSnapStart:
         return gTextMeasureStart;
@@ -241,7 +241,7 @@ std::string AreaPropertiesText(const std::string& name, const GeoAreaProperties&
     text += FormatThreeDecimals(cog.x);
     text += gTextMeasureY.Text();
     text += FormatThreeDecimals(cog.y);
-    const std::pair<const LocalizedText*, double> lines[] = {
+    const std::pair<const AppString*, double> lines[] = {
         {&gTextMeasureStatic, 0.0},         {&gTextMeasureSx, properties.sx},
         {&gTextMeasureSy, properties.sy},   {&gTextMeasureInertia, 0.0},
         {&gTextMeasureIx, properties.ix},   {&gTextMeasureIy, properties.iy},
@@ -264,7 +264,7 @@ std::string RulerText(const GeoVec3& from, const GeoVec3& to, const GeoSeg& refe
     std::string text(gTextMeasureDist.Text());
     text += Shown(GeoVec3Length(d));
     const double components[] = {d.x, d.y, d.z};
-    const LocalizedText* labels[] = {&gTextMeasureX, &gTextMeasureY, &gTextMeasureZ};
+    const AppString* labels[] = {&gTextMeasureX, &gTextMeasureY, &gTextMeasureZ};
     int counting = 0;
     for (const double c : components)
         counting += std::fabs(c) >= GeoFineTolerance() ? 1 : 0;

@@ -34,14 +34,13 @@ constexpr uint32_t kWallPickMask = 0xC1F1F000u;
 constexpr int kPreviewKind = 10;
 constexpr int kPointSymbolKind = 9;
 
-constinit const LocalizedText gTextOutlineFirst{"1. Umriss oder Bereich", "1st area or loop",
-                                                "{{command.arealoop1}}"};
-constinit const LocalizedText gTextScaleOnFixedPoint{
-    "Der Bezugspunkt liegt auf dem Fixpunkt; daraus ergibt sich kein Faktor.",
-    "The reference point lies on the fixed point; it gives no ratio.", "{{tools.scale_reference_on_fix}}"};
-constinit const LocalizedText gTextOperandRefused{"Das Objekt kann kein Operand sein; es bleibt unverändert.",
-                                                  "The object cannot be an operand; it stays as it is.",
-                                                  "{{tools.operand_refused}}"};
+constinit const AppString gTextOutlineFirst{13768, "1. Umriss oder Bereich", "1st area or loop"};
+constinit const AppString gTextScaleOnFixedPoint{
+    13769, "Der Bezugspunkt liegt auf dem Fixpunkt; daraus ergibt sich kein Faktor.",
+    "The reference point lies on the fixed point; it gives no ratio."};
+constinit const AppString gTextOperandRefused{13770,
+                                              "Das Objekt kann kein Operand sein; es bleibt unverändert.",
+                                              "The object cannot be an operand; it stays as it is."};
 
 bool ShiftHeld(const GKernova& modeler) {
     return ModifierHeld(modeler, kModifierShift);

@@ -40,9 +40,9 @@ constexpr uint32_t kGroovePickMask = 0xC1F1F000u;
 constexpr uint32_t kOffsetPickMask = 0xC1F7F000u;
 constexpr double kGuideReach = 14560.0;
 
-constinit const LocalizedText gTextIncompleteOffset{
-    "Der Versatz der Kontur ist unvollständig; es wurde nichts erzeugt.",
-    "The offset of the contour is incomplete; nothing was created.", "{{tools.offset_incomplete}}"};
+constinit const AppString gTextIncompleteOffset{
+    13771, "Der Versatz der Kontur ist unvollständig; es wurde nichts erzeugt.",
+    "The offset of the contour is incomplete; nothing was created."};
 
 void ReportIncomplete(GKernova& modeler) {
     modeler.ReportError(0, std::string(gTextIncompleteOffset.Text()));

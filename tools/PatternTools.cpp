@@ -36,9 +36,9 @@ constexpr int kCentreKind = 9;
 // A step that collapses in the preview is shown as this one along X.
 constexpr GeoVec3 kFallbackStep{10.0, 0.0, 0.0};
 
-constinit const LocalizedText gTextPatternRefused{
-    "Das Objekt kann nicht Operand eines Musters sein; es bleibt unverändert.",
-    "The object cannot be the operand of a pattern; it stays as it is.", "{{tools.pattern_refused}}"};
+constinit const AppString gTextPatternRefused{
+    13772, "Das Objekt kann nicht Operand eines Musters sein; es bleibt unverändert.",
+    "The object cannot be the operand of a pattern; it stays as it is."};
 
 using PatternEvent = std::function<void(GKernova&, const InputPoint&, int, ToolClick)>;
 

@@ -178,7 +178,7 @@ void PlaceFilePreview(PlaceFileRun& run, GKernova&, const InputPoint& input, GDe
     DrawTemplateAt(run.tmpl, input, device, false);
 }
 
-void FinishStart(GKernova& modeler, ToolEventFn event, uint32_t pickFilter, const LocalizedText& prompt) {
+void FinishStart(GKernova& modeler, ToolEventFn event, uint32_t pickFilter, const AppString& prompt) {
     modeler.SetToolEventCallback(std::move(event));
     modeler.SetPickFilter(pickFilter, 0);
     modeler.ShowPrompt(std::string(prompt.Text()));

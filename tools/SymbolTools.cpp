@@ -45,7 +45,7 @@ void DrawPreview(GDevice* device, GSymbol& symbol) {
 
 template <class Event, class Preview>
 void StartSymbolTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter, Event event,
-                     Preview preview, const LocalizedText& prompt) {
+                     Preview preview, const AppString& prompt) {
     BeginCreationTool(modeler, mode, starter);
     const Run run = modeler.View().MakeToolState<SymbolToolRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, event));

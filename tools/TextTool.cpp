@@ -17,7 +17,7 @@ namespace {
 constexpr int kXField = 1;
 constexpr int kYField = 2;
 constexpr int kAngleField = 3;
-constexpr LocalizedText kNewTextString{"Text", "text", "Lorem ipsum dolor sit amet"};
+constexpr AppString kNewTextString{13773, "Text", "text"};
 
 struct TextToolMemory {
     bool trueType = false;

@@ -25,29 +25,27 @@ namespace {
 constexpr uint32_t kMirrorAxisPickMask = 0x21C3Eu;
 constexpr int kCentreLineKind = 8;
 
-constinit const LocalizedText gTextAxisName{"Achse", "axis", "{{name.axis}}"};
+constinit const AppString gTextAxisName{13774, "Achse", "axis"};
 // What the next action sets once the centre or the axis is given: the prompts name it.
-constinit const LocalizedText gTextRotateDrag{
-    "Objekt oder Auswahl um den Drehpunkt ziehen; bei festem Winkel ein Objekt anklicken",
-    "drag an object or the selection around the centre; with a fixed angle click an object",
-    "{{command.rotate_drag}}"};
-constinit const LocalizedText gTextScaleDrag{
+constinit const AppString gTextRotateDrag{
+    13775, "Objekt oder Auswahl um den Drehpunkt ziehen; bei festem Winkel ein Objekt anklicken",
+    "drag an object or the selection around the centre; with a fixed angle click an object"};
+constinit const AppString gTextScaleDrag{
+    13776,
     "Objekt oder Auswahl vom Fixpunkt weg oder zu ihm hin ziehen; bei festem Faktor ein Objekt anklicken",
     "drag an object or the selection away from or towards the fixed position; with a fixed ratio click an "
-    "object",
-    "{{command.scale_drag}}"};
-constinit const LocalizedText gTextObjectToMirror{"zu spiegelndes Objekt", "object to mirror",
-                                                  "{{command.mirror_object}}"};
-constinit const LocalizedText gTextObjectToCopyMirrored{
-    "gespiegelt zu kopierendes Objekt", "object to copy mirrored", "{{command.mirror_copy_object}}"};
-constinit const LocalizedText gTextMirrorRefused{
-    "Das Objekt kann nicht gespiegelt werden; es bleibt unverändert.",
-    "The object cannot be mirrored; it stays as it is.", "{{tools.mirror_refused}}"};
+    "object"};
+constinit const AppString gTextObjectToMirror{13777, "zu spiegelndes Objekt", "object to mirror"};
+constinit const AppString gTextObjectToCopyMirrored{13778, "gespiegelt zu kopierendes Objekt",
+                                                    "object to copy mirrored"};
+constinit const AppString gTextMirrorRefused{
+    13779, "Das Objekt kann nicht gespiegelt werden; es bleibt unverändert.",
+    "The object cannot be mirrored; it stays as it is."};
 
 // ---- Rotate and scale ---------------------------------------------------------------------------
 
-void StartDragAboutPoint(GKernova& modeler, ToolMode mode, GDragMode dragMode, const LocalizedText& prompt,
-                         const LocalizedText& dragPrompt) {
+void StartDragAboutPoint(GKernova& modeler, ToolMode mode, GDragMode dragMode, const AppString& prompt,
+                         const AppString& dragPrompt) {
     modeler.StartToolWithoutRepeat(mode);
     if (FormObjectMode(modeler))
         modeler.SetLinkMarks(true);
@@ -76,7 +74,7 @@ void AddAxisGuide(GKernova& modeler, const GeoGrd& axis) {
 
 // The axis is set: each further click takes one object.
 void ShowObjectPrompt(GKernova& modeler, const MirrorRun& run) {
-    const LocalizedText& prompt = run.keepsCopy ? gTextObjectToCopyMirrored : gTextObjectToMirror;
+    const AppString& prompt = run.keepsCopy ? gTextObjectToCopyMirrored : gTextObjectToMirror;
     modeler.ShowPrompt(std::string(prompt.Text()));
 }
 

@@ -42,7 +42,7 @@ GObject* ContourObject(GKernova& modeler, uint64_t id) {
 // The first click of the trim and the split: the element and its object are kept, the object
 // is the first reference, and the next click picks from the mask.
 void PickElement(CutRun& run, GKernova& modeler, const InputPoint& input, uint32_t nextMask,
-                 const LocalizedText& prompt) {
+                 const AppString& prompt) {
     run.pick = input.position;
     run.source = input.segment;
     run.objectId = input.objectId;
@@ -316,8 +316,7 @@ void SplitEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int cli
 template <class Run>
 void StartCutTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
                   void (*event)(Run&, GKernova&, const InputPoint&, int, ToolClick),
-                  void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*),
-                  const LocalizedText& prompt) {
+                  void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*), const AppString& prompt) {
     BeginCreationTool(modeler, mode, starter);
     InstallToolRun(modeler, modeler.View().MakeToolState<Run>(), event, preview);
     modeler.SetPickFilter(kTrimPickMask, 0);

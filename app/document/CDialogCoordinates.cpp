@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 
+#include "app/AppTexts.h"
 #include "app/document/CDialogGetValue.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"

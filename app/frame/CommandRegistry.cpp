@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "app/AppTexts.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/FrameDialogs.h"
@@ -14,37 +15,51 @@
 namespace {
 
 using C = CommandId;
+using S = AppStringId;
 
 // A menu item whose dialog lives above the application: the program registers its opener
-// (FrameDialogs.h).
-constexpr CommandRow FrameDialog(C id, std::string_view english, std::string_view german,
-                                 CommandOffer offer = CommandOffer::Always) {
-    return {id, CommandArea::Frame, english, german, {}, {}, 0, 0, offer, false, RunFrameDialog};
-}
+// (FrameDialogs.h). Its texts come from the string table when the rows are assembled.
+struct FrameDialogRow {
+    C id;
+    S text;
+    CommandOffer offer = CommandOffer::Always;
+};
 
 constexpr std::array kFrameDialogRows = {
-    FrameDialog(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
-    FrameDialog(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
-    FrameDialog(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
-    FrameDialog(C::Machines, "Machines...", "Maschinen..."),
-    FrameDialog(C::Mechanics, "Mechanics...", "Mechanik..."),
-    FrameDialog(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
-    FrameDialog(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),
-    FrameDialog(C::Macros, "G Code Macros...", "G-Code Makros..."),
-    FrameDialog(C::Presets, "Presets...", "Voreinstellungen..."),
-    FrameDialog(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
-    FrameDialog(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung...",
-                CommandOffer::VendorSetup),
+    FrameDialogRow{C::MaterialStorage, S::ItemMaterialStorage},
+    FrameDialogRow{C::ToolStorage, S::ItemToolStorage},
+    FrameDialogRow{C::ToolChanger, S::ItemToolChanger},
+    FrameDialogRow{C::Machines, S::ItemMachines},
+    FrameDialogRow{C::Mechanics, S::ItemMechanics},
+    FrameDialogRow{C::Switches, S::ItemSwitches},
+    FrameDialogRow{C::Postprocessor, S::ItemPostprocessor},
+    FrameDialogRow{C::Macros, S::ItemMacros},
+    FrameDialogRow{C::Presets, S::ItemPresets},
+    FrameDialogRow{C::ExportTools, S::ItemExportTools},
+    FrameDialogRow{C::VendorSetup, S::ItemVendorSetup, CommandOffer::VendorSetup},
 };
+
+CommandRow FrameDialog(const FrameDialogRow& dialog) {
+    return {dialog.id,
+            CommandArea::Frame,
+            AppText(dialog.text, 1),
+            AppText(dialog.text, 0),
+            {},
+            {},
+            0,
+            0,
+            dialog.offer,
+            false,
+            RunFrameDialog};
+}
 
 // The menu texts of the tools that have a menu item besides their palette button.
 struct ToolMenuText {
     C id;
-    std::string_view english;
-    std::string_view german;
+    S text;
 };
 constexpr std::array kToolMenuTexts = {
-    ToolMenuText{C::ImportNative, "Quillmar File...", "Quillmar Datei..."},
+    ToolMenuText{C::ImportNative, S::ItemImportNative},
 };
 
 // A tool of the tools' command list: the running command ends, then the tool starts with the
@@ -62,8 +77,8 @@ CommandRow ToolRow(const ToolCommand& tool) {
     row.wait = tool.wait;
     for (const ToolMenuText& text : kToolMenuTexts) {
         if (text.id == id) {
-            row.english = text.english;
-            row.german = text.german;
+            row.english = AppText(text.text, 1);
+            row.german = AppText(text.text, 0);
         }
     }
     return row;
@@ -72,9 +87,10 @@ CommandRow ToolRow(const ToolCommand& tool) {
 std::vector<CommandRow> AssembleRows() {
     std::vector<CommandRow> rows;
     for (std::span<const CommandRow> area :
-         {MainFrame::CommandRows(), DocumentCommandRows(), PaletteCommandRows(), HelpCommandRows(),
-          std::span<const CommandRow>(kFrameDialogRows)})
+         {MainFrame::CommandRows(), DocumentCommandRows(), PaletteCommandRows(), HelpCommandRows()})
         rows.insert(rows.end(), area.begin(), area.end());
+    for (const FrameDialogRow& dialog : kFrameDialogRows)
+        rows.push_back(FrameDialog(dialog));
     for (const ToolCommand& tool : ToolCommands())
         rows.push_back(ToolRow(tool));
     return rows;

@@ -3,32 +3,34 @@
 
 #include <array>
 
+#include "app/AppTexts.h"
 #include "app/frame/CommandRegistry.h"
 
 namespace {
 
 using K = MenuRowKind;
 using C = CommandId;
+using S = AppStringId;
 
-constexpr MenuRow Menu(std::string_view english, std::string_view german, bool documentOnly = false) {
-    return {K::Menu, C{}, english, german, documentOnly};
+constexpr MenuRow Menu(S text, bool documentOnly = false) {
+    return {K::Menu, C{}, text, documentOnly};
 }
-constexpr MenuRow Sub(std::string_view english, std::string_view german) {
-    return {K::Submenu, C{}, english, german, false};
+constexpr MenuRow Sub(S text) {
+    return {K::Submenu, C{}, text, false};
 }
 constexpr MenuRow End() {
-    return {K::EndSubmenu, C{}, {}, {}, false};
+    return {K::EndSubmenu, C{}, {}, false};
 }
 // An item's texts are its command's (the registry row).
 constexpr MenuRow Item(C id, bool documentOnly = false) {
-    return {K::Item, id, {}, {}, documentOnly};
+    return {K::Item, id, {}, documentOnly};
 }
 constexpr MenuRow Line(bool documentOnly = false) {
-    return {K::Separator, C{}, {}, {}, documentOnly};
+    return {K::Separator, C{}, {}, documentOnly};
 }
 
 constexpr std::array kRows = {
-    Menu("&File", "&Datei"),
+    Menu(S::MenuFile),
     Item(C::FileNew),
     Item(C::FileOpen),
     Item(C::FileSave),
@@ -36,14 +38,14 @@ constexpr std::array kRows = {
     Item(C::FileSaveAll),
     Item(C::FileClose),
     Line(),
-    Sub("Import", "Import"),
+    Sub(S::MenuImport),
     Item(C::ImportNative),
     Item(C::ImportDxf),
     Item(C::ImportHpgl),
     Item(C::ImportSvg),
     Item(C::ImportPoints),
     End(),
-    Sub("Export", "Export"),
+    Sub(S::MenuExport),
     Item(C::ExportDxf),
     Item(C::ExportHpgl),
     Item(C::ExportSvg),
@@ -56,7 +58,7 @@ constexpr std::array kRows = {
     Line(),
     Item(C::FileExit),
 
-    Menu("&Edit", "&Bearbeiten", true),
+    Menu(S::MenuEdit, true),
     Item(C::EditUndo, true),
     Item(C::EditRedo, true),
     Line(true),
@@ -66,24 +68,24 @@ constexpr std::array kRows = {
     Item(C::EditPasteToMouse, true),
     Item(C::EditDuplicate, true),
 
-    Menu("&View", "&Ansicht"),
+    Menu(S::MenuView),
     Item(C::ViewStatusBar),
-    Sub("&Application Style", "Anwendungsdarstellung"),
+    Sub(S::MenuApplicationStyle),
     Item(C::LookBlue),
     Item(C::LookWhite),
     Item(C::LookDark),
     Item(C::LookVendor),
     End(),
-    Sub("Toolbox", "Werkzeugleiste"),
+    Sub(S::MenuToolbox),
     Item(C::LevelLite),
     Item(C::LevelBasic),
     Item(C::LevelProfessional),
     End(),
 
-    Menu("&Options", "&Optionen"),
+    Menu(S::MenuOptions),
     Item(C::Colours),
     Item(C::Presets),
-    Sub("Language (After Restart)", "Sprache (nach Neustart)"),
+    Sub(S::MenuLanguage),
     Item(C::LanguageSystem),
     Item(C::LanguageEnglish),
     Item(C::LanguageGerman),
@@ -92,7 +94,7 @@ constexpr std::array kRows = {
     Item(C::OptionsOpen),
     Item(C::OptionsSave),
 
-    Menu("CNC Configuration", "CNC-Konfiguration"),
+    Menu(S::MenuCncConfiguration),
     Item(C::VendorSetup),
     Line(),
     Item(C::Machines),
@@ -105,7 +107,7 @@ constexpr std::array kRows = {
     Item(C::ConfigOpen),
     Item(C::ConfigSave),
 
-    Menu("Technology", "Technologie-Parameter"),
+    Menu(S::MenuTechnology),
     Item(C::MaterialStorage),
     Item(C::ToolStorage),
     Item(C::ToolChanger),
@@ -115,7 +117,7 @@ constexpr std::array kRows = {
     Item(C::TechnologyImport),
     Item(C::ExportTools),
 
-    Menu("&Help", "&Hilfe"),
+    Menu(S::MenuHelp),
     Item(C::QuickStart),
     Item(C::UserManual),
     Item(C::KeyboardCommands),
@@ -176,7 +178,7 @@ std::vector<MenuNode> BuildMenuTree(int32_t language, bool documentOpen,
             bar.pop_back();
     };
     for (const MenuRow& row : kRows) {
-        std::string text(language == 0 ? row.german : row.english);
+        std::string text(AppText(row.text, language));
         if (row.kind == K::Item) {
             const CommandRow* command = FindCommand(row.id);
             text = command == nullptr ? std::string() : CommandMenuText(*command, language);

@@ -1,6 +1,6 @@
-// The menus of the main frame: one table of every menu and submenu (their texts in English and
-// German) and of the items in their places (an item's texts and shortcut are its command's
-// registry row), and the menu tree built from it for a language, with the items the program does
+// The menus of the main frame: one table of every menu and submenu (their texts from the
+// application's string table) and of the items in their places (an item's texts and shortcut are its
+// command's registry row), and the menu tree built from it for a language, with the items the program does
 // not offer (yet) left out and the menus they leave empty hidden.
 #pragma once
 
@@ -13,13 +13,14 @@
 
 #include "app/frame/CommandIds.h"
 
+enum class AppStringId : int32_t;
+
 enum class MenuRowKind { Menu, Submenu, EndSubmenu, Item, Separator };
 
 struct MenuRow {
     MenuRowKind kind;
-    CommandId id;             // items only
-    std::string_view english; // menus and submenus only
-    std::string_view german;
+    CommandId id;              // items only
+    AppStringId text{};        // menus and submenus only
     bool documentOnly = false; // only in the menu of an open drawing (Print, the Edit menu)
 };
 

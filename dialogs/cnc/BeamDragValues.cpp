@@ -13,6 +13,7 @@
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
 #include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "kernel/GeoVec3.h"
 
 namespace {
@@ -149,20 +150,20 @@ bool BeamValues::SameAs(const GCNCBeam& beam) const {
     return SameValues(*this, beam);
 }
 
-std::vector<AppStringId> BeamParameterProblems(const BeamValues& values, double tolerance) {
-    std::vector<AppStringId> problems;
+std::vector<CncDialogStringId> BeamParameterProblems(const BeamValues& values, double tolerance) {
+    std::vector<CncDialogStringId> problems;
     if (std::fabs(values.diameter) < tolerance)
-        problems.push_back(AppStringId::CheckBeamDiameter);
+        problems.push_back(CncDialogStringId::CheckBeamDiameter);
     if (values.feedxy == CNCUndefined)
-        problems.push_back(AppStringId::CheckRoughFeedXY);
+        problems.push_back(CncDialogStringId::CheckRoughFeedXY);
     if (values.bstep == CNCUndefined)
-        problems.push_back(AppStringId::CheckBackstep);
+        problems.push_back(CncDialogStringId::CheckBackstep);
     if (values.depth == CNCUndefined)
-        problems.push_back(AppStringId::CheckDepth);
+        problems.push_back(CncDialogStringId::CheckDepth);
     if (values.num.value_or(0) == 0)
-        problems.push_back(AppStringId::CheckLoopCount);
+        problems.push_back(CncDialogStringId::CheckLoopCount);
     if (values.step_z == CNCUndefined)
-        problems.push_back(AppStringId::CheckLoopStepZ);
+        problems.push_back(CncDialogStringId::CheckLoopStepZ);
     return problems;
 }
 
@@ -180,24 +181,24 @@ bool DragValues::SameAs(const GCNCDrag& drag) const {
     return SameValues(*this, drag);
 }
 
-std::vector<AppStringId> DragParameterProblems(const DragValues& values, double tolerance) {
-    std::vector<AppStringId> problems;
+std::vector<CncDialogStringId> DragParameterProblems(const DragValues& values, double tolerance) {
+    std::vector<CncDialogStringId> problems;
     if (std::fabs(values.bstep) < tolerance)
-        problems.push_back(AppStringId::CheckBackstep);
+        problems.push_back(CncDialogStringId::CheckBackstep);
     if (std::fabs(values.trail) < tolerance)
-        problems.push_back(AppStringId::CheckDragOffset);
+        problems.push_back(CncDialogStringId::CheckDragOffset);
     // An undefined depth is no depth to cut to; the contact depth has nothing to lie above then.
     const bool cutDefined = CNCIsDefined(values.cut);
     if (!cutDefined || std::fabs(values.cut) < tolerance)
-        problems.push_back(AppStringId::CheckDepth);
+        problems.push_back(CncDialogStringId::CheckDepth);
     if (cutDefined && values.swivel > values.cut + tolerance)
-        problems.push_back(AppStringId::CheckContactDepth);
+        problems.push_back(CncDialogStringId::CheckContactDepth);
     if (values.num.value_or(0) == 0)
-        problems.push_back(AppStringId::CheckLoopCount);
+        problems.push_back(CncDialogStringId::CheckLoopCount);
     if (values.feedxy == CNCUndefined)
-        problems.push_back(AppStringId::CheckRoughFeedXY);
+        problems.push_back(CncDialogStringId::CheckRoughFeedXY);
     if (values.feedz == CNCUndefined)
-        problems.push_back(AppStringId::CheckRoughFeedZ);
+        problems.push_back(CncDialogStringId::CheckRoughFeedZ);
     return problems;
 }
 

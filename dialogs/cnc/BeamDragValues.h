@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppTexts.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 
 class GCNCBeam;
 class GCNCBeamLead;
@@ -57,7 +57,7 @@ struct BeamValues {
 
 // The problem lines of the beam editor's check, in order: diameter, feed, retraction height,
 // depth, loops, Z step. The power is not checked.
-std::vector<AppStringId> BeamParameterProblems(const BeamValues& values, double tolerance);
+std::vector<CncDialogStringId> BeamParameterProblems(const BeamValues& values, double tolerance);
 
 // The drag-knife operation's values that its editor shows; `tol` in radians.
 struct DragValues {
@@ -80,7 +80,7 @@ struct DragValues {
 // The problem lines of the drag-knife editor's check, in order: retreat height, trail, cutting
 // depth (zero or not defined), contact depth below a defined cutting depth, loops, feed XY,
 // feed Z.
-std::vector<AppStringId> DragParameterProblems(const DragValues& values, double tolerance);
+std::vector<CncDialogStringId> DragParameterProblems(const DragValues& values, double tolerance);
 
 // A beam lead's values; the angles in radians.
 struct BeamLeadValues {

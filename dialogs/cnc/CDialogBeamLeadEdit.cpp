@@ -7,35 +7,43 @@
 
 #include "app/NumericFields.h"
 #include "cnc/GCNCLead.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/ControlNotifications.h"
 
 namespace {
 
 constexpr std::array kBeamLeadRows = {
-    ControlSpec{-1, ControlKind::GroupBox, {210, 7, 164, 76}, AppStringId::BeamLeadInGroup},
-    ControlSpec{-1, ControlKind::Label, {216, 21, 70, 8}, AppStringId::BeamLeadAngleLabel},
+    ControlSpec{-1, ControlKind::GroupBox, {210, 7, 164, 76}, CncDialogStringId::BeamLeadInGroup},
+    ControlSpec{-1, ControlKind::Label, {216, 21, 70, 8}, CncDialogStringId::BeamLeadAngleLabel},
     ControlSpec{kLeadAngleIn, ControlKind::ValueEdit, {290, 19, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {350, 21, 18, 8}, AppStringId::UnitDegree},
-    ControlSpec{-1, ControlKind::Label, {216, 37, 70, 8}, AppStringId::LengthLabel},
+    ControlSpec{-1, ControlKind::Label, {350, 21, 18, 8}, CncDialogStringId::UnitDegree},
+    ControlSpec{-1, ControlKind::Label, {216, 37, 70, 8}, ObjectDialogStringId::LengthLabel},
     ControlSpec{kLeadLengthIn, ControlKind::ValueEdit, {290, 35, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {350, 37, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {216, 53, 70, 8}, AppStringId::RadiusLabel},
+    ControlSpec{-1, ControlKind::Label, {350, 37, 18, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {216, 53, 70, 8}, ObjectDialogStringId::RadiusLabel},
     ControlSpec{kLeadRadiusIn, ControlKind::ValueEdit, {290, 51, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {350, 53, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {216, 69, 70, 8}, AppStringId::BeamLeadOverlapLabel},
+    ControlSpec{-1, ControlKind::Label, {350, 53, 18, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {216, 69, 70, 8}, CncDialogStringId::BeamLeadOverlapLabel},
     ControlSpec{kLeadOverlap, ControlKind::ValueEdit, {290, 67, 56, 12}},
-    ControlSpec{kLeadOverlapUnit, ControlKind::Label, {350, 69, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::GroupBox, {210, 88, 164, 76}, AppStringId::BeamLeadOutGroup},
-    ControlSpec{kLeadSameAsIn, ControlKind::CheckBox, {216, 100, 120, 10}, AppStringId::BeamLeadSameAsIn},
-    ControlSpec{kLeadAngleOutLabel, ControlKind::Label, {216, 116, 70, 8}, AppStringId::BeamLeadAngleLabel},
+    ControlSpec{kLeadOverlapUnit, ControlKind::Label, {350, 69, 18, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::GroupBox, {210, 88, 164, 76}, CncDialogStringId::BeamLeadOutGroup},
+    ControlSpec{
+        kLeadSameAsIn, ControlKind::CheckBox, {216, 100, 120, 10}, CncDialogStringId::BeamLeadSameAsIn},
+    ControlSpec{
+        kLeadAngleOutLabel, ControlKind::Label, {216, 116, 70, 8}, CncDialogStringId::BeamLeadAngleLabel},
     ControlSpec{kLeadAngleOut, ControlKind::ValueEdit, {290, 114, 56, 12}},
-    ControlSpec{kLeadAngleOutUnit, ControlKind::Label, {350, 116, 18, 8}, AppStringId::UnitDegree},
-    ControlSpec{kLeadLengthOutLabel, ControlKind::Label, {216, 132, 70, 8}, AppStringId::LengthLabel},
+    ControlSpec{kLeadAngleOutUnit, ControlKind::Label, {350, 116, 18, 8}, CncDialogStringId::UnitDegree},
+    ControlSpec{
+        kLeadLengthOutLabel, ControlKind::Label, {216, 132, 70, 8}, ObjectDialogStringId::LengthLabel},
     ControlSpec{kLeadLengthOut, ControlKind::ValueEdit, {290, 130, 56, 12}},
-    ControlSpec{kLeadLengthOutUnit, ControlKind::Label, {350, 132, 18, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{kLeadRadiusOutLabel, ControlKind::Label, {216, 148, 70, 8}, AppStringId::RadiusLabel},
+    ControlSpec{
+        kLeadLengthOutUnit, ControlKind::Label, {350, 132, 18, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{
+        kLeadRadiusOutLabel, ControlKind::Label, {216, 148, 70, 8}, ObjectDialogStringId::RadiusLabel},
     ControlSpec{kLeadRadiusOut, ControlKind::ValueEdit, {290, 146, 56, 12}},
-    ControlSpec{kLeadRadiusOutUnit, ControlKind::Label, {350, 148, 18, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{
+        kLeadRadiusOutUnit, ControlKind::Label, {350, 148, 18, 8}, ObjectDialogStringId::UnitMillimetre},
 };
 
 constexpr std::array kLeadOutControls = {kLeadAngleOutLabel,  kLeadAngleOut,  kLeadAngleOutUnit,
@@ -43,7 +51,7 @@ constexpr std::array kLeadOutControls = {kLeadAngleOutLabel,  kLeadAngleOut,  kL
                                          kLeadRadiusOutLabel, kLeadRadiusOut, kLeadRadiusOutUnit};
 
 constexpr ObjectDialogLayout kBeamLeadLayout{
-    kBeamLeadDialogId, AppStringId::BeamLeadTitle, 382, 190, QPoint(7, 7), QPoint(264, 170)};
+    kBeamLeadDialogId, CncDialogStringId::BeamLeadTitle, 382, 190, QPoint(7, 7), QPoint(264, 170)};
 
 } // namespace
 

@@ -5,26 +5,28 @@
 
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCTab.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 
 namespace {
 
 constexpr std::array kBeamTabRows = {
-    ControlSpec{-1, ControlKind::GroupBox, {210, 7, 150, 62}, AppStringId::HatchParameters},
-    ControlSpec{-1, ControlKind::Label, {216, 21, 60, 8}, AppStringId::TextWidth},
+    ControlSpec{-1, ControlKind::GroupBox, {210, 7, 150, 62}, ObjectDialogStringId::HatchParameters},
+    ControlSpec{-1, ControlKind::Label, {216, 21, 60, 8}, ObjectDialogStringId::TextWidth},
     ControlSpec{kBeamTabWidth, ControlKind::ValueEdit, {280, 19, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {340, 21, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {216, 37, 60, 8}, AppStringId::BeamTabOverhangLabel},
+    ControlSpec{-1, ControlKind::Label, {340, 21, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {216, 37, 60, 8}, CncDialogStringId::BeamTabOverhangLabel},
     ControlSpec{kBeamTabOverhang, ControlKind::ValueEdit, {280, 35, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {340, 37, 16, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {216, 53, 60, 8}, AppStringId::RadiusLabel},
+    ControlSpec{-1, ControlKind::Label, {340, 37, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {216, 53, 60, 8}, ObjectDialogStringId::RadiusLabel},
     ControlSpec{kBeamTabRadius, ControlKind::ValueEdit, {280, 51, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {340, 53, 16, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {340, 53, 16, 8}, ObjectDialogStringId::UnitMillimetre},
 };
 
 constexpr ObjectDialogLayout kBeamTabLayout{
-    kBeamTabDialogId, AppStringId::BeamTabTitle, 368, 114, QPoint(7, 7), QPoint(250, 94)};
+    kBeamTabDialogId, CncDialogStringId::BeamTabTitle, 368, 114, QPoint(7, 7), QPoint(250, 94)};
 constexpr ObjectDialogLayout kBeamTabGroupLayout{
-    kBeamTabGroupDialogId, AppStringId::BeamTabGroupTitle, 368, 114, QPoint(7, 7), QPoint(250, 94)};
+    kBeamTabGroupDialogId, CncDialogStringId::BeamTabGroupTitle, 368, 114, QPoint(7, 7), QPoint(250, 94)};
 
 } // namespace
 

@@ -13,8 +13,10 @@
 #include "app/ProcessRelayLabel.h"
 #include "app/WidgetFields.h"
 #include "cnc/GCNCBeam.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillPathIcons.h"
 #include "dialogs/cnc/MillPathTypes.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "platform/ControlNotifications.h"
 
@@ -31,18 +33,18 @@ constexpr QRect kPathButtonsAt(13, 30, 24, 24); // the first button; each next o
 // The numbers are read as magnitudes, an emptied field as no value; the power, the loops, the
 // direction and the path type are read by the page.
 constexpr DialogRow<BeamValues> kBeamPageRows[] = {
-    {{-1, ControlKind::GroupBox, {7, 4, 338, 58}, AppStringId::BeamPathGroup}},
-    {{-1, ControlKind::Label, {13, 17, 44, 8}, AppStringId::MillPathType}},
+    {{-1, ControlKind::GroupBox, {7, 4, 338, 58}, CncDialogStringId::BeamPathGroup}},
+    {{-1, ControlKind::Label, {13, 17, 44, 8}, CncDialogStringId::MillPathType}},
     {{kBeamPathName, ControlKind::Label, {60, 17, 200, 8}}},
-    {{-1, ControlKind::GroupBox, {7, 66, 338, 118}, AppStringId::BeamGroup}},
-    {{-1, ControlKind::Label, {13, 80, 84, 8}, AppStringId::BeamDiameterLabel}},
+    {{-1, ControlKind::GroupBox, {7, 66, 338, 118}, CncDialogStringId::BeamGroup}},
+    {{-1, ControlKind::Label, {13, 80, 84, 8}, CncDialogStringId::BeamDiameterLabel}},
     {{kBeamDiameter, ControlKind::ValueEdit, {100, 78, 40, 12}},
      BindNumber(&BeamValues::diameter, 3).Magnitude().OrUnset()},
-    {{-1, ControlKind::Label, {142, 80, 16, 8}, AppStringId::UnitMillimetre}},
-    {{-1, ControlKind::Label, {13, 96, 84, 8}, AppStringId::BeamPowerLabel}},
+    {{-1, ControlKind::Label, {142, 80, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {13, 96, 84, 8}, CncDialogStringId::BeamPowerLabel}},
     {{kBeamPower, ControlKind::ValueEdit, {100, 94, 40, 12}}},
-    {{-1, ControlKind::Label, {142, 96, 16, 8}, AppStringId::UnitPercent}},
-    {{-1, ControlKind::Label, {13, 112, 84, 8}, AppStringId::FeedRateXY}},
+    {{-1, ControlKind::Label, {142, 96, 16, 8}, CncDialogStringId::UnitPercent}},
+    {{-1, ControlKind::Label, {13, 112, 84, 8}, CncDialogStringId::FeedRateXY}},
     {{kBeamFeedXy, ControlKind::ValueEdit, {100, 110, 40, 12}},
      BindFeed(&BeamValues::feedxy, 3).Magnitude().OrUnset()},
     {{kBeamFeedUnit, ControlKind::Label, {142, 112, 38, 8}}},
@@ -50,25 +52,25 @@ constexpr DialogRow<BeamValues> kBeamPageRows[] = {
      Bind(&BeamValues::process1)},
     {{kBeamProcess2, ControlKind::CheckBox, {13, 144, 150, 10}, AppStringId{}, kControlHidden},
      Bind(&BeamValues::process2)},
-    {{-1, ControlKind::Label, {182, 80, 102, 8}, AppStringId::BeamRetractionLabel}},
+    {{-1, ControlKind::Label, {182, 80, 102, 8}, CncDialogStringId::BeamRetractionLabel}},
     {{kBeamRetraction, ControlKind::ValueEdit, {286, 78, 36, 12}},
      BindNumber(&BeamValues::bstep, 3).Magnitude().OrUnset()},
-    {{-1, ControlKind::Label, {324, 80, 18, 8}, AppStringId::UnitMillimetre}},
-    {{-1, ControlKind::Label, {182, 96, 102, 8}, AppStringId::CuttingDepthLabel}},
+    {{-1, ControlKind::Label, {324, 80, 18, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {182, 96, 102, 8}, CncDialogStringId::CuttingDepthLabel}},
     {{kBeamDepth, ControlKind::ValueEdit, {286, 94, 36, 12}},
      BindNumber(&BeamValues::depth, 3).Magnitude().OrUnset()},
-    {{-1, ControlKind::Label, {324, 96, 18, 8}, AppStringId::UnitMillimetre}},
-    {{-1, ControlKind::Label, {182, 112, 102, 8}, AppStringId::LoopCountLabel}},
+    {{-1, ControlKind::Label, {324, 96, 18, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {182, 112, 102, 8}, CncDialogStringId::LoopCountLabel}},
     {{kBeamLoops, ControlKind::ValueEdit, {286, 110, 36, 12}}},
-    {{-1, ControlKind::Label, {182, 128, 102, 8}, AppStringId::LoopStepZLabel}},
+    {{-1, ControlKind::Label, {182, 128, 102, 8}, CncDialogStringId::LoopStepZLabel}},
     {{kBeamStepZ, ControlKind::ValueEdit, {286, 126, 36, 12}},
      BindNumber(&BeamValues::step_z, 3).Magnitude().OrUnset()},
-    {{-1, ControlKind::Label, {324, 128, 18, 8}, AppStringId::UnitMillimetre}},
-    {{kBeamReverse, ControlKind::CheckBox, {182, 146, 140, 10}, AppStringId::ReverseDirectionLabel}},
+    {{-1, ControlKind::Label, {324, 128, 18, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kBeamReverse, ControlKind::CheckBox, {182, 146, 140, 10}, CncDialogStringId::ReverseDirectionLabel}},
 };
 
-constexpr ObjectDialogLayout kBeamLayout{kBeamDialogId,   AppStringId::BeamEditTitle, 380, 334, QPoint(7, 7),
-                                         QPoint(262, 313)};
+constexpr ObjectDialogLayout kBeamLayout{
+    kBeamDialogId, CncDialogStringId::BeamEditTitle, 380, 334, QPoint(7, 7), QPoint(262, 313)};
 
 } // namespace
 
@@ -158,7 +160,7 @@ CDialogCNCBeamEdit::CDialogCNCBeamEdit(GCNCKernova& model, std::unique_ptr<GCNCB
                                        const CNCConfig& config)
     : CDialogCNCCutEditOf(model, std::move(beam), kBeamLayout, config) {}
 
-std::vector<AppStringId> CDialogCNCBeamEdit::Problems() const {
+std::vector<CncDialogStringId> CDialogCNCBeamEdit::Problems() const {
     return BeamParameterProblems(Values(), gTolerance);
 }
 

@@ -65,7 +65,7 @@ public:
                        const CNCConfig& config = gCNCConfig);
 
 protected:
-    std::vector<AppStringId> Problems() const override;
+    std::vector<CncDialogStringId> Problems() const override;
     // The values, and the diameter as the one new beam sets start with.
     void StoreParameters() override;
 };

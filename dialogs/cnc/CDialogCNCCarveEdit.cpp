@@ -15,7 +15,9 @@
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CNCEditorRows.h"
 #include "dialogs/cnc/CNCLists.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/DrillParameterCheck.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "model/LocalizedText.h"
 #include "platform/ControlNotifications.h"
@@ -24,19 +26,21 @@ namespace {
 
 constexpr auto kCarveRows = JoinRows(
     std::array{
-        ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
-        ControlSpec{kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
+        ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, ObjectDialogStringId::GroupRigid},
+        ControlSpec{
+            kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, ObjectDialogStringId::GroupFormFinder},
     },
-    CncHeightRows(66, AppStringId::RetractHeight, AppStringId::MillStartHeight),
+    CncHeightRows(66, CncDialogStringId::RetractHeight, CncDialogStringId::MillStartHeight),
     CncPlungeRows(kControlHidden), CncMaterialRows(kControlHidden),
     std::array{
-        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 180, 26}, AppStringId::MachiningGroup},
-        ControlSpec{kCarveBottom, ControlKind::CheckBox, {218, 102, 96, 10}, AppStringId::PreMillingBottom},
-        ControlSpec{kCarveCarving, ControlKind::CheckBox, {318, 102, 66, 10}, AppStringId::TabCarving},
+        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 180, 26}, CncDialogStringId::MachiningGroup},
+        ControlSpec{
+            kCarveBottom, ControlKind::CheckBox, {218, 102, 96, 10}, CncDialogStringId::PreMillingBottom},
+        ControlSpec{kCarveCarving, ControlKind::CheckBox, {318, 102, 66, 10}, CncDialogStringId::TabCarving},
     });
 
 constexpr ObjectDialogLayout kCarveLayout{
-    kCarveDialogId, AppStringId::CarveEditTitle, 400, 386, QPoint(7, 7), QPoint(282, 366)};
+    kCarveDialogId, CncDialogStringId::CarveEditTitle, 400, 386, QPoint(7, 7), QPoint(282, 366)};
 constexpr QRect kTabsAt(7, 124, 366, 236);
 
 } // namespace
@@ -136,9 +140,9 @@ void CDialogCNCCarveEdit::ReadControls() {
 }
 
 void CDialogCNCCarveEdit::BuildTabs() {
-    RebuildTabs(*tabs_, {{&bottomPage_, pocketPage_, AppStringId::TabBottom},
-                         {&carvePageObject_, carvePage_, AppStringId::TabCarving},
-                         {&relay_, true, AppStringId::TabRelays}});
+    RebuildTabs(*tabs_, {{&bottomPage_, pocketPage_, CncDialogStringId::TabBottom},
+                         {&carvePageObject_, carvePage_, CncDialogStringId::TabCarving},
+                         {&relay_, true, CncDialogStringId::TabRelays}});
 }
 
 void CDialogCNCCarveEdit::OnBottom() {
@@ -155,7 +159,7 @@ void CDialogCNCCarveEdit::OnCarving() {
     BuildTabs();
 }
 
-std::vector<AppStringId> CDialogCNCCarveEdit::CheckParameters() const {
+std::vector<CncDialogStringId> CDialogCNCCarveEdit::CheckParameters() const {
     MillCheckContext context;
     context.material = material_;
     context.spindleControl = Configuration().spindle != 0;

@@ -55,7 +55,7 @@ private:
     void BuildTabs();
     void OnBottom();
     void OnCarving();
-    std::vector<AppStringId> CheckParameters() const;
+    std::vector<CncDialogStringId> CheckParameters() const;
 
     CPageCNCPocket bottomPage_;
     CPageCNCCarve carvePageObject_;

@@ -7,14 +7,17 @@
 #include "app/WidgetFields.h"
 #include "cnc/GCNCSet.h"
 #include "dialogs/cnc/CDialogCNCEdit.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "model/GObject.h"
 
 namespace {
 
 constexpr std::array kCutRows = {
-    ControlSpec{kCutRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
-    ControlSpec{kCutFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
+    ControlSpec{kCutRigid, ControlKind::CheckBox, {212, 7, 70, 10}, ObjectDialogStringId::GroupRigid},
+    ControlSpec{
+        kCutFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, ObjectDialogStringId::GroupFormFinder},
 };
 
 constexpr QRect kTabsAt(7, 94, 366, 212);
@@ -46,8 +49,8 @@ void CDialogCNCCutEdit::InitDialog() {
     Require<QCheckBox>(kCutRigid).setChecked(Set().HasFlag(GOF_RIGID));
     Require<QCheckBox>(kCutFormFinder).setChecked(Set().HasFlag(GOF_UNIT));
     tabs_->addTab(&parameters_->CreateWindow(tabs_),
-                  QStringFromUtf8(AppText(AppStringId::TabCuttingParameters)));
-    tabs_->addTab(&relay_.CreateWindow(tabs_), QStringFromUtf8(AppText(AppStringId::TabMachine)));
+                  QStringFromUtf8(AppText(CncDialogStringId::TabCuttingParameters)));
+    tabs_->addTab(&relay_.CreateWindow(tabs_), QStringFromUtf8(AppText(CncDialogStringId::TabMachine)));
     tabs_->setCurrentIndex(0);
 }
 

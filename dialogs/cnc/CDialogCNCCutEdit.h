@@ -17,6 +17,7 @@
 #include "cncconfig/CNCMachine.h"
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/CPageCNCCtrl.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 class GCNCSet;
@@ -68,7 +69,7 @@ protected:
     }
     GCNCSet& Set() const;
     // The check's problem lines for the values the parameter page read.
-    virtual std::vector<AppStringId> Problems() const = 0;
+    virtual std::vector<CncDialogStringId> Problems() const = 0;
     // Whether the values read equal the operation's.
     virtual bool ParametersUnchanged() const = 0;
     // Writes the values read into the operation and keeps what new operations start with.

@@ -11,6 +11,8 @@
 #include "app/WidgetFields.h"
 #include "cnc/GCNCDrag.h"
 #include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 
 namespace {
@@ -22,45 +24,45 @@ constexpr int kPageHeight = 190;
 // emptied field as no value; an emptied alignment length or contact depth keeps its value. The side
 // and the loops are read by the page.
 constexpr DialogRow<DragValues> kDragPageRows[] = {
-    {{-1, ControlKind::Label, {13, 12, 106, 8}, AppStringId::DragTrailLabel}},
+    {{-1, ControlKind::Label, {13, 12, 106, 8}, CncDialogStringId::DragTrailLabel}},
     {{kDragTrail, ControlKind::ValueEdit, {121, 10, 38, 12}},
      BindNumber(&DragValues::trail, 3).Magnitude().OrUnset()},
-    {{-1, ControlKind::Label, {161, 12, 16, 8}, AppStringId::UnitMillimetre}},
-    {{-1, ControlKind::Label, {13, 28, 106, 8}, AppStringId::DragAlignLabel}},
+    {{-1, ControlKind::Label, {161, 12, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {13, 28, 106, 8}, CncDialogStringId::DragAlignLabel}},
     {{kDragAlign, ControlKind::ValueEdit, {121, 26, 38, 12}}, BindNumber(&DragValues::align, 3).Magnitude()},
-    {{-1, ControlKind::Label, {161, 28, 16, 8}, AppStringId::UnitMillimetre}},
-    {{kDragLeft, ControlKind::RadioButton, {13, 44, 80, 10}, AppStringId::DragLeftInside}},
-    {{kDragRight, ControlKind::RadioButton, {96, 44, 80, 10}, AppStringId::DragRightOutside}},
-    {{-1, ControlKind::Label, {13, 62, 106, 8}, AppStringId::DragRetreatLabel}},
+    {{-1, ControlKind::Label, {161, 28, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kDragLeft, ControlKind::RadioButton, {13, 44, 80, 10}, CncDialogStringId::DragLeftInside}},
+    {{kDragRight, ControlKind::RadioButton, {96, 44, 80, 10}, CncDialogStringId::DragRightOutside}},
+    {{-1, ControlKind::Label, {13, 62, 106, 8}, CncDialogStringId::DragRetreatLabel}},
     {{kDragRetreat, ControlKind::ValueEdit, {121, 60, 38, 12}},
      BindNumber(&DragValues::bstep, 3).Magnitude().OrUnset()},
-    {{-1, ControlKind::Label, {161, 62, 16, 8}, AppStringId::UnitMillimetre}},
-    {{-1, ControlKind::Label, {13, 78, 106, 8}, AppStringId::DragContactLabel}},
+    {{-1, ControlKind::Label, {161, 62, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {13, 78, 106, 8}, CncDialogStringId::DragContactLabel}},
     {{kDragContact, ControlKind::ValueEdit, {121, 76, 38, 12}},
      BindNumber(&DragValues::swivel, 3).Magnitude()},
-    {{-1, ControlKind::Label, {161, 78, 16, 8}, AppStringId::UnitMillimetre}},
-    {{-1, ControlKind::Label, {13, 94, 106, 8}, AppStringId::CuttingDepthLabel}},
+    {{-1, ControlKind::Label, {161, 78, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {13, 94, 106, 8}, CncDialogStringId::CuttingDepthLabel}},
     {{kDragCut, ControlKind::ValueEdit, {121, 92, 38, 12}},
      BindNumber(&DragValues::cut, 3).Magnitude().OrUnset()},
-    {{-1, ControlKind::Label, {161, 94, 16, 8}, AppStringId::UnitMillimetre}},
-    {{-1, ControlKind::Label, {180, 10, 120, 18}, AppStringId::DragAngleToleranceLabel}},
+    {{-1, ControlKind::Label, {161, 94, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {180, 10, 120, 18}, CncDialogStringId::DragAngleToleranceLabel}},
     {{kDragAngleTolerance, ControlKind::ValueEdit, {302, 12, 36, 12}},
      BindAngle(&DragValues::tol, 1).Magnitude().OrUnset()},
-    {{-1, ControlKind::Label, {340, 14, 10, 8}, AppStringId::UnitDegree}},
-    {{-1, ControlKind::Label, {180, 36, 86, 8}, AppStringId::LoopCountLabel}},
+    {{-1, ControlKind::Label, {340, 14, 10, 8}, CncDialogStringId::UnitDegree}},
+    {{-1, ControlKind::Label, {180, 36, 86, 8}, CncDialogStringId::LoopCountLabel}},
     {{kDragLoops, ControlKind::ValueEdit, {268, 34, 36, 12}}},
-    {{-1, ControlKind::Label, {180, 62, 86, 8}, AppStringId::FeedRateXY}},
+    {{-1, ControlKind::Label, {180, 62, 86, 8}, CncDialogStringId::FeedRateXY}},
     {{kDragFeedXy, ControlKind::ValueEdit, {268, 60, 36, 12}},
      BindFeed(&DragValues::feedxy, 3).Magnitude().OrUnset()},
     {{kDragFeedXyUnit, ControlKind::Label, {306, 62, 38, 8}}},
-    {{-1, ControlKind::Label, {180, 78, 86, 8}, AppStringId::FeedRateZ}},
+    {{-1, ControlKind::Label, {180, 78, 86, 8}, CncDialogStringId::FeedRateZ}},
     {{kDragFeedZ, ControlKind::ValueEdit, {268, 76, 36, 12}},
      BindFeed(&DragValues::feedz, 3).Magnitude().OrUnset()},
     {{kDragFeedZUnit, ControlKind::Label, {306, 78, 38, 8}}},
 };
 
-constexpr ObjectDialogLayout kDragLayout{kDragDialogId,   AppStringId::DragEditTitle, 380, 334, QPoint(7, 7),
-                                         QPoint(262, 313)};
+constexpr ObjectDialogLayout kDragLayout{
+    kDragDialogId, CncDialogStringId::DragEditTitle, 380, 334, QPoint(7, 7), QPoint(262, 313)};
 
 } // namespace
 
@@ -105,7 +107,7 @@ CDialogCNCDragEdit::CDialogCNCDragEdit(GCNCKernova& model, std::unique_ptr<GCNCD
                                        const CNCConfig& config)
     : CDialogCNCCutEditOf(model, std::move(drag), kDragLayout, config) {}
 
-std::vector<AppStringId> CDialogCNCDragEdit::Problems() const {
+std::vector<CncDialogStringId> CDialogCNCDragEdit::Problems() const {
     return DragParameterProblems(Values(), gTolerance);
 }
 

@@ -63,7 +63,7 @@ public:
                        const CNCConfig& config = gCNCConfig);
 
 protected:
-    std::vector<AppStringId> Problems() const override;
+    std::vector<CncDialogStringId> Problems() const override;
     // The values, and the trail as the one new drag-knife sets start with.
     void StoreParameters() override;
 };

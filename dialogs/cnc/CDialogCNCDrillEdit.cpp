@@ -16,26 +16,29 @@
 #include "dialogs/cnc/CNCEditorRows.h"
 #include "dialogs/cnc/CNCLists.h"
 #include "dialogs/cnc/CPageCNCMill.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/DrillParameterCheck.h"
 #include "dialogs/cnc/MillParameterCheck.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "platform/ControlNotifications.h"
 
 namespace {
 
 constexpr auto kDrillRows = JoinRows(
-    std::array{ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid}},
-    CncHeightRows(50, AppStringId::MillRetreatHeight, AppStringId::StartMachiningAt),
+    std::array{
+        ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, ObjectDialogStringId::GroupRigid}},
+    CncHeightRows(50, CncDialogStringId::MillRetreatHeight, CncDialogStringId::StartMachiningAt),
     CncMaterialRows(kControlHidden),
     std::array{
-        ControlSpec{-1, ControlKind::GroupBox, {212, 76, 180, 26}, AppStringId::MachiningGroup},
-        ControlSpec{kDrillBore, ControlKind::CheckBox, {218, 88, 48, 10}, AppStringId::DrillBore},
-        ControlSpec{kDrillThread, ControlKind::CheckBox, {270, 88, 48, 10}, AppStringId::DrillThread},
-        ControlSpec{kDrillEdge, ControlKind::CheckBox, {322, 88, 46, 10}, AppStringId::MillEdge},
+        ControlSpec{-1, ControlKind::GroupBox, {212, 76, 180, 26}, CncDialogStringId::MachiningGroup},
+        ControlSpec{kDrillBore, ControlKind::CheckBox, {218, 88, 48, 10}, CncDialogStringId::DrillBore},
+        ControlSpec{kDrillThread, ControlKind::CheckBox, {270, 88, 48, 10}, CncDialogStringId::DrillThread},
+        ControlSpec{kDrillEdge, ControlKind::CheckBox, {322, 88, 46, 10}, CncDialogStringId::MillEdge},
     });
 
 constexpr ObjectDialogLayout kDrillLayout{
-    kDrillDialogId, AppStringId::DrillEditTitle, 400, 372, QPoint(7, 7), QPoint(282, 352)};
+    kDrillDialogId, CncDialogStringId::DrillEditTitle, 400, 372, QPoint(7, 7), QPoint(282, 352)};
 constexpr QRect kTabsAt(7, 110, 366, 236);
 
 } // namespace
@@ -174,10 +177,10 @@ void CDialogCNCDrillEdit::ReadControls() {
 }
 
 void CDialogCNCDrillEdit::BuildTabs() {
-    RebuildTabs(*tabs_, {{&borePage_, boreOn_, AppStringId::TabBoreMilling},
-                         {&threadPage_, threadOn_, AppStringId::TabThreadMilling},
-                         {&edgePage_, edgeOn_ != 0, AppStringId::TabEdgeProcessing},
-                         {&relay_, true, AppStringId::TabRelays}});
+    RebuildTabs(*tabs_, {{&borePage_, boreOn_, CncDialogStringId::TabBoreMilling},
+                         {&threadPage_, threadOn_, CncDialogStringId::TabThreadMilling},
+                         {&edgePage_, edgeOn_ != 0, CncDialogStringId::TabEdgeProcessing},
+                         {&relay_, true, CncDialogStringId::TabRelays}});
 }
 
 void CDialogCNCDrillEdit::OnBore() {
@@ -223,7 +226,7 @@ void CDialogCNCDrillEdit::ThreadSideChanged(bool outer) {
         this, [this] { BuildTabs(); }, Qt::QueuedConnection);
 }
 
-std::vector<AppStringId> CDialogCNCDrillEdit::CheckParameters() const {
+std::vector<CncDialogStringId> CDialogCNCDrillEdit::CheckParameters() const {
     DrillCheckContext context;
     context.common.material = material_;
     context.common.spindleControl = Configuration().spindle != 0;

@@ -69,7 +69,7 @@ private:
     void OnBore();
     void OnThread();
     void OnEdge();
-    std::vector<AppStringId> CheckParameters() const;
+    std::vector<CncDialogStringId> CheckParameters() const;
 
     CNCBoreParams bore_;
     MetricThreadTable threadTable_;

@@ -14,6 +14,7 @@
 #include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
 #include "dialogs/cnc/CPageCNCMill.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 #include "kernel/GeoAssert.h"
 #include "model/LocalizedText.h"
@@ -27,32 +28,32 @@ int PlungeModeWithin(int mode, int mask) {
 }
 
 std::string PlungeDescription(const CNCMachiningParams& params, int language) {
-    const auto text = [language](AppStringId id) { return std::string(AppText(id, language)); };
+    const auto text = [language](AppStringRef id) { return std::string(AppText(id, language)); };
     char buffer[128];
     switch (static_cast<CNCPlungeMode>(params.entryMode)) {
     case CNCPlungeMode::Vertical:
-        return text(AppStringId::PlungeDescVertical);
+        return text(CncDialogStringId::PlungeDescVertical);
     case CNCPlungeMode::Helix:
         std::snprintf(buffer, sizeof buffer, "%s \u00f8%gmm %g\u00b0",
-                      text(AppStringId::PlungeDescHelix).c_str(), params.diameter, params.angle);
+                      text(CncDialogStringId::PlungeDescHelix).c_str(), params.diameter, params.angle);
         return buffer;
     case CNCPlungeMode::Ramp:
-        std::snprintf(buffer, sizeof buffer, "%s %g\u00b0", text(AppStringId::PlungeDescRamp).c_str(),
+        std::snprintf(buffer, sizeof buffer, "%s %g\u00b0", text(CncDialogStringId::PlungeDescRamp).c_str(),
                       params.angle);
         return buffer;
     case CNCPlungeMode::Swinging:
-        std::snprintf(buffer, sizeof buffer, "%s %gmm %g\u00b0", text(AppStringId::PlungeDescSwing).c_str(),
-                      params.length, params.angle);
+        std::snprintf(buffer, sizeof buffer, "%s %gmm %g\u00b0",
+                      text(CncDialogStringId::PlungeDescSwing).c_str(), params.length, params.angle);
         return buffer;
     }
     return {};
 }
 
-CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppStringId> problems) {
+CheckAnswer AskAboutProblems(MessageService& messages, std::span<const CncDialogStringId> problems) {
     if (problems.empty())
         return CheckAnswer::Accept;
     const std::string text = ParameterWarningText(problems, gUiLanguage);
-    switch (messages.Show(static_cast<int32_t>(AppStringId::CheckHeading), text,
+    switch (messages.Show(static_cast<int32_t>(CncDialogStringId::CheckHeading), text,
                           MessageButtons::AbortRetryIgnore, MessageIcon::Warning)) {
     case MessageAnswer::Ignore:
         return CheckAnswer::Accept;
@@ -106,7 +107,7 @@ FileDialogService* CDialogCNCEdit::PageFiles() const {
 }
 
 CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner,
-                             std::span<const AppStringId> problems) {
+                             std::span<const CncDialogStringId> problems) {
     if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
         return AskAboutProblems(document->Messages(), problems);
     GEO_ASSERT(runner != nullptr, "the warning over a bare model needs the runner of its editor");
@@ -120,11 +121,11 @@ bool ContinueAfterCheck(QDialog& dialog, CheckAnswer answer) {
     return answer == CheckAnswer::Accept;
 }
 
-CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const AppStringId> problems) {
+CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const CncDialogStringId> problems) {
     return AskAboutProblems(Model(), Runner(), problems);
 }
 
-bool CDialogCNCEdit::ProceedAfterCheck(std::span<const AppStringId> problems) {
+bool CDialogCNCEdit::ProceedAfterCheck(std::span<const CncDialogStringId> problems) {
     return ContinueAfterCheck(*this, AnswerProblems(problems));
 }
 

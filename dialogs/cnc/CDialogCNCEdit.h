@@ -14,12 +14,12 @@
 
 #include <QString>
 
-#include "app/AppTexts.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "cncconfig/CNCTechnologyContext.h"
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/CNCPlungeValues.h"
 #include "dialogs/cnc/CNCShownFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 class DialogRunner;
@@ -57,11 +57,12 @@ enum class CheckAnswer {
 
 // With problems: shows the warning (heading and one line each) with Abort, Retry and Ignore and
 // turns the answer into what the editor does; without: Accept, and nothing is shown.
-CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppStringId> problems);
+CheckAnswer AskAboutProblems(MessageService& messages, std::span<const CncDialogStringId> problems);
 // The same through the document's service when the model is a document, else in a message box on
 // the editor's runner, which is then required (none stops the program instead of opening a real
 // modal box that nobody answers).
-CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner, std::span<const AppStringId> problems);
+CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner,
+                             std::span<const CncDialogStringId> problems);
 
 // What an editor's OK does with the answer: Abort rejects the dialog (as Cancel), Retry keeps it
 // open; true only for Accept, when the editor goes on to write.
@@ -101,19 +102,19 @@ public:
 
 protected:
     // The service the warning goes through: the document's, else a message box of its own.
-    CheckAnswer AnswerProblems(std::span<const AppStringId> problems);
+    CheckAnswer AnswerProblems(std::span<const CncDialogStringId> problems);
 
     // Asks about the problems and turns the answer into the dialog's course: true when the values
     // are to be written; false when the editor stays open (Retry) or was closed as cancelled
     // (Abort).
-    bool ProceedAfterCheck(std::span<const AppStringId> problems);
+    bool ProceedAfterCheck(std::span<const CncDialogStringId> problems);
 
     // ---- Shared by the drilling and carving editors ------------------------------------------
     // One tab of the editor: its page, whether its process runs, its title.
     struct TabSlot {
         CNCPage* page;
         bool on;
-        AppStringId text;
+        AppStringRef text;
     };
     // Destroys every slot's page window, then builds a window and a tab for each slot that is on,
     // in order, each filled from the working copy; the first tab is in front.

@@ -28,9 +28,11 @@
 #include "dialogs/cnc/CPageCNCEdge.h"
 #include "dialogs/cnc/CPageCNCFinish.h"
 #include "dialogs/cnc/CPageCNCRough.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 #include "dialogs/cnc/MillPathIcons.h"
 #include "dialogs/cnc/MillPathTypes.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "model/LocalizedText.h"
 #include "platform/DialogRunner.h"
@@ -39,23 +41,24 @@ namespace {
 
 constexpr auto kMillRows = JoinRows(
     std::array{
-        ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
-        ControlSpec{kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
+        ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, ObjectDialogStringId::GroupRigid},
+        ControlSpec{
+            kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, ObjectDialogStringId::GroupFormFinder},
     },
-    CncHeightRows(66, AppStringId::MillRetreatHeight, AppStringId::MillStartHeight), CncPlungeRows(0),
-    CncMaterialRows(0),
+    CncHeightRows(66, CncDialogStringId::MillRetreatHeight, CncDialogStringId::MillStartHeight),
+    CncPlungeRows(0), CncMaterialRows(0),
     std::array{
-        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 180, 26}, AppStringId::MillGroup},
-        ControlSpec{kMillRough, ControlKind::CheckBox, {218, 102, 58, 10}, AppStringId::MillRough},
-        ControlSpec{kMillFinish, ControlKind::CheckBox, {278, 102, 56, 10}, AppStringId::MillFinish},
-        ControlSpec{kMillEdge, ControlKind::CheckBox, {336, 102, 52, 10}, AppStringId::MillEdge},
-        ControlSpec{-1, ControlKind::Label, {7, 124, 40, 8}, AppStringId::MillPathType},
+        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 180, 26}, CncDialogStringId::MillGroup},
+        ControlSpec{kMillRough, ControlKind::CheckBox, {218, 102, 58, 10}, CncDialogStringId::MillRough},
+        ControlSpec{kMillFinish, ControlKind::CheckBox, {278, 102, 56, 10}, CncDialogStringId::MillFinish},
+        ControlSpec{kMillEdge, ControlKind::CheckBox, {336, 102, 52, 10}, CncDialogStringId::MillEdge},
+        ControlSpec{-1, ControlKind::Label, {7, 124, 40, 8}, CncDialogStringId::MillPathType},
         ControlSpec{kMillPathName, ControlKind::Label, {50, 124, 200, 8}},
     });
 
 // The attribute block at the top left, the tabs below the path buttons, OK and Cancel last.
-constexpr ObjectDialogLayout kMillLayout{kMillDialogId,   AppStringId::MillEditTitle, 400, 428, QPoint(7, 7),
-                                         QPoint(282, 408)};
+constexpr ObjectDialogLayout kMillLayout{
+    kMillDialogId, CncDialogStringId::MillEditTitle, 400, 428, QPoint(7, 7), QPoint(282, 408)};
 constexpr QRect kPathButtonsAt(7, 136, 24, 24); // the first button; each next one 28 units right
 constexpr QRect kTabsAt(7, 166, 366, 236);
 
@@ -306,10 +309,10 @@ void CDialogCNCMillEdit::BuildTabs() {
     if (!rebuildTabs_)
         return;
     // The relay tab is always there and always last.
-    RebuildTabs(*tabs_, {{pages_.rough.get(), roughPage_, AppStringId::TabRoughing},
-                         {pages_.finish.get(), finishPage_, AppStringId::TabFinishing},
-                         {pages_.edge.get(), edgePage_ != 0, AppStringId::TabEdgeProcessing},
-                         {&relay_, true, AppStringId::TabRelays}});
+    RebuildTabs(*tabs_, {{pages_.rough.get(), roughPage_, CncDialogStringId::TabRoughing},
+                         {pages_.finish.get(), finishPage_, CncDialogStringId::TabFinishing},
+                         {pages_.edge.get(), edgePage_ != 0, CncDialogStringId::TabEdgeProcessing},
+                         {&relay_, true, CncDialogStringId::TabRelays}});
 }
 
 void CDialogCNCMillEdit::OnPlunge() {
@@ -339,7 +342,7 @@ void CDialogCNCMillEdit::OnApplyCuttingData() {
     UpdateControlStates();
 }
 
-std::vector<AppStringId> CDialogCNCMillEdit::CheckParameters() const {
+std::vector<CncDialogStringId> CDialogCNCMillEdit::CheckParameters() const {
     MillCheckContext context;
     context.material = material_;
     context.spindleControl = Configuration().spindle != 0;

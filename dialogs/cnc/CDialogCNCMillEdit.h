@@ -79,7 +79,7 @@ private:
     void OnPathTypeButton(int type);
     void OnPlunge();
     void OnApplyCuttingData();
-    std::vector<AppStringId> CheckParameters() const;
+    std::vector<CncDialogStringId> CheckParameters() const;
 
     bool rebuildTabs_ = true;
     MillPages pages_;

@@ -15,9 +15,12 @@
 #include <QPixmap>
 #include <QRadioButton>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/DialogRunner.h"
 
 namespace {
@@ -47,7 +50,7 @@ constexpr std::array<StrategyControls, 4> kStrategies = {{
     {CNCPlungeMode::Swinging, 1906, {1909, 1329, 1649, 1666, 1331, 1662}, 1916, 1920, true},
 }};
 
-using S = AppStringId;
+using S = CncDialogStringId;
 constexpr ControlKind kLabel = ControlKind::Label;
 constexpr ControlKind kValue = ControlKind::ValueEdit;
 
@@ -72,26 +75,26 @@ constexpr ControlSpec kControls[] = {
     {1647, kLabel, {292, 76, 12, 9}, S::UnitDegree, kControlDisabled},
     {1907, kLabel, {175, 92, 72, 9}, S::PlungeCenterDiameter, kControlDisabled},
     {kHelixDiameterEdit, kValue, {250, 90, 38, 12}, {}, kControlDisabled},
-    {1911, kLabel, {292, 92, 15, 9}, S::UnitMillimetre, kControlDisabled},
+    {1911, kLabel, {292, 92, 15, 9}, ObjectDialogStringId::UnitMillimetre, kControlDisabled},
     {1914, kLabel, {175, 106, 48, 36}},
     {1918, kLabel, {175, 106, 48, 36}},
     {-1, ControlKind::GroupBox, {7, 152, 158, 106}},
-    {1908, kLabel, {14, 178, 62, 9}, S::AngleLabel, kControlDisabled},
+    {1908, kLabel, {14, 178, 62, 9}, ObjectDialogStringId::AngleLabel, kControlDisabled},
     {kRampAngleEdit, kValue, {80, 176, 40, 12}, {}, kControlDisabled},
     {1648, kLabel, {124, 178, 12, 9}, S::UnitDegree, kControlDisabled},
     {1915, kLabel, {14, 194, 48, 36}},
     {1919, kLabel, {14, 194, 48, 36}},
     {-1, ControlKind::GroupBox, {168, 152, 158, 106}},
-    {1909, kLabel, {175, 178, 72, 9}, S::AngleLabel, kControlDisabled},
+    {1909, kLabel, {175, 178, 72, 9}, ObjectDialogStringId::AngleLabel, kControlDisabled},
     {kSwingAngleEdit, kValue, {250, 176, 38, 12}, {}, kControlDisabled},
     {1649, kLabel, {292, 178, 12, 9}, S::UnitDegree, kControlDisabled},
-    {1666, kLabel, {175, 194, 72, 9}, S::LengthLabel, kControlDisabled},
+    {1666, kLabel, {175, 194, 72, 9}, ObjectDialogStringId::LengthLabel, kControlDisabled},
     {kSwingLengthEdit, kValue, {250, 192, 38, 12}, {}, kControlDisabled},
-    {1662, kLabel, {292, 194, 15, 9}, S::UnitMillimetre, kControlDisabled},
+    {1662, kLabel, {292, 194, 15, 9}, ObjectDialogStringId::UnitMillimetre, kControlDisabled},
     {1916, kLabel, {175, 210, 48, 36}},
     {1920, kLabel, {175, 210, 48, 36}},
-    {kDialogOk, ControlKind::OkButton, {196, 264, 60, 14}, S::DialogOk},
-    {kDialogCancel, ControlKind::CancelButton, {264, 264, 60, 14}, S::DialogCancel},
+    {kDialogOk, ControlKind::OkButton, {196, 264, 60, 14}, AppStringId::DialogOk},
+    {kDialogCancel, ControlKind::CancelButton, {264, 264, 60, 14}, AppStringId::DialogCancel},
 };
 constexpr int kDialogWidth = 333;
 constexpr int kDialogHeight = 286;
@@ -159,7 +162,7 @@ CDialogCNCPlunge::CDialogCNCPlunge(double toolDiameter, const PlungeBlock& block
                                    QWidget* parent)
     : ControlDialog(parent), toolDiameter_(toolDiameter), allowedModes_(allowedModes & 15), block_(block) {
     BuildControls(*this, kControls);
-    SetDialogFrame(*this, AppStringId::PlungeTitle, kDialogWidth, kDialogHeight);
+    SetDialogFrame(*this, CncDialogStringId::PlungeTitle, kDialogWidth, kDialogHeight);
     PlacePictures();
     Require<QWidget>(kSizeReference).hide();
     ShowStrategy(block_.mode);

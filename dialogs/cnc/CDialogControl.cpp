@@ -3,14 +3,16 @@
 
 #include <vector>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "platform/ControlNotifications.h"
 
 namespace {
 
-using S = AppStringId;
+using S = CncDialogStringId;
 
 // The column labels of both groups, from the word list of the relay columns.
 constexpr int kColumnLabelIds[2][5] = {{3101, 3102, 3103, 3104, 3105}, {3111, 3112, 3113, 3114, 3115}};
@@ -44,8 +46,9 @@ std::vector<ControlSpec> Controls() {
     AddColumns(specs, kColumnLabelIds[1], kCommonTop);
     for (int n = 1; n <= kCNCRelayCount; ++n)
         AddRow(specs, CommonRelayRow(n), kCommonTop + 24 + (n - 1) * kRowHeight);
-    specs.push_back({kDialogOk, ControlKind::OkButton, QRect(183, 232, 60, 14), S::DialogOk});
-    specs.push_back({kDialogCancel, ControlKind::CancelButton, QRect(247, 232, 60, 14), S::DialogCancel});
+    specs.push_back({kDialogOk, ControlKind::OkButton, QRect(183, 232, 60, 14), AppStringId::DialogOk});
+    specs.push_back(
+        {kDialogCancel, ControlKind::CancelButton, QRect(247, 232, 60, 14), AppStringId::DialogCancel});
     return specs;
 }
 

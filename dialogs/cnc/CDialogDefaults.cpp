@@ -23,11 +23,13 @@
 #include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "dialogs/cnc/MachineList.h"
 #include "dialogs/cnc/PresetsValues.h"
 #include "dialogs/objects/DialogIcons.h"
 #include "dialogs/objects/DraftingPictures.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/GTextFormat.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -81,10 +83,10 @@ constexpr ControlSpec kControls[] = {
     {-1, kLabel, {216, 19, 64, 8}, S::PresetsEngraveFont},
     {kPresetsVFont, ControlKind::EditCombo, {282, 17, 76, 100}},
     {kPresetsVFontHeight, kEdit, {362, 17, 30, 12}},
-    {-1, kLabel, {396, 19, 20, 8}, S::UnitMillimetre},
+    {-1, kLabel, {396, 19, 20, 8}, ObjectDialogStringId::UnitMillimetre},
     {-1, kLabel, {216, 35, 64, 8}, S::PresetsTrueTypeFont},
     {kPresetsTtFontHeight, kEdit, {362, 33, 30, 12}},
-    {-1, kLabel, {396, 35, 20, 8}, S::UnitMillimetre},
+    {-1, kLabel, {396, 35, 20, 8}, ObjectDialogStringId::UnitMillimetre},
     {kPresetsDimGroup, kBox, {210, 58, 210, 80}, S::PresetsDimensioning},
     {kPresetsTextHeightLabel, kLabel, {216, 70, 50, 8}, S::PresetsDimTextHeight},
     {kPresetsTextHeight, kList, {270, 68, 50, 120}},
@@ -120,8 +122,8 @@ constexpr ControlSpec kControls[] = {
     {-1, kLabel, {210, 276, 210, 8}, S::PresetsGCodePath},
     {kPresetsGCodePath, kEdit, {210, 286, 190, 12}},
     {kPresetsGCodeBrowse, ControlKind::Button, {402, 286, 18, 12}},
-    {kPresetsOk, ControlKind::OkButton, {300, 308, 58, 14}, S::DialogOk},
-    {kDialogCancel, ControlKind::CancelButton, {362, 308, 58, 14}, S::DialogCancel},
+    {kPresetsOk, ControlKind::OkButton, {300, 308, 58, 14}, AppStringId::DialogOk},
+    {kDialogCancel, ControlKind::CancelButton, {362, 308, 58, 14}, AppStringId::DialogCancel},
 };
 
 // The options the binder moves: a control left as it was shown keeps its option exactly, a
@@ -291,14 +293,14 @@ void CDialogDefaults::OnBrowseFile(int editId, bool gcode) {
     if (files_ == nullptr)
         return;
     FileDialogRequest request;
-    request.filter = gcode ? std::string("*.*|*.*||") : std::string(AppText(S::FilterNative));
+    request.filter = gcode ? std::string("*.*|*.*||") : std::string(AppText(AppStringId::FilterNative));
     request.defaultSuffix = gcode ? std::string() : std::string("riro");
     request.proposedPath = ControlText(*this, editId);
     if (const std::optional<std::string> chosen = files_->Open(request))
         SetControlText(*this, editId, SlashPath(*chosen));
 }
 
-void CDialogDefaults::OnBrowseFolder(int editId, AppStringId caption) {
+void CDialogDefaults::OnBrowseFolder(int editId, AppStringRef caption) {
     if (files_ == nullptr)
         return;
     FileDialogRequest request;
@@ -321,8 +323,8 @@ std::optional<double> CDialogDefaults::TypedNumber(int id, double kept) {
     // The "no value" marker is no value to type: it would be stored and then shown as "- ? -".
     if (reading.IsWhole(typed) && std::isfinite(reading.value) && IsValueSet(reading.value))
         return reading.value;
-    messages_.Show(static_cast<int32_t>(S::FieldNotANumber),
-                   FormatText(std::string(AppText(S::FieldNotANumber)).c_str(), typed.c_str(),
+    messages_.Show(static_cast<int32_t>(AppStringId::FieldNotANumber),
+                   FormatText(std::string(AppText(AppStringId::FieldNotANumber)).c_str(), typed.c_str(),
                               FormatNumber(-6, kept).c_str()),
                    MessageButtons::Ok, MessageIcon::Warning);
     edit->setFocus();

@@ -18,7 +18,7 @@
 #include "model/ProgramOptions.h"
 #include "platform/ControlDialog.h"
 
-enum class AppStringId : int32_t;
+class AppStringRef;
 class DialogRunner;
 class FileDialogService;
 class MessageService;
@@ -95,7 +95,7 @@ private:
     // The file dialog for the title block (native files) or the exchange file (any file).
     void OnBrowseFile(int editId, bool gcode);
     // The folder picker, opened on the folder the edit names, with the path's name as its title.
-    void OnBrowseFolder(int editId, AppStringId caption);
+    void OnBrowseFolder(int editId, AppStringRef caption);
     // Whether a control the dialog moves itself differs from what Fill showed.
     bool IsTouched(int id) const;
     // A number the user typed; nothing (after the message) when it is none.

@@ -9,6 +9,7 @@
 #include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "dialogs/cnc/ToolExportFile.h"
 #include "dialogs/cnc/ToolStorageRules.h"
@@ -27,7 +28,7 @@ constexpr ControlSpec kControls[] = {
     {-1, kLabel, {7, 150, 200, 8}, S::ExportToolsSummary},
     {kExportToolsSelectAll, kCheck, {7, 230, 100, 10}, S::ExportToolsSelectAll},
     {kExportToolsExport, ControlKind::OkButton, {150, 228, 60, 14}, S::ExportToolsButton},
-    {kDialogCancel, ControlKind::CancelButton, {214, 228, 60, 14}, S::DialogCancel},
+    {kDialogCancel, ControlKind::CancelButton, {214, 228, 60, 14}, AppStringId::DialogCancel},
 };
 
 std::string ItemText(const CNCTool& tool) {

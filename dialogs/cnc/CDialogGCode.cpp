@@ -9,13 +9,16 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/QuillmarApp.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/ControlNotifications.h"
 
 namespace {
@@ -47,13 +50,13 @@ constexpr ControlSpec kControls[] = {
     {-1, kLabel, {13, 146, 80, 8}, S::NumberOfDigits},
     {kGCodeDigits, kList, {96, 144, 30, 80}},
     {-1, kLabel, {13, 160, 180, 8}, S::PositiveDirectionTo},
-    {kXLabel, kLabel, {13, 172, 10, 8}, S::CoordinateX},
+    {kXLabel, kLabel, {13, 172, 10, 8}, AppStringId::CoordinateX},
     {kGCodeXRight, kRadio, {26, 171, 60, 10}, {}, kControlGroupStart},
     {kGCodeXLeft, kRadio, {90, 171, 60, 10}},
-    {kYLabel, kLabel, {13, 183, 10, 8}, S::CoordinateY},
+    {kYLabel, kLabel, {13, 183, 10, 8}, AppStringId::CoordinateY},
     {kGCodeYRear, kRadio, {26, 182, 60, 10}, {}, kControlGroupStart},
     {kGCodeYFront, kRadio, {90, 182, 60, 10}},
-    {kZLabel, kLabel, {13, 194, 10, 8}, S::AxisZ},
+    {kZLabel, kLabel, {13, 194, 10, 8}, AppStringId::AxisZ},
     {kGCodeZTop, kRadio, {26, 193, 60, 10}, {}, kControlGroupStart},
     {kGCodeZBottom, kRadio, {90, 193, 60, 10}},
     {-1, kGroup, {7, 212, 200, 62}, S::CommentsGroup},
@@ -76,9 +79,9 @@ constexpr ControlSpec kControls[] = {
     {kGCodeHelixLines, kCheck, {220, 71, 180, 10}, S::HelixLines},
     {kGCodeAccuracyLabel, kLabel, {230, 89, 60, 8}, S::ApproximationAccuracy},
     {kGCodeAccuracy, ControlKind::ValueEdit, {292, 87, 40, 12}},
-    {kGCodeAccuracyUnit, kLabel, {336, 89, 16, 8}, S::UnitMillimetre},
-    {kGCodeOk, ControlKind::Button, {290, 362, 60, 14}, S::DialogOk},
-    {kDialogCancel, ControlKind::CancelButton, {354, 362, 60, 14}, S::DialogCancel},
+    {kGCodeAccuracyUnit, kLabel, {336, 89, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    {kGCodeOk, ControlKind::Button, {290, 362, 60, 14}, AppStringId::DialogOk},
+    {kDialogCancel, ControlKind::CancelButton, {354, 362, 60, 14}, AppStringId::DialogCancel},
 };
 constexpr QRect kHeaderAt(13, 36, 188, 36);
 constexpr QRect kFooterAt(13, 344, 188, 32);

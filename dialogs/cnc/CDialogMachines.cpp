@@ -19,6 +19,7 @@
 #include "dialogs/cnc/CDialogMacros.h"
 #include "dialogs/cnc/CDialogMechanic.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MachineList.h"
 #include "dialogs/cnc/ScrolledRows.h"
 #include "model/GTextFormat.h"
@@ -32,7 +33,7 @@
 namespace {
 
 using namespace MachinesControl;
-using S = AppStringId;
+using S = CncDialogStringId;
 
 constexpr int kRowTop = 18;
 constexpr int kRowHeight = 15;
@@ -67,8 +68,8 @@ std::vector<ControlSpec> MachinesControls() {
     controls.insert(controls.end(), std::begin(rest), std::end(rest));
     AddListEditButtons(controls, 176);
     const ControlSpec closing[] = {
-        {kDialogOk, ControlKind::OkButton, {206, 196, 56, 14}, S::DialogOk},
-        {kDialogCancel, ControlKind::CancelButton, {268, 196, 56, 14}, S::DialogCancel},
+        {kDialogOk, ControlKind::OkButton, {206, 196, 56, 14}, AppStringId::DialogOk},
+        {kDialogCancel, ControlKind::CancelButton, {268, 196, 56, 14}, AppStringId::DialogCancel},
     };
     controls.insert(controls.end(), std::begin(closing), std::end(closing));
     return controls;
@@ -76,7 +77,7 @@ std::vector<ControlSpec> MachinesControls() {
 
 FileDialogRequest ConfigFileRequest() {
     FileDialogRequest request;
-    request.filter = std::string(AppText(S::FilterConfig));
+    request.filter = std::string(AppText(AppStringId::FilterConfig));
     request.defaultSuffix = "ccnf";
     return request;
 }
@@ -261,7 +262,7 @@ void CDialogMachines::SaveConfigFile() {
 
 void CDialogMachines::BrowseTechnology() {
     FileDialogRequest request;
-    request.filter = std::string(AppText(S::FilterTechnology));
+    request.filter = std::string(AppText(AppStringId::FilterTechnology));
     request.defaultSuffix = "ctcl";
     request.proposedPath = edit_.path_techno;
     if (const std::optional<std::string> path = services_.files.Open(request))

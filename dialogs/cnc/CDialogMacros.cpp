@@ -6,15 +6,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
 #include "platform/ControlNotifications.h"
 
 namespace {
 
-using S = AppStringId;
+using S = CncDialogStringId;
 
 // Template 671; the code edit is added apart (the table has no multi-line kind).
 constexpr ControlSpec kControls[] = {
@@ -23,8 +25,8 @@ constexpr ControlSpec kControls[] = {
     {kMacroNew, ControlKind::Button, {186, 6, 60, 14}, S::NewMacro},
     {kMacroDelete, ControlKind::Button, {250, 6, 66, 14}, S::DeleteMacro},
     {kMacroOrigin, ControlKind::CheckBox, {7, 160, 216, 10}, S::ActivatePreviousOrigin},
-    {kMacroOk, ControlKind::Button, {192, 176, 60, 14}, S::DialogOk},
-    {kDialogCancel, ControlKind::CancelButton, {256, 176, 60, 14}, S::DialogCancel},
+    {kMacroOk, ControlKind::Button, {192, 176, 60, 14}, AppStringId::DialogOk},
+    {kDialogCancel, ControlKind::CancelButton, {256, 176, 60, 14}, AppStringId::DialogCancel},
 };
 constexpr QRect kCodeAt(7, 26, 303, 128);
 

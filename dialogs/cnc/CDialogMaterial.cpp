@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "app/palette/OwnControls.h"
 #include "cncconfig/CNCConfig.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ScrolledRows.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -20,7 +22,7 @@
 namespace {
 
 using namespace MaterialControl;
-using S = AppStringId;
+using S = CncDialogStringId;
 
 constexpr int kRowTop = 20;
 constexpr int kRowHeight = 15;
@@ -72,8 +74,8 @@ std::vector<ControlSpec> MaterialControls() {
     controls.insert(controls.end(), std::begin(rest), std::end(rest));
     AddListEditButtons(controls, 176);
     const ControlSpec closing[] = {
-        {kDialogOk, ControlKind::OkButton, {196, 196, 56, 14}, S::DialogOk},
-        {kDialogCancel, ControlKind::CancelButton, {258, 196, 56, 14}, S::DialogCancel},
+        {kDialogOk, ControlKind::OkButton, {196, 196, 56, 14}, AppStringId::DialogOk},
+        {kDialogCancel, ControlKind::CancelButton, {258, 196, 56, 14}, AppStringId::DialogCancel},
     };
     controls.insert(controls.end(), std::begin(closing), std::end(closing));
     return controls;

@@ -16,8 +16,10 @@
 #include "app/QuillmarApp.h"
 #include "app/StaticTables.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "model/GTextFormat.h"
 #include "platform/ControlNotifications.h"
@@ -37,20 +39,20 @@ constexpr DialogRow<CNCConfig> kControls[] = {
     {{-1, kLabel, {70, 17, 60, 8}, S::Travels}},
     {{kAxisLabels[0], kLabel, {13, 29, 50, 8}}},
     {{kMechRangeX, kValue, {70, 27, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::range_x, 1)},
-    {{-1, kLabel, {124, 29, 16, 8}, S::UnitMillimetre}},
+    {{-1, kLabel, {124, 29, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
     {{kAxisLabels[1], kLabel, {13, 43, 50, 8}}},
     {{kMechRangeY, kValue, {70, 41, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::range_y, 1)},
-    {{-1, kLabel, {124, 43, 16, 8}, S::UnitMillimetre}},
+    {{-1, kLabel, {124, 43, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
     {{kAxisLabels[2], kLabel, {13, 57, 50, 8}}},
     {{kMechRangeZ, kValue, {70, 55, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::range_z, 1)},
-    {{-1, kLabel, {124, 57, 16, 8}, S::UnitMillimetre}},
+    {{-1, kLabel, {124, 57, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
     {{-1, kLabel, {164, 11, 64, 8}, S::FeedUnitLabel}},
     {{kMechFeedUnit, ControlKind::EditCombo, {228, 9, 60, 80}}},
     {{-1, kLabel, {164, 29, 45, 8}, S::RapidFeed}},
     {{-1, kLabel, {210, 29, 14, 8}, S::AxesXY}},
     {{kMechRapidXY, kValue, {228, 27, 50, 12}}},
     {{kMechRapidXYUnit, kLabel, {282, 29, 40, 8}}},
-    {{-1, kLabel, {210, 43, 14, 8}, S::AxisZ}},
+    {{-1, kLabel, {210, 43, 14, 8}, AppStringId::AxisZ}},
     {{kMechRapidZ, kValue, {228, 41, 50, 12}}},
     {{kMechRapidZUnit, kLabel, {282, 43, 40, 8}}},
     {{-1, ControlKind::GroupBox, {7, 76, 336, 92}, S::SpindleGroup}},
@@ -71,16 +73,16 @@ constexpr DialogRow<CNCConfig> kControls[] = {
     {{-1, ControlKind::GroupBox, {7, 194, 336, 64}, S::ZHeightsGroup}},
     {{-1, kLabel, {13, 208, 146, 8}, S::SafetyHeight}},
     {{kMechSafetyZ, kValue, {162, 206, 50, 12}}},
-    {{-1, kLabel, {216, 208, 16, 8}, S::UnitMillimetre}},
+    {{-1, kLabel, {216, 208, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
     {{kMechMachineZero, kCheck, {234, 207, 106, 10}, S::MachineZero}},
     {{-1, kLabel, {13, 224, 146, 8}, S::RetreatHeight}},
     {{kMechBackstep, kValue, {162, 222, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::backstep, 2)},
-    {{-1, kLabel, {216, 224, 16, 8}, S::UnitMillimetre}},
+    {{-1, kLabel, {216, 224, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
     {{-1, kLabel, {13, 240, 146, 8}, S::MillingStartZ}},
     {{kMechMillStart, kValue, {162, 238, 50, 12}}, BindNumber<CNCConfig, double>(&CNCConfig::millstart, 2)},
-    {{-1, kLabel, {216, 240, 16, 8}, S::UnitMillimetre}},
-    {{kMechOk, ControlKind::OkButton, {219, 264, 60, 14}, S::DialogOk}},
-    {{kDialogCancel, ControlKind::CancelButton, {283, 264, 60, 14}, S::DialogCancel}},
+    {{-1, kLabel, {216, 240, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kMechOk, ControlKind::OkButton, {219, 264, 60, 14}, AppStringId::DialogOk}},
+    {{kDialogCancel, ControlKind::CancelButton, {283, 264, 60, 14}, AppStringId::DialogCancel}},
 };
 
 QLineEdit* Edit(const ControlDialog& dialog, int id) {
@@ -249,9 +251,9 @@ void CDialogMechanic::accept() {
         const std::string typed = ControlText(*this, kMechCapacity);
         const std::optional<uint32_t> read = ChangerCapacityOfText(typed);
         if (!read) {
-            messages_.Show(static_cast<int32_t>(S::FieldNotANumber),
-                           FormatText(std::string(AppText(S::FieldNotANumber)).c_str(), typed.c_str(),
-                                      std::to_string(c.num_changer).c_str()),
+            messages_.Show(static_cast<int32_t>(AppStringId::FieldNotANumber),
+                           FormatText(std::string(AppText(AppStringId::FieldNotANumber)).c_str(),
+                                      typed.c_str(), std::to_string(c.num_changer).c_str()),
                            MessageButtons::Ok, MessageIcon::Warning);
             Edit(*this, kMechCapacity)->setFocus();
             return;

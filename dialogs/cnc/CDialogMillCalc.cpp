@@ -17,13 +17,14 @@
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "cncconfig/CNCConfig.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "platform/DialogRunner.h"
 
 namespace {
 
 using namespace MillCalcControl;
-using S = AppStringId;
+using S = CncDialogStringId;
 constexpr ControlKind kLabel = ControlKind::Label;
 constexpr ControlKind kEdit = ControlKind::Edit;
 constexpr ControlKind kValue = ControlKind::ValueEdit;
@@ -74,7 +75,7 @@ constexpr ControlSpec kControls[] = {
     {-1, kLabel, {172, 222, 24, 9}, S::CalcDiameterTimes},
     {kInfeedZ, kEdit, {70, 220, 50, 12}, {}, kShown},
     {kApply, ControlKind::OkButton, {176, 242, 60, 14}, S::CalcApply},
-    {kDialogCancel, ControlKind::CancelButton, {242, 242, 60, 14}, S::DialogCancel},
+    {kDialogCancel, ControlKind::CancelButton, {242, 242, 60, 14}, AppStringId::DialogCancel},
 };
 constexpr int kDialogWidth = 310;
 constexpr int kDialogHeight = 264;

@@ -8,9 +8,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/WidgetFields.h"
 #include "cncconfig/CNCConfig.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ScrolledRows.h"
 #include "dialogs/cnc/ToolList.h"
 #include "platform/ControlNotifications.h"
@@ -19,7 +21,7 @@
 namespace {
 
 using namespace ToolChangerControl;
-using S = AppStringId;
+using S = CncDialogStringId;
 
 constexpr int kRowTop = 20;
 constexpr int kRowHeight = 16;
@@ -36,8 +38,9 @@ std::vector<ControlSpec> ChangerControls() {
     }
     const int bottom = kRowTop + kRows * kRowHeight + 6;
     controls.push_back({kToolStorage, ControlKind::Button, {7, bottom, 76, 14}, S::ToolStorageButton});
-    controls.push_back({kDialogOk, ControlKind::OkButton, {106, bottom, 56, 14}, S::DialogOk});
-    controls.push_back({kDialogCancel, ControlKind::CancelButton, {168, bottom, 56, 14}, S::DialogCancel});
+    controls.push_back({kDialogOk, ControlKind::OkButton, {106, bottom, 56, 14}, AppStringId::DialogOk});
+    controls.push_back(
+        {kDialogCancel, ControlKind::CancelButton, {168, bottom, 56, 14}, AppStringId::DialogCancel});
     return controls;
 }
 

@@ -27,11 +27,13 @@
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CNCLists.h"
 #include "dialogs/cnc/CToolComboBox.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ScrolledRows.h"
 #include "dialogs/cnc/ToolCsvFile.h"
 #include "dialogs/cnc/ToolList.h"
 #include "dialogs/cnc/ToolStorageRules.h"
 #include "dialogs/cnc/ToolTypePictures.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "model/LocalizedText.h"
 #include "platform/ControlNotifications.h"
@@ -43,7 +45,7 @@
 namespace {
 
 using namespace ToolStorageControl;
-using S = AppStringId;
+using S = CncDialogStringId;
 constexpr ControlKind kLabel = ControlKind::Label;
 constexpr ControlKind kValue = ControlKind::ValueEdit;
 constexpr ControlKind kButton = ControlKind::Button;
@@ -119,10 +121,10 @@ std::vector<ControlSpec> StorageControls() {
         {kFeedZUnit, kLabel, {kArea + 210, 194, 38, 9}},
         {kInfeedXyLabel, kLabel, {kArea + 92, 208, 60, 9}, S::InfeedXY},
         {kInfeedXy, kValue, {kArea + 156, 206, 50, 12}},
-        {kInfeedXyUnit, kLabel, {kArea + 210, 208, 38, 9}, S::UnitMillimetre},
+        {kInfeedXyUnit, kLabel, {kArea + 210, 208, 38, 9}, ObjectDialogStringId::UnitMillimetre},
         {-1, kLabel, {kArea + 92, 222, 60, 9}, S::InfeedZ},
         {kInfeedZ, kValue, {kArea + 156, 220, 50, 12}},
-        {-1, kLabel, {kArea + 210, 222, 38, 9}, S::UnitMillimetre},
+        {-1, kLabel, {kArea + 210, 222, 38, 9}, ObjectDialogStringId::UnitMillimetre},
         {kProcess1Label, kLabel, {kArea + 6, 182, 50, 9}},
         {kProcess1, ControlKind::CheckBox, {kArea + 60, 182, 12, 10}},
         {kProcess2Label, kLabel, {kArea + 6, 196, 50, 9}},
@@ -131,8 +133,8 @@ std::vector<ControlSpec> StorageControls() {
         {kUpCut, ControlKind::CheckBox, {kArea + 92, 238, 80, 10}, S::UpCutMilling},
         {kToolChanger, kButton, {kArea, 280, 76, 14}, S::ToolChangerButton},
         {kApplyTool, kButton, {kArea + 80, 280, 150, 14}, S::StorageApplyTool, kControlHidden},
-        {kDialogOk, ControlKind::OkButton, {kArea + 90, 300, 76, 14}, S::DialogOk},
-        {kDialogCancel, ControlKind::CancelButton, {kArea + 170, 300, 76, 14}, S::DialogCancel},
+        {kDialogOk, ControlKind::OkButton, {kArea + 90, 300, 76, 14}, AppStringId::DialogOk},
+        {kDialogCancel, ControlKind::CancelButton, {kArea + 170, 300, 76, 14}, AppStringId::DialogCancel},
     };
     controls.insert(controls.end(), std::begin(rest), std::end(rest));
     return controls;

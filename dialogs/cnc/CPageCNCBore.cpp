@@ -9,7 +9,9 @@
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/DrillPageHost.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
@@ -17,51 +19,51 @@
 namespace {
 
 using namespace BorePageControl;
-using Id = AppStringId;
+using Id = CncDialogStringId;
 
 constexpr ControlSpec kGeometry[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::GeometryFrame},
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, ObjectDialogStringId::GeometryFrame},
     {kDrilling, ControlKind::RadioButton, {182, 14, 70, 10}, Id::BoreDrilling},
     {kMilling, ControlKind::RadioButton, {256, 14, 70, 10}, Id::BoreMilling},
     {-1, ControlKind::Label, {182, 30, 80, 8}, Id::CoreDiameter},
     {kCore, ControlKind::ValueEdit, {264, 28, 34, 12}},
-    {-1, ControlKind::Label, {300, 30, 16, 8}, Id::UnitMillimetre},
+    {-1, ControlKind::Label, {300, 30, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kCoreHint, ControlKind::Label, {316, 30, 40, 8}},
     {kCounterbore, ControlKind::CheckBox, {182, 46, 10, 10}},
     {kCounterboreDiaLabel, ControlKind::Label, {194, 46, 68, 8}, Id::CounterboreDiameter},
     {kCounterboreDia, ControlKind::ValueEdit, {264, 44, 34, 12}},
-    {kCounterboreDiaUnit, ControlKind::Label, {300, 46, 16, 8}, Id::UnitMillimetre},
+    {kCounterboreDiaUnit, ControlKind::Label, {300, 46, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kCounterboreLabel, ControlKind::Label, {182, 62, 60, 8}, Id::Counterbore},
     {kCounterboreFrom, ControlKind::Label, {242, 62, 20, 8}, Id::RangeFrom},
     {kTop, ControlKind::ValueEdit, {264, 60, 34, 12}},
-    {kTopUnit, ControlKind::Label, {300, 62, 16, 8}, Id::UnitMillimetre},
+    {kTopUnit, ControlKind::Label, {300, 62, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kSectionTo, ControlKind::Label, {242, 78, 20, 8}, Id::DepthTo},
     {kSectionFrom, ControlKind::Label, {242, 78, 20, 8}, Id::RangeFrom},
     {kSection, ControlKind::ValueEdit, {264, 76, 34, 12}},
-    {kSectionUnit, ControlKind::Label, {300, 78, 16, 8}, Id::UnitMillimetre},
+    {kSectionUnit, ControlKind::Label, {300, 78, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {-1, ControlKind::Label, {182, 94, 60, 8}, Id::CoreDepth},
     {kCoreTo, ControlKind::Label, {242, 94, 20, 8}, Id::DepthTo},
     {kCoreDepth, ControlKind::ValueEdit, {264, 92, 34, 12}},
-    {kCoreDepthUnit, ControlKind::Label, {300, 94, 16, 8}, Id::UnitMillimetre},
+    {kCoreDepthUnit, ControlKind::Label, {300, 94, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kChipBreakLabel, ControlKind::Label, {182, 110, 80, 8}, Id::ChipBreakAfter},
     {kChipBreak, ControlKind::ValueEdit, {264, 108, 34, 12}},
-    {kChipBreakUnit, ControlKind::Label, {300, 110, 16, 8}, Id::UnitMillimetre},
+    {kChipBreakUnit, ControlKind::Label, {300, 110, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kPlungeAngleLabel, ControlKind::Label, {182, 110, 80, 8}, Id::PlungeAngle},
     {kPlungeAngle, ControlKind::ValueEdit, {264, 108, 34, 12}},
     {kPlungeAngleUnit, ControlKind::Label, {300, 110, 16, 8}, Id::UnitDegree},
     {kBackstepLabel, ControlKind::Label, {182, 126, 80, 8}, Id::PeckBackstep},
     {kBackstep, ControlKind::ValueEdit, {264, 124, 34, 12}},
-    {kBackstepUnit, ControlKind::Label, {300, 126, 16, 8}, Id::UnitMillimetre},
+    {kBackstepUnit, ControlKind::Label, {300, 126, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedXyLabel, ControlKind::Label, {182, 126, 80, 8}, Id::InfeedXY},
     {kInfeedXy, ControlKind::ValueEdit, {264, 124, 34, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {300, 126, 16, 8}, Id::UnitMillimetre},
+    {kInfeedXyUnit, ControlKind::Label, {300, 126, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedXyHint, ControlKind::Label, {316, 126, 40, 8}},
     {kRetractLabel, ControlKind::Label, {182, 142, 80, 8}, Id::FullRetractAfter},
     {kRetract, ControlKind::ValueEdit, {264, 140, 34, 12}},
-    {kRetractUnit, ControlKind::Label, {300, 142, 16, 8}, Id::UnitMillimetre},
+    {kRetractUnit, ControlKind::Label, {300, 142, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedZLabel, ControlKind::Label, {182, 158, 80, 8}, Id::InfeedZ},
     {kInfeedZ, ControlKind::ValueEdit, {264, 156, 34, 12}},
-    {kInfeedZUnit, ControlKind::Label, {300, 158, 16, 8}, Id::UnitMillimetre},
+    {kInfeedZUnit, ControlKind::Label, {300, 158, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedZHint, ControlKind::Label, {316, 158, 40, 8}},
 };
 

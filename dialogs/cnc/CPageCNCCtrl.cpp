@@ -5,6 +5,7 @@
 
 #include "app/DialogTable.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ ControlSpec RelayBox(int id, int relayIndex, int groupTop) {
 
 std::vector<ControlSpec> RelayPageControls() {
     std::vector<ControlSpec> specs;
-    specs.push_back({-1, ControlKind::GroupBox, QRect(7, 7, 286, 74), AppStringId::RelayStartGroup});
+    specs.push_back({-1, ControlKind::GroupBox, QRect(7, 7, 286, 74), CncDialogStringId::RelayStartGroup});
     for (int i = 0; i < kCNCRelayCount; ++i)
         specs.push_back(RelayBox(kRelayStartBoxIds[static_cast<size_t>(i)], i, 7));
-    specs.push_back({-1, ControlKind::GroupBox, QRect(7, 88, 286, 74), AppStringId::RelayEndGroup});
+    specs.push_back({-1, ControlKind::GroupBox, QRect(7, 88, 286, 74), CncDialogStringId::RelayEndGroup});
     for (int i = 0; i < kCNCRelayCount; ++i)
         specs.push_back(RelayBox(kRelayEndBoxIds[static_cast<size_t>(i)], i, 88));
     return specs;

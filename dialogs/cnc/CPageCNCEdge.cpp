@@ -8,13 +8,15 @@
 
 #include "app/DialogTable.h"
 #include "dialogs/cnc/CNCEdgeValues.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
 namespace {
 
 using namespace EdgePageControl;
-using S = AppStringId;
+using S = CncDialogStringId;
 constexpr ControlKind kLabel = ControlKind::Label;
 constexpr ControlKind kValue = ControlKind::ValueEdit;
 
@@ -29,25 +31,25 @@ constexpr ControlSpec kEdgePath[] = {
     {kPreMachiningGroup, ControlKind::GroupBox, {180, 12, 172, 60}, S::EdgePreMachining},
     {kToolDiameterLabel, kLabel, {184, 26, 75, 8}, S::EdgeToolDiameter},
     {kToolDiameter, kValue, {260, 24, 34, 12}},
-    {kToolDiameterUnit, kLabel, {297, 26, 16, 8}, S::UnitMillimetre},
+    {kToolDiameterUnit, kLabel, {297, 26, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kDepthFromLabel, kLabel, {184, 42, 75, 8}, S::EdgeDepthFrom},
     {kDepthFrom, kValue, {260, 40, 34, 12}},
-    {kDepthFromUnit, kLabel, {297, 42, 16, 8}, S::UnitMillimetre},
+    {kDepthFromUnit, kLabel, {297, 42, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kDepthToLabel, kLabel, {184, 58, 75, 8}, S::DepthTo},
     {kDepthTo, kValue, {260, 56, 34, 12}},
-    {kDepthToUnit, kLabel, {297, 58, 16, 8}, S::UnitMillimetre},
+    {kDepthToUnit, kLabel, {297, 58, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kWidthLabel, kLabel, {192, 90, 60, 8}, S::EdgeWidth},
     {kWidth, kValue, {254, 88, 40, 12}},
-    {kWidthUnit, kLabel, {297, 90, 16, 8}, S::UnitMillimetre},
+    {kWidthUnit, kLabel, {297, 90, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kHeightLabel, kLabel, {192, 104, 60, 8}, S::EdgeHeight},
     {kHeight, kValue, {254, 102, 40, 12}},
-    {kHeightUnit, kLabel, {297, 104, 16, 8}, S::UnitMillimetre},
-    {kRadiusLabel, kLabel, {192, 130, 60, 8}, S::RadiusLabel},
+    {kHeightUnit, kLabel, {297, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    {kRadiusLabel, kLabel, {192, 130, 60, 8}, ObjectDialogStringId::RadiusLabel},
     {kRadius, kValue, {254, 128, 40, 12}},
-    {kRadiusUnit, kLabel, {297, 130, 16, 8}, S::UnitMillimetre},
+    {kRadiusUnit, kLabel, {297, 130, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kStepLabel, kLabel, {182, 148, 70, 8}, S::EdgeMultipassStep},
     {kStep, kValue, {254, 146, 40, 12}},
-    {kStepUnit, kLabel, {297, 148, 16, 8}, S::UnitMillimetre},
+    {kStepUnit, kLabel, {297, 148, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kStepHint, kLabel, {315, 148, 37, 8}},
     {kDirectionLabel, kLabel, {182, 164, 120, 8}, S::EdgeMultipassDirection},
 };

@@ -3,6 +3,8 @@
 
 #include "app/DialogTable.h"
 #include "dialogs/cnc/CPageCNCRough.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -11,16 +13,16 @@ namespace {
 using namespace MillPathControl;
 
 constexpr ControlSpec kFinishPath[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, AppStringId::MillingPathGroup},
-    {kInfeedXyLabel, ControlKind::Label, {182, 32, 80, 8}, AppStringId::InfeedXY},
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, CncDialogStringId::MillingPathGroup},
+    {kInfeedXyLabel, ControlKind::Label, {182, 32, 80, 8}, CncDialogStringId::InfeedXY},
     {kInfeedXy, ControlKind::ValueEdit, {264, 30, 34, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {300, 32, 16, 8}, AppStringId::UnitMillimetre},
+    {kInfeedXyUnit, ControlKind::Label, {300, 32, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedXyHint, ControlKind::Label, {316, 32, 40, 8}},
-    {kInfeedZLabel, ControlKind::Label, {182, 48, 80, 8}, AppStringId::InfeedZ},
+    {kInfeedZLabel, ControlKind::Label, {182, 48, 80, 8}, CncDialogStringId::InfeedZ},
     {kInfeedZ, ControlKind::ValueEdit, {264, 46, 34, 12}},
-    {kInfeedZUnit, ControlKind::Label, {300, 48, 16, 8}, AppStringId::UnitMillimetre},
+    {kInfeedZUnit, ControlKind::Label, {300, 48, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedZHint, ControlKind::Label, {316, 48, 40, 8}},
-    {kBackToStart, ControlKind::CheckBox, {182, 66, 120, 10}, AppStringId::BackToStart},
+    {kBackToStart, ControlKind::CheckBox, {182, 66, 120, 10}, CncDialogStringId::BackToStart},
 };
 
 constexpr int kFinishValueEdits[] = {kInfeedXy, kInfeedZ};

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/AppTexts.h"
 #include "app/ComboFields.h"
 #include "app/DialogTable.h"
 #include "app/FeedUnits.h"
@@ -23,7 +22,9 @@
 #include "dialogs/cnc/CDialogMillCalc.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CDialogTools.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ToolCuttingLoad.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoAssert.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
@@ -36,37 +37,37 @@ using namespace ToolPageControl;
 // The tool group on the left of every page. The tool storage and the tool changer share a place:
 // the configuration's changer decides which of them shows.
 constexpr ControlSpec kToolGroup[] = {
-    {-1, ControlKind::GroupBox, {4, 2, 168, 190}, AppStringId::ToolGroup},
-    {kToolStorage, ControlKind::Button, {10, 14, 92, 14}, AppStringId::ToolStorageButton},
-    {kToolChanger, ControlKind::Button, {10, 14, 92, 14}, AppStringId::ToolChangerButton},
-    {kCalculate, ControlKind::Button, {10, 30, 156, 14}, AppStringId::CalculateCuttingParams},
+    {-1, ControlKind::GroupBox, {4, 2, 168, 190}, CncDialogStringId::ToolGroup},
+    {kToolStorage, ControlKind::Button, {10, 14, 92, 14}, CncDialogStringId::ToolStorageButton},
+    {kToolChanger, ControlKind::Button, {10, 14, 92, 14}, CncDialogStringId::ToolChangerButton},
+    {kCalculate, ControlKind::Button, {10, 30, 156, 14}, CncDialogStringId::CalculateCuttingParams},
     {kToolList, ControlKind::ListCombo, {10, 46, 156, 120}},
-    {-1, ControlKind::Label, {10, 64, 68, 8}, AppStringId::ToolDiameter},
+    {-1, ControlKind::Label, {10, 64, 68, 8}, CncDialogStringId::ToolDiameter},
     {kDiameter, ControlKind::ValueEdit, {80, 62, 46, 12}},
-    {-1, ControlKind::Label, {130, 64, 38, 8}, AppStringId::UnitMillimetre},
-    {kTipAngleLabel, ControlKind::Label, {10, 77, 68, 8}, AppStringId::ToolTipAngle},
+    {-1, ControlKind::Label, {130, 64, 38, 8}, ObjectDialogStringId::UnitMillimetre},
+    {kTipAngleLabel, ControlKind::Label, {10, 77, 68, 8}, CncDialogStringId::ToolTipAngle},
     {kTipAngle, ControlKind::ValueEdit, {80, 75, 46, 12}},
-    {kTipAngleUnit, ControlKind::Label, {130, 77, 38, 8}, AppStringId::UnitDegree},
-    {kRadiusLabel, ControlKind::Label, {10, 90, 68, 8}, AppStringId::RadiusLabel},
+    {kTipAngleUnit, ControlKind::Label, {130, 77, 38, 8}, CncDialogStringId::UnitDegree},
+    {kRadiusLabel, ControlKind::Label, {10, 90, 68, 8}, ObjectDialogStringId::RadiusLabel},
     {kRadius, ControlKind::ValueEdit, {80, 88, 46, 12}},
-    {kRadiusUnit, ControlKind::Label, {130, 90, 38, 8}, AppStringId::UnitMillimetre},
-    {kTipDiameterLabel, ControlKind::Label, {10, 103, 68, 8}, AppStringId::ToolTipDiameter},
+    {kRadiusUnit, ControlKind::Label, {130, 90, 38, 8}, ObjectDialogStringId::UnitMillimetre},
+    {kTipDiameterLabel, ControlKind::Label, {10, 103, 68, 8}, CncDialogStringId::ToolTipDiameter},
     {kTipDiameter, ControlKind::ValueEdit, {80, 101, 46, 12}},
-    {kTipDiameterUnit, ControlKind::Label, {130, 103, 38, 8}, AppStringId::UnitMillimetre},
-    {-1, ControlKind::Label, {10, 116, 68, 8}, AppStringId::SpinDirection},
-    {kClockwise, ControlKind::RadioButton, {80, 115, 36, 10}, AppStringId::Clockwise},
-    {kCounterClockwise, ControlKind::RadioButton, {118, 115, 46, 10}, AppStringId::CounterClockwise},
-    {-1, ControlKind::Label, {10, 129, 68, 8}, AppStringId::SpindleSpeed},
+    {kTipDiameterUnit, ControlKind::Label, {130, 103, 38, 8}, ObjectDialogStringId::UnitMillimetre},
+    {-1, ControlKind::Label, {10, 116, 68, 8}, CncDialogStringId::SpinDirection},
+    {kClockwise, ControlKind::RadioButton, {80, 115, 36, 10}, ObjectDialogStringId::Clockwise},
+    {kCounterClockwise, ControlKind::RadioButton, {118, 115, 46, 10}, ObjectDialogStringId::CounterClockwise},
+    {-1, ControlKind::Label, {10, 129, 68, 8}, CncDialogStringId::SpindleSpeed},
     {kSpeed, ControlKind::ValueEdit, {80, 127, 46, 12}},
-    {-1, ControlKind::Label, {130, 129, 38, 8}, AppStringId::UnitRevsPerMinute},
-    {kFeedXyLabel, ControlKind::Label, {10, 142, 68, 8}, AppStringId::FeedRateXY},
+    {-1, ControlKind::Label, {130, 129, 38, 8}, CncDialogStringId::UnitRevsPerMinute},
+    {kFeedXyLabel, ControlKind::Label, {10, 142, 68, 8}, CncDialogStringId::FeedRateXY},
     {kFeedXy, ControlKind::ValueEdit, {80, 140, 46, 12}},
     {kFeedXyUnit, ControlKind::Label, {130, 142, 38, 8}},
-    {kFeedZLabel, ControlKind::Label, {10, 155, 68, 8}, AppStringId::FeedRateZ},
+    {kFeedZLabel, ControlKind::Label, {10, 155, 68, 8}, CncDialogStringId::FeedRateZ},
     {kFeedZ, ControlKind::ValueEdit, {80, 153, 46, 12}},
     {kFeedZUnit, ControlKind::Label, {130, 155, 38, 8}},
-    {kClimb, ControlKind::RadioButton, {10, 167, 76, 10}, AppStringId::ClimbMilling},
-    {kUpCut, ControlKind::RadioButton, {90, 167, 76, 10}, AppStringId::UpCutMilling},
+    {kClimb, ControlKind::RadioButton, {10, 167, 76, 10}, CncDialogStringId::ClimbMilling},
+    {kUpCut, ControlKind::RadioButton, {90, 167, 76, 10}, CncDialogStringId::UpCutMilling},
     {kProcess1, ControlKind::CheckBox, {10, 179, 76, 10}},
     {kProcess2, ControlKind::CheckBox, {90, 179, 76, 10}},
 };

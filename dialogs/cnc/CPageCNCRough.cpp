@@ -1,8 +1,11 @@
 // The roughing page.
 #include "dialogs/cnc/CPageCNCRough.h"
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/QuillmarApp.h"
+#include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -11,33 +14,33 @@ namespace {
 using namespace MillPathControl;
 
 constexpr ControlSpec kRoughPath[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, AppStringId::MillingPathGroup},
-    {kAngleLabel, ControlKind::Label, {182, 16, 80, 8}, AppStringId::AngleToXAxis},
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, CncDialogStringId::MillingPathGroup},
+    {kAngleLabel, ControlKind::Label, {182, 16, 80, 8}, CncDialogStringId::AngleToXAxis},
     {kAngle, ControlKind::ValueEdit, {264, 14, 34, 12}},
-    {kAngleUnit, ControlKind::Label, {300, 16, 12, 8}, AppStringId::UnitDegree},
-    {kInfeedXyLabel, ControlKind::Label, {182, 32, 80, 8}, AppStringId::InfeedXY},
+    {kAngleUnit, ControlKind::Label, {300, 16, 12, 8}, CncDialogStringId::UnitDegree},
+    {kInfeedXyLabel, ControlKind::Label, {182, 32, 80, 8}, CncDialogStringId::InfeedXY},
     {kInfeedXy, ControlKind::ValueEdit, {264, 30, 34, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {300, 32, 16, 8}, AppStringId::UnitMillimetre},
+    {kInfeedXyUnit, ControlKind::Label, {300, 32, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedXyHint, ControlKind::Label, {316, 32, 40, 8}},
-    {kDepthFromLabel, ControlKind::Label, {182, 48, 80, 8}, AppStringId::DepthFrom},
-    {kFaceDepthLabel, ControlKind::Label, {182, 48, 80, 8}, AppStringId::DepthFaceMilling},
+    {kDepthFromLabel, ControlKind::Label, {182, 48, 80, 8}, CncDialogStringId::DepthFrom},
+    {kFaceDepthLabel, ControlKind::Label, {182, 48, 80, 8}, CncDialogStringId::DepthFaceMilling},
     {kStart, ControlKind::ValueEdit, {264, 46, 34, 12}},
-    {kDepthTo, ControlKind::Label, {300, 48, 12, 8}, AppStringId::DepthTo},
-    {kStartUnit, ControlKind::Label, {300, 48, 16, 8}, AppStringId::UnitMillimetre},
+    {kDepthTo, ControlKind::Label, {300, 48, 12, 8}, CncDialogStringId::DepthTo},
+    {kStartUnit, ControlKind::Label, {300, 48, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kDepth, ControlKind::ValueEdit, {314, 46, 26, 12}},
-    {kDepthUnit, ControlKind::Label, {340, 48, 16, 8}, AppStringId::UnitMillimetre},
-    {kInfeedZLabel, ControlKind::Label, {182, 64, 80, 8}, AppStringId::InfeedZ},
+    {kDepthUnit, ControlKind::Label, {340, 48, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    {kInfeedZLabel, ControlKind::Label, {182, 64, 80, 8}, CncDialogStringId::InfeedZ},
     {kInfeedZ, ControlKind::ValueEdit, {264, 62, 34, 12}},
-    {kInfeedZUnit, ControlKind::Label, {300, 64, 16, 8}, AppStringId::UnitMillimetre},
+    {kInfeedZUnit, ControlKind::Label, {300, 64, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedZHint, ControlKind::Label, {316, 64, 40, 8}},
-    {kBackToStart, ControlKind::CheckBox, {182, 82, 120, 10}, AppStringId::BackToStart},
-    {kAllowance, ControlKind::CheckBox, {182, 98, 150, 10}, AppStringId::AllowanceForFinishing},
-    {kGapXyLabel, ControlKind::Label, {192, 114, 40, 8}, AppStringId::AxesXY},
+    {kBackToStart, ControlKind::CheckBox, {182, 82, 120, 10}, CncDialogStringId::BackToStart},
+    {kAllowance, ControlKind::CheckBox, {182, 98, 150, 10}, CncDialogStringId::AllowanceForFinishing},
+    {kGapXyLabel, ControlKind::Label, {192, 114, 40, 8}, CncDialogStringId::AxesXY},
     {kGapXy, ControlKind::ValueEdit, {264, 112, 34, 12}},
-    {kGapXyUnit, ControlKind::Label, {300, 114, 16, 8}, AppStringId::UnitMillimetre},
+    {kGapXyUnit, ControlKind::Label, {300, 114, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kGapZLabel, ControlKind::Label, {192, 130, 40, 8}, AppStringId::AxisZ},
     {kGapZ, ControlKind::ValueEdit, {264, 128, 34, 12}},
-    {kGapZUnit, ControlKind::Label, {300, 130, 16, 8}, AppStringId::UnitMillimetre},
+    {kGapZUnit, ControlKind::Label, {300, 130, 16, 8}, ObjectDialogStringId::UnitMillimetre},
 };
 
 // The edits whose focus takes the page's values into the working copy.

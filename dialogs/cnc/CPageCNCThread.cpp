@@ -11,7 +11,9 @@
 #include "app/ExpressionEvaluator.h"
 #include "app/WidgetFields.h"
 #include "cncconfig/CNCTool.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/DrillPageHost.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
@@ -19,16 +21,16 @@
 namespace {
 
 using namespace ThreadPageControl;
-using Id = AppStringId;
+using Id = CncDialogStringId;
 
 constexpr ControlSpec kGeometry[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::GeometryFrame},
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, ObjectDialogStringId::GeometryFrame},
     {-1, ControlKind::Label, {182, 16, 60, 8}, Id::NominalDiameter},
     {kSize, ControlKind::EditCombo, {248, 14, 56, 120}},
-    {-1, ControlKind::Label, {308, 16, 16, 8}, Id::UnitMillimetre},
+    {-1, ControlKind::Label, {308, 16, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {-1, ControlKind::Label, {182, 32, 60, 8}, Id::ThreadPitch},
     {kPitch, ControlKind::EditCombo, {248, 30, 56, 120}},
-    {-1, ControlKind::Label, {308, 32, 16, 8}, Id::UnitMillimetre},
+    {-1, ControlKind::Label, {308, 32, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kRightHand, ControlKind::RadioButton, {182, 48, 70, 10}, Id::RightHandThread},
     {kLeftHand, ControlKind::RadioButton, {256, 48, 70, 10}, Id::LeftHandThread},
     {kInner, ControlKind::RadioButton, {182, 62, 70, 10}, Id::InnerThread, kControlGroupStart},
@@ -38,13 +40,13 @@ constexpr ControlSpec kGeometry[] = {
     {kFrom, ControlKind::ValueEdit, {204, 92, 40, 12}},
     {-1, ControlKind::Label, {248, 94, 12, 8}, Id::DepthTo},
     {kTo, ControlKind::ValueEdit, {262, 92, 40, 12}},
-    {-1, ControlKind::Label, {306, 94, 16, 8}, Id::UnitMillimetre},
+    {-1, ControlKind::Label, {306, 94, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {-1, ControlKind::Label, {182, 112, 80, 8}, Id::ProcessDirection},
     {kTopToBottom, ControlKind::RadioButton, {182, 124, 80, 10}, Id::TopToBottom},
     {kBottomToTop, ControlKind::RadioButton, {264, 124, 80, 10}, Id::BottomToTop},
     {kInfeedXyLabel, ControlKind::Label, {182, 144, 60, 8}, Id::InfeedXY},
     {kInfeedXy, ControlKind::ValueEdit, {248, 142, 40, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {292, 144, 16, 8}, Id::UnitMillimetre},
+    {kInfeedXyUnit, ControlKind::Label, {292, 144, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedXyHint, ControlKind::Label, {308, 144, 44, 8}},
 };
 

@@ -9,15 +9,17 @@
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillPathIcons.h"
 #include "dialogs/cnc/VCarveValues.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
 namespace {
 
 using namespace CarvePageControl;
-using Id = AppStringId;
+using Id = CncDialogStringId;
 
 constexpr ControlSpec kPatternRows[] = {
     {kOffset, ControlKind::RadioButton, {248, 22, 48, 14}, Id::PatternOffset},
@@ -25,7 +27,7 @@ constexpr ControlSpec kPatternRows[] = {
     {kPatternName, ControlKind::Label, {182, 40, 170, 8}},
     {kInfeedXyLabel, ControlKind::Label, {182, 56, 80, 8}, Id::InfeedXY},
     {kInfeedXy, ControlKind::ValueEdit, {264, 54, 34, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {300, 56, 16, 8}, Id::UnitMillimetre},
+    {kInfeedXyUnit, ControlKind::Label, {300, 56, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedXyHint, ControlKind::Label, {316, 56, 40, 8}},
     {kAngleLabel, ControlKind::Label, {182, 72, 80, 8}, Id::AngleToXAxis},
     {kAngle, ControlKind::ValueEdit, {264, 70, 34, 12}},
@@ -39,13 +41,13 @@ constexpr ControlSpec kBottomRows[] = {
     {1953, ControlKind::Label, {300, 88, 12, 8}, Id::UnitDegree},
     {1923, ControlKind::Label, {182, 104, 80, 8}, Id::DepthFrom},
     {kStart, ControlKind::ValueEdit, {264, 102, 34, 12}},
-    {1952, ControlKind::Label, {300, 104, 16, 8}, Id::UnitMillimetre},
+    {1952, ControlKind::Label, {300, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {1950, ControlKind::Label, {182, 120, 80, 8}, Id::DepthTo},
     {kDepth, ControlKind::ValueEdit, {264, 118, 34, 12}},
-    {1951, ControlKind::Label, {300, 120, 16, 8}, Id::UnitMillimetre},
+    {1951, ControlKind::Label, {300, 120, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {1944, ControlKind::Label, {182, 136, 80, 8}, Id::InfeedZ},
     {kInfeedZ, ControlKind::ValueEdit, {264, 134, 34, 12}},
-    {1946, ControlKind::Label, {300, 136, 16, 8}, Id::UnitMillimetre},
+    {1946, ControlKind::Label, {300, 136, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedZHint, ControlKind::Label, {316, 136, 40, 8}},
 };
 
@@ -55,20 +57,20 @@ constexpr ControlSpec kCarveRows[] = {
     {-1, ControlKind::Label, {182, 90, 80, 8}, Id::CarvingPath},
     {1924, ControlKind::Label, {182, 104, 80, 8}, Id::CarvingDepthFrom},
     {kStart, ControlKind::ValueEdit, {264, 102, 34, 12}},
-    {1952, ControlKind::Label, {300, 104, 16, 8}, Id::UnitMillimetre},
+    {1952, ControlKind::Label, {300, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {1950, ControlKind::Label, {182, 120, 80, 8}, Id::CarvingToMax},
     {kDepth, ControlKind::ValueEdit, {264, 118, 34, 12}},
-    {1951, ControlKind::Label, {300, 120, 16, 8}, Id::UnitMillimetre},
+    {1951, ControlKind::Label, {300, 120, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {1953, ControlKind::Label, {182, 136, 80, 8}, Id::CarvingMaxWidth},
     {kWidth, ControlKind::ValueEdit, {264, 134, 34, 12}},
-    {1954, ControlKind::Label, {300, 136, 16, 8}, Id::UnitMillimetre},
+    {1954, ControlKind::Label, {300, 136, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {1944, ControlKind::Label, {182, 152, 80, 8}, Id::InfeedZ},
     {kInfeedZ, ControlKind::ValueEdit, {264, 150, 34, 12}},
-    {1946, ControlKind::Label, {300, 152, 16, 8}, Id::UnitMillimetre},
+    {1946, ControlKind::Label, {300, 152, 16, 8}, ObjectDialogStringId::UnitMillimetre},
     {kInfeedZHint, ControlKind::Label, {316, 152, 40, 8}},
     {1949, ControlKind::Label, {182, 168, 80, 8}, Id::PathAccuracy},
     {kAccuracy, ControlKind::ValueEdit, {264, 166, 34, 12}},
-    {1955, ControlKind::Label, {300, 168, 16, 8}, Id::UnitMillimetre},
+    {1955, ControlKind::Label, {300, 168, 16, 8}, ObjectDialogStringId::UnitMillimetre},
 };
 
 constexpr int kBottomValueEdits[] = {kInfeedXy, kCarvingTipAngle, kInfeedZ, kStart, kDepth};
@@ -78,7 +80,7 @@ constexpr int kCarveValueEdits[] = {kInfeedXy, kAngle, kInfeedZ, kStart, kDepth,
 
 // ---- The pattern ---------------------------------------------------------------------------------
 
-void CNCPatternPage::BuildPattern(ControlDialog& window, AppStringId caption) {
+void CNCPatternPage::BuildPattern(ControlDialog& window, AppStringRef caption) {
     BuildControl(window, {-1, ControlKind::Label, {182, 26, 62, 8}, caption});
     ::BuildControls(window, kPatternRows);
 }

@@ -47,7 +47,7 @@ public:
 protected:
     CarvePageHost* Host() const { return host_; }
     // Adds the pattern controls at the top of the group.
-    void BuildPattern(ControlDialog& window, AppStringId caption);
+    void BuildPattern(ControlDialog& window, AppStringRef caption);
     void InitWindow() override;
     // Checks the button of the path type, names the pattern and shows the angle row for
     // axis-parallel paths.

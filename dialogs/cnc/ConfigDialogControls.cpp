@@ -10,6 +10,7 @@
 
 #include "app/QuillmarApp.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
 #include "dialogs/cnc/MachineList.h"
 #include "model/GTextFormat.h"
@@ -78,7 +79,7 @@ void SetCaption(ControlDialog& dialog, int id, std::string_view text) {
         box->setTitle(caption);
 }
 
-std::string CaptionWord(AppStringId id, int n) {
+std::string CaptionWord(AppStringRef id, int n) {
     std::string_view words = AppText(id);
     for (int i = 0; i < n; ++i) {
         const size_t bar = words.find('|');
@@ -95,8 +96,8 @@ bool ReadProgramText(ControlDialog& dialog, int id, MessageService& messages, bo
     if (code)
         text = StoredCodeText(text);
     if (CheckCodeText(text) != CodeTextProblem::None) {
-        messages.Show(static_cast<int32_t>(AppStringId::CodeTextRefused),
-                      std::string(AppText(AppStringId::CodeTextRefused)), MessageButtons::Ok,
+        messages.Show(static_cast<int32_t>(CncDialogStringId::CodeTextRefused),
+                      std::string(AppText(CncDialogStringId::CodeTextRefused)), MessageButtons::Ok,
                       MessageIcon::Warning);
         if (auto* control = dialog.Control<QWidget>(id))
             control->setFocus();
@@ -111,8 +112,8 @@ bool ConfigTextsStorable(const CNCConfig& edited, MessageService& messages) {
     if (problem.empty())
         return true;
     messages.Show(
-        static_cast<int32_t>(AppStringId::ConfigTextNotStorable),
-        FormatText(std::string(AppText(AppStringId::ConfigTextNotStorable)).c_str(), problem.c_str()),
+        static_cast<int32_t>(CncDialogStringId::ConfigTextNotStorable),
+        FormatText(std::string(AppText(CncDialogStringId::ConfigTextNotStorable)).c_str(), problem.c_str()),
         MessageButtons::Ok, MessageIcon::Warning);
     return false;
 }

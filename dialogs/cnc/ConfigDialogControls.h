@@ -9,6 +9,7 @@
 
 #include "app/AppTexts.h"
 #include "app/DialogTable.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 
 class CNCConfig;
 class ControlDialog;
@@ -16,7 +17,7 @@ class MessageService;
 
 // The short names the tables of these dialogs use.
 namespace ConfigTable {
-using S = AppStringId;
+using S = CncDialogStringId;
 inline constexpr ControlKind kLabel = ControlKind::Label;
 inline constexpr ControlKind kEdit = ControlKind::Edit;
 inline constexpr ControlKind kValue = ControlKind::ValueEdit;
@@ -38,7 +39,7 @@ void SetControlText(ControlDialog& dialog, int id, std::string_view text);
 // Sets the caption of a control (label, box, button).
 void SetCaption(ControlDialog& dialog, int id, std::string_view text);
 // The n-th word of a text whose words are split by '|'; empty beyond the last.
-std::string CaptionWord(AppStringId id, int n);
+std::string CaptionWord(AppStringRef id, int n);
 
 // Reads a text a program takes: `code` texts are stored with trimmed lines and without empty
 // ones; every text is checked for what would break the program (a NUL byte, a line over 255

@@ -8,6 +8,7 @@
 #include "cncconfig/CNCMachiningParams.h"
 #include "cncconfig/CNCTool.h"
 #include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 
 namespace {
 
@@ -29,44 +30,45 @@ bool OutOfSpindleRange(double rev, const MillCheckContext& context) {
 }
 
 struct ToolLines {
-    AppStringId diameter;
-    AppStringId revs;
-    AppStringId feedXY;
-    AppStringId feedZ; // AppStringId{} when the Z feed is not checked
-    AppStringId revsRange;
+    CncDialogStringId diameter;
+    CncDialogStringId revs;
+    CncDialogStringId feedXY;
+    CncDialogStringId feedZ; // CncDialogStringId{} when the Z feed is not checked
+    CncDialogStringId revsRange;
 };
 
 // Diameter, speed, feeds and spindle range of one tool block; `plungesOnly` spares the XY feed.
 void CheckTool(const CNCToolParams& tool, const ToolLines& lines, bool plungesOnly,
-               const MillCheckContext& context, std::vector<AppStringId>& problems) {
+               const MillCheckContext& context, std::vector<CncDialogStringId>& problems) {
     if (Undefined(tool.dia))
         problems.push_back(lines.diameter);
     if (Undefined(tool.rev))
         problems.push_back(lines.revs);
     if (Undefined(tool.feedxy) && !plungesOnly)
         problems.push_back(lines.feedXY);
-    if (lines.feedZ != AppStringId{} && Undefined(tool.feedz))
+    if (lines.feedZ != CncDialogStringId{} && Undefined(tool.feedz))
         problems.push_back(lines.feedZ);
     if (OutOfSpindleRange(tool.rev, context))
         problems.push_back(lines.revsRange);
 }
 
 void CheckMaterialAndRetreat(const CNCMachiningParams& params, const MillCheckContext& context,
-                             std::vector<AppStringId>& problems) {
+                             std::vector<CncDialogStringId>& problems) {
     if (context.material.empty() || context.material == kCNCNoName)
-        problems.push_back(AppStringId::CheckMaterial);
+        problems.push_back(CncDialogStringId::CheckMaterial);
     if (params.bstep < -0.01 * context.tolerance)
-        problems.push_back(AppStringId::CheckBackstep);
+        problems.push_back(CncDialogStringId::CheckBackstep);
 }
 
 } // namespace
 
-std::vector<AppStringId> DrillParameterProblems(const CNCMachiningParams& params, const CNCBoreParams& bore,
-                                                const DrillCheckContext& context) {
-    using Id = AppStringId;
+std::vector<CncDialogStringId> DrillParameterProblems(const CNCMachiningParams& params,
+                                                      const CNCBoreParams& bore,
+                                                      const DrillCheckContext& context) {
+    using Id = CncDialogStringId;
     const MillCheckContext& common = context.common;
     const double fine = 0.01 * common.tolerance;
-    std::vector<AppStringId> problems;
+    std::vector<CncDialogStringId> problems;
     CheckMaterialAndRetreat(params, common, problems);
 
     const CNCToolParams& core = params.roughTool;
@@ -110,7 +112,7 @@ std::vector<AppStringId> DrillParameterProblems(const CNCMachiningParams& params
     if (params.finishOn) {
         const CNCToolParams& thread = params.finishTool;
         CheckTool(thread,
-                  {Id::CheckThreadDiameter, Id::CheckThreadRevs, Id::CheckThreadFeed, AppStringId{},
+                  {Id::CheckThreadDiameter, Id::CheckThreadRevs, Id::CheckThreadFeed, CncDialogStringId{},
                    Id::CheckThreadRevsRange},
                   OneOf(thread.type, {CNCToolDrill, CNCToolTap, CNCToolReamer}), common, problems);
         if (params.roughOn) {
@@ -129,7 +131,7 @@ std::vector<AppStringId> DrillParameterProblems(const CNCMachiningParams& params
 
     if (params.edgeType != 0) {
         CheckTool(params.edgeTool,
-                  {Id::CheckEdgeDiameter, Id::CheckEdgeRevs, Id::CheckEdgeFeed, AppStringId{},
+                  {Id::CheckEdgeDiameter, Id::CheckEdgeRevs, Id::CheckEdgeFeed, CncDialogStringId{},
                    Id::CheckEdgeRevsRange},
                   false, common, problems);
         // The step is asked only where the edge page offers it (several passes).
@@ -152,10 +154,10 @@ std::vector<AppStringId> DrillParameterProblems(const CNCMachiningParams& params
     return problems;
 }
 
-std::vector<AppStringId> CarveParameterProblems(const CNCMachiningParams& params,
-                                                const MillCheckContext& context) {
-    using Id = AppStringId;
-    std::vector<AppStringId> problems;
+std::vector<CncDialogStringId> CarveParameterProblems(const CNCMachiningParams& params,
+                                                      const MillCheckContext& context) {
+    using Id = CncDialogStringId;
+    std::vector<CncDialogStringId> problems;
     CheckMaterialAndRetreat(params, context, problems);
 
     const auto plungesOnly = [](const CNCToolParams& tool) {

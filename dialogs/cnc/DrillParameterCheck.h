@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/AppTexts.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 
 struct CNCBoreParams;
@@ -28,11 +28,12 @@ struct DrillCheckContext {
 // that only plunges (drill, tap, reamer; for the core also an unknown tool) needs no XY feed, nor
 // does a core tool whose page hides that feed; a drill-like core tool needs the chip-break values,
 // any other one an XY infeed.
-std::vector<AppStringId> DrillParameterProblems(const CNCMachiningParams& params, const CNCBoreParams& bore,
-                                                const DrillCheckContext& context);
+std::vector<CncDialogStringId> DrillParameterProblems(const CNCMachiningParams& params,
+                                                      const CNCBoreParams& bore,
+                                                      const DrillCheckContext& context);
 
 // Material, retreat height, the bottom and carving tools, the helix, the floor infeeds of the
 // pocket patterns (the bottom's within the cutter's radius or diameter by pattern) and the
 // depths and Z infeeds.
-std::vector<AppStringId> CarveParameterProblems(const CNCMachiningParams& params,
-                                                const MillCheckContext& context);
+std::vector<CncDialogStringId> CarveParameterProblems(const CNCMachiningParams& params,
+                                                      const MillCheckContext& context);

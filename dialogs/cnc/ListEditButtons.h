@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/AppTexts.h"
 #include "app/DialogTable.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 
 namespace ListEditControl {
 inline constexpr int kAppend = 3;
@@ -19,7 +19,7 @@ inline constexpr int kUp = 1552;
 // The row of list buttons at the dialog's left edge, `top` dialog units down.
 inline void AddListEditButtons(std::vector<ControlSpec>& controls, int top) {
     using namespace ListEditControl;
-    using S = AppStringId;
+    using S = CncDialogStringId;
     const ControlSpec buttons[] = {
         {kAppend, ControlKind::Button, {7, top, 44, 14}, S::ListAppend},
         {kInsert, ControlKind::Button, {54, top, 44, 14}, S::ListInsert},

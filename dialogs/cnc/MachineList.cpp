@@ -11,6 +11,7 @@
 #include "cncconfig/CNCSettingsFile.h"
 #include "cncconfig/CNCTechnologyContext.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
 #include "model/GFileWrite.h"
 #include "model/GSettingsRead.h"
@@ -29,12 +30,12 @@ bool EndsWith(std::string_view text, std::string_view end) {
 }
 
 // Text `id` with its "%s" places filled in order.
-std::string Filled(AppStringId id, int32_t language, const std::string& first, const std::string& second) {
+std::string Filled(AppStringRef id, int32_t language, const std::string& first, const std::string& second) {
     return FormatText(std::string(AppText(id, language)).c_str(), first.c_str(), second.c_str());
 }
 
 std::string FilesNotOpenedText(const std::string& path, int32_t language) {
-    return std::string(AppText(AppStringId::FilesNotOpened, language)) + path +
+    return std::string(AppText(CncDialogStringId::FilesNotOpened, language)) + path +
            std::string(AppText(AppStringId::KindTechnology, language));
 }
 
@@ -134,7 +135,7 @@ std::string WriteMachineConfigFile(const CNCConfig& config, const std::string& p
 std::string SettingsNotesText(const std::vector<std::string>& notes, int32_t language) {
     if (notes.empty())
         return {};
-    std::string text(AppText(AppStringId::SettingsReadNotes, language));
+    std::string text(AppText(CncDialogStringId::SettingsReadNotes, language));
     for (size_t i = 0; i < notes.size(); ++i)
         text += (i == 0 ? "" : "\n") + notes[i];
     return text;
@@ -147,8 +148,8 @@ MachineSwitchOutcome SwitchMachine(const CNCMachineList& edited, const std::stri
     MachineSwitchOutcome outcome;
     for (const CNCMachine& machine : edited.items) {
         if (const std::string problem = MachineTextProblem(machine); !problem.empty()) {
-            outcome.messageId = static_cast<int32_t>(AppStringId::MachineTextNotStorable);
-            outcome.message = Filled(AppStringId::MachineTextNotStorable, language,
+            outcome.messageId = static_cast<int32_t>(CncDialogStringId::MachineTextNotStorable);
+            outcome.message = Filled(CncDialogStringId::MachineTextNotStorable, language,
                                      StorableText(machine.name, kShownNameBytes), problem);
             return outcome;
         }
@@ -164,8 +165,8 @@ MachineSwitchOutcome SwitchMachine(const CNCMachineList& edited, const std::stri
                 SettingsFilesNotWrittenText({{SettingsFileKind::Technology, savePath, {}}}, language);
             return outcome;
         }
-        outcome.messageId = static_cast<int32_t>(AppStringId::TechnologyBackupUsed);
-        outcome.message = Filled(AppStringId::TechnologyBackupUsed, language, savePath, backup);
+        outcome.messageId = static_cast<int32_t>(CncDialogStringId::TechnologyBackupUsed);
+        outcome.message = Filled(CncDialogStringId::TechnologyBackupUsed, language, savePath, backup);
     }
 
     CNCMachineList list;
@@ -178,7 +179,7 @@ MachineSwitchOutcome SwitchMachine(const CNCMachineList& edited, const std::stri
         loadPath, [&technology](FILE* stream) { return CNCTechnologyReadInto(technology, stream); });
     if (!read.IsComplete()) {
         if (outcome.messageId == 0)
-            outcome.messageId = static_cast<int32_t>(AppStringId::FilesNotOpened);
+            outcome.messageId = static_cast<int32_t>(CncDialogStringId::FilesNotOpened);
         outcome.message += FilesNotOpenedText(loadPath, language);
         return outcome;
     }

@@ -7,6 +7,7 @@
 #include "cncconfig/CNCMachiningParams.h"
 #include "cncconfig/CNCTool.h"
 #include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 
 namespace {
 
@@ -22,16 +23,16 @@ bool OnlyPlunges(int type) {
 
 // The lines of one tool block that is in use.
 struct ToolLines {
-    AppStringId diameter;
-    AppStringId revs;
-    AppStringId feedXY;
-    std::optional<AppStringId> feedZ; // the edge tool's Z feed is not checked
-    AppStringId revsRange;
+    CncDialogStringId diameter;
+    CncDialogStringId revs;
+    CncDialogStringId feedXY;
+    std::optional<CncDialogStringId> feedZ; // the edge tool's Z feed is not checked
+    CncDialogStringId revsRange;
     bool feedXYForEveryType;
 };
 
 void CheckTool(const CNCToolParams& tool, const ToolLines& lines, const MillCheckContext& context,
-               std::vector<AppStringId>& problems) {
+               std::vector<CncDialogStringId>& problems) {
     if (Undefined(tool.dia))
         problems.push_back(lines.diameter);
     if (Undefined(tool.rev))
@@ -46,11 +47,11 @@ void CheckTool(const CNCToolParams& tool, const ToolLines& lines, const MillChec
 
 } // namespace
 
-std::vector<AppStringId> MillParameterProblems(const CNCMachiningParams& params,
-                                               const MillCheckContext& context) {
-    using Id = AppStringId;
+std::vector<CncDialogStringId> MillParameterProblems(const CNCMachiningParams& params,
+                                                     const MillCheckContext& context) {
+    using Id = CncDialogStringId;
     const double fine = 0.01 * context.tolerance;
-    std::vector<AppStringId> problems;
+    std::vector<CncDialogStringId> problems;
 
     if (context.material.empty() || context.material == kCNCNoName)
         problems.push_back(Id::CheckMaterial);
@@ -134,9 +135,9 @@ std::vector<AppStringId> MillParameterProblems(const CNCMachiningParams& params,
     return problems;
 }
 
-std::string ParameterWarningText(std::span<const AppStringId> problems, int language) {
-    std::string text(AppText(AppStringId::CheckHeading, language));
-    for (const AppStringId id : problems)
+std::string ParameterWarningText(std::span<const CncDialogStringId> problems, int language) {
+    std::string text(AppText(CncDialogStringId::CheckHeading, language));
+    for (const CncDialogStringId id : problems)
         text += AppText(id, language);
     return text;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppTexts.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 
 struct CNCMachiningParams;
 
@@ -29,9 +29,9 @@ struct MillCheckContext {
 // "Not defined" for a diameter, speed or feed is the marker -9999 exactly; an infeed or a depth
 // below 0.01 counts as not defined (the marker is below it). With spindle control an undefined
 // speed lies below the range and is reported twice.
-std::vector<AppStringId> MillParameterProblems(const CNCMachiningParams& params,
-                                               const MillCheckContext& context);
+std::vector<CncDialogStringId> MillParameterProblems(const CNCMachiningParams& params,
+                                                     const MillCheckContext& context);
 
 // The warning's text in the language: the heading followed directly by each line (every line
 // already ends with a line break).
-std::string ParameterWarningText(std::span<const AppStringId> problems, int language);
+std::string ParameterWarningText(std::span<const CncDialogStringId> problems, int language);

@@ -10,6 +10,7 @@
 #include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ToolList.h"
 #include "model/TextEncoding.h"
 
@@ -62,28 +63,28 @@ ToolParameterRows ToolParameterRowsOfType(int32_t type) {
     return kTypeRows[static_cast<size_t>(type)];
 }
 
-AppStringId ToolDimensionLabel(ToolDimension dimension) {
+AppStringRef ToolDimensionLabel(ToolDimension dimension) {
     switch (dimension) {
     case Dim::Diameter:
-        return AppStringId::StorageDiameter;
+        return CncDialogStringId::StorageDiameter;
     case Dim::CuttingLength:
-        return AppStringId::StorageCuttingLength;
+        return CncDialogStringId::StorageCuttingLength;
     case Dim::CuttingDepth:
-        return AppStringId::StorageCuttingDepth;
+        return CncDialogStringId::StorageCuttingDepth;
     case Dim::UsableLength:
-        return AppStringId::StorageUsableLength;
+        return CncDialogStringId::StorageUsableLength;
     case Dim::EdgeRadius:
-        return AppStringId::StorageEdgeRadius;
+        return CncDialogStringId::StorageEdgeRadius;
     case Dim::CoreDiameter:
-        return AppStringId::StorageCoreDiameter;
+        return CncDialogStringId::StorageCoreDiameter;
     case Dim::Pitch:
-        return AppStringId::StoragePitch;
+        return CncDialogStringId::StoragePitch;
     case Dim::ConeAngle:
-        return AppStringId::StorageConeAngle;
+        return CncDialogStringId::StorageConeAngle;
     case Dim::None:
         break;
     }
-    return AppStringId{};
+    return AppStringRef{};
 }
 
 double ToolDimensionValue(const CNCTool& tool, ToolDimension dimension) {
@@ -184,7 +185,7 @@ std::string ToolParameterCaption(int32_t number, int32_t type, std::string_view 
 }
 
 std::string ApplyToolCaption(int32_t number, int32_t language) {
-    const std::string text(AppText(AppStringId::StorageApplyTool, language));
+    const std::string text(AppText(CncDialogStringId::StorageApplyTool, language));
     const std::string tool = "T" + std::to_string(number);
     return language == 0 ? tool + " " + text : text + " " + tool;
 }
@@ -242,10 +243,10 @@ ToolStorageProblems CheckToolStorage(const CNCToolTable& table, double tolerance
 std::string ToolStorageProblemText(const ToolStorageProblems& problems, int32_t language) {
     std::string text;
     if (problems.duplicateNumber)
-        text += std::string(AppText(AppStringId::ToolNumberTwice, language)) + "\n\n";
+        text += std::string(AppText(CncDialogStringId::ToolNumberTwice, language)) + "\n\n";
     if (problems.numberBelowOne)
-        text += std::string(AppText(AppStringId::ToolNumberInvalid, language)) + "\n\n";
-    const auto toolLines = [&text, language](AppStringId heading, const std::vector<const CNCTool*>& tools) {
+        text += std::string(AppText(CncDialogStringId::ToolNumberInvalid, language)) + "\n\n";
+    const auto toolLines = [&text, language](AppStringRef heading, const std::vector<const CNCTool*>& tools) {
         text += std::string(AppText(heading, language)) + "\n";
         for (const CNCTool* tool : tools) {
             char prefix[24];
@@ -254,11 +255,11 @@ std::string ToolStorageProblemText(const ToolStorageProblems& problems, int32_t 
         }
     };
     if (!problems.unstorableNames.empty()) {
-        toolLines(AppStringId::ToolNameNotStorable, problems.unstorableNames);
+        toolLines(CncDialogStringId::ToolNameNotStorable, problems.unstorableNames);
         if (!problems.invalidDimensions.empty())
             text += "\n";
     }
     if (!problems.invalidDimensions.empty())
-        toolLines(AppStringId::ToolsWithInvalidParameters, problems.invalidDimensions);
+        toolLines(CncDialogStringId::ToolsWithInvalidParameters, problems.invalidDimensions);
     return text;
 }

@@ -45,7 +45,7 @@ struct ToolParameterRows {
 // leaves its rows as they are).
 ToolParameterRows ToolParameterRowsOfType(int32_t type);
 // The label of a row's content.
-AppStringId ToolDimensionLabel(ToolDimension dimension);
+AppStringRef ToolDimensionLabel(ToolDimension dimension);
 // The value of a row's content in the tool, and its setter.
 double ToolDimensionValue(const CNCTool& tool, ToolDimension dimension);
 void SetToolDimension(CNCTool& tool, ToolDimension dimension, double value);

@@ -7,8 +7,10 @@
 
 #include <QAbstractButton>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "dialogs/objects/LineGeometryFrame.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -18,31 +20,34 @@ constexpr ControlSpec kFrameControls[] = {
     {kGeometryFrameId,
      ControlKind::GroupBox,
      {0, 0, kArcGeometryFrameWidth, kArcGeometryFrameHeight},
-     AppStringId::GeometryFrame},
-    {kArcStartCheckId, ControlKind::CheckBox, {7, 12, 72, 10}, AppStringId::StartingPoint},
+     ObjectDialogStringId::GeometryFrame},
+    {kArcStartCheckId, ControlKind::CheckBox, {7, 12, 72, 10}, ObjectDialogStringId::StartingPoint},
     {-1, ControlKind::Label, {82, 13, 8, 8}, AppStringId::CoordinateX},
     {kArcStartXId, ControlKind::ValueEdit, {92, 11, 58, 12}},
     {-1, ControlKind::Label, {156, 13, 8, 8}, AppStringId::CoordinateY},
     {kArcStartYId, ControlKind::ValueEdit, {166, 11, 58, 12}},
-    {kArcStartAngleCheckId, ControlKind::CheckBox, {7, 26, 72, 10}, AppStringId::StartingAngle},
+    {kArcStartAngleCheckId, ControlKind::CheckBox, {7, 26, 72, 10}, ObjectDialogStringId::StartingAngle},
     {kArcStartAngleId, ControlKind::ValueEdit, {92, 25, 58, 12}},
-    {kArcEndCheckId, ControlKind::CheckBox, {7, 42, 72, 10}, AppStringId::Endpoint},
+    {kArcEndCheckId, ControlKind::CheckBox, {7, 42, 72, 10}, ObjectDialogStringId::Endpoint},
     {-1, ControlKind::Label, {82, 43, 8, 8}, AppStringId::CoordinateX},
     {kArcEndXId, ControlKind::ValueEdit, {92, 41, 58, 12}},
     {-1, ControlKind::Label, {156, 43, 8, 8}, AppStringId::CoordinateY},
     {kArcEndYId, ControlKind::ValueEdit, {166, 41, 58, 12}},
-    {kArcEndAngleCheckId, ControlKind::CheckBox, {7, 56, 72, 10}, AppStringId::EndAngle},
+    {kArcEndAngleCheckId, ControlKind::CheckBox, {7, 56, 72, 10}, ObjectDialogStringId::EndAngle},
     {kArcEndAngleId, ControlKind::ValueEdit, {92, 55, 58, 12}},
-    {kArcCenterCheckId, ControlKind::CheckBox, {7, 72, 72, 10}, AppStringId::CenterLabel},
+    {kArcCenterCheckId, ControlKind::CheckBox, {7, 72, 72, 10}, ObjectDialogStringId::CenterLabel},
     {-1, ControlKind::Label, {82, 73, 8, 8}, AppStringId::CoordinateX},
     {kArcCenterXId, ControlKind::ValueEdit, {92, 71, 58, 12}},
     {-1, ControlKind::Label, {156, 73, 8, 8}, AppStringId::CoordinateY},
     {kArcCenterYId, ControlKind::ValueEdit, {166, 71, 58, 12}},
-    {kArcRadiusCheckId, ControlKind::CheckBox, {7, 86, 72, 10}, AppStringId::RadiusLabel},
+    {kArcRadiusCheckId, ControlKind::CheckBox, {7, 86, 72, 10}, ObjectDialogStringId::RadiusLabel},
     {kArcRadiusId, ControlKind::ValueEdit, {92, 85, 58, 12}},
-    {kArcClosedCircleId, ControlKind::CheckBox, {7, 102, 72, 10}, AppStringId::ClosedCircle},
-    {kArcClockwiseId, ControlKind::RadioButton, {92, 102, 40, 10}, AppStringId::Clockwise},
-    {kArcCounterClockwiseId, ControlKind::RadioButton, {140, 102, 40, 10}, AppStringId::CounterClockwise},
+    {kArcClosedCircleId, ControlKind::CheckBox, {7, 102, 72, 10}, ObjectDialogStringId::ClosedCircle},
+    {kArcClockwiseId, ControlKind::RadioButton, {92, 102, 40, 10}, ObjectDialogStringId::Clockwise},
+    {kArcCounterClockwiseId,
+     ControlKind::RadioButton,
+     {140, 102, 40, 10},
+     ObjectDialogStringId::CounterClockwise},
 };
 
 using Binding = BoundGeometryFields<ArcEditValues, ArcValue>::Binding;

@@ -14,6 +14,7 @@
 #include "app/GGDIDevice.h"
 #include "app/document/QuillmarDoc.h"
 #include "dialogs/objects/DialogIcons.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapePreview.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
@@ -27,22 +28,23 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 constexpr std::array kAirfoilControls = {
-    ControlSpec{kAirfoilMirrored, ControlKind::CheckBox, {130, 30, 62, 10}, AppStringId::AirfoilMirrored},
-    ControlSpec{-1, ControlKind::GroupBox, {0, 50, 196, 78}, AppStringId::AirfoilGeometry},
-    ControlSpec{-1, ControlKind::Label, {7, 66, 72, 8}, AppStringId::PulleyProfile},
+    ControlSpec{
+        kAirfoilMirrored, ControlKind::CheckBox, {130, 30, 62, 10}, ObjectDialogStringId::AirfoilMirrored},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 50, 196, 78}, ObjectDialogStringId::AirfoilGeometry},
+    ControlSpec{-1, ControlKind::Label, {7, 66, 72, 8}, ObjectDialogStringId::PulleyProfile},
     ControlSpec{kAirfoilProfile, ControlKind::EditCombo, {81, 64, 86, 80}},
     ControlSpec{kAirfoilLoad, ControlKind::Button, {170, 63, 18, 14}},
-    ControlSpec{-1, ControlKind::Label, {7, 82, 72, 8}, AppStringId::LengthLabel},
+    ControlSpec{-1, ControlKind::Label, {7, 82, 72, 8}, ObjectDialogStringId::LengthLabel},
     ControlSpec{kAirfoilLength, ControlKind::Edit, {81, 80, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 98, 72, 8}, AppStringId::ThicknessScaling},
+    ControlSpec{-1, ControlKind::Label, {7, 98, 72, 8}, ObjectDialogStringId::ThicknessScaling},
     ControlSpec{kAirfoilThickness, ControlKind::Edit, {81, 96, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {144, 98, 10, 8}, AppStringId::PercentSign},
-    ControlSpec{-1, ControlKind::Label, {7, 114, 72, 8}, AppStringId::AirfoilTolerance},
+    ControlSpec{-1, ControlKind::Label, {144, 98, 10, 8}, ObjectDialogStringId::PercentSign},
+    ControlSpec{-1, ControlKind::Label, {7, 114, 72, 8}, ObjectDialogStringId::AirfoilTolerance},
     ControlSpec{kAirfoilTolerance, ControlKind::Edit, {81, 112, 60, 12}},
 };
 
 constexpr ObjectDialogLayout kAirfoilLayout{
-    kAirfoilDialogId, AppStringId::AirfoilPropertiesTitle, 410, 266, QPoint(7, 7), QPoint(93, 246)};
+    kAirfoilDialogId, ObjectDialogStringId::AirfoilPropertiesTitle, 410, 266, QPoint(7, 7), QPoint(93, 246)};
 constexpr QPoint kFillAt(7, 91);
 
 // The airfoil placed as the dialog's fields say: turned to the angle at (x, y, 0), and turned
@@ -65,7 +67,7 @@ CDialogAirfoilEdit::CDialogAirfoilEdit(GCNCKernova& model, std::unique_ptr<GAirf
                    QRect(210, 7, 193, 230));
     auto* load = Control<QPushButton>(kAirfoilLoad);
     load->setIcon(FileOpenIcon());
-    load->setToolTip(QString::fromUtf8(AppText(AppStringId::LoadProfiles)));
+    load->setToolTip(QString::fromUtf8(AppText(ObjectDialogStringId::LoadProfiles)));
     // Enter in a field stays OK's, also after the button had the focus.
     load->setAutoDefault(false);
     Notifications().On(kAirfoilLoad, ControlNotice::Click, [this] { OnLoadProfiles(); });
@@ -116,23 +118,23 @@ void CDialogAirfoilEdit::OnLoadProfiles() {
     if (document == nullptr || document->files == nullptr)
         return;
     FileDialogRequest request;
-    request.filter = AppText(AppStringId::AirfoilFileFilter);
+    request.filter = AppText(ObjectDialogStringId::AirfoilFileFilter);
     request.defaultSuffix = "txt";
     const std::optional<std::string> path = document->files->Open(request);
     if (!path)
         return;
     std::vector<std::string> refused;
     if (!AirfoilListLoad(*path, &refused)) {
-        MessageSink()(static_cast<int32_t>(AppStringId::AirfoilLoadFailed),
-                      std::string(AppText(AppStringId::AirfoilLoadFailed)) + "\n" + *path);
+        MessageSink()(static_cast<int32_t>(ObjectDialogStringId::AirfoilLoadFailed),
+                      std::string(AppText(ObjectDialogStringId::AirfoilLoadFailed)) + "\n" + *path);
         return;
     }
     loadedPath_ = *path;
     if (!refused.empty()) {
-        std::string text(AppText(AppStringId::AirfoilProfilesRefused));
+        std::string text(AppText(ObjectDialogStringId::AirfoilProfilesRefused));
         for (const std::string& line : refused)
             text += "\n" + line;
-        MessageSink()(static_cast<int32_t>(AppStringId::AirfoilProfilesRefused), text);
+        MessageSink()(static_cast<int32_t>(ObjectDialogStringId::AirfoilProfilesRefused), text);
     }
     FillProfiles();
     Require<QComboBox>(kAirfoilProfile).setCurrentIndex(0);

@@ -5,11 +5,12 @@
 
 #include "dialogs/objects/GeometryFields.h"
 #include "dialogs/objects/ObjectDialogFields.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 
 namespace {
 
 constexpr ObjectDialogLayout kLayout{
-    kArcDialogId, AppStringId::ArcProperties, 250, 235, {7, 7}, {133, 215},
+    kArcDialogId, ObjectDialogStringId::ArcProperties, 250, 235, {7, 7}, {133, 215},
 };
 constexpr QPoint kFrameOrigin{7, 91};
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cnc/GCNCLead.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 
 namespace {
@@ -12,12 +13,12 @@ using Row = DialogRow<PlanePositionFields>;
 
 // The contour's name above the position box.
 constexpr auto kBeginRows = JoinRows(
-    std::array{Row{{-1, ControlKind::Label, {7, 93, 40, 8}, AppStringId::BeginPath}},
-               Row{{kBeginPath, ControlKind::Edit, {50, 91, 153, 12}, AppStringId{}, kControlReadOnly}}},
+    std::array{Row{{-1, ControlKind::Label, {7, 93, 40, 8}, ObjectDialogStringId::BeginPath}},
+               Row{{kBeginPath, ControlKind::Edit, {50, 91, 153, 12}, AppStringRef{}, kControlReadOnly}}},
     kPlanePositionRows);
 
 constexpr ObjectDialogLayout kBeginLayout{
-    kBeginDialogId, AppStringId::BeginPropertiesTitle, 210, 168, QPoint(7, 7), QPoint(93, 148)};
+    kBeginDialogId, ObjectDialogStringId::BeginPropertiesTitle, 210, 168, QPoint(7, 7), QPoint(93, 148)};
 
 } // namespace
 

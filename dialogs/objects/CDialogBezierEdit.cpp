@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "app/AppTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "kernel/GeoBz3.h"
 #include "kernel/GeoSegBezierFactory.h"
@@ -19,8 +21,8 @@ constexpr int kQuadratic = 10;
 constexpr int kCubic = 11;
 
 constexpr std::array kGeometryRows = {
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 128}, AppStringId::GeometryFrame}},
-    Row{{-1, ControlKind::Label, {14, 102, 80, 8}, AppStringId::ControlPoints}},
+    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 128}, ObjectDialogStringId::GeometryFrame}},
+    Row{{-1, ControlKind::Label, {14, 102, 80, 8}, ObjectDialogStringId::ControlPoints}},
     Row{{-1, ControlKind::Label, {14, 114, 8, 8}, AppStringId::CoordinateX}},
     Row{{kBezierP0X, ControlKind::Edit, {24, 112, 70, 12}}, BindNumber(&BezierFields::p0x, 4)},
     Row{{-1, ControlKind::Label, {104, 114, 8, 8}, AppStringId::CoordinateY}},
@@ -31,18 +33,21 @@ constexpr std::array kGeometryRows = {
     Row{{kBezierP2Y, ControlKind::Edit, {114, 140, 70, 12}}, BindNumber(&BezierFields::p2y, 4)},
     Row{{kBezierP3X, ControlKind::Edit, {24, 154, 70, 12}}, BindNumber(&BezierFields::p3x, 4)},
     Row{{kBezierP3Y, ControlKind::Edit, {114, 154, 70, 12}}, BindNumber(&BezierFields::p3y, 4)},
-    Row{{kBezierTrimStart, ControlKind::CheckBox, {14, 170, 120, 10}, AppStringId::TrimmedStartingPoint},
+    Row{{kBezierTrimStart,
+         ControlKind::CheckBox,
+         {14, 170, 120, 10},
+         ObjectDialogStringId::TrimmedStartingPoint},
         Bind(&BezierFields::trimStart)},
     Row{{kBezierStartX, ControlKind::Edit, {24, 181, 70, 12}}, BindNumber(&BezierFields::startX, 4)},
     Row{{kBezierStartY, ControlKind::Edit, {114, 181, 70, 12}}, BindNumber(&BezierFields::startY, 4)},
-    Row{{kBezierTrimEnd, ControlKind::CheckBox, {14, 195, 120, 10}, AppStringId::TrimmedEndpoint},
+    Row{{kBezierTrimEnd, ControlKind::CheckBox, {14, 195, 120, 10}, ObjectDialogStringId::TrimmedEndpoint},
         Bind(&BezierFields::trimEnd)},
     Row{{kBezierEndX, ControlKind::Edit, {24, 205, 70, 12}}, BindNumber(&BezierFields::endX, 4)},
     Row{{kBezierEndY, ControlKind::Edit, {114, 205, 70, 12}}, BindNumber(&BezierFields::endY, 4)},
 };
 
 constexpr ObjectDialogLayout kBezierLayout{
-    kBezierDialogId, AppStringId::BezierPropertiesTitle, 210, 246, QPoint(7, 7), QPoint(93, 226)};
+    kBezierDialogId, ObjectDialogStringId::BezierPropertiesTitle, 210, 246, QPoint(7, 7), QPoint(93, 226)};
 
 // x and y from the fields (the exact value while a field shows what it was given), z kept.
 GeoVec3 Taken(double readX, double readY, double shownX, double shownY, const GeoVec3& exact) {

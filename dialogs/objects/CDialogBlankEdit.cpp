@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cnc/GCNCKernova.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "shapes/GCNCBlank.h"
 
@@ -13,14 +14,15 @@ using Row = DialogRow<BlankFields>;
 
 // The reference is shown only: its edit takes no typing, so the binder never reads it back.
 constexpr std::array kBlankRows = {
-    Row{{-1, ControlKind::Label, {7, 111, 40, 8}, AppStringId::BlankReference}},
-    Row{{kBlankReference, ControlKind::Edit, {50, 109, 153, 12}, AppStringId{}, kControlReadOnly},
+    Row{{-1, ControlKind::Label, {7, 111, 40, 8}, ObjectDialogStringId::BlankReference}},
+    Row{{kBlankReference, ControlKind::Edit, {50, 109, 153, 12}, AppStringRef{}, kControlReadOnly},
         Bind(&BlankFields::reference)},
 };
 
 // The attribute block, the fill row, the reference, and OK (1586) and Cancel at the bottom right.
 constexpr ObjectDialogLayout kBlankLayout{
-    kBlankDialogId, AppStringId::BlankPropertiesTitle, 210, 150, QPoint(7, 7), QPoint(93, 130), kBlankOk};
+    kBlankDialogId, ObjectDialogStringId::BlankPropertiesTitle, 210, 150, QPoint(7, 7), QPoint(93, 130),
+    kBlankOk};
 constexpr QPoint kBlankFillAt(7, 91);
 
 // The name shown for a referenced object that the model no longer holds.

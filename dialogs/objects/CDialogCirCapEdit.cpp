@@ -9,27 +9,28 @@
 #include <QString>
 
 #include "app/DimensionField.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GCirCap.h"
 
 namespace {
 
 constexpr std::array kCapControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 80}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 46, 8}, AppStringId::ChordCaption},
-    ControlSpec{-1, ControlKind::Label, {55, 16, 40, 8}, AppStringId::LengthLabel},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 80}, ObjectDialogStringId::DimensionsFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 46, 8}, ObjectDialogStringId::ChordCaption},
+    ControlSpec{-1, ControlKind::Label, {55, 16, 40, 8}, ObjectDialogStringId::LengthLabel},
     ControlSpec{kCapLength, ControlKind::ValueEdit, {97, 14, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {55, 32, 40, 8}, AppStringId::AngleLabel},
+    ControlSpec{-1, ControlKind::Label, {55, 32, 40, 8}, ObjectDialogStringId::AngleLabel},
     ControlSpec{kCapAngle, ControlKind::ValueEdit, {97, 30, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {169, 32, 8, 8}, AppStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {169, 32, 8, 8}, ObjectDialogStringId::DegreeSign},
     // The two radio buttons next to each other in the table: one group.
-    ControlSpec{kCapByRadius, ControlKind::RadioButton, {7, 47, 46, 10}, AppStringId::RadiusLabel},
-    ControlSpec{kCapByHeight, ControlKind::RadioButton, {7, 63, 46, 10}, AppStringId::HeightLabel},
+    ControlSpec{kCapByRadius, ControlKind::RadioButton, {7, 47, 46, 10}, ObjectDialogStringId::RadiusLabel},
+    ControlSpec{kCapByHeight, ControlKind::RadioButton, {7, 63, 46, 10}, ObjectDialogStringId::HeightLabel},
     ControlSpec{kCapRadius, ControlKind::ValueEdit, {97, 46, 70, 12}},
     ControlSpec{kCapHeight, ControlKind::ValueEdit, {97, 62, 70, 12}},
 };
 
 constexpr ObjectDialogLayout kCapLayout{
-    kCirCapDialogId, AppStringId::CirCapPropertiesTitle, 210, 216, QPoint(7, 7), QPoint(93, 196)};
+    kCirCapDialogId, ObjectDialogStringId::CirCapPropertiesTitle, 210, 216, QPoint(7, 7), QPoint(93, 196)};
 constexpr QPoint kFillAt(7, 91);
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;

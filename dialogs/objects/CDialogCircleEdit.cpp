@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "app/AppTexts.h"
 #include "dialogs/objects/GuideEditValues.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/GGuide.h"
 
 namespace {
@@ -12,19 +14,20 @@ namespace {
 using Row = DialogRow<CircleFields>;
 
 constexpr std::array kGeometryRows = {
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 58}, AppStringId::GeometryFrame}},
-    Row{{-1, ControlKind::Label, {14, 104, 80, 8}, AppStringId::CenterLabel}},
+    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 58}, ObjectDialogStringId::GeometryFrame}},
+    Row{{-1, ControlKind::Label, {14, 104, 80, 8}, ObjectDialogStringId::CenterLabel}},
     Row{{-1, ControlKind::Label, {14, 118, 8, 8}, AppStringId::CoordinateX}},
     Row{{kGuideX, ControlKind::Edit, {24, 116, 70, 12}}, BindNumber(&CircleFields::x, 4)},
     Row{{-1, ControlKind::Label, {104, 118, 8, 8}, AppStringId::CoordinateY}},
     Row{{kGuideY, ControlKind::Edit, {114, 116, 70, 12}}, BindNumber(&CircleFields::y, 4)},
-    Row{{-1, ControlKind::Label, {14, 134, 40, 8}, AppStringId::RadiusLabel}},
+    Row{{-1, ControlKind::Label, {14, 134, 40, 8}, ObjectDialogStringId::RadiusLabel}},
     Row{{kGuideRadius, ControlKind::Edit, {54, 132, 70, 12}}, BindNumber(&CircleFields::radius, 4)},
 };
 
 // The attribute block, the geometry box, and OK and Cancel at the bottom right.
 constexpr ObjectDialogLayout kGuideCircleLayout{
-    kGuideCircleDialogId, AppStringId::GuideCirclePropertiesTitle, 210, 176, QPoint(7, 7), QPoint(93, 156)};
+    kGuideCircleDialogId, ObjectDialogStringId::GuideCirclePropertiesTitle, 210, 176, QPoint(7, 7),
+    QPoint(93, 156)};
 
 } // namespace
 

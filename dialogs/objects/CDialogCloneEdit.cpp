@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "cnc/GCNCKernova.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "shapes/GClone.h"
 
@@ -16,20 +17,21 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 constexpr std::array kReferenceControls = {
-    ControlSpec{-1, ControlKind::Label, {7, 2, 50, 8}, AppStringId::CloneReference},
-    ControlSpec{kCloneReference, ControlKind::Edit, {60, 0, 130, 12}, AppStringId{}, kControlReadOnly},
+    ControlSpec{-1, ControlKind::Label, {7, 2, 50, 8}, ObjectDialogStringId::CloneReference},
+    ControlSpec{kCloneReference, ControlKind::Edit, {60, 0, 130, 12}, AppStringRef{}, kControlReadOnly},
 };
 
 constexpr std::array kCloneControls = {
-    ControlSpec{kCloneFlipX, ControlKind::CheckBox, {7, 0, 150, 10}, AppStringId::FlipHorizontal},
-    ControlSpec{kCloneFlipY, ControlKind::CheckBox, {7, 14, 150, 10}, AppStringId::FlipVertical},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 44, 8}, AppStringId::CloneScaling},
+    ControlSpec{kCloneFlipX, ControlKind::CheckBox, {7, 0, 150, 10}, ObjectDialogStringId::FlipHorizontal},
+    ControlSpec{kCloneFlipY, ControlKind::CheckBox, {7, 14, 150, 10}, ObjectDialogStringId::FlipVertical},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 44, 8}, ObjectDialogStringId::CloneScaling},
     ControlSpec{kCloneScaling, ControlKind::Edit, {53, 30, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {116, 32, 10, 8}, AppStringId::PercentSign},
+    ControlSpec{-1, ControlKind::Label, {116, 32, 10, 8}, ObjectDialogStringId::PercentSign},
 };
 
 constexpr ObjectDialogLayout kCloneLayout{
-    kCloneDialogId, AppStringId::ClonePropertiesTitle, 210, 246, QPoint(7, 7), QPoint(93, 226), kCloneOk};
+    kCloneDialogId, ObjectDialogStringId::ClonePropertiesTitle, 210, 246, QPoint(7, 7), QPoint(93, 226),
+    kCloneOk};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace
@@ -37,7 +39,7 @@ constexpr QPoint kFillAt(7, 91);
 CDialogCloneEdit::CDialogCloneEdit(GCNCKernova& model, std::unique_ptr<GClone> clone)
     : CDialogFormEdit(model, std::move(clone), kCloneLayout, kFillAt) {
     BuildAt(kReferenceControls, {7, 110});
-    BuildPlacement({7, 126}, AppStringId::CloneDegrees);
+    BuildPlacement({7, 126}, ObjectDialogStringId::CloneDegrees);
     BuildAt(kCloneControls, {7, 178});
 }
 
@@ -52,8 +54,9 @@ void CDialogCloneEdit::InitDialog() {
     if (Object() == nullptr)
         return;
     const GObject* source = Model().FindObjectById(Clone().SourceId());
-    const std::string name =
-        source != nullptr ? source->GetName() : std::string(AppText(AppStringId::CloneSourceMissing));
+    const std::string name = source != nullptr
+                                 ? source->GetName()
+                                 : std::string(AppText(ObjectDialogStringId::CloneSourceMissing));
     Require<QLineEdit>(kCloneReference).setText(QString::fromUtf8(name));
     ShowNumber(kFormX, Clone().GetPlacement().origin.x);
     ShowNumber(kFormY, Clone().GetPlacement().origin.y);

@@ -12,6 +12,7 @@
 #include "app/WidgetFields.h"
 #include "dialogs/objects/DraftDialogTexts.h"
 #include "dialogs/objects/DraftingPictures.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "drafting/dimensions/GDimAng.h"
 #include "drafting/dimensions/GDimArc.h"
 #include "drafting/dimensions/GDimLin.h"
@@ -27,29 +28,32 @@ using SizeRow = DialogRow<DimSizeFields>;
 // Left column: the attribute block, "Custom Dimen Attributes", the text design and the arrows.
 // Right column: the text details, the tolerances, suffix, unit and alignment.
 constexpr std::array kDimRows = {
-    Row{{kDimCustom, ControlKind::CheckBox, {7, 93, 128, 10}, AppStringId::CustomDimenAttributes},
+    Row{{kDimCustom, ControlKind::CheckBox, {7, 93, 128, 10}, ObjectDialogStringId::CustomDimenAttributes},
         Bind(&DimFields::custom)},
-    Row{{-1, ControlKind::GroupBox, {7, 106, 196, 68}, AppStringId::DimTextDesign}},
-    Row{{-1, ControlKind::Label, {14, 120, 40, 8}, AppStringId::DimTextFrame}},
+    Row{{-1, ControlKind::GroupBox, {7, 106, 196, 68}, ObjectDialogStringId::DimTextDesign}},
+    Row{{-1, ControlKind::Label, {14, 120, 40, 8}, ObjectDialogStringId::DimTextFrame}},
     Row{{kDimFrame, ControlKind::ListCombo, {56, 117, 60, 60}}, Bind(&DimFields::frame)},
-    Row{{-1, ControlKind::GroupBox, {7, 178, 196, 72}, AppStringId::DimensionArrows}},
+    Row{{-1, ControlKind::GroupBox, {7, 178, 196, 72}, ObjectDialogStringId::DimensionArrows}},
     Row{{kDimArrowsInside, ControlKind::RadioButton, {84, 190, 10, 10}}, Bind(&DimFields::arrowPlacement)},
     Row{{kDimArrowsOutside, ControlKind::RadioButton, {84, 208, 10, 10}}, Bind(&DimFields::arrowPlacement)},
-    Row{{kDimArrowsAutomatic, ControlKind::RadioButton, {84, 226, 64, 10}, AppStringId::ArrowsAutomatic},
+    Row{{kDimArrowsAutomatic,
+         ControlKind::RadioButton,
+         {84, 226, 64, 10},
+         ObjectDialogStringId::ArrowsAutomatic},
         Bind(&DimFields::arrowPlacement)},
     Row{{kDimInsidePicture, ControlKind::Label, {96, 188, 32, 14}}},
     Row{{kDimOutsidePicture, ControlKind::Label, {96, 206, 32, 14}}},
     Row{{kDimArrowSizePicture, ControlKind::Label, {148, 188, 12, 12}}},
     Row{{kDimOvershootPicture, ControlKind::Label, {148, 206, 12, 12}}},
     Row{{kDimGapPicture, ControlKind::Label, {148, 224, 12, 12}}},
-    Row{{-1, ControlKind::GroupBox, {210, 7, 200, 46}, AppStringId::DimTextDetails}},
-    Row{{-1, ControlKind::Label, {216, 20, 30, 8}, AppStringId::DimPrefix}},
+    Row{{-1, ControlKind::GroupBox, {210, 7, 200, 46}, ObjectDialogStringId::DimTextDetails}},
+    Row{{-1, ControlKind::Label, {216, 20, 30, 8}, ObjectDialogStringId::DimPrefix}},
     Row{{kDimPrefix, ControlKind::Edit, {250, 18, 60, 12}}, Bind(&DimFields::before)},
     Row{{kDimSymbol, ControlKind::ListCombo, {216, 35, 30, 80}}, Bind(&DimFields::symbol)},
     Row{{kDimArcLength, ControlKind::Button, {250, 34, 34, 14}}, Bind(&DimFields::arcLength)},
     Row{{kDimValue, ControlKind::EditCombo, {288, 35, 78, 120}}, Bind(&DimFields::value)},
     Row{{kDimUnderline, ControlKind::Button, {370, 34, 34, 14}}, Bind(&DimFields::underline)},
-    Row{{-1, ControlKind::GroupBox, {210, 56, 200, 62}, AppStringId::ToleranceSpecification}},
+    Row{{-1, ControlKind::GroupBox, {210, 56, 200, 62}, ObjectDialogStringId::ToleranceSpecification}},
     Row{{kDimUpperOn, ControlKind::CheckBox, {216, 69, 10, 10}}, Bind(&DimFields::upperOn)},
     Row{{kDimUpperSign, ControlKind::ListCombo, {230, 67, 28, 60}}, Bind(&DimFields::upperSign)},
     Row{{kDimUpperText, ControlKind::Edit, {262, 67, 60, 12}}, Bind(&DimFields::upperText)},
@@ -59,31 +63,37 @@ constexpr std::array kDimRows = {
     Row{{kDimLowerOn, ControlKind::CheckBox, {216, 101, 10, 10}}, Bind(&DimFields::lowerOn)},
     Row{{kDimLowerSign, ControlKind::ListCombo, {230, 99, 28, 60}}, Bind(&DimFields::lowerSign)},
     Row{{kDimLowerText, ControlKind::Edit, {262, 99, 60, 12}}, Bind(&DimFields::lowerText)},
-    Row{{-1, ControlKind::Label, {216, 126, 30, 8}, AppStringId::DimSuffix}},
+    Row{{-1, ControlKind::Label, {216, 126, 30, 8}, ObjectDialogStringId::DimSuffix}},
     Row{{kDimSuffix, ControlKind::Edit, {250, 124, 60, 12}}, Bind(&DimFields::after)},
-    Row{{kDimUnitLabel, ControlKind::Label, {318, 126, 22, 8}, AppStringId::DimUnit}},
+    Row{{kDimUnitLabel, ControlKind::Label, {318, 126, 22, 8}, ObjectDialogStringId::DimUnit}},
     Row{{kDimUnit, ControlKind::ListCombo, {342, 124, 40, 80}}, Bind(&DimFields::unit)},
-    Row{{kDimAlignmentLabel, ControlKind::Label, {216, 144, 80, 8}, AppStringId::DimAlignment}},
-    Row{{kDimReflex, ControlKind::CheckBox, {216, 156, 120, 10}, AppStringId::DimReflexAngle},
+    Row{{kDimAlignmentLabel, ControlKind::Label, {216, 144, 80, 8}, ObjectDialogStringId::DimAlignment}},
+    Row{{kDimReflex, ControlKind::CheckBox, {216, 156, 120, 10}, ObjectDialogStringId::DimReflexAngle},
         Bind(&DimFields::reflex)},
     Row{{kDimRadioFree,
          ControlKind::RadioButton,
          {216, 156, 120, 10},
-         AppStringId::DimAlignFree,
+         ObjectDialogStringId::DimAlignFree,
          kControlGroupStart},
         Bind(&DimFields::alignment)},
-    Row{{kDimRadioHorizontal, ControlKind::RadioButton, {216, 168, 120, 10}, AppStringId::DimAlignHorizontal},
+    Row{{kDimRadioHorizontal,
+         ControlKind::RadioButton,
+         {216, 168, 120, 10},
+         ObjectDialogStringId::DimAlignHorizontal},
         Bind(&DimFields::alignment)},
-    Row{{kDimRadioVertical, ControlKind::RadioButton, {216, 180, 120, 10}, AppStringId::DimAlignVertical},
+    Row{{kDimRadioVertical,
+         ControlKind::RadioButton,
+         {216, 180, 120, 10},
+         ObjectDialogStringId::DimAlignVertical},
         Bind(&DimFields::alignment)},
 };
 
 constexpr std::array kSizeRows = {
-    SizeRow{{-1, ControlKind::Label, {14, 136, 40, 8}, AppStringId::DimTextLine}},
+    SizeRow{{-1, ControlKind::Label, {14, 136, 40, 8}, ObjectDialogStringId::DimTextLine}},
     SizeRow{{kDimLineWidth, ControlKind::ListCombo, {56, 134, 50, 100}}, Bind(&DimSizeFields::lineWidth)},
-    SizeRow{{-1, ControlKind::Label, {14, 154, 40, 8}, AppStringId::DimTextHeight}},
+    SizeRow{{-1, ControlKind::Label, {14, 154, 40, 8}, ObjectDialogStringId::DimTextHeight}},
     SizeRow{{kDimHeight, ControlKind::EditCombo, {56, 152, 50, 120}}, BindNumber(&DimSizeFields::height, 1)},
-    SizeRow{{-1, ControlKind::Label, {112, 154, 44, 8}, AppStringId::DimToleranceHeight}},
+    SizeRow{{-1, ControlKind::Label, {112, 154, 44, 8}, ObjectDialogStringId::DimToleranceHeight}},
     SizeRow{{kDimToleranceHeight, ControlKind::ListCombo, {156, 152, 40, 60}},
             Bind(&DimSizeFields::toleranceHeight)},
     SizeRow{{kDimArrows, ControlKind::ListCombo, {14, 190, 60, 80}}, Bind(&DimSizeFields::marker)},
@@ -93,7 +103,8 @@ constexpr std::array kSizeRows = {
 };
 
 constexpr ObjectDialogLayout kDimLayout{
-    kDimensionDialogId, AppStringId::DimensionPropertiesTitle, 418, 256, QPoint(7, 7), QPoint(300, 236)};
+    kDimensionDialogId, ObjectDialogStringId::DimensionPropertiesTitle, 418, 256, QPoint(7, 7),
+    QPoint(300, 236)};
 
 constexpr std::array kLineWidths = {"0.13", "0.18", "0.25", "0.35", "0.5", "0.7", "1.0", "1.4"};
 constexpr std::array kHeights = {"?",    "2.5",  "3.5",  "5.0",  "7.0", "10.0",

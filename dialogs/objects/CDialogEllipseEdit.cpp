@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "app/AppTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "model/GEllipse.h"
 
@@ -15,33 +17,33 @@ namespace {
 using Row = DialogRow<EllipseFields>;
 
 constexpr std::array kGeometryRows = {
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 118}, AppStringId::GeometryFrame}},
-    Row{{-1, ControlKind::Label, {14, 104, 80, 8}, AppStringId::CenterLabel}},
+    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 118}, ObjectDialogStringId::GeometryFrame}},
+    Row{{-1, ControlKind::Label, {14, 104, 80, 8}, ObjectDialogStringId::CenterLabel}},
     Row{{-1, ControlKind::Label, {14, 118, 8, 8}, AppStringId::CoordinateX}},
     Row{{kEllipseCentreX, ControlKind::Edit, {24, 116, 70, 12}}, BindNumber(&EllipseFields::centreX, 4)},
     Row{{-1, ControlKind::Label, {104, 118, 8, 8}, AppStringId::CoordinateY}},
     Row{{kEllipseCentreY, ControlKind::Edit, {114, 116, 70, 12}}, BindNumber(&EllipseFields::centreY, 4)},
-    Row{{-1, ControlKind::Label, {14, 134, 36, 8}, AppStringId::EllipseRadiusA}},
+    Row{{-1, ControlKind::Label, {14, 134, 36, 8}, ObjectDialogStringId::EllipseRadiusA}},
     Row{{kEllipseA, ControlKind::Edit, {52, 132, 50, 12}}, BindNumber(&EllipseFields::a, 4)},
-    Row{{-1, ControlKind::Label, {110, 134, 10, 8}, AppStringId::EllipseRadiusB}},
+    Row{{-1, ControlKind::Label, {110, 134, 10, 8}, ObjectDialogStringId::EllipseRadiusB}},
     Row{{kEllipseB, ControlKind::Edit, {124, 132, 60, 12}}, BindNumber(&EllipseFields::b, 4)},
-    Row{{-1, ControlKind::Label, {14, 150, 90, 8}, AppStringId::EquidistantOffset}},
+    Row{{-1, ControlKind::Label, {14, 150, 90, 8}, ObjectDialogStringId::EquidistantOffset}},
     Row{{kEllipseOffset, ControlKind::Edit, {114, 148, 70, 12}}, BindNumber(&EllipseFields::offset, 4)},
-    Row{{-1, ControlKind::Label, {14, 166, 96, 8}, AppStringId::MajorAxisAngle}},
+    Row{{-1, ControlKind::Label, {14, 166, 96, 8}, ObjectDialogStringId::MajorAxisAngle}},
     Row{{kEllipseAxisAngle, ControlKind::Edit, {112, 164, 72, 12}},
         BindNumber(&EllipseFields::axisAngleDeg, 4)},
-    Row{{-1, ControlKind::Label, {14, 182, 58, 8}, AppStringId::StartingAngle}},
+    Row{{-1, ControlKind::Label, {14, 182, 58, 8}, ObjectDialogStringId::StartingAngle}},
     Row{{kEllipseStartAngle, ControlKind::Edit, {74, 180, 36, 12}},
         BindNumber(&EllipseFields::startAngleDeg, 4)},
-    Row{{-1, ControlKind::Label, {112, 182, 42, 8}, AppStringId::EndAngle}},
+    Row{{-1, ControlKind::Label, {112, 182, 42, 8}, ObjectDialogStringId::EndAngle}},
     Row{{kEllipseEndAngle, ControlKind::Edit, {156, 180, 36, 12}},
         BindNumber(&EllipseFields::endAngleDeg, 4)},
-    Row{{kEllipseClosed, ControlKind::CheckBox, {14, 195, 120, 10}, AppStringId::ClosedEllipse},
+    Row{{kEllipseClosed, ControlKind::CheckBox, {14, 195, 120, 10}, ObjectDialogStringId::ClosedEllipse},
         Bind(&EllipseFields::closed)},
 };
 
 constexpr ObjectDialogLayout kEllipseLayout{
-    kEllipseDialogId, AppStringId::EllipsePropertiesTitle, 210, 236, QPoint(7, 7), QPoint(93, 216)};
+    kEllipseDialogId, ObjectDialogStringId::EllipsePropertiesTitle, 210, 236, QPoint(7, 7), QPoint(93, 216)};
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "app/AppTexts.h"
 #include "app/WidgetFields.h"
 #include "cnc/GCNCKernova.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/OperatorEditValues.h"
 #include "kernel/GeoAxes.h"
 #include "shapes/GOpExtract.h"
@@ -17,33 +19,42 @@ namespace {
 using Row = DialogRow<ExtractFields>;
 
 constexpr std::array kExtractRows = {
-    Row{{-1, ControlKind::Label, {7, 111, 40, 8}, AppStringId::ExtractReference}},
-    Row{{kExtractReference, ControlKind::Edit, {50, 109, 153, 12}, AppStringId{}, kControlReadOnly}},
-    Row{{-1, ControlKind::GroupBox, {7, 126, 196, 58}, AppStringId::PointPosition}},
-    Row{{kExtractAsReference, ControlKind::RadioButton, {14, 138, 80, 10}, AppStringId::ExtractAsReference},
+    Row{{-1, ControlKind::Label, {7, 111, 40, 8}, ObjectDialogStringId::ExtractReference}},
+    Row{{kExtractReference, ControlKind::Edit, {50, 109, 153, 12}, AppStringRef{}, kControlReadOnly}},
+    Row{{-1, ControlKind::GroupBox, {7, 126, 196, 58}, ObjectDialogStringId::PointPosition}},
+    Row{{kExtractAsReference,
+         ControlKind::RadioButton,
+         {14, 138, 80, 10},
+         ObjectDialogStringId::ExtractAsReference},
         Bind(&ExtractFields::position)},
-    Row{{kExtractIndividual, ControlKind::RadioButton, {100, 138, 80, 10}, AppStringId::ExtractIndividual},
+    Row{{kExtractIndividual,
+         ControlKind::RadioButton,
+         {100, 138, 80, 10},
+         ObjectDialogStringId::ExtractIndividual},
         Bind(&ExtractFields::position)},
     Row{{-1, ControlKind::Label, {14, 154, 8, 8}, AppStringId::CoordinateX}},
     Row{{kExtractX, ControlKind::Edit, {24, 152, 70, 12}}, BindNumber(&ExtractFields::x, 4)},
     Row{{-1, ControlKind::Label, {104, 154, 8, 8}, AppStringId::CoordinateY}},
     Row{{kExtractY, ControlKind::Edit, {114, 152, 70, 12}}, BindNumber(&ExtractFields::y, 4)},
-    Row{{-1, ControlKind::Label, {14, 170, 40, 8}, AppStringId::AngleLabel}},
+    Row{{-1, ControlKind::Label, {14, 170, 40, 8}, ObjectDialogStringId::AngleLabel}},
     Row{{kExtractAngle, ControlKind::Edit, {56, 168, 70, 12}}, BindNumber(&ExtractFields::angleDeg, 4)},
-    Row{{-1, ControlKind::GroupBox, {7, 188, 196, 26}, AppStringId::GeometryFrame}},
-    Row{{kExtractLoopOnly, ControlKind::RadioButton, {14, 200, 80, 10}, AppStringId::ExtractLoopOnly},
+    Row{{-1, ControlKind::GroupBox, {7, 188, 196, 26}, ObjectDialogStringId::GeometryFrame}},
+    Row{{kExtractLoopOnly,
+         ControlKind::RadioButton,
+         {14, 200, 80, 10},
+         ObjectDialogStringId::ExtractLoopOnly},
         Bind(&ExtractFields::geometry)},
     Row{{kExtractCompleteFigure,
          ControlKind::RadioButton,
          {100, 200, 96, 10},
-         AppStringId::ExtractCompleteFigure},
+         ObjectDialogStringId::ExtractCompleteFigure},
         Bind(&ExtractFields::geometry)},
 };
 
 // The attribute block, the fill row, the reference, the position and geometry boxes, and OK and
 // Cancel at the bottom right.
 constexpr ObjectDialogLayout kExtractLayout{
-    kExtractDialogId, AppStringId::ExtractPropertiesTitle, 210, 241, QPoint(7, 7), QPoint(93, 220)};
+    kExtractDialogId, ObjectDialogStringId::ExtractPropertiesTitle, 210, 241, QPoint(7, 7), QPoint(93, 220)};
 constexpr QPoint kExtractFillAt(7, 91);
 
 constexpr int kIndividual = 1;

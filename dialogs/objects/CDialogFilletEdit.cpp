@@ -10,6 +10,7 @@
 #include "app/DialogBinder.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GOpFillet.h"
 
 namespace {
@@ -28,17 +29,23 @@ constexpr std::array<RadiusControls, 3> kRadii = {{
 }};
 
 constexpr ControlSpec kRadiusControls[] = {
-    {-1, ControlKind::GroupBox, {7, kTop, 196, 58}, AppStringId::FilletRadii},
-    {kFilletConvexCheck, ControlKind::CheckBox, {14, kTop + 14, 80, 10}, AppStringId::FilletConvex},
+    {-1, ControlKind::GroupBox, {7, kTop, 196, 58}, ObjectDialogStringId::FilletRadii},
+    {kFilletConvexCheck, ControlKind::CheckBox, {14, kTop + 14, 80, 10}, ObjectDialogStringId::FilletConvex},
     {kFilletConvexField, ControlKind::ValueEdit, {118, kTop + 12, 70, 12}},
-    {kFilletConcaveCheck, ControlKind::CheckBox, {14, kTop + 28, 80, 10}, AppStringId::FilletConcave},
+    {kFilletConcaveCheck,
+     ControlKind::CheckBox,
+     {14, kTop + 28, 80, 10},
+     ObjectDialogStringId::FilletConcave},
     {kFilletConcaveField, ControlKind::ValueEdit, {118, kTop + 26, 70, 12}},
-    {kFilletIndividualCheck, ControlKind::CheckBox, {14, kTop + 42, 80, 10}, AppStringId::FilletIndividual},
+    {kFilletIndividualCheck,
+     ControlKind::CheckBox,
+     {14, kTop + 42, 80, 10},
+     ObjectDialogStringId::FilletIndividual},
     {kFilletIndividualField, ControlKind::ValueEdit, {118, kTop + 40, 70, 12}},
 };
 
 constexpr ObjectDialogLayout kFilletLayout =
-    OperatorDialogLayout(kFilletDialogId, AppStringId::FilletPropertiesTitle, 58);
+    OperatorDialogLayout(kFilletDialogId, ObjectDialogStringId::FilletPropertiesTitle, 58);
 
 // The radii are shown with three decimals.
 constexpr int kRadiusDecimals = 3;

@@ -13,29 +13,32 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "app/AppTexts.h"
 #include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "dialogs/objects/ObjectDialogFields.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/GObject.h"
 #include "model/GTextFormat.h"
 
 namespace {
 
 constexpr std::array kPlacementControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 46}, AppStringId::PointPosition},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 46}, ObjectDialogStringId::PointPosition},
     ControlSpec{-1, ControlKind::Label, {7, 15, 8, 8}, AppStringId::CoordinateX},
     ControlSpec{kFormX, ControlKind::Edit, {17, 13, 70, 12}},
     ControlSpec{-1, ControlKind::Label, {97, 15, 8, 8}, AppStringId::CoordinateY},
     ControlSpec{kFormY, ControlKind::Edit, {107, 13, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 31, 40, 8}, AppStringId::AngleLabel},
+    ControlSpec{-1, ControlKind::Label, {7, 31, 40, 8}, ObjectDialogStringId::AngleLabel},
     ControlSpec{kFormAngle, ControlKind::Edit, {47, 29, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {119, 31, 8, 8}, AppStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {119, 31, 8, 8}, ObjectDialogStringId::DegreeSign},
 };
 
 // The corner parameter's label by mode (none for a sharp corner).
-constexpr std::array<AppStringId, kCornerModes> kCornerLabels = {
-    AppStringId{}, AppStringId::CornerRadius, AppStringId::CornerLength, AppStringId::CornerReliefRadius};
+constexpr std::array<AppStringRef, kCornerModes> kCornerLabels = {
+    AppStringRef{}, ObjectDialogStringId::CornerRadius, ObjectDialogStringId::CornerLength,
+    ObjectDialogStringId::CornerReliefRadius};
 
 } // namespace
 
@@ -102,10 +105,9 @@ FieldMessageSink CDialogFormEdit::MessageSink() {
 
 CDialogFormEdit::~CDialogFormEdit() = default;
 
-void CDialogFormEdit::RefuseNumber(int id, AppStringId message, double kept, int decimals) {
+void CDialogFormEdit::RefuseNumber(int id, AppStringRef message, double kept, int decimals) {
     const std::string keptText = FormatNumber(decimals, kept);
-    MessageSink()(static_cast<int32_t>(message),
-                  FormatText(std::string(AppText(message)).c_str(), keptText.c_str()));
+    MessageSink()(message.Id(), FormatText(std::string(AppText(message)).c_str(), keptText.c_str()));
     ShowNumber(id, kept, decimals);
     Require<QLineEdit>(id).setFocus();
 }
@@ -114,16 +116,16 @@ void CDialogFormEdit::BuildAt(std::span<const ControlSpec> controls, QPoint orig
     BuildControlsAt(*this, controls, origin);
 }
 
-void CDialogFormEdit::BuildPlacement(QPoint origin, AppStringId angleUnit) {
+void CDialogFormEdit::BuildPlacement(QPoint origin, AppStringRef angleUnit) {
     std::array controls = kPlacementControls;
     controls.back().text = angleUnit; // the unit label closes the table
     // A unit written as a word takes more room than the degree sign.
-    if (angleUnit != AppStringId::DegreeSign)
+    if (angleUnit != ObjectDialogStringId::DegreeSign)
         controls.back().rect.setWidth(22);
     BuildAt(controls, origin);
 }
 
-void CDialogFormEdit::BuildCorner(QPoint origin, AppStringId caption) {
+void CDialogFormEdit::BuildCorner(QPoint origin, AppStringRef caption) {
     const std::array controls = {
         ControlSpec{-1, ControlKind::Label, {7, 8, 60, 8}, caption},
         ControlSpec{kFormCorner, ControlKind::ListCombo, {69, 0, 44, 24}},

@@ -19,6 +19,7 @@
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/FormEditValues.h"
 #include "dialogs/objects/GeometryFields.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 
 class QComboBox;
 
@@ -58,9 +59,9 @@ protected:
     void BuildAt(std::span<const ControlSpec> controls, QPoint origin);
     // The "Position" box with X, Y and Angle (196 x 46 dialog units), the angle's unit labelled
     // `angleUnit`.
-    void BuildPlacement(QPoint origin, AppStringId angleUnit = AppStringId::DegreeSign);
+    void BuildPlacement(QPoint origin, AppStringRef angleUnit = ObjectDialogStringId::DegreeSign);
     // The corner caption and combo and the parameter's label and field (a row 196 x 40).
-    void BuildCorner(QPoint origin, AppStringId caption);
+    void BuildCorner(QPoint origin, AppStringRef caption);
 
     // Shows a number (4 decimals, 0 for a count); the field takes part in the checks at OK.
     void ShowNumber(int id, double value, int decimals = 4);
@@ -77,7 +78,7 @@ protected:
     FieldMessageSink MessageSink();
     // Refuses the field's value: the message (its text takes the kept value, written with
     // `decimals`), the kept value shown again and the focus on the field.
-    void RefuseNumber(int id, AppStringId message, double kept, int decimals = 4);
+    void RefuseNumber(int id, AppStringRef message, double kept, int decimals = 4);
 
     void ShowPlacement(const GeoAxes& placement);
     const PlacementFields& ShownPlacement() const { return placement_; }

@@ -5,34 +5,36 @@
 
 #include <QComboBox>
 
+#include "app/AppTexts.h"
 #include "app/WidgetFields.h"
 #include "dialogs/objects/DraftDialogTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "drafting/sheet/GFrame.h"
 
 namespace {
 
 using Row = DialogRow<FrameFields>;
 constexpr std::array kFrameRows = {
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 92, 196, 30}, AppStringId::PointPosition}},
+    Row{{kObjectFrame, ControlKind::GroupBox, {7, 92, 196, 30}, ObjectDialogStringId::PointPosition}},
     Row{{-1, ControlKind::Label, {14, 106, 8, 8}, AppStringId::CoordinateX}},
     Row{{kFrameX, ControlKind::Edit, {24, 104, 70, 12}}, BindNumber(&FrameFields::x, 4)},
     Row{{-1, ControlKind::Label, {104, 106, 8, 8}, AppStringId::CoordinateY}},
     Row{{kFrameY, ControlKind::Edit, {114, 104, 70, 12}}, BindNumber(&FrameFields::y, 4)},
-    Row{{-1, ControlKind::GroupBox, {7, 126, 196, 94}, AppStringId::DrawingFrame}},
-    Row{{-1, ControlKind::Label, {14, 140, 80, 8}, AppStringId::PaperFormat}},
+    Row{{-1, ControlKind::GroupBox, {7, 126, 196, 94}, ObjectDialogStringId::DrawingFrame}},
+    Row{{-1, ControlKind::Label, {14, 140, 80, 8}, ObjectDialogStringId::PaperFormat}},
     Row{{kFrameFormat, ControlKind::EditCombo, {100, 138, 90, 120}}, Bind(&FrameFields::format)},
-    Row{{-1, ControlKind::Label, {14, 156, 80, 8}, AppStringId::LeftMargin}},
+    Row{{-1, ControlKind::Label, {14, 156, 80, 8}, ObjectDialogStringId::LeftMargin}},
     Row{{kFrameLeft, ControlKind::Edit, {100, 154, 50, 12}}, BindNumber(&FrameFields::left, 1)},
-    Row{{-1, ControlKind::Label, {14, 172, 80, 8}, AppStringId::PeripheralEdge}},
+    Row{{-1, ControlKind::Label, {14, 172, 80, 8}, ObjectDialogStringId::PeripheralEdge}},
     Row{{kFrameBorder, ControlKind::Edit, {100, 170, 50, 12}}, BindNumber(&FrameFields::border, 1)},
-    Row{{-1, ControlKind::Label, {14, 188, 80, 8}, AppStringId::FrameWidth}},
+    Row{{-1, ControlKind::Label, {14, 188, 80, 8}, ObjectDialogStringId::FrameWidth}},
     Row{{kFrameThick, ControlKind::Edit, {100, 186, 50, 12}}, BindNumber(&FrameFields::thick, 1)},
-    Row{{-1, ControlKind::Label, {14, 204, 80, 8}, AppStringId::MaxWidthDivision}},
+    Row{{-1, ControlKind::Label, {14, 204, 80, 8}, ObjectDialogStringId::MaxWidthDivision}},
     Row{{kFrameGrid, ControlKind::Edit, {100, 202, 50, 12}}, BindNumber(&FrameFields::grid, 1)},
 };
 
 constexpr ObjectDialogLayout kFrameLayout{
-    kFrameDialogId, AppStringId::FramePropertiesTitle, 210, 246, QPoint(7, 7), QPoint(93, 226)};
+    kFrameDialogId, ObjectDialogStringId::FramePropertiesTitle, 210, 246, QPoint(7, 7), QPoint(93, 226)};
 
 } // namespace
 
@@ -74,8 +76,8 @@ void CDialogFrameEdit::accept() {
     if (typed != (shown >= 0 ? formats->itemText(shown) : QString())) {
         const int entry = OfferedPaperFormatEntry(typed.toStdString());
         if (entry < 0) {
-            sink(static_cast<int32_t>(AppStringId::PaperFormatNotListed),
-                 std::string(AppText(AppStringId::PaperFormatNotListed)) + typed.toStdString());
+            sink(static_cast<int32_t>(ObjectDialogStringId::PaperFormatNotListed),
+                 std::string(AppText(ObjectDialogStringId::PaperFormatNotListed)) + typed.toStdString());
             formats->setFocus();
             return;
         }

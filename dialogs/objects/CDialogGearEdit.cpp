@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "dialogs/objects/CDialogGearProfile.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "platform/DialogRunner.h"
 #include "shapes/GRack.h"
@@ -20,18 +21,19 @@ constexpr int kOwnTop = 110;
 constexpr int kRowStep = 16;
 
 // The rows below module and count that the kind shows.
-std::vector<std::pair<int, AppStringId>> KindRows(GearDialogKind kind) {
+std::vector<std::pair<int, AppStringRef>> KindRows(GearDialogKind kind) {
     switch (kind) {
     case GearDialogKind::Spur:
-        return {{kGearShift, AppStringId::ProfileShift}, {kGearPrecision, AppStringId::GearPrecision}};
+        return {{kGearShift, ObjectDialogStringId::ProfileShift},
+                {kGearPrecision, ObjectDialogStringId::GearPrecision}};
     case GearDialogKind::Ring:
-        return {{kGearShift, AppStringId::ProfileShift},
-                {kGearPrecision, AppStringId::GearPrecision},
-                {kGearOuterDiameter, AppStringId::RingOuterDiameter}};
+        return {{kGearShift, ObjectDialogStringId::ProfileShift},
+                {kGearPrecision, ObjectDialogStringId::GearPrecision},
+                {kGearOuterDiameter, ObjectDialogStringId::RingOuterDiameter}};
     case GearDialogKind::Rack:
         break;
     }
-    return {{kGearHeight, AppStringId::HeightLabel}};
+    return {{kGearHeight, ObjectDialogStringId::HeightLabel}};
 }
 
 int RowCount(GearDialogKind kind) {
@@ -42,15 +44,16 @@ ObjectDialogLayout GearLayout(GearDialogKind kind) {
     const int buttonTop = kOwnTop + RowCount(kind) * kRowStep + 26;
     switch (kind) {
     case GearDialogKind::Spur:
-        return {kSpurDialogId,  AppStringId::SpurPropertiesTitle, 210, buttonTop + 21, {7, 7},
+        return {kSpurDialogId,  ObjectDialogStringId::SpurPropertiesTitle, 210, buttonTop + 21, {7, 7},
                 {93, buttonTop}};
     case GearDialogKind::Ring:
-        return {kRingDialogId,  AppStringId::RingPropertiesTitle, 210, buttonTop + 21, {7, 7},
+        return {kRingDialogId,  ObjectDialogStringId::RingPropertiesTitle, 210, buttonTop + 21, {7, 7},
                 {93, buttonTop}};
     case GearDialogKind::Rack:
         break;
     }
-    return {kRackDialogId, AppStringId::RackPropertiesTitle, 210, buttonTop + 21, {7, 7}, {93, buttonTop}};
+    return {kRackDialogId,  ObjectDialogStringId::RackPropertiesTitle, 210, buttonTop + 21, {7, 7},
+            {93, buttonTop}};
 }
 
 constexpr QPoint kFillAt(7, 91);
@@ -63,11 +66,11 @@ CDialogGearEdit::CDialogGearEdit(GCNCKernova& model, std::unique_ptr<GObject> ge
     if (Object() != nullptr)
         profile_ = Gear().Profile();
     std::vector<ControlSpec> controls = {
-        {-1, ControlKind::Label, {0, 2, 78, 8}, AppStringId::GearModule},
+        {-1, ControlKind::Label, {0, 2, 78, 8}, ObjectDialogStringId::GearModule},
         {kGearModule, ControlKind::Edit, {80, 0, 50, 12}},
-        {kGearModuleMm, ControlKind::RadioButton, {132, 1, 30, 10}, AppStringId::Millimetres},
-        {kGearModuleDp, ControlKind::RadioButton, {164, 1, 30, 10}, AppStringId::GearModuleDp},
-        {-1, ControlKind::Label, {0, kRowStep + 2, 78, 8}, AppStringId::ToothCount},
+        {kGearModuleMm, ControlKind::RadioButton, {132, 1, 30, 10}, ObjectDialogStringId::Millimetres},
+        {kGearModuleDp, ControlKind::RadioButton, {164, 1, 30, 10}, ObjectDialogStringId::GearModuleDp},
+        {-1, ControlKind::Label, {0, kRowStep + 2, 78, 8}, ObjectDialogStringId::ToothCount},
         {kGearTeeth, ControlKind::Edit, {80, kRowStep, 40, 12}},
     };
     int y = 2 * kRowStep;
@@ -79,7 +82,7 @@ CDialogGearEdit::CDialogGearEdit(GCNCKernova& model, std::unique_ptr<GObject> ge
     controls.push_back({kGearReferenceProfile,
                         ControlKind::Button,
                         {80, y + 4, 100, 14},
-                        AppStringId::ReferenceProfileButton});
+                        ObjectDialogStringId::ReferenceProfileButton});
     BuildAt(controls, {14, kOwnTop});
     // Enter in a field stays OK's, also after the button had the focus.
     Require<QPushButton>(kGearReferenceProfile).setAutoDefault(false);
@@ -118,7 +121,7 @@ void CDialogGearEdit::accept() {
     if (Object() != nullptr) {
         const std::optional<double> number = Reading(kGearModule);
         if (number && !GearModuleFromField(*number, DpSelected())) {
-            RefuseNumber(kGearModule, AppStringId::GearModuleRefused, GearModuleShown(profile_));
+            RefuseNumber(kGearModule, ObjectDialogStringId::GearModuleRefused, GearModuleShown(profile_));
             return;
         }
     }

@@ -14,6 +14,7 @@
 #include "app/DialogTable.h"
 #include "app/GGDIDevice.h"
 #include "app/NumberFormat.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "dialogs/objects/ShapePreview.h"
 #include "kernel/GeoAxes.h"
@@ -27,17 +28,17 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 
 struct ProfileField {
     int id;
-    AppStringId label;
+    AppStringRef label;
     int decimals;
 };
 
 constexpr std::array kFields = {
-    ProfileField{kProfileAngle, AppStringId::ProfileFlankAngle, 1},
-    ProfileField{kProfileBacklash, AppStringId::ProfileBacklash, 3},
-    ProfileField{kProfileClearance, AppStringId::ProfileClearance, 3},
-    ProfileField{kProfileRootRadius, AppStringId::ProfileRootRadius, 3},
-    ProfileField{kProfileTipRadius, AppStringId::ProfileTipRadius, 3},
-    ProfileField{kProfileTipRelief, AppStringId::ProfileTipRelief, 3},
+    ProfileField{kProfileAngle, ObjectDialogStringId::ProfileFlankAngle, 1},
+    ProfileField{kProfileBacklash, ObjectDialogStringId::ProfileBacklash, 3},
+    ProfileField{kProfileClearance, ObjectDialogStringId::ProfileClearance, 3},
+    ProfileField{kProfileRootRadius, ObjectDialogStringId::ProfileRootRadius, 3},
+    ProfileField{kProfileTipRadius, ObjectDialogStringId::ProfileTipRadius, 3},
+    ProfileField{kProfileTipRelief, ObjectDialogStringId::ProfileTipRelief, 3},
 };
 
 constexpr int kWidth = 300;
@@ -73,7 +74,7 @@ void DrawProfileSketch(GGDIDevice& device, const GearProfile& profile) {
 
 CDialogGearProfile::CDialogGearProfile(const GearProfile& profile, FieldMessageSink sink, QWidget* parent)
     : ControlDialog(parent), profile_(profile), sink_(sink), fields_(*this, std::move(sink)) {
-    setWindowTitle(QString::fromUtf8(AppText(AppStringId::GearProfileTitle)));
+    setWindowTitle(QString::fromUtf8(AppText(ObjectDialogStringId::GearProfileTitle)));
     SetSizeInDialogUnits(kWidth, kHeight);
     int y = 9;
     std::vector<ControlSpec> controls;
@@ -85,7 +86,8 @@ CDialogGearProfile::CDialogGearProfile(const GearProfile& profile, FieldMessageS
     controls.push_back({kProfileOk, ControlKind::Button, {7, kHeight - 21, 60, 14}, AppStringId::DialogOk});
     controls.push_back(
         {kDialogCancel, ControlKind::CancelButton, {79, kHeight - 21, 60, 14}, AppStringId::DialogCancel});
-    controls.push_back({kProfileApply, ControlKind::Button, {kWidth, 0, 50, 14}, AppStringId::ProfileApply});
+    controls.push_back(
+        {kProfileApply, ControlKind::Button, {kWidth, 0, 50, 14}, ObjectDialogStringId::ProfileApply});
     BuildControls(*this, controls);
     preview_ =
         AddControl(kProfilePreview,
@@ -147,8 +149,9 @@ bool CDialogGearProfile::ReadFields() {
     const double angle = value(kProfileAngle);
     if (!(angle > 0.0 && angle < 90.0)) {
         const std::string kept = FormatNumber(1, profile_.a / kDegree);
-        sink_(static_cast<int32_t>(AppStringId::ProfileAngleRefused),
-              FormatText(std::string(AppText(AppStringId::ProfileAngleRefused)).c_str(), kept.c_str()));
+        sink_(static_cast<int32_t>(ObjectDialogStringId::ProfileAngleRefused),
+              FormatText(std::string(AppText(ObjectDialogStringId::ProfileAngleRefused)).c_str(),
+                         kept.c_str()));
         fields_.Show(kProfileAngle, profile_.a / kDegree, 1);
         Require<QLineEdit>(kProfileAngle).setFocus();
         return false;

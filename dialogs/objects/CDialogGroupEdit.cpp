@@ -10,6 +10,7 @@
 #include "app/WidgetFields.h"
 #include "cnc/GCNCKernova.h"
 #include "dialogs/objects/GroupEditValues.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/GGroup.h"
 
 namespace {
@@ -17,16 +18,16 @@ namespace {
 using Row = DialogRow<GroupFields>;
 
 constexpr std::array kGroupRows = {
-    Row{{kGroupRigid, ControlKind::CheckBox, {7, 110, 60, 10}, AppStringId::GroupRigid},
+    Row{{kGroupRigid, ControlKind::CheckBox, {7, 110, 60, 10}, ObjectDialogStringId::GroupRigid},
         Bind(&GroupFields::rigid)},
-    Row{{kGroupFormFinder, ControlKind::CheckBox, {73, 110, 80, 10}, AppStringId::GroupFormFinder},
+    Row{{kGroupFormFinder, ControlKind::CheckBox, {73, 110, 80, 10}, ObjectDialogStringId::GroupFormFinder},
         Bind(&GroupFields::form)},
-    Row{{-1, ControlKind::Label, {7, 126, 80, 8}, AppStringId::GroupObjectCount}},
+    Row{{-1, ControlKind::Label, {7, 126, 80, 8}, ObjectDialogStringId::GroupObjectCount}},
     Row{{kGroupMemberCount, ControlKind::Label, {88, 126, 30, 8}}},
-    Row{{kGroupPathHeading, ControlKind::Label, {7, 140, 72, 8}, AppStringId::GroupPathCount}},
-    Row{{kGroupOpenLabel, ControlKind::Label, {80, 140, 30, 8}, AppStringId::GroupOpenPaths}},
+    Row{{kGroupPathHeading, ControlKind::Label, {7, 140, 72, 8}, ObjectDialogStringId::GroupPathCount}},
+    Row{{kGroupOpenLabel, ControlKind::Label, {80, 140, 30, 8}, ObjectDialogStringId::GroupOpenPaths}},
     Row{{kGroupOpenCount, ControlKind::Label, {110, 140, 20, 8}}},
-    Row{{kGroupClosedLabel, ControlKind::Label, {132, 140, 44, 8}, AppStringId::GroupClosedPaths}},
+    Row{{kGroupClosedLabel, ControlKind::Label, {132, 140, 44, 8}, ObjectDialogStringId::GroupClosedPaths}},
     Row{{kGroupClosedCount, ControlKind::Label, {176, 140, 20, 8}}},
 };
 
@@ -35,7 +36,7 @@ constexpr std::array kStatisticsLabels = {kGroupPathHeading, kGroupOpenLabel, kG
 
 // The attribute block, the fill row, the group's own rows, and OK and Cancel at the bottom right.
 constexpr ObjectDialogLayout kGroupLayout{
-    kGroupDialogId, AppStringId::GroupPropertiesTitle, 210, 176, QPoint(7, 7), QPoint(93, 156)};
+    kGroupDialogId, ObjectDialogStringId::GroupPropertiesTitle, 210, 176, QPoint(7, 7), QPoint(93, 156)};
 constexpr QPoint kGroupFillAt(7, 91);
 
 void ShowCount(QLabel& label, int count) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "dialogs/objects/DraftingPictures.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 
 namespace {
 
@@ -15,33 +16,33 @@ constexpr double kDegreesToRadians = 0.017453292519943295;
 
 using Row = DialogRow<HatchFamilyFields>;
 constexpr std::array kFamily1Rows = {
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 92, 196, 100}, AppStringId::HatchParameters}},
-    Row{{-1, ControlKind::Label, {14, 104, 80, 8}, AppStringId::FirstHatch}},
+    Row{{kObjectFrame, ControlKind::GroupBox, {7, 92, 196, 100}, ObjectDialogStringId::HatchParameters}},
+    Row{{-1, ControlKind::Label, {14, 104, 80, 8}, ObjectDialogStringId::FirstHatch}},
     Row{{kHatchStyle1, ControlKind::ListCombo, {14, 116, 70, 80}}, Bind(&HatchFamilyFields::style)},
-    Row{{-1, ControlKind::Label, {14, 136, 50, 8}, AppStringId::AngleLabel}},
+    Row{{-1, ControlKind::Label, {14, 136, 50, 8}, ObjectDialogStringId::AngleLabel}},
     Row{{kHatchAngle1, ControlKind::Edit, {14, 146, 70, 12}}, BindNumber(&HatchFamilyFields::angleDeg, 1)},
-    Row{{-1, ControlKind::Label, {14, 160, 36, 8}, AppStringId::HatchDistance}},
+    Row{{-1, ControlKind::Label, {14, 160, 36, 8}, ObjectDialogStringId::HatchDistance}},
     Row{{kHatchDistance1, ControlKind::Edit, {14, 170, 32, 12}}, BindNumber(&HatchFamilyFields::distance, 2)},
-    Row{{-1, ControlKind::Label, {52, 160, 32, 8}, AppStringId::HatchOffset}},
+    Row{{-1, ControlKind::Label, {52, 160, 32, 8}, ObjectDialogStringId::HatchOffset}},
     Row{{kHatchOffset1, ControlKind::Edit, {52, 170, 32, 12}}, BindNumber(&HatchFamilyFields::offset, 2)},
 };
 constexpr std::array kFamily2Rows = {
-    Row{{kHatchSecondOn, ControlKind::CheckBox, {110, 104, 80, 10}, AppStringId::SecondHatch},
+    Row{{kHatchSecondOn, ControlKind::CheckBox, {110, 104, 80, 10}, ObjectDialogStringId::SecondHatch},
         Bind(&HatchFamilyFields::on)},
     Row{{kHatchStyle2, ControlKind::ListCombo, {110, 116, 70, 80}}, Bind(&HatchFamilyFields::style)},
-    Row{{-1, ControlKind::Label, {110, 136, 50, 8}, AppStringId::AngleLabel}},
+    Row{{-1, ControlKind::Label, {110, 136, 50, 8}, ObjectDialogStringId::AngleLabel}},
     Row{{kHatchAngle2, ControlKind::Edit, {110, 146, 70, 12}}, BindNumber(&HatchFamilyFields::angleDeg, 1)},
-    Row{{-1, ControlKind::Label, {110, 160, 36, 8}, AppStringId::HatchDistance}},
+    Row{{-1, ControlKind::Label, {110, 160, 36, 8}, ObjectDialogStringId::HatchDistance}},
     Row{{kHatchDistance2, ControlKind::Edit, {110, 170, 32, 12}},
         BindNumber(&HatchFamilyFields::distance, 2)},
-    Row{{-1, ControlKind::Label, {148, 160, 32, 8}, AppStringId::HatchOffset}},
+    Row{{-1, ControlKind::Label, {148, 160, 32, 8}, ObjectDialogStringId::HatchOffset}},
     Row{{kHatchOffset2, ControlKind::Edit, {148, 170, 32, 12}}, BindNumber(&HatchFamilyFields::offset, 2)},
 };
 
 // The attribute block has no line style box of its own here: the hatch's line types are its
 // families'.
 constexpr ObjectDialogLayout kHatchLayout{
-    kHatchDialogId, AppStringId::HatchPropertiesTitle, 210, 218, QPoint(7, 7), QPoint(93, 198)};
+    kHatchDialogId, ObjectDialogStringId::HatchPropertiesTitle, 210, 218, QPoint(7, 7), QPoint(93, 198)};
 
 constexpr std::array kFamily2Controls = {kHatchStyle2, kHatchAngle2, kHatchDistance2, kHatchOffset2};
 

@@ -4,32 +4,35 @@
 #include <array>
 #include <cmath>
 
+#include "app/AppTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "shapes/GHoleCircle.h"
 
 namespace {
 
 constexpr std::array kHoleControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 62}, AppStringId::PitchCircle},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 50, 8}, AppStringId::Centerpoint},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 62}, ObjectDialogStringId::PitchCircle},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 50, 8}, ObjectDialogStringId::Centerpoint},
     ControlSpec{-1, ControlKind::Label, {60, 16, 8, 8}, AppStringId::CoordinateX},
     ControlSpec{kFormX, ControlKind::Edit, {70, 14, 54, 12}},
     ControlSpec{-1, ControlKind::Label, {128, 16, 8, 8}, AppStringId::CoordinateY},
     ControlSpec{kFormY, ControlKind::Edit, {138, 14, 54, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 50, 8}, AppStringId::AngleLabel},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 50, 8}, ObjectDialogStringId::AngleLabel},
     ControlSpec{kFormAngle, ControlKind::Edit, {70, 30, 46, 12}},
-    ControlSpec{-1, ControlKind::Label, {118, 32, 78, 8}, AppStringId::FirstHolePosition},
-    ControlSpec{-1, ControlKind::Label, {7, 48, 50, 8}, AppStringId::RadiusLabel},
+    ControlSpec{-1, ControlKind::Label, {118, 32, 78, 8}, ObjectDialogStringId::FirstHolePosition},
+    ControlSpec{-1, ControlKind::Label, {7, 48, 50, 8}, ObjectDialogStringId::RadiusLabel},
     ControlSpec{kHoleCirclePitchRadius, ControlKind::Edit, {70, 46, 54, 12}},
-    ControlSpec{-1, ControlKind::GroupBox, {0, 66, 196, 46}, AppStringId::HolesFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 82, 60, 8}, AppStringId::PointCountLabel},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 66, 196, 46}, ObjectDialogStringId::HolesFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 82, 60, 8}, ObjectDialogStringId::PointCountLabel},
     ControlSpec{kHoleCircleCount, ControlKind::Edit, {70, 80, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 98, 60, 8}, AppStringId::HoleDiameter},
+    ControlSpec{-1, ControlKind::Label, {7, 98, 60, 8}, ObjectDialogStringId::HoleDiameter},
     ControlSpec{kHoleCircleDiameter, ControlKind::Edit, {70, 96, 54, 12}},
 };
 
 constexpr ObjectDialogLayout kHoleCircleLayout{
-    kHoleCircleDialogId, AppStringId::HoleCirclePropertiesTitle, 210, 250, QPoint(7, 7), QPoint(93, 230)};
+    kHoleCircleDialogId, ObjectDialogStringId::HoleCirclePropertiesTitle, 210, 250, QPoint(7, 7),
+    QPoint(93, 230)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace
@@ -63,7 +66,7 @@ void CDialogHoleCircleEdit::accept() {
         const std::optional<double> count = Reading(kHoleCircleCount);
         const uint32_t stored = Holes().GetParams().num;
         if (count && *count != stored && !(*count >= 1.0 && *count <= kMaxCountField)) {
-            RefuseNumber(kHoleCircleCount, AppStringId::CountRefused, stored, 0);
+            RefuseNumber(kHoleCircleCount, ObjectDialogStringId::CountRefused, stored, 0);
             return;
         }
     }

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "shapes/GHoleLine.h"
 
@@ -19,24 +20,25 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kFollowTolerance = 0.001;
 
 constexpr std::array kHoleLineControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 78}, AppStringId::DefinitionLine},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 60, 8}, AppStringId::AngleLabel},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 78}, ObjectDialogStringId::DefinitionLine},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 60, 8}, ObjectDialogStringId::AngleLabel},
     ControlSpec{kHoleLineAngle, ControlKind::Edit, {80, 14, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {143, 16, 8, 8}, AppStringId::DegreeSign},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 60, 8}, AppStringId::PatternDistance},
+    ControlSpec{-1, ControlKind::Label, {143, 16, 8, 8}, ObjectDialogStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 60, 8}, ObjectDialogStringId::PatternDistance},
     ControlSpec{kHoleLineSpacing, ControlKind::Edit, {80, 30, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 48, 70, 8}, AppStringId::OverallLength},
+    ControlSpec{-1, ControlKind::Label, {7, 48, 70, 8}, ObjectDialogStringId::OverallLength},
     ControlSpec{kHoleLineLength, ControlKind::Edit, {80, 46, 60, 12}},
-    ControlSpec{kHoleLineCentred, ControlKind::CheckBox, {80, 62, 80, 10}, AppStringId::Centered},
-    ControlSpec{-1, ControlKind::GroupBox, {0, 82, 196, 46}, AppStringId::HolesFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 98, 60, 8}, AppStringId::PointCountLabel},
+    ControlSpec{kHoleLineCentred, ControlKind::CheckBox, {80, 62, 80, 10}, ObjectDialogStringId::Centered},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 82, 196, 46}, ObjectDialogStringId::HolesFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 98, 60, 8}, ObjectDialogStringId::PointCountLabel},
     ControlSpec{kHoleLineCount, ControlKind::Edit, {80, 96, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 114, 60, 8}, AppStringId::HoleDiameter},
+    ControlSpec{-1, ControlKind::Label, {7, 114, 60, 8}, ObjectDialogStringId::HoleDiameter},
     ControlSpec{kHoleLineDiameter, ControlKind::Edit, {80, 112, 60, 12}},
 };
 
 constexpr ObjectDialogLayout kHoleLineLayout{
-    kHoleLineDialogId, AppStringId::HoleLinePropertiesTitle, 210, 266, QPoint(7, 7), QPoint(93, 246)};
+    kHoleLineDialogId, ObjectDialogStringId::HoleLinePropertiesTitle, 210, 266, QPoint(7, 7),
+    QPoint(93, 246)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace
@@ -114,7 +116,7 @@ void CDialogHoleLineEdit::accept() {
         const std::optional<double> count = Reading(kHoleLineCount);
         const uint32_t stored = Holes().GetParams().num;
         if (count && *count != stored && !TypedCount()) {
-            RefuseNumber(kHoleLineCount, AppStringId::CountRefused, stored, 0);
+            RefuseNumber(kHoleLineCount, ObjectDialogStringId::CountRefused, stored, 0);
             return;
         }
     }

@@ -16,6 +16,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "dialogs/objects/DialogIcons.h"
 #include "dialogs/objects/ImageProportions.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "kernel/GeoAssert.h"
 #include "model/GImage.h"
@@ -26,31 +27,32 @@ namespace {
 using Row = DialogRow<ImageFields>;
 
 constexpr std::array kImageRows = {
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 44}, AppStringId::PointPosition}},
+    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 44}, ObjectDialogStringId::PointPosition}},
     Row{{-1, ControlKind::Label, {14, 104, 8, 8}, AppStringId::CoordinateX}},
     Row{{kImageX, ControlKind::Edit, {24, 102, 70, 12}}, BindNumber(&ImageFields::x, 4)},
     Row{{-1, ControlKind::Label, {104, 104, 8, 8}, AppStringId::CoordinateY}},
     Row{{kImageY, ControlKind::Edit, {114, 102, 70, 12}}, BindNumber(&ImageFields::y, 4)},
-    Row{{-1, ControlKind::Label, {14, 120, 36, 8}, AppStringId::AngleLabel}},
+    Row{{-1, ControlKind::Label, {14, 120, 36, 8}, ObjectDialogStringId::AngleLabel}},
     Row{{kImageAngle, ControlKind::Edit, {54, 118, 60, 12}}, BindNumber(&ImageFields::angleDeg, 4)},
-    Row{{-1, ControlKind::GroupBox, {7, 138, 196, 106}, AppStringId::ImageGroup}},
-    Row{{-1, ControlKind::Label, {14, 152, 30, 8}, AppStringId::ImageFileLabel}},
-    Row{{kImageFile, ControlKind::Edit, {46, 150, 120, 12}, AppStringId{}, kControlReadOnly}},
+    Row{{-1, ControlKind::GroupBox, {7, 138, 196, 106}, ObjectDialogStringId::ImageGroup}},
+    Row{{-1, ControlKind::Label, {14, 152, 30, 8}, ObjectDialogStringId::ImageFileLabel}},
+    Row{{kImageFile, ControlKind::Edit, {46, 150, 120, 12}, AppStringRef{}, kControlReadOnly}},
     Row{{kImageFileButton, ControlKind::Button, {170, 148, 16, 16}}},
     Row{{kImagePixelSize, ControlKind::Label, {46, 166, 100, 8}}},
-    Row{{-1, ControlKind::Label, {14, 180, 70, 8}, AppStringId::ImageLengthX}},
+    Row{{-1, ControlKind::Label, {14, 180, 70, 8}, ObjectDialogStringId::ImageLengthX}},
     Row{{kImageLength, ControlKind::Edit, {86, 178, 60, 12}}, BindNumber(&ImageFields::length, 4)},
-    Row{{-1, ControlKind::Label, {14, 196, 70, 8}, AppStringId::ImageWidthY}},
+    Row{{-1, ControlKind::Label, {14, 196, 70, 8}, ObjectDialogStringId::ImageWidthY}},
     Row{{kImageWidth, ControlKind::Edit, {86, 194, 60, 12}}, BindNumber(&ImageFields::width, 4)},
-    Row{{-1, ControlKind::Label, {14, 212, 70, 8}, AppStringId::ImageWidthScaling}},
+    Row{{-1, ControlKind::Label, {14, 212, 70, 8}, ObjectDialogStringId::ImageWidthScaling}},
     Row{{kImageScaling, ControlKind::Edit, {86, 210, 60, 12}}, BindNumber(&ImageFields::scalingPercent, 2)},
     Row{{kImageFix, ControlKind::CheckBox, {160, 211, 30, 10}}, Bind(&ImageFields::fixed)},
-    Row{{-1, ControlKind::Label, {14, 228, 56, 8}, AppStringId::ImageOpacity}},
+    Row{{-1, ControlKind::Label, {14, 228, 56, 8}, ObjectDialogStringId::ImageOpacity}},
     Row{{kImageOpacityText, ControlKind::Label, {160, 228, 30, 8}}},
 };
 
 constexpr ObjectDialogLayout kImageLayout{
-    kImageDialogId, AppStringId::RasterImagePropertiesTitle, 210, 270, QPoint(7, 7), QPoint(93, 250)};
+    kImageDialogId, ObjectDialogStringId::RasterImagePropertiesTitle, 210, 270, QPoint(7, 7),
+    QPoint(93, 250)};
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
@@ -158,9 +160,9 @@ void CDialogImageEdit::OnFileButton() {
     QImageReader reader(QString::fromStdString(*chosen));
     const QImage picture = reader.read();
     if (picture.isNull() || picture.height() == 0) {
-        ObjectDialogMessageSink(Model(),
-                                Runner())(static_cast<int32_t>(AppStringId::ImageNotLoaded),
-                                          std::string(AppText(AppStringId::ImageNotLoaded)) + "\n" + *chosen);
+        ObjectDialogMessageSink(Model(), Runner())(
+            static_cast<int32_t>(ObjectDialogStringId::ImageNotLoaded),
+            std::string(AppText(ObjectDialogStringId::ImageNotLoaded)) + "\n" + *chosen);
         return;
     }
     newFile_ = *chosen;

@@ -13,6 +13,7 @@
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "cnc/GCNCLead.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "kernel/GeoVec3.h"
 
@@ -23,36 +24,36 @@ using Row = DialogRow<LeadInFields>;
 constexpr int kLeadDecimals = 3;
 
 constexpr std::array kLeadInRows = {
-    Row{{-1, ControlKind::GroupBox, {7, 91, 196, 54}, AppStringId::LeadIn}},
-    Row{{-1, ControlKind::Label, {14, 106, 50, 8}, AppStringId::LeadLength}},
+    Row{{-1, ControlKind::GroupBox, {7, 91, 196, 54}, ObjectDialogStringId::LeadIn}},
+    Row{{-1, ControlKind::Label, {14, 106, 50, 8}, ObjectDialogStringId::LeadLength}},
     Row{{kLeadInLength, ControlKind::ValueEdit, {82, 104, 50, 12}},
         BindNumber(&LeadInFields::length, kLeadDecimals)},
-    Row{{-1, ControlKind::Label, {134, 106, 16, 8}, AppStringId::UnitMillimetre}},
-    Row{{-1, ControlKind::Label, {14, 120, 50, 8}, AppStringId::LeadDistance}},
+    Row{{-1, ControlKind::Label, {134, 106, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    Row{{-1, ControlKind::Label, {14, 120, 50, 8}, ObjectDialogStringId::LeadDistance}},
     Row{{kLeadInDistance, ControlKind::ValueEdit, {82, 118, 50, 12}},
         BindNumber(&LeadInFields::distance, kLeadDecimals)},
-    Row{{-1, ControlKind::Label, {134, 120, 16, 8}, AppStringId::UnitMillimetre}},
-    Row{{kLeadRamp, ControlKind::CheckBox, {14, 132, 180, 10}, AppStringId::LeadZRamp},
+    Row{{-1, ControlKind::Label, {134, 120, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    Row{{kLeadRamp, ControlKind::CheckBox, {14, 132, 180, 10}, ObjectDialogStringId::LeadZRamp},
         Bind(&LeadInFields::ramp)},
 };
 
 // The lead-out box: its controls are enabled and filled by ShowLeadOut.
 const std::vector<ControlSpec> kLeadOutControls = {
     {-1, ControlKind::GroupBox, {7, 148, 196, 66}},
-    {kLeadOut, ControlKind::CheckBox, {14, 156, 90, 10}, AppStringId::LeadOut},
-    {kLeadOutLengthLabel, ControlKind::Label, {24, 171, 44, 8}, AppStringId::LeadLength},
+    {kLeadOut, ControlKind::CheckBox, {14, 156, 90, 10}, ObjectDialogStringId::LeadOut},
+    {kLeadOutLengthLabel, ControlKind::Label, {24, 171, 44, 8}, ObjectDialogStringId::LeadLength},
     {kLeadOutLength, ControlKind::ValueEdit, {82, 169, 50, 12}},
-    {kLeadOutLengthUnit, ControlKind::Label, {134, 171, 16, 8}, AppStringId::UnitMillimetre},
-    {kLeadOutDistanceLabel, ControlKind::Label, {24, 185, 44, 8}, AppStringId::LeadDistance},
+    {kLeadOutLengthUnit, ControlKind::Label, {134, 171, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    {kLeadOutDistanceLabel, ControlKind::Label, {24, 185, 44, 8}, ObjectDialogStringId::LeadDistance},
     {kLeadOutDistance, ControlKind::ValueEdit, {82, 183, 50, 12}},
-    {kLeadOutDistanceUnit, ControlKind::Label, {134, 185, 16, 8}, AppStringId::UnitMillimetre},
-    {kLeadOverlapUsed, ControlKind::CheckBox, {14, 199, 66, 10}, AppStringId::LeadOverlap},
+    {kLeadOutDistanceUnit, ControlKind::Label, {134, 185, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+    {kLeadOverlapUsed, ControlKind::CheckBox, {14, 199, 66, 10}, ObjectDialogStringId::LeadOverlap},
     {kLeadOverlap, ControlKind::ValueEdit, {82, 197, 50, 12}},
-    {kLeadOverlapUnit, ControlKind::Label, {134, 199, 16, 8}, AppStringId::UnitMillimetre},
+    {kLeadOverlapUnit, ControlKind::Label, {134, 199, 16, 8}, ObjectDialogStringId::UnitMillimetre},
 };
 
 constexpr ObjectDialogLayout kLeadLayout{
-    kLeadDialogId, AppStringId::LeadPropertiesTitle, 210, 240, QPoint(7, 7), QPoint(93, 220)};
+    kLeadDialogId, ObjectDialogStringId::LeadPropertiesTitle, 210, 240, QPoint(7, 7), QPoint(93, 220)};
 
 // A value farther than 0.01 x gTolerance from the unset value.
 bool Defined(double value) {

@@ -6,6 +6,8 @@
 
 #include <QRadioButton>
 
+#include "app/AppTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GOpLinPatt.h"
 
 namespace {
@@ -15,19 +17,23 @@ constexpr int kDisplacementTop = kTop + 36;
 
 constexpr std::array kCopiesRows = {
     DialogRow<PatternCopies>{{-1, ControlKind::GroupBox, {7, kTop, 196, 30}, AppStringId::ValuesCaption}},
-    DialogRow<PatternCopies>{{-1, ControlKind::Label, {14, kTop + 14, 100, 8}, AppStringId::NumberOfCopies}},
+    DialogRow<PatternCopies>{
+        {-1, ControlKind::Label, {14, kTop + 14, 100, 8}, ObjectDialogStringId::NumberOfCopies}},
     DialogRow<PatternCopies>{{kLinPattCopies, ControlKind::Edit, {118, kTop + 12, 70, 12}},
                              BindNumber(&PatternCopies::copies, 0)},
 };
 
 constexpr int kD = kDisplacementTop;
 constexpr ControlSpec kDisplacementControls[] = {
-    {-1, ControlKind::GroupBox, {7, kD, 196, 58}, AppStringId::PatternDisplacement},
-    {kLinPattPolar, ControlKind::RadioButton, {14, kD + 12, 60, 10}, AppStringId::PatternPolar},
-    {kLinPattCartesian, ControlKind::RadioButton, {80, kD + 12, 80, 10}, AppStringId::PatternCartesian},
-    {-1, ControlKind::Label, {14, kD + 28, 40, 8}, AppStringId::PatternDistance},
+    {-1, ControlKind::GroupBox, {7, kD, 196, 58}, ObjectDialogStringId::PatternDisplacement},
+    {kLinPattPolar, ControlKind::RadioButton, {14, kD + 12, 60, 10}, ObjectDialogStringId::PatternPolar},
+    {kLinPattCartesian,
+     ControlKind::RadioButton,
+     {80, kD + 12, 80, 10},
+     ObjectDialogStringId::PatternCartesian},
+    {-1, ControlKind::Label, {14, kD + 28, 40, 8}, ObjectDialogStringId::PatternDistance},
     {kLinPattDistance, ControlKind::Edit, {56, kD + 26, 50, 12}},
-    {-1, ControlKind::Label, {112, kD + 28, 28, 8}, AppStringId::AngleLabel},
+    {-1, ControlKind::Label, {112, kD + 28, 28, 8}, ObjectDialogStringId::AngleLabel},
     {kLinPattAngle, ControlKind::Edit, {142, kD + 26, 54, 12}},
     {-1, ControlKind::Label, {14, kD + 44, 8, 8}, AppStringId::CoordinateX},
     {kLinPattX, ControlKind::Edit, {24, kD + 42, 70, 12}},
@@ -44,7 +50,7 @@ constexpr std::array<Binding, 4> kDisplacementFields = {{
 }};
 
 constexpr ObjectDialogLayout kLinPattLayout = OperatorDialogLayout(
-    kLinPattDialogId, AppStringId::LinearPatternPropertiesTitle, kDisplacementTop + 58 - kTop);
+    kLinPattDialogId, ObjectDialogStringId::LinearPatternPropertiesTitle, kDisplacementTop + 58 - kTop);
 
 } // namespace
 

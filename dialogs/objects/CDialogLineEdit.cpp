@@ -5,11 +5,12 @@
 
 #include "dialogs/objects/GeometryFields.h"
 #include "dialogs/objects/ObjectDialogFields.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 
 namespace {
 
 constexpr ObjectDialogLayout kLayout{
-    kLineDialogId, AppStringId::LineProperties, 250, 193, {7, 7}, {133, 173},
+    kLineDialogId, ObjectDialogStringId::LineProperties, 250, 193, {7, 7}, {133, 173},
 };
 constexpr QPoint kFrameOrigin{7, 91};
 

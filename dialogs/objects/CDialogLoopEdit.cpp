@@ -9,22 +9,24 @@
 #include "app/ComboFields.h"
 #include "app/WidgetFields.h"
 #include "app/palette/OwnControls.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
 
 namespace {
 
 constexpr std::array kFillRows = {
-    DialogRow<FillValues>{{kLoopFillLabel, ControlKind::Label, {0, 2, 32, 8}, AppStringId::ObjectFill}},
+    DialogRow<FillValues>{
+        {kLoopFillLabel, ControlKind::Label, {0, 2, 32, 8}, ObjectDialogStringId::ObjectFill}},
     DialogRow<FillValues>{{kLoopFill, ControlKind::ColourButton, {34, 0, 60, 14}}, Bind(&FillValues::fill)},
     DialogRow<FillValues>{
-        {kLoopFillMode, ControlKind::ListCombo, {100, 0, 60, 80}, AppStringId{}, kControlHidden},
+        {kLoopFillMode, ControlKind::ListCombo, {100, 0, 60, 80}, AppStringRef{}, kControlHidden},
         Bind(&FillValues::fillMode)},
 };
 
 // The attribute block, the fill row below it, and OK and Cancel at the bottom right.
 constexpr ObjectDialogLayout kAreaLayout{
-    kAreaDialogId, AppStringId::AreaPropertiesTitle, 210, 130, QPoint(7, 7), QPoint(93, 110)};
+    kAreaDialogId, ObjectDialogStringId::AreaPropertiesTitle, 210, 130, QPoint(7, 7), QPoint(93, 110)};
 constexpr QPoint kAreaFillAt(7, 91);
 
 } // namespace

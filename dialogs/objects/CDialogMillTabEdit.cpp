@@ -12,6 +12,7 @@
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCTab.h"
 #include "dialogs/objects/DialogIcons.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "model/GTextFormat.h"
 
@@ -23,24 +24,25 @@ constexpr int kWidthDecimals = 3;
 constexpr int kHeightDecimals = 4;
 
 constexpr std::array kTabRows = {
-    Row{{-1, ControlKind::GroupBox, {7, 91, 196, 62}, AppStringId::TabParameters}},
-    Row{{-1, ControlKind::Label, {14, 106, 44, 8}, AppStringId::TabWidth}},
+    Row{{-1, ControlKind::GroupBox, {7, 91, 196, 62}, ObjectDialogStringId::TabParameters}},
+    Row{{-1, ControlKind::Label, {14, 106, 44, 8}, ObjectDialogStringId::TabWidth}},
     Row{{kTabWidth, ControlKind::ValueEdit, {60, 104, 60, 12}},
         BindNumber(&TabFields::width, kWidthDecimals).OrUnset()},
-    Row{{-1, ControlKind::Label, {124, 106, 16, 8}, AppStringId::UnitMillimetre}},
-    Row{{-1, ControlKind::Label, {14, 122, 44, 8}, AppStringId::TabHeight}},
+    Row{{-1, ControlKind::Label, {124, 106, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    Row{{-1, ControlKind::Label, {14, 122, 44, 8}, ObjectDialogStringId::TabHeight}},
     Row{{kTabHeight, ControlKind::ValueEdit, {60, 120, 60, 12}},
         BindNumber(&TabFields::height, kHeightDecimals)},
-    Row{{-1, ControlKind::Label, {124, 122, 16, 8}, AppStringId::UnitMillimetre}},
-    Row{{-1, ControlKind::Label, {14, 139, 44, 8}, AppStringId::TabForm}},
+    Row{{-1, ControlKind::Label, {124, 122, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    Row{{-1, ControlKind::Label, {14, 139, 44, 8}, ObjectDialogStringId::TabForm}},
     Row{{kTabRectangular, ControlKind::RadioButton, {60, 135, 34, 14}}, Bind(&TabFields::form)},
     Row{{kTabTriangular, ControlKind::RadioButton, {98, 135, 34, 14}}, Bind(&TabFields::form)},
 };
 
 constexpr ObjectDialogLayout kTabLayout{
-    kMillTabDialogId, AppStringId::TabPropertiesTitle, 210, 180, QPoint(7, 7), QPoint(93, 160)};
+    kMillTabDialogId, ObjectDialogStringId::TabPropertiesTitle, 210, 180, QPoint(7, 7), QPoint(93, 160)};
 constexpr ObjectDialogLayout kTabGroupLayout{
-    kMillTabGroupDialogId, AppStringId::TabGroupPropertiesTitle, 210, 180, QPoint(7, 7), QPoint(93, 160)};
+    kMillTabGroupDialogId, ObjectDialogStringId::TabGroupPropertiesTitle, 210, 180, QPoint(7, 7),
+    QPoint(93, 160)};
 
 TabFields FieldsOf(double width, double height, bool triangular) {
     return {width, height, triangular ? 1 : 0};
@@ -81,8 +83,8 @@ void CDialogTabValuesEdit::RefuseNegative(int id, const FieldMessageSink& sink) 
     auto& edit = Require<QLineEdit>(id);
     const std::string typed = edit.text().toStdString();
     const std::string shown = fields_.Binder().ShownOf(id).State().toStdString();
-    sink(static_cast<int32_t>(AppStringId::TabValueNegative),
-         FormatText(std::string(AppText(AppStringId::TabValueNegative)).c_str(), typed.c_str(),
+    sink(static_cast<int32_t>(ObjectDialogStringId::TabValueNegative),
+         FormatText(std::string(AppText(ObjectDialogStringId::TabValueNegative)).c_str(), typed.c_str(),
                     shown.c_str()));
     LineEditField field(edit);
     field.SetText(shown);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "dialogs/objects/DraftingPictures.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "drafting/dimensions/GDimNote.h"
 #include "model/ProgramOptions.h"
 
@@ -17,25 +18,26 @@ constexpr std::array kNoteMarks = {0, 1, 2, 4, 5};
 
 using MarkRow = DialogRow<NoteMarkFields>;
 constexpr std::array kMarkRows = {
-    MarkRow{{kNoteOwnSizes, ControlKind::CheckBox, {7, 93, 128, 10}, AppStringId::CustomDimenAttributes},
-            Bind(&NoteMarkFields::own)},
-    MarkRow{{-1, ControlKind::GroupBox, {7, 108, 196, 50}, AppStringId::StartEndMark}},
+    MarkRow{
+        {kNoteOwnSizes, ControlKind::CheckBox, {7, 93, 128, 10}, ObjectDialogStringId::CustomDimenAttributes},
+        Bind(&NoteMarkFields::own)},
+    MarkRow{{-1, ControlKind::GroupBox, {7, 108, 196, 50}, ObjectDialogStringId::StartEndMark}},
     MarkRow{{kNoteMark1, ControlKind::ListCombo, {14, 120, 60, 80}}, Bind(&NoteMarkFields::mark1)},
     MarkRow{{kNoteMark2, ControlKind::ListCombo, {14, 138, 60, 80}}, Bind(&NoteMarkFields::mark2)},
 };
 
 using SizeRow = DialogRow<NoteSizeFields>;
 constexpr std::array kSizeRows = {
-    SizeRow{{-1, ControlKind::Label, {84, 122, 24, 8}, AppStringId::MarkSize}},
+    SizeRow{{-1, ControlKind::Label, {84, 122, 24, 8}, ObjectDialogStringId::MarkSize}},
     SizeRow{{kNoteSize1, ControlKind::Edit, {110, 120, 50, 12}}, BindNumber(&NoteSizeFields::size1, 4)},
-    SizeRow{{-1, ControlKind::Label, {164, 122, 20, 8}, AppStringId::Millimetres}},
-    SizeRow{{-1, ControlKind::Label, {84, 140, 24, 8}, AppStringId::MarkSize}},
+    SizeRow{{-1, ControlKind::Label, {164, 122, 20, 8}, ObjectDialogStringId::Millimetres}},
+    SizeRow{{-1, ControlKind::Label, {84, 140, 24, 8}, ObjectDialogStringId::MarkSize}},
     SizeRow{{kNoteSize2, ControlKind::Edit, {110, 138, 50, 12}}, BindNumber(&NoteSizeFields::size2, 4)},
-    SizeRow{{-1, ControlKind::Label, {164, 140, 20, 8}, AppStringId::Millimetres}},
+    SizeRow{{-1, ControlKind::Label, {164, 140, 20, 8}, ObjectDialogStringId::Millimetres}},
 };
 
 constexpr ObjectDialogLayout kNoteLayout{
-    kNoteDialogId, AppStringId::NotePropertiesTitle, 210, 186, QPoint(7, 7), QPoint(93, 166)};
+    kNoteDialogId, ObjectDialogStringId::NotePropertiesTitle, 210, 186, QPoint(7, 7), QPoint(93, 166)};
 
 } // namespace
 

@@ -14,10 +14,12 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "app/AppTexts.h"
 #include "app/ComboFields.h"
 #include "app/WidgetFields.h"
 #include "app/palette/OwnControls.h"
 #include "cnc/GCNCKernova.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoAssert.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
@@ -29,20 +31,20 @@ using Row = DialogRow<AttributeValues>;
 constexpr std::array kAttributeRows = {
     Row{{-1, ControlKind::Label, {0, 2, 32, 8}, AppStringId::ObjectName}},
     Row{{kObjectName, ControlKind::Edit, {34, 0, 162, 12}}, Bind(&AttributeValues::name)},
-    Row{{-1, ControlKind::Label, {0, 18, 32, 8}, AppStringId::ObjectLayer}},
+    Row{{-1, ControlKind::Label, {0, 18, 32, 8}, ObjectDialogStringId::ObjectLayer}},
     Row{{kObjectLayer, ControlKind::ListCombo, {34, 16, 162, 120}}, BindItemData(&AttributeValues::layer)},
     Row{{kObjectVisible, ControlKind::CheckBox, {0, 33, 60, 10}, AppStringId::ObjectVisible},
         Bind(&AttributeValues::visible)},
-    Row{{kObjectFixed, ControlKind::CheckBox, {66, 33, 60, 10}, AppStringId::ObjectFixed},
+    Row{{kObjectFixed, ControlKind::CheckBox, {66, 33, 60, 10}, ObjectDialogStringId::ObjectFixed},
         Bind(&AttributeValues::fixed)},
-    Row{{kObjectSnap, ControlKind::CheckBox, {132, 33, 60, 10}, AppStringId::ObjectSnap},
+    Row{{kObjectSnap, ControlKind::CheckBox, {132, 33, 60, 10}, ObjectDialogStringId::ObjectSnap},
         Bind(&AttributeValues::snap)},
-    Row{{-1, ControlKind::Label, {0, 50, 32, 8}, AppStringId::ObjectLineStyle}},
+    Row{{-1, ControlKind::Label, {0, 50, 32, 8}, ObjectDialogStringId::ObjectLineStyle}},
     Row{{kObjectLineStyle, ControlKind::ListCombo, {34, 48, 70, 80}}, Bind(&AttributeValues::lineType)},
-    Row{{-1, ControlKind::Label, {110, 50, 30, 8}, AppStringId::ObjectLineWidth}},
+    Row{{-1, ControlKind::Label, {110, 50, 30, 8}, ObjectDialogStringId::ObjectLineWidth}},
     Row{{kObjectLineWidth, ControlKind::ListCombo, {142, 48, 54, 120}}, Bind(&AttributeValues::lineWidth)},
-    Row{{-1, ControlKind::Label, {0, 66, 32, 8}, AppStringId::ObjectColour}},
-    Row{{kObjectColourMode, ControlKind::ListCombo, {100, 64, 60, 80}, AppStringId{}, kControlHidden},
+    Row{{-1, ControlKind::Label, {0, 66, 32, 8}, ObjectDialogStringId::ObjectColour}},
+    Row{{kObjectColourMode, ControlKind::ListCombo, {100, 64, 60, 80}, AppStringRef{}, kControlHidden},
         Bind(&AttributeValues::colourMode)},
     Row{{kObjectColour, ControlKind::ColourButton, {34, 64, 60, 14}}, Bind(&AttributeValues::colour)},
 };

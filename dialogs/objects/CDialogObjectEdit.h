@@ -65,7 +65,7 @@ inline constexpr QSize kAttributeBlockSize{196, 80};
 // Where a dialog's parts go, in dialog units.
 struct ObjectDialogLayout {
     int templateId = 0;
-    AppStringId title{};
+    AppStringRef title{};
     int width = 0;
     int height = 0;
     QPoint attributes;    // top-left corner of the attribute block

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "app/AppTexts.h"
 #include "app/NumberFormat.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "model/GTextFormat.h"
 #include "shapes/GOblong.h"
@@ -24,11 +26,11 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr std::array kCentreControls = {
     // Not the attribute frame's id: the dispatcher disables that frame for objects whose outline
     // is generated, and every oblong's is.
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 150}, AppStringId::CenterPositions},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 150}, ObjectDialogStringId::CenterPositions},
     ControlSpec{kOblongPoint1,
                 ControlKind::RadioButton,
                 {7, 13, 60, 10},
-                AppStringId::OblongPoint1,
+                ObjectDialogStringId::OblongPoint1,
                 kControlGroupStart},
     ControlSpec{-1, ControlKind::Label, {70, 14, 8, 8}, AppStringId::CoordinateX},
     ControlSpec{kOblongX1, ControlKind::Edit, {80, 12, 48, 12}},
@@ -37,7 +39,7 @@ constexpr std::array kCentreControls = {
     ControlSpec{kOblongPoint2,
                 ControlKind::RadioButton,
                 {7, 29, 60, 10},
-                AppStringId::OblongPoint2,
+                ObjectDialogStringId::OblongPoint2,
                 kControlGroupStart},
     ControlSpec{-1, ControlKind::Label, {70, 30, 8, 8}, AppStringId::CoordinateX},
     ControlSpec{kOblongX2, ControlKind::Edit, {80, 28, 48, 12}},
@@ -46,24 +48,27 @@ constexpr std::array kCentreControls = {
     ControlSpec{kOblongPolar,
                 ControlKind::RadioButton,
                 {7, 45, 120, 10},
-                AppStringId::PolarDescription,
+                ObjectDialogStringId::PolarDescription,
                 kControlGroupStart},
-    ControlSpec{-1, ControlKind::Label, {17, 62, 50, 8}, AppStringId::AngleLabel},
+    ControlSpec{-1, ControlKind::Label, {17, 62, 50, 8}, ObjectDialogStringId::AngleLabel},
     ControlSpec{kOblongAngle, ControlKind::Edit, {80, 60, 48, 12}},
-    ControlSpec{-1, ControlKind::Label, {131, 62, 8, 8}, AppStringId::DegreeSign},
-    ControlSpec{-1, ControlKind::Label, {17, 78, 50, 8}, AppStringId::PatternDistance},
+    ControlSpec{-1, ControlKind::Label, {131, 62, 8, 8}, ObjectDialogStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {17, 78, 50, 8}, ObjectDialogStringId::PatternDistance},
     ControlSpec{
-        kOblongDistanceMode, ControlKind::RadioButton, {66, 77, 12, 10}, AppStringId{}, kControlGroupStart},
+        kOblongDistanceMode, ControlKind::RadioButton, {66, 77, 12, 10}, AppStringRef{}, kControlGroupStart},
     ControlSpec{kOblongDistance, ControlKind::Edit, {80, 76, 48, 12}},
-    ControlSpec{-1, ControlKind::Label, {17, 94, 50, 8}, AppStringId::PathLength},
+    ControlSpec{-1, ControlKind::Label, {17, 94, 50, 8}, ObjectDialogStringId::PathLength},
     ControlSpec{
-        kOblongLengthMode, ControlKind::RadioButton, {66, 93, 12, 10}, AppStringId{}, kControlGroupStart},
+        kOblongLengthMode, ControlKind::RadioButton, {66, 93, 12, 10}, AppStringRef{}, kControlGroupStart},
     ControlSpec{kOblongPathLength, ControlKind::Edit, {80, 92, 48, 12}},
-    ControlSpec{kOblongRadius1Label, ControlKind::Label, {17, 114, 60, 8}, AppStringId::OblongRadius1},
+    ControlSpec{
+        kOblongRadius1Label, ControlKind::Label, {17, 114, 60, 8}, ObjectDialogStringId::OblongRadius1},
     ControlSpec{kOblongRadius1, ControlKind::Edit, {80, 112, 48, 12}},
-    ControlSpec{kOblongRadius2Label, ControlKind::Label, {17, 130, 60, 8}, AppStringId::OblongRadius2},
+    ControlSpec{
+        kOblongRadius2Label, ControlKind::Label, {17, 130, 60, 8}, ObjectDialogStringId::OblongRadius2},
     ControlSpec{kOblongRadius2, ControlKind::Edit, {80, 128, 48, 12}},
-    ControlSpec{kOblongEqualRadii, ControlKind::CheckBox, {136, 113, 56, 10}, AppStringId::EqualRadii},
+    ControlSpec{
+        kOblongEqualRadii, ControlKind::CheckBox, {136, 113, 56, 10}, ObjectDialogStringId::EqualRadii},
 };
 
 constexpr std::array kRadios = {kOblongPoint1, kOblongPoint2, kOblongPolar, kOblongDistanceMode,
@@ -73,7 +78,7 @@ constexpr std::array kFollowed = {kOblongX1,         kOblongY1,      kOblongX2,
                                   kOblongPathLength, kOblongRadius1, kOblongRadius2};
 
 constexpr ObjectDialogLayout kOblongLayout{
-    kOblongDialogId, AppStringId::OblongPropertiesTitle, 210, 286, QPoint(7, 7), QPoint(93, 266)};
+    kOblongDialogId, ObjectDialogStringId::OblongPropertiesTitle, 210, 286, QPoint(7, 7), QPoint(93, 266)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace
@@ -173,7 +178,8 @@ void CDialogOblongEdit::OnEqualRadii() {
     Require<QLineEdit>(kOblongRadius2).setVisible(!equal);
     Require<QLabel>(kOblongRadius2Label).setVisible(!equal);
     Control<QLabel>(kOblongRadius1Label)
-        ->setText(QString::fromUtf8(AppText(equal ? AppStringId::OblongRadius : AppStringId::OblongRadius1)));
+        ->setText(QString::fromUtf8(
+            AppText(equal ? ObjectDialogStringId::OblongRadius : ObjectDialogStringId::OblongRadius1)));
     if (recompute_)
         Recalculate();
 }
@@ -249,8 +255,8 @@ void CDialogOblongEdit::accept() {
             const std::string typed = FormatNumber(4, *length);
             const std::string shortest =
                 FormatNumber(4, OblongShortestPathLength(radii->first, radii->second));
-            MessageSink()(static_cast<int32_t>(AppStringId::OblongLengthRefused),
-                          FormatText(std::string(AppText(AppStringId::OblongLengthRefused)).c_str(),
+            MessageSink()(static_cast<int32_t>(ObjectDialogStringId::OblongLengthRefused),
+                          FormatText(std::string(AppText(ObjectDialogStringId::OblongLengthRefused)).c_str(),
                                      typed.c_str(), shortest.c_str()));
             Require<QLineEdit>(kOblongPathLength).setFocus();
             return;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/GObject.h"
 
 namespace {
@@ -17,15 +18,21 @@ constexpr std::array<ControlSpec, 3> kDisplayControls = {{
     {kOperatorCurrentState,
      ControlKind::RadioButton,
      {7, kDisplayTop, 78, 10},
-     AppStringId::DisplayCurrentState},
-    {kOperatorResult, ControlKind::RadioButton, {86, kDisplayTop, 48, 10}, AppStringId::DisplayResult},
-    {kOperatorOperands, ControlKind::RadioButton, {137, kDisplayTop, 66, 10}, AppStringId::DisplayOperands},
+     ObjectDialogStringId::DisplayCurrentState},
+    {kOperatorResult,
+     ControlKind::RadioButton,
+     {86, kDisplayTop, 48, 10},
+     ObjectDialogStringId::DisplayResult},
+    {kOperatorOperands,
+     ControlKind::RadioButton,
+     {137, kDisplayTop, 66, 10},
+     ObjectDialogStringId::DisplayOperands},
 }};
 
 constexpr ObjectDialogLayout kBooleLayout =
-    OperatorDialogLayout(kBooleDialogId, AppStringId::BooleanPropertiesTitle, 0);
+    OperatorDialogLayout(kBooleDialogId, ObjectDialogStringId::BooleanPropertiesTitle, 0);
 constexpr ObjectDialogLayout kMirrorLayout =
-    OperatorDialogLayout(kMirrorDialogId, AppStringId::MirrorPropertiesTitle, 0);
+    OperatorDialogLayout(kMirrorDialogId, ObjectDialogStringId::MirrorPropertiesTitle, 0);
 
 } // namespace
 

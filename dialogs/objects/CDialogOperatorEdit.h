@@ -32,7 +32,7 @@ inline constexpr QPoint kOperatorFillAt{7, 91};
 inline constexpr int kOperatorDisplayTop = 109;
 inline constexpr int kOperatorOwnTop = 124;
 // The layout of an operator dialog whose own controls take `ownHeight` dialog units.
-constexpr ObjectDialogLayout OperatorDialogLayout(int templateId, AppStringId title, int ownHeight) {
+constexpr ObjectDialogLayout OperatorDialogLayout(int templateId, AppStringRef title, int ownHeight) {
     const int buttonsTop = kOperatorOwnTop + ownHeight + (ownHeight > 0 ? 6 : 0);
     return {templateId, title, 210, buttonsTop + 21, QPoint(7, 7), QPoint(93, buttonsTop)};
 }

@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "app/AppTexts.h"
 #include "app/WidgetFields.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "model/GCNCOrigin.h"
 
@@ -16,20 +18,20 @@ namespace {
 using Row = DialogRow<OriginFields>;
 
 constexpr std::array kOriginRows = {
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 66}, AppStringId::OriginPosition}},
+    Row{{kObjectFrame, ControlKind::GroupBox, {7, 91, 196, 66}, ObjectDialogStringId::OriginPosition}},
     Row{{-1, ControlKind::Label, {14, 106, 8, 8}, AppStringId::CoordinateX}},
     Row{{kOriginX, ControlKind::Edit, {24, 104, 70, 12}}, BindNumber(&OriginFields::x, 4)},
     Row{{-1, ControlKind::Label, {104, 106, 8, 8}, AppStringId::CoordinateY}},
     Row{{kOriginY, ControlKind::Edit, {114, 104, 70, 12}}, BindNumber(&OriginFields::y, 4)},
     Row{{-1, ControlKind::Label, {14, 124, 8, 8}, AppStringId::AxisZ}},
     Row{{kOriginZ, ControlKind::Edit, {24, 122, 70, 12}}, BindNumber(&OriginFields::z, 4)},
-    Row{{-1, ControlKind::Label, {104, 120, 92, 18}, AppStringId::OriginBlankSurface}},
-    Row{{kOriginCodeUsed, ControlKind::CheckBox, {14, 142, 120, 10}, AppStringId::OriginCodeEntry}},
+    Row{{-1, ControlKind::Label, {104, 120, 92, 18}, ObjectDialogStringId::OriginBlankSurface}},
+    Row{{kOriginCodeUsed, ControlKind::CheckBox, {14, 142, 120, 10}, ObjectDialogStringId::OriginCodeEntry}},
     Row{{kOriginCode, ControlKind::Edit, {136, 141, 62, 12}}},
 };
 
 constexpr ObjectDialogLayout kOriginLayout{
-    kOriginDialogId, AppStringId::OriginPropertiesTitle, 210, 184, QPoint(7, 7), QPoint(93, 164)};
+    kOriginDialogId, ObjectDialogStringId::OriginPropertiesTitle, 210, 184, QPoint(7, 7), QPoint(93, 164)};
 
 } // namespace
 
@@ -75,8 +77,8 @@ void CDialogOriginEdit::accept() {
         if (!fields_.AcceptTypedNumbers(sink))
             return;
         if (EditedCode().find_first_of("\r\n") != std::string::npos) {
-            sink(static_cast<int32_t>(AppStringId::OriginCodeOneLine),
-                 std::string(AppText(AppStringId::OriginCodeOneLine)));
+            sink(static_cast<int32_t>(ObjectDialogStringId::OriginCodeOneLine),
+                 std::string(AppText(ObjectDialogStringId::OriginCodeOneLine)));
             auto* code = Control<QLineEdit>(kOriginCode);
             LineEditField(*code).SetText(Origin().Code());
             code->setFocus();

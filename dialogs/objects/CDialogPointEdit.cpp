@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/PointEditValues.h"
 #include "model/GPoint.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // The attribute block, the fill row, the position box, and OK and Cancel at the bottom right.
 constexpr ObjectDialogLayout kPointLayout{
-    kPointDialogId, AppStringId::PointPropertiesTitle, 210, 168, QPoint(7, 7), QPoint(93, 148)};
+    kPointDialogId, ObjectDialogStringId::PointPropertiesTitle, 210, 168, QPoint(7, 7), QPoint(93, 148)};
 constexpr QPoint kPointFillAt(7, 91);
 
 } // namespace

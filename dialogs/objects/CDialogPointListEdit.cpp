@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "dialogs/objects/ObjectDialogFields.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 
 namespace {
 
@@ -59,12 +60,12 @@ CDialogPointListEdit::CDialogPointListEdit(GCNCKernova& model, std::unique_ptr<G
     : CDialogObjectEdit(model, std::move(object), layout), maxPoints_(maxPoints) {
     BuildControls(*this,
                   std::vector<ControlSpec>{
-                      {kPointListRigid, ControlKind::CheckBox, {14, 91, 60, 10}, AppStringId::GroupRigid},
+                      {kPointListRigid, ControlKind::CheckBox, {14, 91, 60, 10}, ObjectDialogStringId::GroupRigid},
                       // The frame reaches down to the OK and Cancel row.
                       {kObjectFrame,
                        ControlKind::GroupBox,
                        {7, 104, 196, layout.buttons.y() - 104},
-                       AppStringId::GeometryFrame},
+                       ObjectDialogStringId::GeometryFrame},
                       {kPointListInsert, ControlKind::Button, {14, 132, 80, 14}, texts.insert},
                       {kPointListDelete, ControlKind::Button, {104, 132, 80, 14}, texts.remove},
                       {kPointListClosed, ControlKind::CheckBox, {14, 222, 120, 10}, texts.closed},

@@ -36,9 +36,9 @@ struct PointRowValues {
 
 // The texts that differ between the two dialogs.
 struct PointListTexts {
-    AppStringId insert;
-    AppStringId remove;
-    AppStringId closed;
+    AppStringRef insert;
+    AppStringRef remove;
+    AppStringRef closed;
 };
 
 class CDialogPointListEdit : public CDialogObjectEdit {

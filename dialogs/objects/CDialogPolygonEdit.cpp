@@ -4,22 +4,23 @@
 #include <array>
 #include <cmath>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GPolygon.h"
 
 namespace {
 
 constexpr std::array kDimensionControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 112}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 78, 8}, AppStringId::CornerCount},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 112}, ObjectDialogStringId::DimensionsFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 78, 8}, ObjectDialogStringId::CornerCount},
     ControlSpec{kPolygonCount, ControlKind::Edit, {87, 14, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 78, 8}, AppStringId::WrenchSize},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 78, 8}, ObjectDialogStringId::WrenchSize},
     ControlSpec{kPolygonWrenchSize, ControlKind::Edit, {87, 30, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 48, 78, 8}, AppStringId::OuterRadius},
+    ControlSpec{-1, ControlKind::Label, {7, 48, 78, 8}, ObjectDialogStringId::OuterRadius},
     ControlSpec{kPolygonRadius, ControlKind::Edit, {87, 46, 70, 12}},
 };
 
 constexpr ObjectDialogLayout kPolygonLayout{
-    kPolygonDialogId, AppStringId::PolygonPropertiesTitle, 210, 298, QPoint(7, 7), QPoint(93, 278)};
+    kPolygonDialogId, ObjectDialogStringId::PolygonPropertiesTitle, 210, 298, QPoint(7, 7), QPoint(93, 278)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace
@@ -28,7 +29,7 @@ CDialogPolygonEdit::CDialogPolygonEdit(GCNCKernova& model, std::unique_ptr<GPoly
     : CDialogFormEdit(model, std::move(polygon), kPolygonLayout, kFillAt) {
     BuildPlacement({7, 110});
     BuildAt(kDimensionControls, {7, 160});
-    BuildCorner({7, 224}, AppStringId::CornerShape);
+    BuildCorner({7, 224}, ObjectDialogStringId::CornerShape);
     OnLeave(kPolygonWrenchSize, [this] {
         if (const std::optional<double> size = Reading(kPolygonWrenchSize))
             ShowNumber(kPolygonRadius, PolygonRadiusFromWrenchSize(*size, Corners()));

@@ -5,27 +5,30 @@
 
 #include <QLabel>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "model/GPolyline.h"
 
 namespace {
 
 constexpr ObjectDialogLayout kPolylineLayout{
-    kPolylineDialogId, AppStringId::PolylinePropertiesTitle, 210, 272, QPoint(7, 7), QPoint(93, 252)};
+    kPolylineDialogId, ObjectDialogStringId::PolylinePropertiesTitle, 210, 272, QPoint(7, 7),
+    QPoint(93, 252)};
 
-constexpr PointListTexts kPolylineTexts{AppStringId::InsertPoint, AppStringId::DeletePoint,
-                                        AppStringId::ClosedPolygon};
+constexpr PointListTexts kPolylineTexts{ObjectDialogStringId::InsertPoint, ObjectDialogStringId::DeletePoint,
+                                        ObjectDialogStringId::ClosedPolygon};
 
 } // namespace
 
 CDialogPolylineEdit::CDialogPolylineEdit(GCNCKernova& model, std::unique_ptr<GPolyline> polyline)
     : CDialogPointListEdit(model, std::move(polyline), kPolylineLayout, kPolylineTexts, kPolylineMaxPoints) {
-    BuildControls(*this,
-                  std::vector<ControlSpec>{
-                      {kPolylineInvert, ControlKind::Button, {100, 234, 96, 14}, AppStringId::InvertOrder},
-                      {-1, ControlKind::Label, {14, 238, 40, 8}, AppStringId::PointCountLabel},
-                      {kPolylineCount, ControlKind::Label, {56, 238, 40, 8}},
-                  });
+    BuildControls(
+        *this,
+        std::vector<ControlSpec>{
+            {kPolylineInvert, ControlKind::Button, {100, 234, 96, 14}, ObjectDialogStringId::InvertOrder},
+            {-1, ControlKind::Label, {14, 238, 40, 8}, ObjectDialogStringId::PointCountLabel},
+            {kPolylineCount, ControlKind::Label, {56, 238, 40, 8}},
+        });
     Notifications().On(kPolylineInvert, ControlNotice::Click, [this] { OnInvert(); });
     const GPolyline& own = Polyline();
     std::vector<GeoVec3> vertices = own.GetVertices();

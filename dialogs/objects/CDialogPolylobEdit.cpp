@@ -4,24 +4,25 @@
 #include <array>
 #include <cmath>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GPolylob.h"
 
 namespace {
 
 constexpr std::array kDimensionControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 80}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 64, 8}, AppStringId::TipCount},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 80}, ObjectDialogStringId::DimensionsFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 64, 8}, ObjectDialogStringId::TipCount},
     ControlSpec{kPolylobCount, ControlKind::Edit, {73, 14, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 64, 8}, AppStringId::CornerRadius},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 64, 8}, ObjectDialogStringId::CornerRadius},
     ControlSpec{kPolylobTip, ControlKind::Edit, {73, 30, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 48, 64, 8}, AppStringId::HeadDiameter},
+    ControlSpec{-1, ControlKind::Label, {7, 48, 64, 8}, ObjectDialogStringId::HeadDiameter},
     ControlSpec{kPolylobHead, ControlKind::Edit, {73, 46, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 64, 64, 8}, AppStringId::RootDiameter},
+    ControlSpec{-1, ControlKind::Label, {7, 64, 64, 8}, ObjectDialogStringId::RootDiameter},
     ControlSpec{kPolylobRoot, ControlKind::Edit, {73, 62, 70, 12}},
 };
 
 constexpr ObjectDialogLayout kPolylobLayout{
-    kPolylobDialogId, AppStringId::PolylobPropertiesTitle, 210, 266, QPoint(7, 7), QPoint(93, 246)};
+    kPolylobDialogId, ObjectDialogStringId::PolylobPropertiesTitle, 210, 266, QPoint(7, 7), QPoint(93, 246)};
 constexpr QPoint kFillAt(7, 91);
 
 constexpr std::array kEntryIds = {kPolylobCount, kPolylobTip, kPolylobHead, kPolylobRoot};

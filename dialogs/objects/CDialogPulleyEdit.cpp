@@ -5,20 +5,21 @@
 
 #include <QComboBox>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "shapes/GPulley.h"
 
 namespace {
 
 constexpr std::array kPulleyControls = {
-    ControlSpec{-1, ControlKind::Label, {7, 2, 70, 8}, AppStringId::ToothCount},
+    ControlSpec{-1, ControlKind::Label, {7, 2, 70, 8}, ObjectDialogStringId::ToothCount},
     ControlSpec{kPulleyTeeth, ControlKind::Edit, {80, 0, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 18, 70, 8}, AppStringId::PulleyProfile},
+    ControlSpec{-1, ControlKind::Label, {7, 18, 70, 8}, ObjectDialogStringId::PulleyProfile},
     ControlSpec{kPulleyProfile, ControlKind::ListCombo, {80, 16, 60, 60}},
 };
 
 constexpr ObjectDialogLayout kPulleyLayout{
-    kPulleyDialogId, AppStringId::PulleyPropertiesTitle, 210, 172, QPoint(7, 7), QPoint(93, 152)};
+    kPulleyDialogId, ObjectDialogStringId::PulleyPropertiesTitle, 210, 172, QPoint(7, 7), QPoint(93, 152)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace

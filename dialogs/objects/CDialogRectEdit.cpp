@@ -5,23 +5,24 @@
 
 #include <QCheckBox>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GRect.h"
 
 namespace {
 
 constexpr std::array kDimensionControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 96}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 60, 8}, AppStringId::LengthX},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 96}, ObjectDialogStringId::DimensionsFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 60, 8}, ObjectDialogStringId::LengthX},
     ControlSpec{kRectLength, ControlKind::Edit, {69, 14, 70, 12}},
-    ControlSpec{kRectCenterH, ControlKind::CheckBox, {143, 15, 50, 10}, AppStringId::Centered},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 60, 8}, AppStringId::WidthY},
+    ControlSpec{kRectCenterH, ControlKind::CheckBox, {143, 15, 50, 10}, ObjectDialogStringId::Centered},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 60, 8}, ObjectDialogStringId::WidthY},
     ControlSpec{kRectWidth, ControlKind::Edit, {69, 30, 70, 12}},
-    ControlSpec{kRectCenterV, ControlKind::CheckBox, {143, 31, 50, 10}, AppStringId::Centered},
+    ControlSpec{kRectCenterV, ControlKind::CheckBox, {143, 31, 50, 10}, ObjectDialogStringId::Centered},
 };
 
 // The attribute block, the fill row, the position and dimensions boxes, OK and Cancel.
 constexpr ObjectDialogLayout kRectLayout{
-    kRectDialogId, AppStringId::RectanglePropertiesTitle, 210, 282, QPoint(7, 7), QPoint(93, 262)};
+    kRectDialogId, ObjectDialogStringId::RectanglePropertiesTitle, 210, 282, QPoint(7, 7), QPoint(93, 262)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace
@@ -30,7 +31,7 @@ CDialogRectEdit::CDialogRectEdit(GCNCKernova& model, std::unique_ptr<GRect> rect
     : CDialogFormEdit(model, std::move(rect), kRectLayout, kFillAt) {
     BuildPlacement({7, 110});
     BuildAt(kDimensionControls, {7, 160});
-    BuildCorner({7, 208}, AppStringId::CornerShape);
+    BuildCorner({7, 208}, ObjectDialogStringId::CornerShape);
     for (const int id : {kRectCenterH, kRectCenterV})
         Notifications().On(id, ControlNotice::Click, [this] { CentringClicked(); });
 }

@@ -3,30 +3,32 @@
 
 #include <array>
 
+#include "app/AppTexts.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GSector.h"
 
 namespace {
 
 constexpr std::array kSectorControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 46}, AppStringId::PointPosition},
-    ControlSpec{-1, ControlKind::Label, {7, 13, 80, 8}, AppStringId::Centerpoint},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 46}, ObjectDialogStringId::PointPosition},
+    ControlSpec{-1, ControlKind::Label, {7, 13, 80, 8}, ObjectDialogStringId::Centerpoint},
     ControlSpec{-1, ControlKind::Label, {7, 29, 8, 8}, AppStringId::CoordinateX},
     ControlSpec{kSectorX, ControlKind::Edit, {17, 27, 70, 12}},
     ControlSpec{-1, ControlKind::Label, {97, 29, 8, 8}, AppStringId::CoordinateY},
     ControlSpec{kSectorY, ControlKind::Edit, {107, 27, 70, 12}},
-    ControlSpec{-1, ControlKind::GroupBox, {0, 50, 196, 64}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 66, 64, 8}, AppStringId::RadiusLabel},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 50, 196, 64}, ObjectDialogStringId::DimensionsFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 66, 64, 8}, ObjectDialogStringId::RadiusLabel},
     ControlSpec{kSectorRadius, ControlKind::Edit, {73, 64, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 82, 64, 8}, AppStringId::BaseAngle},
+    ControlSpec{-1, ControlKind::Label, {7, 82, 64, 8}, ObjectDialogStringId::BaseAngle},
     ControlSpec{kSectorBaseAngle, ControlKind::Edit, {73, 80, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {145, 82, 8, 8}, AppStringId::DegreeSign},
-    ControlSpec{-1, ControlKind::Label, {7, 98, 64, 8}, AppStringId::OpeningAngle},
+    ControlSpec{-1, ControlKind::Label, {145, 82, 8, 8}, ObjectDialogStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {7, 98, 64, 8}, ObjectDialogStringId::OpeningAngle},
     ControlSpec{kSectorOpening, ControlKind::Edit, {73, 96, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {145, 98, 8, 8}, AppStringId::DegreeSign},
+    ControlSpec{-1, ControlKind::Label, {145, 98, 8, 8}, ObjectDialogStringId::DegreeSign},
 };
 
 constexpr ObjectDialogLayout kSectorLayout{
-    kSectorDialogId, AppStringId::SectorPropertiesTitle, 210, 250, QPoint(7, 7), QPoint(93, 230)};
+    kSectorDialogId, ObjectDialogStringId::SectorPropertiesTitle, 210, 250, QPoint(7, 7), QPoint(93, 230)};
 constexpr QPoint kFillAt(7, 91);
 
 bool Differs(double a, double b) {

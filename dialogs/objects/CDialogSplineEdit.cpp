@@ -7,27 +7,29 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TypedDialogFactory.h"
 #include "model/GSpline.h"
 
 namespace {
 
 constexpr ObjectDialogLayout kSplineLayout{
-    kSplineDialogId, AppStringId::SplinePropertiesTitle, 210, 320, QPoint(7, 7), QPoint(93, 300)};
+    kSplineDialogId, ObjectDialogStringId::SplinePropertiesTitle, 210, 320, QPoint(7, 7), QPoint(93, 300)};
 
-constexpr PointListTexts kSplineTexts{AppStringId::InsertPoint, AppStringId::DeletePoint,
-                                      AppStringId::ClosedSplinecurve};
+constexpr PointListTexts kSplineTexts{ObjectDialogStringId::InsertPoint, ObjectDialogStringId::DeletePoint,
+                                      ObjectDialogStringId::ClosedSplinecurve};
 
-constexpr std::array kTypeNames = {AppStringId::SplineLocalInterpolating,
-                                   AppStringId::SplineGlobalInterpolating, AppStringId::SplineApproximating};
+constexpr std::array kTypeNames = {ObjectDialogStringId::SplineLocalInterpolating,
+                                   ObjectDialogStringId::SplineGlobalInterpolating,
+                                   ObjectDialogStringId::SplineApproximating};
 
 // The type box and the trimmed ends: each a box and its point's x and y.
 using EndRow = DialogRow<SplineEndValues>;
 constexpr EndRow kEndRows[] = {
-    EndRow{{kSplineTrimStart, ControlKind::CheckBox, {14, 236, 120, 10}, AppStringId::TrimmedStartingPoint}},
+    EndRow{{kSplineTrimStart, ControlKind::CheckBox, {14, 236, 120, 10}, ObjectDialogStringId::TrimmedStartingPoint}},
     EndRow{{kSplineStartX, ControlKind::Edit, {40, 247, 64, 12}}, BindNumber(&SplineEndValues::startX, 4)},
     EndRow{{kSplineStartY, ControlKind::Edit, {108, 247, 64, 12}}, BindNumber(&SplineEndValues::startY, 4)},
-    EndRow{{kSplineTrimEnd, ControlKind::CheckBox, {14, 263, 120, 10}, AppStringId::TrimmedEndpoint}},
+    EndRow{{kSplineTrimEnd, ControlKind::CheckBox, {14, 263, 120, 10}, ObjectDialogStringId::TrimmedEndpoint}},
     EndRow{{kSplineEndX, ControlKind::Edit, {40, 274, 64, 12}}, BindNumber(&SplineEndValues::endX, 4)},
     EndRow{{kSplineEndY, ControlKind::Edit, {108, 274, 64, 12}}, BindNumber(&SplineEndValues::endY, 4)},
 };
@@ -59,7 +61,7 @@ int SplineEntryOfType(int type) {
 CDialogSplineEdit::CDialogSplineEdit(GCNCKernova& model, std::unique_ptr<GSpline> spline)
     : CDialogPointListEdit(model, std::move(spline), kSplineLayout, kSplineTexts, kSplineMaxPoints) {
     BuildControls(*this, std::vector<ControlSpec>{
-                             {-1, ControlKind::Label, {14, 116, 44, 8}, AppStringId::SplineTypeLabel},
+                             {-1, ControlKind::Label, {14, 116, 44, 8}, ObjectDialogStringId::SplineTypeLabel},
                              {kSplineType, ControlKind::ListCombo, {60, 114, 124, 60}},
                          });
     ends_ = std::make_unique<DialogBinder<SplineEndValues>>(
@@ -96,7 +98,7 @@ void CDialogSplineEdit::InitDialog() {
     Curve().ExtendBothEnds(14560.0);
     auto* types = Control<QComboBox>(kSplineType);
     types->clear();
-    for (AppStringId name : kTypeNames)
+    for (AppStringRef name : kTypeNames)
         types->addItem(QString::fromUtf8(AppText(name).data(), static_cast<qsizetype>(AppText(name).size())));
     CDialogPointListEdit::InitDialog();
 }

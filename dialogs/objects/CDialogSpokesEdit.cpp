@@ -3,30 +3,31 @@
 
 #include <array>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "shapes/GSpokes.h"
 
 namespace {
 
 constexpr std::array kSpokesControls = {
-    ControlSpec{-1, ControlKind::Label, {7, 2, 70, 8}, AppStringId::PointCountLabel},
+    ControlSpec{-1, ControlKind::Label, {7, 2, 70, 8}, ObjectDialogStringId::PointCountLabel},
     ControlSpec{kSpokesCount, ControlKind::Edit, {80, 0, 40, 12}},
-    ControlSpec{-1, ControlKind::GroupBox, {0, 16, 196, 44}, AppStringId::RadiusLabel},
-    ControlSpec{-1, ControlKind::Label, {7, 30, 70, 8}, AppStringId::HubRadius},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 16, 196, 44}, ObjectDialogStringId::RadiusLabel},
+    ControlSpec{-1, ControlKind::Label, {7, 30, 70, 8}, ObjectDialogStringId::HubRadius},
     ControlSpec{kSpokesHub, ControlKind::Edit, {80, 28, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 46, 70, 8}, AppStringId::RimRadius},
+    ControlSpec{-1, ControlKind::Label, {7, 46, 70, 8}, ObjectDialogStringId::RimRadius},
     ControlSpec{kSpokesRim, ControlKind::Edit, {80, 44, 60, 12}},
-    ControlSpec{-1, ControlKind::GroupBox, {0, 62, 196, 44}, AppStringId::SpokeWidth},
-    ControlSpec{-1, ControlKind::Label, {7, 76, 70, 8}, AppStringId::InnerWidth},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 62, 196, 44}, ObjectDialogStringId::SpokeWidth},
+    ControlSpec{-1, ControlKind::Label, {7, 76, 70, 8}, ObjectDialogStringId::InnerWidth},
     ControlSpec{kSpokesInnerWidth, ControlKind::Edit, {80, 74, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 92, 70, 8}, AppStringId::OuterWidth},
+    ControlSpec{-1, ControlKind::Label, {7, 92, 70, 8}, ObjectDialogStringId::OuterWidth},
     ControlSpec{kSpokesOuterWidth, ControlKind::Edit, {80, 90, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 112, 70, 8}, AppStringId::SpokeFillet},
+    ControlSpec{-1, ControlKind::Label, {7, 112, 70, 8}, ObjectDialogStringId::SpokeFillet},
     ControlSpec{kSpokesFillet, ControlKind::Edit, {80, 110, 60, 12}},
 };
 
 constexpr ObjectDialogLayout kSpokesLayout{
-    kSpokesDialogId, AppStringId::SpokesPropertiesTitle, 210, 260, QPoint(7, 7), QPoint(93, 240)};
+    kSpokesDialogId, ObjectDialogStringId::SpokesPropertiesTitle, 210, 260, QPoint(7, 7), QPoint(93, 240)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace

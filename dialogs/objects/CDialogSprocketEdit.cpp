@@ -3,29 +3,31 @@
 
 #include <array>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "shapes/GSprocket.h"
 
 namespace {
 
 constexpr std::array kToothControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 112}, AppStringId::ToothProfileFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 70, 8}, AppStringId::ToothCount},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 112}, ObjectDialogStringId::ToothProfileFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 70, 8}, ObjectDialogStringId::ToothCount},
     ControlSpec{kSprocketTeeth, ControlKind::Edit, {80, 14, 40, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 70, 8}, AppStringId::SprocketPitch},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 70, 8}, ObjectDialogStringId::SprocketPitch},
     ControlSpec{kSprocketPitch, ControlKind::Edit, {80, 30, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 48, 70, 8}, AppStringId::BoltDiameter},
+    ControlSpec{-1, ControlKind::Label, {7, 48, 70, 8}, ObjectDialogStringId::BoltDiameter},
     ControlSpec{kSprocketRollerDiameter, ControlKind::Edit, {80, 46, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 64, 70, 8}, AppStringId::BoltPlay},
+    ControlSpec{-1, ControlKind::Label, {7, 64, 70, 8}, ObjectDialogStringId::BoltPlay},
     ControlSpec{kSprocketPlay, ControlKind::Edit, {80, 62, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 80, 70, 8}, AppStringId::ToothHeight},
+    ControlSpec{-1, ControlKind::Label, {7, 80, 70, 8}, ObjectDialogStringId::ToothHeight},
     ControlSpec{kSprocketToothHeight, ControlKind::Edit, {80, 78, 60, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 96, 70, 8}, AppStringId::HeadFillet},
+    ControlSpec{-1, ControlKind::Label, {7, 96, 70, 8}, ObjectDialogStringId::HeadFillet},
     ControlSpec{kSprocketTipFillet, ControlKind::Edit, {80, 94, 60, 12}},
 };
 
 constexpr ObjectDialogLayout kSprocketLayout{
-    kSprocketDialogId, AppStringId::SprocketPropertiesTitle, 210, 250, QPoint(7, 7), QPoint(93, 230)};
+    kSprocketDialogId, ObjectDialogStringId::SprocketPropertiesTitle, 210, 250, QPoint(7, 7),
+    QPoint(93, 230)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "dialogs/objects/DraftDialogTexts.h"
 #include "dialogs/objects/DraftingPictures.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "drafting/dimensions/DimText.h"
 #include "drafting/symbols/GEdgeSym.h"
 #include "drafting/symbols/GFormTol.h"
@@ -24,14 +25,15 @@ namespace {
 // symbol's own box from y 108, and OK and Cancel at the bottom right.
 using HeightRow = DialogRow<SymbolHeightFields>;
 constexpr std::array kHeightRows = {
-    HeightRow{{kSymbolOwnHeight, ControlKind::CheckBox, {7, 93, 62, 10}, AppStringId::SymbolFontSize},
-              Bind(&SymbolHeightFields::own)},
+    HeightRow{
+        {kSymbolOwnHeight, ControlKind::CheckBox, {7, 93, 62, 10}, ObjectDialogStringId::SymbolFontSize},
+        Bind(&SymbolHeightFields::own)},
     HeightRow{{kSymbolHeight, ControlKind::Edit, {70, 92, 50, 12}},
               BindNumber(&SymbolHeightFields::height, 4)},
-    HeightRow{{-1, ControlKind::Label, {124, 94, 20, 8}, AppStringId::Millimetres}},
+    HeightRow{{-1, ControlKind::Label, {124, 94, 20, 8}, ObjectDialogStringId::Millimetres}},
 };
 
-constexpr ObjectDialogLayout SymbolLayout(int templateId, AppStringId title, int height, int okId) {
+constexpr ObjectDialogLayout SymbolLayout(int templateId, AppStringRef title, int height, int okId) {
     return {templateId, title, 210, height, QPoint(7, 7), QPoint(93, height - 20), okId};
 }
 
@@ -116,7 +118,7 @@ namespace {
 
 using RoughRow = DialogRow<RoughnessFields>;
 constexpr std::array kRoughRows = {
-    RoughRow{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 114}, AppStringId::SymbolGroup}},
+    RoughRow{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 114}, ObjectDialogStringId::SymbolGroup}},
     RoughRow{{kRoughExtension, ControlKind::ListCombo, {140, 118, 50, 60}},
              Bind(&RoughnessFields::extension)},
     RoughRow{{kRoughRa1, ControlKind::Edit, {14, 134, 50, 12}}, Bind(&RoughnessFields::ra1)},
@@ -133,8 +135,9 @@ constexpr std::array kRoughRows = {
 } // namespace
 
 CDialogRoughEdit::CDialogRoughEdit(GCNCKernova& model, std::unique_ptr<GRoughness> roughness)
-    : CDialogSymbolEdit(model, std::move(roughness),
-                        SymbolLayout(kRoughnessDialogId, AppStringId::SurfaceSymbolTitle, 250, kSymbolOkId)),
+    : CDialogSymbolEdit(
+          model, std::move(roughness),
+          SymbolLayout(kRoughnessDialogId, ObjectDialogStringId::SurfaceSymbolTitle, 250, kSymbolOkId)),
       fields_(*this, kRoughRows) {}
 
 CDialogRoughEdit::~CDialogRoughEdit() = default;
@@ -229,7 +232,7 @@ namespace {
 
 using EdgeRow = DialogRow<EdgeFields>;
 constexpr std::array kEdgeRows = {
-    EdgeRow{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 74}, AppStringId::SymbolGroup}},
+    EdgeRow{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 74}, ObjectDialogStringId::SymbolGroup}},
     EdgeRow{{kEdgePicture, ControlKind::Label, {14, 120, 64, 48}}},
     EdgeRow{{kEdgeUpper, ControlKind::RadioButton, {40, 118, 10, 10}}, Bind(&EdgeFields::position)},
     EdgeRow{{kEdgeCorner, ControlKind::RadioButton, {30, 140, 10, 10}}, Bind(&EdgeFields::position)},
@@ -252,8 +255,9 @@ int EdgePosition(int16_t align) {
 } // namespace
 
 CDialogEdgeEdit::CDialogEdgeEdit(GCNCKernova& model, std::unique_ptr<GEdgeSym> edge)
-    : CDialogSymbolEdit(model, std::move(edge),
-                        SymbolLayout(kEdgeSymbolDialogId, AppStringId::EdgeSymbolTitle, 210, kSymbolOkId)),
+    : CDialogSymbolEdit(
+          model, std::move(edge),
+          SymbolLayout(kEdgeSymbolDialogId, ObjectDialogStringId::EdgeSymbolTitle, 210, kSymbolOkId)),
       fields_(*this, kEdgeRows) {}
 
 CDialogEdgeEdit::~CDialogEdgeEdit() = default;
@@ -305,16 +309,17 @@ namespace {
 
 using DatumRow = DialogRow<DatumFields>;
 constexpr std::array kDatumRows = {
-    DatumRow{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 30}, AppStringId::SymbolGroup}},
-    DatumRow{{-1, ControlKind::Label, {14, 122, 50, 8}, AppStringId::DatumCharacter}},
+    DatumRow{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 30}, ObjectDialogStringId::SymbolGroup}},
+    DatumRow{{-1, ControlKind::Label, {14, 122, 50, 8}, ObjectDialogStringId::DatumCharacter}},
     DatumRow{{kDatumLetter, ControlKind::Edit, {70, 120, 40, 12}}, Bind(&DatumFields::letter)},
 };
 
 } // namespace
 
 CDialogTolTargetEdit::CDialogTolTargetEdit(GCNCKernova& model, std::unique_ptr<GTolTarget> datum)
-    : CDialogSymbolEdit(model, std::move(datum),
-                        SymbolLayout(kDatumDialogId, AppStringId::ToleranceReferenceTitle, 166, kDialogOk)),
+    : CDialogSymbolEdit(
+          model, std::move(datum),
+          SymbolLayout(kDatumDialogId, ObjectDialogStringId::ToleranceReferenceTitle, 166, kDialogOk)),
       fields_(*this, kDatumRows) {}
 
 CDialogTolTargetEdit::~CDialogTolTargetEdit() = default;
@@ -349,14 +354,17 @@ namespace {
 
 using FormRow = DialogRow<FormToleranceFields>;
 constexpr std::array kFormRows = {
-    FormRow{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 52}, AppStringId::ShapePositionTolerance}},
+    FormRow{{kObjectFrame,
+             ControlKind::GroupBox,
+             {7, 108, 196, 52},
+             ObjectDialogStringId::ShapePositionTolerance}},
     FormRow{{kFormCharacteristic, ControlKind::ListCombo, {14, 120, 40, 120}},
             Bind(&FormToleranceFields::characteristic)},
     FormRow{{kFormDiameter, ControlKind::Button, {58, 119, 16, 14}}, Bind(&FormToleranceFields::diameter)},
     FormRow{{kFormValue, ControlKind::Edit, {78, 120, 50, 12}}, Bind(&FormToleranceFields::value)},
     FormRow{{kFormRef, ControlKind::Edit, {132, 120, 64, 12}}, Bind(&FormToleranceFields::ref)},
-    FormRow{{-1, ControlKind::Label, {100, 136, 96, 8}, AppStringId::MultipleReferences}},
-    FormRow{{-1, ControlKind::Label, {100, 146, 96, 8}, AppStringId::SeparateByBar}},
+    FormRow{{-1, ControlKind::Label, {100, 136, 96, 8}, ObjectDialogStringId::MultipleReferences}},
+    FormRow{{-1, ControlKind::Label, {100, 146, 96, 8}, ObjectDialogStringId::SeparateByBar}},
 };
 
 // The diameter sign at the front of a stored value, as the value holds it (the diameter byte or
@@ -374,7 +382,7 @@ std::string_view DiameterPrefixOf(std::string_view value) {
 CDialogFormTolEdit::CDialogFormTolEdit(GCNCKernova& model, std::unique_ptr<GFormTol> tolerance)
     : CDialogSymbolEdit(
           model, std::move(tolerance),
-          SymbolLayout(kFormToleranceDialogId, AppStringId::ShapeToleranceTitle, 190, kDialogOk)),
+          SymbolLayout(kFormToleranceDialogId, ObjectDialogStringId::ShapeToleranceTitle, 190, kDialogOk)),
       fields_(*this, kFormRows) {
     Require<QWidget>(kObjectLineStyle).hide();
     auto* diameter = Control<QPushButton>(kFormDiameter);

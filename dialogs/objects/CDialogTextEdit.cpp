@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/AppTexts.h"
 #include "app/QuillmarApp.h"
 #include "dialogs/objects/DialogIcons.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/TextEditValues.h"
 #include "drafting/fonts/GTTFont.h"
 #include "drafting/fonts/GVFont.h"
@@ -27,37 +29,40 @@ namespace {
 using Row = DialogRow<TextFields>;
 
 constexpr std::array kFieldRows = {
-    Row{{-1, ControlKind::GroupBox, {7, 166, 160, 90}, AppStringId::TextParameters}},
-    Row{{-1, ControlKind::Label, {14, 180, 66, 8}, AppStringId::TextHeight}},
+    Row{{-1, ControlKind::GroupBox, {7, 166, 160, 90}, ObjectDialogStringId::TextParameters}},
+    Row{{-1, ControlKind::Label, {14, 180, 66, 8}, ObjectDialogStringId::TextHeight}},
     Row{{kTextHeight, ControlKind::Edit, {82, 178, 48, 12}}, BindNumber(&TextFields::height, 2)},
-    Row{{-1, ControlKind::Label, {14, 194, 66, 8}, AppStringId::TextWidth}},
+    Row{{-1, ControlKind::Label, {14, 194, 66, 8}, ObjectDialogStringId::TextWidth}},
     Row{{kTextWidth, ControlKind::Edit, {82, 192, 48, 12}}, BindNumber(&TextFields::widthPercent, 0)},
-    Row{{-1, ControlKind::Label, {14, 208, 66, 8}, AppStringId::TextLetterspacing}},
+    Row{{-1, ControlKind::Label, {14, 208, 66, 8}, ObjectDialogStringId::TextLetterspacing}},
     Row{{kTextSpacing, ControlKind::Edit, {82, 206, 48, 12}}, BindNumber(&TextFields::spacing, 2)},
-    Row{{-1, ControlKind::Label, {14, 222, 66, 8}, AppStringId::TextItalic}},
+    Row{{-1, ControlKind::Label, {14, 222, 66, 8}, ObjectDialogStringId::TextItalic}},
     Row{{kTextItalic, ControlKind::Edit, {82, 220, 48, 12}}, BindNumber(&TextFields::italicDeg, 0)},
-    Row{{-1, ControlKind::Label, {14, 236, 66, 8}, AppStringId::TextLineSpacing}},
+    Row{{-1, ControlKind::Label, {14, 236, 66, 8}, ObjectDialogStringId::TextLineSpacing}},
     Row{{kTextLineSpacing, ControlKind::Edit, {82, 234, 48, 12}},
         BindNumber(&TextFields::lineSpacingPercent, 0)},
-    Row{{-1, ControlKind::GroupBox, {172, 166, 165, 42}, AppStringId::WritingDirection}},
-    Row{{kTextAlongCurve, ControlKind::RadioButton, {178, 178, 70, 10}, AppStringId::AlongCurve},
+    Row{{-1, ControlKind::GroupBox, {172, 166, 165, 42}, ObjectDialogStringId::WritingDirection}},
+    Row{{kTextAlongCurve, ControlKind::RadioButton, {178, 178, 70, 10}, ObjectDialogStringId::AlongCurve},
         Bind(&TextFields::direction)},
-    Row{{kTextAtAngle, ControlKind::RadioButton, {178, 192, 40, 10}, AppStringId::AngleLabel},
+    Row{{kTextAtAngle, ControlKind::RadioButton, {178, 192, 40, 10}, ObjectDialogStringId::AngleLabel},
         Bind(&TextFields::direction)},
     Row{{kTextInvers, ControlKind::CheckBox, {252, 178, 30, 10}}, Bind(&TextFields::invers)},
     Row{{kTextAngle, ControlKind::Edit, {222, 190, 40, 12}}, BindNumber(&TextFields::angleDeg, -4)},
-    Row{{kTextLetterGroup, ControlKind::GroupBox, {172, 210, 165, 46}, AppStringId::LetterAlignment}},
+    Row{{kTextLetterGroup,
+         ControlKind::GroupBox,
+         {172, 210, 165, 46},
+         ObjectDialogStringId::LetterAlignment}},
     Row{{kTextLetterPerpendicular,
          ControlKind::RadioButton,
          {178, 222, 150, 10},
-         AppStringId::PerpendicularToWritingDir,
+         ObjectDialogStringId::PerpendicularToWritingDir,
          kControlGroupStart},
         Bind(&TextFields::letterAlignment)},
-    Row{{kTextLetterAtAngle, ControlKind::RadioButton, {178, 238, 40, 10}, AppStringId::AngleLabel},
+    Row{{kTextLetterAtAngle, ControlKind::RadioButton, {178, 238, 40, 10}, ObjectDialogStringId::AngleLabel},
         Bind(&TextFields::letterAlignment)},
     Row{{kTextLetterAngle, ControlKind::Edit, {222, 236, 40, 12}},
         BindNumber(&TextFields::letterAngleDeg, -4)},
-    Row{{kTextMirrored, ControlKind::CheckBox, {7, 262, 80, 10}, AppStringId::TextMirrored},
+    Row{{kTextMirrored, ControlKind::CheckBox, {7, 262, 80, 10}, ObjectDialogStringId::TextMirrored},
         Bind(&TextFields::mirrored)},
     // The font lists of the two kinds in one place; the kind shown decides which one is visible.
     Row{{kTextStrokeFonts, ControlKind::EditCombo, {210, 28, 124, 120}}, Bind(&TextFields::strokeFont)},
@@ -89,7 +94,7 @@ constexpr std::array kIconButtons = {
 // The attribute block, the fill row below it, OK (1723) and Cancel at the bottom right; the
 // base's OK (id 1) is kept hidden, so that Enter outside the text field confirms nothing.
 constexpr ObjectDialogLayout kTextLayout{
-    kTextDialogId, AppStringId::TextPropertiesTitle, 345, 282, QPoint(7, 7), QPoint(227, 262)};
+    kTextDialogId, ObjectDialogStringId::TextPropertiesTitle, 345, 282, QPoint(7, 7), QPoint(227, 262)};
 constexpr QPoint kTextFillAt(210, 90);
 
 constexpr double kAlongCurveFieldDeg = 720.0;

@@ -3,22 +3,23 @@
 
 #include <array>
 
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GTrapez.h"
 
 namespace {
 
 constexpr std::array kDimensionControls = {
-    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 112}, AppStringId::DimensionsFrame},
-    ControlSpec{-1, ControlKind::Label, {7, 16, 60, 8}, AppStringId::BaseLength},
+    ControlSpec{-1, ControlKind::GroupBox, {0, 0, 196, 112}, ObjectDialogStringId::DimensionsFrame},
+    ControlSpec{-1, ControlKind::Label, {7, 16, 60, 8}, ObjectDialogStringId::BaseLength},
     ControlSpec{kTrapezBase, ControlKind::Edit, {69, 14, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 32, 60, 8}, AppStringId::HeightLabel},
+    ControlSpec{-1, ControlKind::Label, {7, 32, 60, 8}, ObjectDialogStringId::HeightLabel},
     ControlSpec{kTrapezHeight, ControlKind::Edit, {69, 30, 70, 12}},
-    ControlSpec{-1, ControlKind::Label, {7, 48, 60, 8}, AppStringId::TopLength},
+    ControlSpec{-1, ControlKind::Label, {7, 48, 60, 8}, ObjectDialogStringId::TopLength},
     ControlSpec{kTrapezTop, ControlKind::Edit, {69, 46, 70, 12}},
 };
 
 constexpr ObjectDialogLayout kTrapezLayout{
-    kTrapezDialogId, AppStringId::TrapezPropertiesTitle, 210, 298, QPoint(7, 7), QPoint(93, 278)};
+    kTrapezDialogId, ObjectDialogStringId::TrapezPropertiesTitle, 210, 298, QPoint(7, 7), QPoint(93, 278)};
 constexpr QPoint kFillAt(7, 91);
 
 } // namespace
@@ -27,7 +28,7 @@ CDialogTrapezEdit::CDialogTrapezEdit(GCNCKernova& model, std::unique_ptr<GTrapez
     : CDialogFormEdit(model, std::move(trapez), kTrapezLayout, kFillAt) {
     BuildPlacement({7, 110});
     BuildAt(kDimensionControls, {7, 160});
-    BuildCorner({7, 224}, AppStringId::CornerCaption);
+    BuildCorner({7, 224}, ObjectDialogStringId::CornerCaption);
 }
 
 CDialogTrapezEdit::~CDialogTrapezEdit() = default;

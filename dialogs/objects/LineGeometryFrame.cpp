@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -17,21 +19,21 @@ constexpr ControlSpec kFrameControls[] = {
     {kGeometryFrameId,
      ControlKind::GroupBox,
      {0, 0, kLineGeometryFrameWidth, kLineGeometryFrameHeight},
-     AppStringId::GeometryFrame},
-    {kLineStartCheckId, ControlKind::CheckBox, {7, 12, 72, 10}, AppStringId::StartingPoint},
+     ObjectDialogStringId::GeometryFrame},
+    {kLineStartCheckId, ControlKind::CheckBox, {7, 12, 72, 10}, ObjectDialogStringId::StartingPoint},
     {-1, ControlKind::Label, {82, 13, 8, 8}, AppStringId::CoordinateX},
     {kLineStartXId, ControlKind::ValueEdit, {92, 11, 58, 12}},
     {-1, ControlKind::Label, {156, 13, 8, 8}, AppStringId::CoordinateY},
     {kLineStartYId, ControlKind::ValueEdit, {166, 11, 58, 12}},
-    {kLineEndCheckId, ControlKind::CheckBox, {7, 28, 72, 10}, AppStringId::Endpoint},
+    {kLineEndCheckId, ControlKind::CheckBox, {7, 28, 72, 10}, ObjectDialogStringId::Endpoint},
     {-1, ControlKind::Label, {82, 29, 8, 8}, AppStringId::CoordinateX},
     {kLineEndXId, ControlKind::ValueEdit, {92, 27, 58, 12}},
     {-1, ControlKind::Label, {156, 29, 8, 8}, AppStringId::CoordinateY},
     {kLineEndYId, ControlKind::ValueEdit, {166, 27, 58, 12}},
-    {kLinePolarCheckId, ControlKind::CheckBox, {7, 44, 90, 10}, AppStringId::PolarDescription},
-    {-1, ControlKind::Label, {14, 59, 30, 8}, AppStringId::AngleLabel},
+    {kLinePolarCheckId, ControlKind::CheckBox, {7, 44, 90, 10}, ObjectDialogStringId::PolarDescription},
+    {-1, ControlKind::Label, {14, 59, 30, 8}, ObjectDialogStringId::AngleLabel},
     {kLineAngleId, ControlKind::ValueEdit, {46, 57, 58, 12}},
-    {-1, ControlKind::Label, {112, 59, 30, 8}, AppStringId::LengthLabel},
+    {-1, ControlKind::Label, {112, 59, 30, 8}, ObjectDialogStringId::LengthLabel},
     {kLineLengthId, ControlKind::ValueEdit, {144, 57, 58, 12}},
 };
 

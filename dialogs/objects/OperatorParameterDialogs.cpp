@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "app/AppTexts.h"
 #include "app/document/ObjectEditDialog.h"
 #include "dialogs/objects/CDialogOperatorEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "shapes/GOpCircuit.h"
 #include "shapes/GOpRotPatt.h"
 #include "shapes/GOpScale.h"
@@ -32,16 +34,18 @@ struct ThickValues {
 
 constexpr std::array kThickRows = {
     DialogRow<ThickValues>{{-1, ControlKind::GroupBox, {7, kTop, 196, 44}, AppStringId::ValuesCaption}},
-    DialogRow<ThickValues>{{-1, ControlKind::Label, LabelAt(0), AppStringId::ThickeningThickness}},
+    DialogRow<ThickValues>{{-1, ControlKind::Label, LabelAt(0), ObjectDialogStringId::ThickeningThickness}},
     DialogRow<ThickValues>{{kOperatorThickness, ControlKind::Edit, FieldAt(0)},
                            BindNumber(&ThickValues::thickness, 4)},
-    DialogRow<ThickValues>{
-        {kOperatorSharpEdges, ControlKind::CheckBox, {14, kTop + 28, 150, 10}, AppStringId::KeepSharpEdges},
-        Bind(&ThickValues::sharp)},
+    DialogRow<ThickValues>{{kOperatorSharpEdges,
+                            ControlKind::CheckBox,
+                            {14, kTop + 28, 150, 10},
+                            ObjectDialogStringId::KeepSharpEdges},
+                           Bind(&ThickValues::sharp)},
 };
 
 constexpr OperatorFieldsForm<GOpThick, ThickValues> kThickForm{
-    OperatorDialogLayout(kThickDialogId, AppStringId::ThickeningPropertiesTitle, 44),
+    OperatorDialogLayout(kThickDialogId, ObjectDialogStringId::ThickeningPropertiesTitle, 44),
     kThickRows,
     [](const GOpThick& op) {
         return ThickValues{op.Thickness(), op.Sharp()};
@@ -65,21 +69,25 @@ struct WallValues {
 
 constexpr std::array kWallRows = {
     DialogRow<WallValues>{{-1, ControlKind::GroupBox, {7, kTop, 196, 72}, AppStringId::ValuesCaption}},
-    DialogRow<WallValues>{{-1, ControlKind::Label, LabelAt(0), AppStringId::WallThickness}},
+    DialogRow<WallValues>{{-1, ControlKind::Label, LabelAt(0), ObjectDialogStringId::WallThickness}},
     DialogRow<WallValues>{{kOperatorThickness, ControlKind::Edit, FieldAt(0)},
                           BindNumber(&WallValues::thickness, 4)},
     DialogRow<WallValues>{
-        {kWallToOuter, ControlKind::RadioButton, {14, kTop + 28, 90, 10}, AppStringId::WallToOuter},
+        {kWallToOuter, ControlKind::RadioButton, {14, kTop + 28, 90, 10}, ObjectDialogStringId::WallToOuter},
         Bind(&WallValues::side)},
     DialogRow<WallValues>{
-        {kWallToInner, ControlKind::RadioButton, {106, kTop + 28, 90, 10}, AppStringId::WallToInner},
+        {kWallToInner, ControlKind::RadioButton, {106, kTop + 28, 90, 10}, ObjectDialogStringId::WallToInner},
         Bind(&WallValues::side)},
-    DialogRow<WallValues>{
-        {kWallSymmetric, ControlKind::RadioButton, {14, kTop + 42, 90, 10}, AppStringId::WallSymmetric},
-        Bind(&WallValues::side)},
-    DialogRow<WallValues>{
-        {kOperatorSharpEdges, ControlKind::CheckBox, {14, kTop + 56, 150, 10}, AppStringId::KeepSharpEdges},
-        Bind(&WallValues::sharp)},
+    DialogRow<WallValues>{{kWallSymmetric,
+                           ControlKind::RadioButton,
+                           {14, kTop + 42, 90, 10},
+                           ObjectDialogStringId::WallSymmetric},
+                          Bind(&WallValues::side)},
+    DialogRow<WallValues>{{kOperatorSharpEdges,
+                           ControlKind::CheckBox,
+                           {14, kTop + 56, 150, 10},
+                           ObjectDialogStringId::KeepSharpEdges},
+                          Bind(&WallValues::sharp)},
 };
 
 // A thickness the user typed is stored as its magnitude; one left as shown stays as the wall has
@@ -89,7 +97,7 @@ bool WallThicknessTyped(const GOpWall& op, const WallValues& v) {
 }
 
 constexpr OperatorFieldsForm<GOpWall, WallValues> kWallForm{
-    OperatorDialogLayout(kWallDialogId, AppStringId::WallPropertiesTitle, 72),
+    OperatorDialogLayout(kWallDialogId, ObjectDialogStringId::WallPropertiesTitle, 72),
     kWallRows,
     [](const GOpWall& op) {
         return WallValues{op.Thickness(), WallChoiceOfSide(op.Side()), op.Sharp()};
@@ -115,12 +123,12 @@ struct ScaleValues {
 
 constexpr std::array kScaleRows = {
     DialogRow<ScaleValues>{{-1, ControlKind::GroupBox, {7, kTop, 196, 30}, AppStringId::ValuesCaption}},
-    DialogRow<ScaleValues>{{-1, ControlKind::Label, LabelAt(0), AppStringId::ScaleFactor}},
+    DialogRow<ScaleValues>{{-1, ControlKind::Label, LabelAt(0), ObjectDialogStringId::ScaleFactor}},
     DialogRow<ScaleValues>{{kScaleFactor, ControlKind::Edit, FieldAt(0)}, BindNumber(&ScaleValues::ratio, 4)},
 };
 
 constexpr OperatorFieldsForm<GOpScale, ScaleValues> kScaleForm{
-    OperatorDialogLayout(kScalingDialogId, AppStringId::ScalingPropertiesTitle, 30),
+    OperatorDialogLayout(kScalingDialogId, ObjectDialogStringId::ScalingPropertiesTitle, 30),
     kScaleRows,
     [](const GOpScale& op) { return ScaleValues{op.Ratio()}; },
     [](const GOpScale& op, const ScaleValues& v) { return DimensionDiffers(v.ratio, op.Ratio()); },
@@ -139,22 +147,24 @@ struct CircuitValues {
 
 using CircuitRow = DialogRow<CircuitValues>;
 constexpr CircuitRow CircuitBox(int rows) {
-    return {{-1, ControlKind::GroupBox, {7, kTop, 196, 16 + 14 * rows}, AppStringId::CircuitDimensions}};
+    return {
+        {-1, ControlKind::GroupBox, {7, kTop, 196, 16 + 14 * rows}, ObjectDialogStringId::CircuitDimensions}};
 }
 // The label and the field of one dimension, `row` lines down the box.
-constexpr std::array<CircuitRow, 2> CircuitField(int row, int id, AppStringId label,
+constexpr std::array<CircuitRow, 2> CircuitField(int row, int id, AppStringRef label,
                                                  double CircuitValues::*value) {
     return {CircuitRow{{-1, ControlKind::Label, LabelAt(row), label}},
             CircuitRow{{id, ControlKind::Edit, FieldAt(row)}, BindNumber(value, 4)}};
 }
 
-constexpr auto kWidthRow0 = CircuitField(0, kCircuitWidth, AppStringId::CircuitWidth, &CircuitValues::width);
+constexpr auto kWidthRow0 =
+    CircuitField(0, kCircuitWidth, ObjectDialogStringId::CircuitWidth, &CircuitValues::width);
 constexpr auto kLandRow1 =
-    CircuitField(1, kCircuitLandDiameter, AppStringId::CircuitLandDiameter, &CircuitValues::land);
+    CircuitField(1, kCircuitLandDiameter, ObjectDialogStringId::CircuitLandDiameter, &CircuitValues::land);
 constexpr auto kBoreRow2 =
-    CircuitField(2, kCircuitBoreDiameter, AppStringId::CircuitBoreDiameter, &CircuitValues::bore);
+    CircuitField(2, kCircuitBoreDiameter, ObjectDialogStringId::CircuitBoreDiameter, &CircuitValues::bore);
 constexpr auto kBoreRow0 =
-    CircuitField(0, kCircuitBoreDiameter, AppStringId::CircuitBoreDiameter, &CircuitValues::bore);
+    CircuitField(0, kCircuitBoreDiameter, ObjectDialogStringId::CircuitBoreDiameter, &CircuitValues::bore);
 
 constexpr std::array kCircuitRows = {CircuitBox(3), kWidthRow0[0], kWidthRow0[1], kLandRow1[0],
                                      kLandRow1[1],  kBoreRow2[0],  kBoreRow2[1]};
@@ -172,7 +182,7 @@ bool CircuitValuesDiffer(const GOpCircuit& op, const CircuitValues& v) {
 }
 
 constexpr OperatorFieldsForm<GOpCircuit, CircuitValues> kCircuitForm{
-    OperatorDialogLayout(kCircuitDialogId, AppStringId::CircuitPropertiesTitle, 58),
+    OperatorDialogLayout(kCircuitDialogId, ObjectDialogStringId::CircuitPropertiesTitle, 58),
     kCircuitRows,
     CircuitValuesOf,
     CircuitValuesDiffer,
@@ -184,7 +194,7 @@ constexpr OperatorFieldsForm<GOpCircuit, CircuitValues> kCircuitForm{
 };
 
 constexpr OperatorFieldsForm<GOpCircuit, CircuitValues> kCircuitPathForm{
-    OperatorDialogLayout(kCircuitPathDialogId, AppStringId::CircuitPathPropertiesTitle, 44),
+    OperatorDialogLayout(kCircuitPathDialogId, ObjectDialogStringId::CircuitPathPropertiesTitle, 44),
     kCircuitPathRows,
     CircuitValuesOf,
     CircuitValuesDiffer,
@@ -196,7 +206,7 @@ constexpr OperatorFieldsForm<GOpCircuit, CircuitValues> kCircuitPathForm{
 };
 
 constexpr OperatorFieldsForm<GOpCircuit, CircuitValues> kCircuitBoreForm{
-    OperatorDialogLayout(kCircuitBoreDialogId, AppStringId::CircuitBorePropertiesTitle, 30),
+    OperatorDialogLayout(kCircuitBoreDialogId, ObjectDialogStringId::CircuitBorePropertiesTitle, 30),
     kCircuitBoreRows,
     CircuitValuesOf,
     CircuitValuesDiffer,
@@ -216,10 +226,10 @@ struct RotPattValues {
 
 constexpr std::array kRotPattRows = {
     DialogRow<RotPattValues>{{-1, ControlKind::GroupBox, {7, kTop, 196, 44}, AppStringId::ValuesCaption}},
-    DialogRow<RotPattValues>{{-1, ControlKind::Label, LabelAt(0), AppStringId::NumberOfCopies}},
+    DialogRow<RotPattValues>{{-1, ControlKind::Label, LabelAt(0), ObjectDialogStringId::NumberOfCopies}},
     DialogRow<RotPattValues>{{kPatternCopies, ControlKind::Edit, FieldAt(0)},
                              BindNumber(&RotPattValues::copies, 0)},
-    DialogRow<RotPattValues>{{-1, ControlKind::Label, LabelAt(1), AppStringId::AngleLabel}},
+    DialogRow<RotPattValues>{{-1, ControlKind::Label, LabelAt(1), ObjectDialogStringId::AngleLabel}},
     DialogRow<RotPattValues>{{kPatternAngle, ControlKind::Edit, FieldAt(1)},
                              BindNumber(&RotPattValues::angleDeg, 4)},
 };
@@ -231,7 +241,7 @@ bool RotPattAngleDiffers(const GOpRotPatt& op, const RotPattValues& v) {
 }
 
 constexpr OperatorFieldsForm<GOpRotPatt, RotPattValues> kRotPattForm{
-    OperatorDialogLayout(kRotPattDialogId, AppStringId::RotaryPatternPropertiesTitle, 44),
+    OperatorDialogLayout(kRotPattDialogId, ObjectDialogStringId::RotaryPatternPropertiesTitle, 44),
     kRotPattRows,
     [](const GOpRotPatt& op) {
         return RotPattValues{static_cast<double>(op.Count()), DegreesOfRadians(op.Angle())};

@@ -5,9 +5,11 @@
 
 #include <array>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/JoinRows.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 
 enum PlanePositionControl : int {
     kPositionX = 1348,
@@ -21,7 +23,7 @@ struct PlanePositionFields {
 
 inline constexpr std::array kPlanePositionRows = {
     DialogRow<PlanePositionFields>{
-        {kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 34}, AppStringId::PointPosition}},
+        {kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 34}, ObjectDialogStringId::PointPosition}},
     DialogRow<PlanePositionFields>{{-1, ControlKind::Label, {14, 123, 8, 8}, AppStringId::CoordinateX}},
     DialogRow<PlanePositionFields>{{kPositionX, ControlKind::Edit, {24, 121, 70, 12}},
                                    BindNumber(&PlanePositionFields::x, 4)},

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"W-Maß", "dim-ang", "{{name.dimang}}"};
+constexpr AppString kTypeName{13707, "W-Maß", "dim-ang"};
 constexpr GNameCounter gAngleNameCounter{1};
 
 GeoVec3 Flat(const GeoVec3& point) {

@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kCircleType = 6;
 
-constexpr LocalizedText kDiaName{"D-Ma\xC3\x9F", "dim-dia", "{{name.dimdia}}"};
-constexpr LocalizedText kRadName{"R-Ma\xC3\x9F", "dim-rad", "{{name.dimrad}}"};
+constexpr AppString kDiaName{13708, "D-Ma\xC3\x9F", "dim-dia"};
+constexpr AppString kRadName{13709, "R-Ma\xC3\x9F", "dim-rad"};
 constexpr GNameCounter gDimDiaNameCounter{1};
 constexpr GNameCounter gDimRadNameCounter{1};
 

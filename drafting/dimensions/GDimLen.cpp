@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr LocalizedText kLenName{"L-Ma\xC3\x9F", "dim-len", "{{name.dimlen}}"};
+constexpr AppString kLenName{13710, "L-Ma\xC3\x9F", "dim-len"};
 constexpr GNameCounter gDimLenNameCounter{1};
 
 constexpr int kCircleType = 6;

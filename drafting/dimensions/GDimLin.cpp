@@ -184,7 +184,7 @@ void GDimLin::BuildGuides(GEditGuideContext& context) {
             container->AddPickFilterBits(0x28);
     }
     if (handle_ == kDimHandleText) {
-        static constexpr LocalizedText kPerpendicular{"Lot", "perp", "{{snap.perp}}"};
+        static constexpr AppString kPerpendicular{13711, "Lot", "perp"};
         container->AddGuideStraight(textFrame_.origin, textFrame_.yAxis, kPerpendicular.Text());
     }
 }
@@ -310,7 +310,7 @@ void GDimLin::ReadLinearFields(std::FILE* file, GModelContainer* container, bool
 // ---- Distance ---------------------------------------------------------------------------------
 
 namespace {
-constexpr LocalizedText kDistName{"A-Ma\xC3\x9F", "dim-dist", "{{name.dimdist}}"};
+constexpr AppString kDistName{13712, "A-Ma\xC3\x9F", "dim-dist"};
 constexpr GNameCounter gDimDistNameCounter{1};
 } // namespace
 

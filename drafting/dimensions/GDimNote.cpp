@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Notiz", "note", "{{name.dimnote}}"};
+constexpr AppString kTypeName{13713, "Notiz", "note"};
 constexpr GNameCounter gNoteNameCounter{1};
 
 uint32_t PointBit(size_t index) {

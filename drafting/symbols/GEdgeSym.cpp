@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Kante", "edge", "{{name.edgesym}}"};
+constexpr AppString kTypeName{13702, "Kante", "edge"};
 constexpr GNameCounter gEdgeSymNameCounter{1};
 
 // The smallest turn of the frame a record keeps: below it "%9.3f" writes 0.

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"FormLage", "tol-shape", "{{name.formtol}}"};
+constexpr AppString kTypeName{13703, "FormLage", "tol-shape"};
 constexpr GNameCounter gFormTolNameCounter{1};
 
 // The hit kinds of the rotation handle and of the attachment point (frame point 5).

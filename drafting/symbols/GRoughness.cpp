@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Oberfl", "roughness", "{{name.roughness}}"};
+constexpr AppString kTypeName{13704, "Oberfl", "roughness"};
 constexpr GNameCounter gRoughnessNameCounter{1};
 
 // tan 30 degrees: the legs lean 30 degrees from the symbol's Y axis.

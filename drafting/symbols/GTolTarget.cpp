@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Bezug", "tol-target", "{{name.target}}"};
-constexpr LocalizedText kGuideOn{".auf", ".on", "{{snap.on}}"};
+constexpr AppString kTypeName{13705, "Bezug", "tol-target"};
+constexpr AppString kGuideOn{13706, ".auf", ".on"};
 constexpr GNameCounter gTolTargetNameCounter{1};
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;

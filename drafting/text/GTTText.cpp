@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Text", "text", "{{name.text}}"};
+constexpr AppString kTypeName{13700, "Text", "text"};
 constexpr GNameCounter gTextNameCounter{1};
 
 // The boxes of the simple pieces of a region's loops, grown by `margin`.

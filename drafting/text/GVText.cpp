@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Text", "text", "{{name.text}}"};
+constexpr AppString kTypeName{13701, "Text", "text"};
 constexpr GNameCounter gStrokeTextNameCounter{1};
 
 } // namespace

@@ -149,7 +149,7 @@ TEST(GLineName, DefaultNamesInTheCurrentLanguage) {
     UiLanguageScope german(0);
     GLine line(GeoVec3(0, 0, 0), GeoVec3(1, 0, 0), "");
     line.SetDefaultName();
-    EXPECT_EQ(line.GetName().rfind(gTextNameLine.texts[0], 0), 0u) << line.GetName();
+    EXPECT_EQ(line.GetName().rfind(gTextNameLine.german, 0), 0u) << line.GetName();
     GLine foreign(GeoVec3(0, 0, 0), GeoVec3(1, 0, 0), "Kante7");
     EXPECT_EQ(foreign.MakeDefaultName(), "Kante8");
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Numbered(const LocalizedText& typeName, int number) {
+std::string Numbered(const AppString& typeName, int number) {
     return std::string(typeName.Text()) + std::to_string(number);
 }
 

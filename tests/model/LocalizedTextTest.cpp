@@ -1,6 +1,6 @@
 // Tests of the text records: every record of the table carries a German and an English text and
-// the key its identifier is named after, and a record yields the text of the language current at
-// the moment of use.
+// an id of the model's own, the model lists each once, and a record yields the text of the
+// language current at the moment of use.
 #include "model/LocalizedText.h"
 #include "model/ToolTexts.h"
 #include "tests/support/UiLanguageScope.h"
@@ -16,7 +16,7 @@
 namespace {
 
 struct NamedRecord {
-    const LocalizedText* record;
+    const AppString* record;
     std::string_view identifier;
 };
 
@@ -82,6 +82,7 @@ const NamedRecord kAllRecords[] = {
     TEXT_RECORD(gTextNameDocument),
     TEXT_RECORD(gTextNameAxis),
     TEXT_RECORD(gTextNamePoint),
+    TEXT_RECORD(gTextNameOrigin),
     TEXT_RECORD(gTextNamePointlist),
     TEXT_RECORD(gTextNameControl),
     TEXT_RECORD(gTextNamePicture),
@@ -278,20 +279,13 @@ const NamedRecord kAllRecords[] = {
 
 #undef TEXT_RECORD
 
-// The identifier that the naming rule gives a key: "gText", the category and the name, each word
-// between underscores with its first letter upper-cased ("{{name.lin_patt}}" -> gTextNameLinPatt).
-std::string IdentifierOfKey(std::string_view key) {
-    std::string identifier = "gText";
-    bool wordStart = true;
-    for (const char c : key.substr(2, key.size() - 4)) {
-        if (c == '.' || c == '_') {
-            wordStart = true;
-            continue;
-        }
-        identifier += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        wordStart = false;
-    }
-    return identifier;
+// The category an identifier names after "gText": its next capitalised word ("Snap", "Name" …).
+std::string CategoryOf(std::string_view identifier) {
+    identifier.remove_prefix(std::string_view("gText").size());
+    std::size_t end = 1;
+    while (end < identifier.size() && std::islower(static_cast<unsigned char>(identifier[end])))
+        ++end;
+    return std::string(identifier.substr(0, end));
 }
 
 bool IsAscii(std::string_view text) {
@@ -308,31 +302,29 @@ bool IsAscii(std::string_view text) {
 TEST(LocalizedTextTable, EveryRecordHasAGermanAndAnAsciiEnglishText) {
     for (const NamedRecord& entry : kAllRecords) {
         SCOPED_TRACE(std::string(entry.identifier));
-        EXPECT_FALSE(entry.record->texts[0].empty());
-        EXPECT_FALSE(entry.record->texts[1].empty());
-        EXPECT_TRUE(IsAscii(entry.record->texts[1])) << entry.record->texts[1];
+        EXPECT_FALSE(entry.record->german.empty());
+        EXPECT_FALSE(entry.record->english.empty());
+        EXPECT_TRUE(IsAscii(entry.record->english)) << entry.record->english;
     }
 }
 
-TEST(LocalizedTextTable, EveryKeyNamesItsRecordAndIsUnique) {
-    std::set<std::string_view> keys;
+TEST(LocalizedTextTable, TheModelListsEveryRecordOnceEachWithItsOwnId) {
+    const AppStringLibrary model = ModelStrings();
+    const std::set<const AppString*> listed(model.named.begin(), model.named.end());
+    EXPECT_EQ(listed.size(), model.named.size()) << "a record listed twice";
+    std::set<int32_t> ids;
     std::map<std::string, int> recordsPerCategory;
     for (const NamedRecord& entry : kAllRecords) {
         SCOPED_TRACE(std::string(entry.identifier));
-        const std::string_view key = entry.record->texts[2];
-        EXPECT_TRUE(keys.insert(key).second) << "duplicate key " << key;
-        if (entry.record == &gTextNameSample) {
-            EXPECT_EQ(key, "Lorem ipsum dolor sit amet");
-            ++recordsPerCategory["name"];
-            continue;
-        }
-        ASSERT_TRUE(key.size() > 5 && key.starts_with("{{") && key.ends_with("}}")) << key;
-        EXPECT_EQ(IdentifierOfKey(key), entry.identifier);
-        ++recordsPerCategory[std::string(key.substr(2, key.find('.') - 2))];
+        EXPECT_TRUE(listed.contains(entry.record));
+        EXPECT_TRUE(ids.insert(entry.record->id).second) << "duplicate id " << entry.record->id;
+        EXPECT_TRUE(EveryIdWithin(std::span(entry.record, 1), model.ranges)) << entry.record->id;
+        ++recordsPerCategory[CategoryOf(entry.identifier)];
     }
+    EXPECT_EQ(ids.size(), model.named.size()) << "the model lists a record the list above lacks";
     // The list above is complete only if it holds as many records per category as the table has.
     const std::map<std::string, int> expected = {
-        {"snap", 40}, {"name", 86}, {"numeric", 47}, {"command", 42}, {"measure", 32}};
+        {"Snap", 40}, {"Name", 87}, {"Numeric", 47}, {"Command", 42}, {"Measure", 32}};
     EXPECT_EQ(recordsPerCategory, expected);
 }
 
@@ -354,7 +346,7 @@ TEST(LocalizedTextChoice, TheLanguageIndexAtTheMomentOfUseChoosesTheText) {
 // matter.
 TEST(LocalizedTextTable, SelectedTextsAreExact) {
     struct Case {
-        const LocalizedText* record;
+        const AppString* record;
         std::string_view german;
         std::string_view english;
     };
@@ -401,8 +393,8 @@ TEST(LocalizedTextTable, SelectedTextsAreExact) {
         {&gTextCommandImage, "Hintergrund-Bild w\xC3\xA4hlen", "select background image"},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(std::string(row.record->texts[2]));
-        EXPECT_EQ(row.record->texts[0], row.german);
-        EXPECT_EQ(row.record->texts[1], row.english);
+        SCOPED_TRACE(row.record->id);
+        EXPECT_EQ(row.record->german, row.german);
+        EXPECT_EQ(row.record->english, row.english);
     }
 }

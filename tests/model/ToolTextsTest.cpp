@@ -12,7 +12,7 @@
 namespace {
 
 struct MeasureLabel {
-    const LocalizedText* record;
+    const AppString* record;
     std::string_view german;
     std::size_t germanWidth; // characters after the leading line break
     std::string_view english;
@@ -83,14 +83,14 @@ std::size_t LabelWidth(std::string_view label) {
 
 TEST(MeasureLabels, TextsAndWidthsAreExact) {
     for (const MeasureLabel& row : kMeasureLabels) {
-        SCOPED_TRACE(std::string(row.record->texts[2]));
-        EXPECT_EQ(row.record->texts[0], row.german);
-        EXPECT_EQ(row.record->texts[1], row.english);
-        EXPECT_EQ(LabelWidth(row.record->texts[0]), row.germanWidth);
-        EXPECT_EQ(LabelWidth(row.record->texts[1]), row.englishWidth);
+        SCOPED_TRACE(row.record->id);
+        EXPECT_EQ(row.record->german, row.german);
+        EXPECT_EQ(row.record->english, row.english);
+        EXPECT_EQ(LabelWidth(row.record->german), row.germanWidth);
+        EXPECT_EQ(LabelWidth(row.record->english), row.englishWidth);
         // Only the first line of a report starts without a line break.
-        EXPECT_EQ(row.record->texts[0].starts_with('\n'), row.record != &gTextMeasureDist);
-        EXPECT_EQ(row.record->texts[1].starts_with('\n'), row.record != &gTextMeasureDist);
+        EXPECT_EQ(row.record->german.starts_with('\n'), row.record != &gTextMeasureDist);
+        EXPECT_EQ(row.record->english.starts_with('\n'), row.record != &gTextMeasureDist);
     }
 }
 
@@ -101,9 +101,9 @@ TEST(MeasureLabels, ValueLabelsAlignTheirColons) {
         if (row.germanWidth != 11) {
             continue; // the group headings of the area report and the unused labels
         }
-        SCOPED_TRACE(std::string(row.record->texts[2]));
-        const std::string_view german = row.record->texts[0];
-        const std::string_view english = row.record->texts[1];
+        SCOPED_TRACE(row.record->id);
+        const std::string_view german = row.record->german;
+        const std::string_view english = row.record->english;
         EXPECT_EQ(LabelWidth(german.substr(0, german.rfind(':'))), 9u);
         EXPECT_EQ(LabelWidth(english.substr(0, english.rfind(':'))), 8u);
     }

@@ -29,7 +29,7 @@ GeoBer Rectangle(double x0, double y0, double x1, double y1) {
     return region;
 }
 
-std::string Named(const std::string& name, const LocalizedText& suffix) {
+std::string Named(const std::string& name, const AppString& suffix) {
     return name + std::string(suffix.Text());
 }
 
@@ -60,7 +60,7 @@ TEST(GAreaCentroid, RectangleGivesItsCentreAndAxesOfAFifthOfTheDiagonal) {
     EXPECT_NEAR(GeoVec3Distance(point->GetPoint(), centre), 0.0, 1e-6);
 
     const double reach = 0.2 * std::sqrt(100.0 * 100.0 + 50.0 * 50.0); // about 22.36
-    const LocalizedText* axisNames[] = {&gTextSnapAx1, &gTextSnapAx2};
+    const AppString* axisNames[] = {&gTextSnapAx1, &gTextSnapAx2};
     GeoVec3 directions[2];
     GObject* child = point->Next();
     for (int i = 0; i < 2; ++i, child = child->Next()) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/NumberFormat.h"
 #include "platform/ScriptedServices.h"

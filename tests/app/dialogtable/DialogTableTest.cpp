@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/palette/OwnControls.h"
 #include "platform/ScriptedServices.h"

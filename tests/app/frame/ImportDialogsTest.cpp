@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/AppTexts.h"
 #include "app/document/CDialogCloud.h"
 #include "app/document/CDialogSVG.h"
 #include "app/document/DxfImportChoice.h"

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/AppSettings.h"
+#include "app/AppTexts.h"
 #include "app/QuillmarApp.h"
 #include "app/StaticTables.h"
 #include "app/frame/MainFrame.h"

@@ -14,10 +14,11 @@
 #include "cnc/GCNCLead.h"
 #include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/BeamDragValues.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 
 namespace {
 
-using Id = AppStringId;
+using Id = CncDialogStringId;
 constexpr double kTolerance = 0.01;
 
 TEST(BeamDragValues, LoopCountsComeOnlyFromAWholeNumberAndNeverFromTheMarker) {

@@ -8,12 +8,12 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/frame/FrameDialogs.h"
 #include "app/palette/OwnControls.h"
 #include "dialogs/cnc/CDialogGCode.h"
 #include "dialogs/cnc/CDialogMachines.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ScrolledRows.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/MachineFixture.h"
@@ -261,7 +261,8 @@ TEST(CDialogMachines, ABadConfigurationFileIsReportedAndTheEditCopyStays) {
         services.files.answers = {path};
         Click(dialog, kOpen);
         ASSERT_EQ(services.messages.shown.size(), 1u);
-        EXPECT_EQ(services.messages.shown[0].id, static_cast<int32_t>(AppStringId::MachineConfigNotRead));
+        EXPECT_EQ(services.messages.shown[0].id,
+                  static_cast<int32_t>(CncDialogStringId::MachineConfigNotRead));
         EXPECT_NE(services.messages.shown[0].text.find(path), std::string::npos);
         EXPECT_EQ(dialog.EditCopy().config.fileext, before.fileext);
         EXPECT_EQ(dialog.EditCopy().config.header, before.header);
@@ -283,7 +284,8 @@ TEST(CDialogMachines, ABadConfigurationFileIsReportedAndTheEditCopyStays) {
     services.files.answers = {goodPath + "/x.ccnf"};
     Click(dialog, kSave);
     ASSERT_EQ(services.messages.shown.size(), 1u);
-    EXPECT_EQ(services.messages.shown[0].id, static_cast<int32_t>(AppStringId::MachineConfigNotWritten));
+    EXPECT_EQ(services.messages.shown[0].id,
+              static_cast<int32_t>(CncDialogStringId::MachineConfigNotWritten));
 }
 
 TEST(CDialogMachines, OkSwitchesFromAToBWithTheirTechnologyFiles) {

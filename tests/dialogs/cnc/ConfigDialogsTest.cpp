@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/QuillmarApp.h"
 #include "app/frame/FrameDialogs.h"
@@ -24,6 +25,7 @@
 #include "dialogs/cnc/CDialogGCode.h"
 #include "dialogs/cnc/CDialogMacros.h"
 #include "dialogs/cnc/CDialogMechanic.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
 #include "platform/ScriptedServices.h"
 #include "tests/support/UiLanguageScope.h"
@@ -273,7 +275,7 @@ TEST(PostprocessorDialog, HeaderAndFooterAreStoredWithTrimmedLinesAndABrokenText
     Click(dialog, kGCodeOk);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::CodeTextRefused));
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(CncDialogStringId::CodeTextRefused));
     EXPECT_EQ(dialog.WorkingCopy().footer, config.footer);
 
     Type(dialog, kGCodeFooter, "M30");
@@ -309,7 +311,7 @@ TEST(PostprocessorDialog, AnOkRefusesATextTheConfigurationCannotStoreAndNamesIts
         Click(dialog, kGCodeOk);
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ConfigTextNotStorable));
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(CncDialogStringId::ConfigTextNotStorable));
         EXPECT_NE(messages.shown[0].text.find(row.field), std::string::npos) << messages.shown[0].text;
         EXPECT_EQ(dialog.WorkingCopy().header, config.header);
         EXPECT_EQ(dialog.WorkingCopy().footer, config.footer);
@@ -484,7 +486,7 @@ TEST(ControlDialog, AnOkRefusesARelayTextTheConfigurationCannotStoreAndKeepsTheW
     Click(dialog, kDialogOk);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ConfigTextNotStorable));
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(CncDialogStringId::ConfigTextNotStorable));
     EXPECT_NE(messages.shown[0].text.find("name_relays3"), std::string::npos) << messages.shown[0].text;
     EXPECT_EQ(dialog.WorkingCopy().name_relays[2], config.name_relays[2]);
     EXPECT_EQ(dialog.WorkingCopy().cmd_relays_on[2], config.cmd_relays_on[2]);

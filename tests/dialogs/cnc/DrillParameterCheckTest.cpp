@@ -9,12 +9,13 @@
 #include "cnc/CNCBoreParams.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/DrillParameterCheck.h"
 #include "dialogs/cnc/ThreadTable.h"
 
 namespace {
 
-using Id = AppStringId;
+using Id = CncDialogStringId;
 
 constexpr int kEnglish = 1;
 
@@ -77,9 +78,9 @@ DrillCheckContext Context(const CNCBoreParams& bore) {
     return context;
 }
 
-std::string Lines(const std::vector<AppStringId>& problems) {
+std::string Lines(const std::vector<Id>& problems) {
     std::string text;
-    for (const AppStringId id : problems)
+    for (const Id id : problems)
         text += AppText(id, kEnglish);
     return text;
 }
@@ -205,8 +206,8 @@ TEST(DrillParameterCheck, AStepOverTheCutterSaysDiameterInGermanToo) {
     c.params.finishOn = false;
     c.params.finishToolOn = false;
     c.params.rough.stepxy = 7.0;
-    const std::vector<AppStringId> problems = DrillParameterProblems(c.params, c.bore, Context(c.bore));
-    ASSERT_EQ(problems, std::vector<AppStringId>{Id::CheckStepOverDiameter});
+    const std::vector<Id> problems = DrillParameterProblems(c.params, c.bore, Context(c.bore));
+    ASSERT_EQ(problems, std::vector<Id>{Id::CheckStepOverDiameter});
     EXPECT_EQ(AppText(problems[0], 0),
               "- die Zustellung XY beim Bohrfräsen ist größer als der Fräserdurchmesser\n");
 }
@@ -217,7 +218,7 @@ TEST(DrillParameterCheck, MaterialAndSpindleRangeComeFirstAndPerTool) {
     DrillCheckContext context = Context(c.bore);
     context.common.material = "- ? -";
     EXPECT_EQ(DrillParameterProblems(c.params, c.bore, context),
-              (std::vector<AppStringId>{Id::CheckMaterial, Id::CheckThreadRevsRange}));
+              (std::vector<Id>{Id::CheckMaterial, Id::CheckThreadRevsRange}));
 }
 
 // An engraving with a bottom pocket D 6 and a V tool D 10: nothing to report.
@@ -275,7 +276,7 @@ TEST(CarveParameterCheck, CarvingAloneAsksItsToolAndInfeeds) {
     MillCheckContext context;
     context.material = "Aluminium";
     EXPECT_EQ(CarveParameterProblems(params, context),
-              (std::vector<AppStringId>{Id::CheckCarveRevs, Id::CheckCarveStepXY, Id::CheckCarveStepZ}));
+              (std::vector<Id>{Id::CheckCarveRevs, Id::CheckCarveStepXY, Id::CheckCarveStepZ}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/AppTexts.h"
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MachineList.h"
 #include "model/GFileWrite.h"
 #include "tests/dialogs/cnc/MachineFixture.h"
@@ -242,7 +243,7 @@ TEST(SwitchMachine, AMachineWhoseTextsCannotBeStoredIsNamedAndNothingSwitches) {
         row.change(machines.edited.items[1]);
         const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
         EXPECT_FALSE(outcome.switched);
-        EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::MachineTextNotStorable));
+        EXPECT_EQ(outcome.messageId, static_cast<int32_t>(CncDialogStringId::MachineTextNotStorable));
         EXPECT_NE(outcome.message.find(row.field), std::string::npos) << outcome.message;
         EXPECT_EQ(gCNCMachine.name, "A");
         EXPECT_EQ(gToolTable.tools[0].name, "A-tool");
@@ -278,7 +279,7 @@ TEST(SwitchMachine, AMissingFileOfTheNextMachineKeepsEverythingAndASecondTryWrit
         SCOPED_TRACE(attempt);
         const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
         EXPECT_FALSE(outcome.switched);
-        EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::FilesNotOpened));
+        EXPECT_EQ(outcome.messageId, static_cast<int32_t>(CncDialogStringId::FilesNotOpened));
         EXPECT_NE(outcome.message.find(machines.bFile), std::string::npos) << outcome.message;
         EXPECT_EQ(gCNCMachine.name, "A");
         EXPECT_EQ(gCNCConfig.fileext, "ancf");
@@ -314,7 +315,7 @@ TEST(SwitchMachine, AnUnwritableFileGoesToTheBackupWithAMessageNamingBoth) {
     const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
     const std::string backup = machines.userData + "/Quillmar_bak.ctcl";
     EXPECT_TRUE(outcome.switched);
-    EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::TechnologyBackupUsed));
+    EXPECT_EQ(outcome.messageId, static_cast<int32_t>(CncDialogStringId::TechnologyBackupUsed));
     EXPECT_NE(outcome.message.find(unwritable), std::string::npos) << outcome.message;
     EXPECT_NE(outcome.message.find(backup), std::string::npos) << outcome.message;
     EXPECT_NE(FileBytes(backup).find("A-tool"), std::string::npos);

@@ -7,11 +7,12 @@
 
 #include "cncconfig/CNCMachiningParams.h"
 #include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 
 namespace {
 
-using Id = AppStringId;
+using Id = CncDialogStringId;
 
 // A contour outside the part with a complete roughing tool and depths: nothing to report.
 CNCMachiningParams CompleteOutsideContour() {

@@ -26,6 +26,7 @@
 #include "dialogs/cnc/CDialogDefaults.h"
 #include "dialogs/cnc/CDialogExportTools.h"
 #include "dialogs/cnc/CDialogVelmoraSetup.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/SetupDialogCommands.h"
 #include "dialogs/cnc/ToolStorageRules.h"
 #include "kernel/GeoSegCurveFactory.h"
@@ -257,7 +258,7 @@ TEST_F(PresetsDialog, TypedNumbersOutsideTheOptionsRangeOrTheNoValueMarkerAreRef
     struct Row {
         int id;
         const char* typed;
-        AppStringId message;
+        AppStringRef message;
     };
     const Row rows[] = {
         {kPresetsVFontHeight, "1e39", AppStringId::FieldOutsideRange},
@@ -276,7 +277,7 @@ TEST_F(PresetsDialog, TypedNumbersOutsideTheOptionsRangeOrTheNoValueMarkerAreRef
             Click(shown, kPresetsOk);
             EXPECT_TRUE(shown.isVisible());
             ASSERT_FALSE(messages.shown.empty());
-            EXPECT_EQ(messages.shown.back().id, static_cast<int32_t>(row.message));
+            EXPECT_EQ(messages.shown.back().id, row.message.Id());
             EXPECT_NE(messages.shown.back().text.find(row.typed), std::string::npos)
                 << messages.shown.back().text;
             Type(shown, row.id, kept);
@@ -298,7 +299,7 @@ TEST_F(PresetsDialog, TheExchangeFileMustBeAGCodeFile) {
         Click(shown, kPresetsOk);
         EXPECT_TRUE(shown.isVisible());
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::PresetsNotProgramFile));
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(CncDialogStringId::PresetsNotProgramFile));
         EXPECT_NE(messages.shown[0].text.find("/tmp/out.txt"), std::string::npos);
         Type(shown, kPresetsGCodePath, "/tmp/job.NGC");
         Click(shown, kPresetsOk);
@@ -593,13 +594,13 @@ TEST_F(ToolExportDialog, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {
     const std::vector<bool> before = Ticks();
     files.answers = {File("missing/tools.csv"), File("tools.doc")};
     Run(CommandId::ExportTools, [this](QDialog& shown) {
-        for (const AppStringId expected :
-             {AppStringId::ExportToolsFailed, AppStringId::ExportToolsUnknownKind}) {
+        for (const AppStringRef expected :
+             {CncDialogStringId::ExportToolsFailed, CncDialogStringId::ExportToolsUnknownKind}) {
             Click(shown, kExportToolsExport);
             EXPECT_TRUE(shown.isVisible());
             EXPECT_NE(shown.result(), QDialog::Accepted);
             ASSERT_FALSE(messages.shown.empty());
-            EXPECT_EQ(messages.shown.back().id, static_cast<int32_t>(expected));
+            EXPECT_EQ(messages.shown.back().id, expected.Id());
         }
         EXPECT_NE(messages.shown[0].text.find("tools.csv"), std::string::npos);
         Click(shown, kDialogCancel);

@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRouter.h"
@@ -24,6 +23,7 @@
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CDialogTools.h"
 #include "dialogs/cnc/CToolComboBox.h"
+#include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/ScrolledRows.h"
 #include "dialogs/cnc/TechnologyCommands.h"
 #include "dialogs/cnc/ToolTypePictures.h"
@@ -428,7 +428,7 @@ TEST(CDialogTools, ANameThatCannotBeStoredIsRefusedWithRetryOrAbortOnly) {
     Click(dialog, kDialogOk);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].buttons, MessageButtons::AbortRetry);
-    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ToolNameNotStorable));
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(CncDialogStringId::ToolNameNotStorable));
     EXPECT_NE(messages.shown[0].text.find("- T06 Tab here\n"), std::string::npos) << messages.shown[0].text;
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 
@@ -739,7 +739,7 @@ TEST(CDialogTools, CsvExportAndImportGoThroughTheFileServiceAndReportFailures) {
     Click(dialog, ToolStorageControl::kCsvExport);
     Click(dialog, ToolStorageControl::kCsvExport);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::StorageCsvExportFailed));
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(CncDialogStringId::StorageCsvExportFailed));
 
     CDialogTools other(CNCToolTable{}, gCNCConfig, {}, {nullptr, &messages, &files, nullptr});
     files.answers = {good};

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "app/AppCommands.h"
+#include "app/AppTexts.h"
 #include "app/CDialogColors.h"
 #include "app/DialogTable.h"
 #include "app/GGDIDevice.h"

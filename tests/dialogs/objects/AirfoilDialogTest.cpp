@@ -12,6 +12,7 @@
 
 #include "app/GGDIDevice.h"
 #include "dialogs/objects/CDialogAirfoilEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapePreview.h"
 #include "model/ProgramOptions.h"
 #include "shapes/AirfoilList.h"
@@ -145,8 +146,8 @@ TEST_F(AirfoilDialog, CancelledOrUnreadableFileChangesNothing) {
         {"cancelled", nullptr, {}},
         {"a file that is not there",
          "/nonexistent/folder/none.dat",
-         {static_cast<int32_t>(AppStringId::AirfoilLoadFailed)}},
-        {"a folder", kFixtures.c_str(), {static_cast<int32_t>(AppStringId::AirfoilLoadFailed)}},
+         {static_cast<int32_t>(ObjectDialogStringId::AirfoilLoadFailed)}},
+        {"a folder", kFixtures.c_str(), {static_cast<int32_t>(ObjectDialogStringId::AirfoilLoadFailed)}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

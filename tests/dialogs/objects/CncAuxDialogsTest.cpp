@@ -16,6 +16,7 @@
 #include "dialogs/objects/CDialogBlankEdit.h"
 #include "dialogs/objects/CDialogLeadEdit.h"
 #include "dialogs/objects/CDialogOriginEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/GCNCOrigin.h"
 #include "model/GLine.h"
 #include "shapes/GCNCBlank.h"
@@ -330,7 +331,7 @@ TEST(OriginDialog, ACodeWithALineBreakIsRefused) {
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(shownAfter, "G54");
         ASSERT_EQ(edit.messages.shown.size(), 1u);
-        EXPECT_EQ(edit.messages.shown[0].id, static_cast<int32_t>(AppStringId::OriginCodeOneLine));
+        EXPECT_EQ(edit.messages.shown[0].id, static_cast<int32_t>(ObjectDialogStringId::OriginCodeOneLine));
         EXPECT_EQ(static_cast<const GCNCOrigin&>(*edit.document.FindObjectById(id)).Code(), "G54");
     }
 }

@@ -11,6 +11,7 @@
 #include "app/NumberFormat.h"
 #include "dialogs/objects/CDialogGearEdit.h"
 #include "dialogs/objects/CDialogGearProfile.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapePreview.h"
 #include "shapes/GRack.h"
 #include "shapes/GRing.h"
@@ -97,11 +98,11 @@ TEST_F(GearDialogs, EntriesThatGiveNoValueAreRefusedAndWriteNothing) {
         const char* kept;
     } rows[] = {
         {"a diametral pitch of 0", kGearModule, "0", true,
-         static_cast<int32_t>(AppStringId::GearModuleRefused), "2.0000"},
-        {"a module of 0", kGearModule, "0", false, static_cast<int32_t>(AppStringId::GearModuleRefused),
-         "2.0000"},
-        {"a negative module", kGearModule, "-3", false, static_cast<int32_t>(AppStringId::GearModuleRefused),
-         "2.0000"},
+         static_cast<int32_t>(ObjectDialogStringId::GearModuleRefused), "2.0000"},
+        {"a module of 0", kGearModule, "0", false,
+         static_cast<int32_t>(ObjectDialogStringId::GearModuleRefused), "2.0000"},
+        {"a negative module", kGearModule, "-3", false,
+         static_cast<int32_t>(ObjectDialogStringId::GearModuleRefused), "2.0000"},
         {"garbage in the module", kGearModule, "2x", false, kMessageFieldNotANumber, "2.0000"},
         {"the marker in the teeth", kGearTeeth, "- ? -", false, kMessageFieldNotANumber, "20"},
         {"an emptied tooth count", kGearTeeth, "", false, kMessageFieldNeedsValue, "20"},
@@ -238,7 +239,7 @@ TEST_F(GearDialogs, FlankAngleWithoutSlopeIsRefused) {
     EXPECT_EQ(EditObject(id, [](CDialogObjectEdit& dialog) { ClickOn(dialog, kGearReferenceProfile); }), 2);
     EXPECT_EQ(shown, "20.0");
     ASSERT_FALSE(MessageIds().empty());
-    EXPECT_EQ(MessageIds().front(), static_cast<int32_t>(AppStringId::ProfileAngleRefused));
+    EXPECT_EQ(MessageIds().front(), static_cast<int32_t>(ObjectDialogStringId::ProfileAngleRefused));
 }
 
 } // namespace

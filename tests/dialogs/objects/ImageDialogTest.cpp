@@ -14,6 +14,7 @@
 #include <QSlider>
 
 #include "dialogs/objects/CDialogImageEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoAxes.h"
 #include "model/GImage.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
@@ -184,7 +185,7 @@ TEST(ImageDialog, AFileThatCannotBeReadGivesAMessageAndChangesNothing) {
             file = FieldText(dialog, kImageFile);
         });
     ASSERT_EQ(drawing.messages.shown.size(), 1u);
-    EXPECT_EQ(drawing.messages.shown[0].id, static_cast<int32_t>(AppStringId::ImageNotLoaded));
+    EXPECT_EQ(drawing.messages.shown[0].id, static_cast<int32_t>(ObjectDialogStringId::ImageNotLoaded));
     EXPECT_EQ(file, "");
     EXPECT_FALSE(run.changed);
     EXPECT_EQ(static_cast<GImage&>(*run.object).DataIndex(), data);

@@ -14,6 +14,7 @@
 #include "app/NumberFormat.h"
 #include "cnc/GCNCTab.h"
 #include "dialogs/objects/CDialogMillTabEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
 
 namespace {
@@ -180,10 +181,11 @@ TEST(MillTabDialog, ANegativeOrUnreadableSizeIsRefusedAndTheFieldKeepsItsValue) 
         const char* kept;
     } cases[] = {
         {"negative height of a tab in a group", false, kTabHeight, "-3",
-         int32_t(AppStringId::TabValueNegative), "2.5000"},
-        {"negative width of the group", true, kTabWidth, "-1", int32_t(AppStringId::TabValueNegative),
+         int32_t(ObjectDialogStringId::TabValueNegative), "2.5000"},
+        {"negative width of the group", true, kTabWidth, "-1",
+         int32_t(ObjectDialogStringId::TabValueNegative), "4.000"},
+        {"negative expression", false, kTabWidth, "2-5", int32_t(ObjectDialogStringId::TabValueNegative),
          "4.000"},
-        {"negative expression", false, kTabWidth, "2-5", int32_t(AppStringId::TabValueNegative), "4.000"},
         {"letters in the height", true, kTabHeight, "abc", kMessageFieldNotANumber, "2.5000"},
         {"an emptied height", false, kTabHeight, "", kMessageFieldNeedsValue, "2.5000"},
     };

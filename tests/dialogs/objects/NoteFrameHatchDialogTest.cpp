@@ -17,6 +17,7 @@
 #include "dialogs/objects/CDialogHatchEdit.h"
 #include "dialogs/objects/CDialogNoteEdit.h"
 #include "dialogs/objects/CDialogSymbolEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "drafting/dimensions/GDimLin.h"
 #include "drafting/dimensions/GDimNote.h"
 #include "drafting/sheet/GFrame.h"
@@ -186,7 +187,7 @@ TEST(FrameDialog, ATypedFormatIsRefusedWithAMessageAndANamedOneIsTaken) {
         });
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(drawing.messages.shown.size(), 1u);
-    EXPECT_EQ(drawing.messages.shown[0].id, static_cast<int32_t>(AppStringId::PaperFormatNotListed));
+    EXPECT_EQ(drawing.messages.shown[0].id, static_cast<int32_t>(ObjectDialogStringId::PaperFormatNotListed));
     EXPECT_NE(drawing.messages.shown[0].text.find("A9"), std::string::npos);
 
     result = RunDialog(OpenDialog(drawing, kFrameDialogId, FrameOf("DIN A4")), [](CDialogObjectEdit& dialog) {

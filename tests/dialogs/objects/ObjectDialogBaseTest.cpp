@@ -18,6 +18,7 @@
 #include "app/palette/OwnControls.h"
 #include "cnc/GCNCKernova.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/RegisterObjectDialogs.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GPath.h"
@@ -225,8 +226,8 @@ TEST(ObjectDialogBase, ADialogWithoutAFillControlKeepsTheFill) {
     GPen pen = loop->Pen();
     pen.fill = GColour(40, 50, 60, 0xFF);
     loop->SetPen(pen);
-    const ObjectDialogLayout layout{9999,          AppStringId::AreaPropertiesTitle, 210, 110, QPoint(7, 7),
-                                    QPoint(93, 90)};
+    const ObjectDialogLayout layout{
+        9999, ObjectDialogStringId::AreaPropertiesTitle, 210, 110, QPoint(7, 7), QPoint(93, 90)};
     RunResult result = RunDialog(std::make_unique<CDialogObjectEdit>(drawing.model, std::move(loop), layout),
                                  [](CDialogObjectEdit& d) { TypeName(d, QStringLiteral("B")); });
     EXPECT_TRUE(result.changed);
@@ -267,9 +268,10 @@ TEST(ObjectDialogBase, TheAttributeFrameDisablesTheControlsInsideItOnly) {
         SCOPED_TRACE(enabled);
         LayeredDrawing drawing;
         const ObjectDialogLayout layout{
-            9999, AppStringId::AreaPropertiesTitle, 210, 200, QPoint(7, 100), QPoint(93, 184)};
+            9999, ObjectDialogStringId::AreaPropertiesTitle, 210, 200, QPoint(7, 100), QPoint(93, 184)};
         CDialogObjectEdit dialog(drawing.model, Square("A"), layout);
-        BuildControl(dialog, {kObjectFrame, ControlKind::GroupBox, {3, 3, 200, 90}, AppStringId::ObjectFill});
+        BuildControl(
+            dialog, {kObjectFrame, ControlKind::GroupBox, {3, 3, 200, 90}, ObjectDialogStringId::ObjectFill});
         BuildControl(dialog, {1400, ControlKind::ValueEdit, {40, 20, 60, 12}});
         dialog.SetGeometryFrameEnabled(enabled);
         ScriptedDialogRunner runner;

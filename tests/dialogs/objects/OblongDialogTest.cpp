@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "dialogs/objects/CDialogOblongEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "dialogs/objects/ShapeDialogValues.h"
 #include "shapes/GOblong.h"
 #include "tests/dialogs/objects/ShapeDialogSession.h"
@@ -107,7 +108,8 @@ TEST_F(OblongDialog, PathLengthBelowWhatTheRadiiAllowIsRefused) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(open);
-    EXPECT_EQ(MessageIds(), std::vector<int32_t>{static_cast<int32_t>(AppStringId::OblongLengthRefused)});
+    EXPECT_EQ(MessageIds(),
+              std::vector<int32_t>{static_cast<int32_t>(ObjectDialogStringId::OblongLengthRefused)});
     EXPECT_NEAR(Find<GOblong>(id).GetParams().second.x, 30, 1e-12);
 }
 

@@ -12,6 +12,7 @@
 #include "dialogs/objects/CDialogPulleyEdit.h"
 #include "dialogs/objects/CDialogSpokesEdit.h"
 #include "dialogs/objects/CDialogSprocketEdit.h"
+#include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/GLine.h"
 #include "shapes/GAirfoil.h"
 #include "shapes/GClone.h"
@@ -219,11 +220,13 @@ TEST_F(PatternDialogs, HoleCountsBelowOneAreRefused) {
         int32_t message;
         const char* kept;
     } rows[] = {
-        {"a hole line of no holes", true, "0", static_cast<int32_t>(AppStringId::CountRefused), "3"},
-        {"a negative hole line count", true, "-4", static_cast<int32_t>(AppStringId::CountRefused), "3"},
+        {"a hole line of no holes", true, "0", static_cast<int32_t>(ObjectDialogStringId::CountRefused), "3"},
+        {"a negative hole line count", true, "-4", static_cast<int32_t>(ObjectDialogStringId::CountRefused),
+         "3"},
         {"an emptied hole line count", true, "", kMessageFieldNeedsValue, "3"},
         {"the marker in the hole line count", true, "- ? -", kMessageFieldNotANumber, "3"},
-        {"a hole circle of no holes", false, "0", static_cast<int32_t>(AppStringId::CountRefused), "6"},
+        {"a hole circle of no holes", false, "0", static_cast<int32_t>(ObjectDialogStringId::CountRefused),
+         "6"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -307,7 +310,8 @@ TEST_F(PatternDialogs, CloneOfAMissingSourceShowsTheMarker) {
                          [&](CDialogObjectEdit& dialog) {
                              reference = FieldOf(dialog, kCloneReference);
                              for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-                                 if (label->text() == QString::fromUtf8(AppText(AppStringId::CloneDegrees)))
+                                 if (label->text() ==
+                                     QString::fromUtf8(AppText(ObjectDialogStringId::CloneDegrees)))
                                      unit = label->text().toStdString();
                              }
                              ClickOn(dialog, kCloneFlipX);
