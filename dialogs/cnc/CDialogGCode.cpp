@@ -1,8 +1,6 @@
 // The postprocessor dialog: its table of controls, the enabling rules and OK.
 #include "dialogs/cnc/CDialogGCode.h"
 
-#include <cmath>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -244,10 +242,10 @@ void CDialogGCode::OnOk() {
     // moves it leaves out by it, and the field shows it again when lines are chosen.
     if (c.format_rad == 3 || c.helix_lin) {
         LineEditField accuracy(Require<QLineEdit>(kGCodeAccuracy));
-        const double typed = ReadDoubleMarked(&accuracy);
-        const bool untouched =
-            Require<QLineEdit>(kGCodeAccuracy).text() == shownAccuracy_ && IsValueSet(typed);
-        c.helix_acc = untouched ? std::fabs(c.helix_acc) : typed;
+        // Untouched, the stored accuracy stays even where the field cannot show it as a value
+        // (a negative one, or none).
+        if (Require<QLineEdit>(kGCodeAccuracy).text() != shownAccuracy_)
+            c.helix_acc = ReadDoubleMarked(&accuracy);
     }
     if (!spindle_.Store(messages_))
         return;

@@ -65,7 +65,9 @@ bool CDialogMacros::StoreCurrent() {
     std::string code;
     if (!ReadProgramText(*this, kMacroCode, messages_, true, code))
         return false;
-    current_->SetName(MacroNameOfTyped(nameTyped_));
+    // A name left as shown stays as stored, one read without its "@" included.
+    if (nameTyped_ != current_->Name())
+        current_->SetName(MacroNameOfTyped(nameTyped_));
     current_->SetCode(code);
     current_->SetOrigin(IsChecked(*this, kMacroOrigin));
     return true;

@@ -1,5 +1,6 @@
 // An OK that follows no touch on the CNC dialogs: the mechanics, the presets, the tool changer,
-// the changer opened from a tool page and the calculator hand back every stored value exactly,
+// the changer opened from a tool page, the calculator, the postprocessor with its spindle and
+// beam pages, the relays, the macros and the machines hand back every stored value exactly,
 // values that no field shows as they are and values at the ends of their ranges included.
 #include <gtest/gtest.h>
 
@@ -15,8 +16,14 @@
 
 #include "app/DialogTable.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCMacro.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogControl.h"
 #include "dialogs/cnc/CDialogDefaults.h"
+#include "dialogs/cnc/CDialogGCode.h"
+#include "dialogs/cnc/CDialogMachines.h"
+#include "dialogs/cnc/CDialogMacros.h"
 #include "dialogs/cnc/CDialogMaterial.h"
 #include "dialogs/cnc/CDialogMechanic.h"
 #include "dialogs/cnc/CDialogMillCalc.h"
@@ -30,6 +37,7 @@
 #include "model/ProgramOptions.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/FakePageOwner.h"
+#include "tests/dialogs/cnc/MachineFixture.h"
 #include "tests/dialogs/cnc/ToolTableScope.h"
 
 namespace {
@@ -55,7 +63,7 @@ std::string OptionsBytes(const ProgramOptions& options) {
 }
 
 // Shows the dialog and presses its OK without touching anything; true when it closed accepted.
-bool OkUntouched(QDialog& dialog, int okId) {
+bool OkUntouched(QDialog& dialog, int okId = kDialogOk) {
     dialog.show();
     auto* ok = dialog.findChild<QAbstractButton*>(ControlDialog::ControlName(okId));
     EXPECT_NE(ok, nullptr);
@@ -405,6 +413,209 @@ TEST(UntouchedOk, TheChangerOfAToolPageTakesTheCapacityOfItsEditor) {
     ASSERT_TRUE(owner.tools.has_value());
     EXPECT_EQ(owner.tools->changer.slots, std::vector<int32_t>{0});
     EXPECT_EQ(owner.config->num_changer, 1u);
+}
+
+// ---- Controller configuration ------------------------------------------------------------------
+
+// A configuration whose values lie where no field shows them as they are or at the ends of their
+// ranges: odd fractions, the extreme digit counts and steps, every axis turned, comments avoided
+// with their texts kept, a line end of its own, relays with and without their texts.
+CNCConfig EdgeConfig(int32_t formatRad, bool helixLines, double accuracy) {
+    CNCConfig c;
+    c.format_rad = formatRad;
+    c.helix_lin = helixLines;
+    c.helix_acc = accuracy;
+    c.numbers = true;
+    c.num_digits = 6;
+    c.num_step = 10;
+    c.digits = 6;
+    c.UpdateResolution();
+    c.G90 = false;
+    c.G21 = false;
+    c.inv_x = c.inv_y = c.inv_z = true;
+    c.comment_begin = "(";
+    c.comment_end = ")";
+    c.avoid_com = true;
+    c.lineend = "*";
+    c.CR = true;
+    c.LF = false;
+    c.fileext = "tap";
+    c.header = "%\nG17 G40";
+    c.footer = "M5\nM30\n%";
+    c.spindle = 2;
+    c.spindle_left = true;
+    c.speed_first = true;
+    c.spindle_wait = true;
+    c.toolchange_inv = true;
+    c.toolfromchanger = true;
+    c.toolchange_G43 = 3;
+    c.toolchange_H = true;
+    c.rev_min = 1.0 / 3.0;
+    c.rev_max = 24000.4;
+    c.u_min = -1e-5;
+    c.u_max = 10.0 / 3.0;
+    c.dragknife = 2.0 / 7.0;
+    c.wait_on = c.wait_off = true;
+    c.beam_diameter = 0.1 + 0.2;
+    c.process1 = true;
+    c.process2_on = "";
+    c.use_relays[0] = true;
+    c.use_relays[kCNCRelayCount - 1] = true;
+    c.cmd_relays_on[kCNCRelayCount - 1] = "M64 P7";
+    c.cmd_relays_off[kCNCRelayCount - 1] = "";
+    c.name_relays[3] = "";
+    c.use_changer = true;
+    c.num_changer = 1;
+    return c;
+}
+
+// The postprocessor (with the beam page or, at Lite, without it) and the relays: OK with nothing
+// touched leaves the configuration's file bytes and its approximation accuracy exactly as stored.
+TEST(UntouchedOk, TheControllerDialogsKeepEveryStoredValue) {
+    const ToolTableScope scope;
+    const auto postprocessor = [](const CNCConfig& config, ScriptedMessageService& messages) {
+        CDialogGCode dialog(config, messages);
+        EXPECT_TRUE(OkUntouched(dialog, kGCodeOk));
+        return dialog.WorkingCopy();
+    };
+    const auto relays = [](const CNCConfig& config, ScriptedMessageService& messages) {
+        CDialogControl dialog(config, messages);
+        EXPECT_TRUE(OkUntouched(dialog));
+        return dialog.WorkingCopy();
+    };
+    const auto numbersOff = [] {
+        CNCConfig c = EdgeConfig(0, false, 0.1);
+        c.numbers = false;
+        c.num_digits = 0;
+        c.num_step = 1;
+        c.digits = 0;
+        c.UpdateResolution();
+        c.spindle = 0;
+        c.toolchange = false;
+        c.toolchange_G43 = 0;
+        c.toolchange_H = false;
+        c.beam_diameter = CNCUndefined;
+        return c;
+    };
+    const struct {
+        const char* name;
+        int32_t level;
+        std::function<CNCConfig(const CNCConfig&, ScriptedMessageService&)> open;
+        CNCConfig config;
+    } rows[] = {
+        {"postprocessor, arcs as lines, a negative accuracy", 0, postprocessor, EdgeConfig(3, true, -0.05)},
+        {"postprocessor, helices as lines, an accuracy of a third", 0, postprocessor,
+         EdgeConfig(1, true, 1.0 / 3.0)},
+        {"postprocessor, arcs by radius, the accuracy hidden", 0, postprocessor, EdgeConfig(0, false, -7.0)},
+        {"postprocessor, no numbers, the low ends", 0, postprocessor, numbersOff()},
+        {"postprocessor at Lite, no beam page, no tool change", 2, postprocessor, numbersOff()},
+        {"postprocessor at Lite, a tiny accuracy", 2, postprocessor, EdgeConfig(3, true, 1e-5)},
+        {"relays", 0, relays, EdgeConfig(0, false, 0.1)},
+        {"relays, none in use", 0, relays, CNCConfig()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        gUiLevel = row.level;
+        ScriptedMessageService messages;
+        const CNCConfig kept = row.open(row.config, messages);
+        EXPECT_TRUE(messages.shown.empty());
+        // The file keeps six decimals: the accuracy is compared bit for bit as well.
+        EXPECT_EQ(kept.helix_acc, row.config.helix_acc);
+        EXPECT_EQ(ConfigBytes(kept), ConfigBytes(row.config));
+    }
+}
+
+std::unique_ptr<CNCMacro> MacroList(const std::vector<CNCMacro>& macros) {
+    std::unique_ptr<CNCMacro> head;
+    for (auto it = macros.rbegin(); it != macros.rend(); ++it) {
+        auto node = std::make_unique<CNCMacro>(*it);
+        node->SetNext(std::move(head));
+        head = std::move(node);
+    }
+    return head;
+}
+
+// OK on the macros with nothing typed keeps the list in its order, names, origins and code,
+// a name read from a file without its "@" and code the field shows escaped included.
+TEST(UntouchedOk, TheMacrosKeepEveryEntry) {
+    const ToolTableScope scope;
+    const auto named = [](const char* name, const char* code, bool origin) {
+        CNCMacro macro(name, code, origin);
+        return macro;
+    };
+    const struct {
+        const char* name;
+        std::vector<CNCMacro> macros;
+    } rows[] = {
+        {"none", {}},
+        {"one without code", {named("@Empty", "", false)}},
+        {"out of alphabetical order",
+         {named("@Zeta", "G0 Z5\nM5", true), named("@alpha", "G4 P1", false), named("@Alp", "M0", true)}},
+        {"a name without its @ and braces and backslashes in the code",
+         {named("Park", "G0 X0 Y0\n(a {brace} and \\ backslash)", false), named("@Park", "M30", true)}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CNCConfig config;
+        config.SetMacros(MacroList(row.macros));
+        ScriptedMessageService messages;
+        CDialogMacros dialog(config, messages);
+        ASSERT_TRUE(OkUntouched(dialog, kMacroOk));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(
+            WrittenBytes([&](FILE* file) { return CNCMacroListWrite(file, dialog.WorkingCopy().Macros()); }),
+            WrittenBytes([&](FILE* file) { return CNCMacroListWrite(file, config.Macros()); }));
+        EXPECT_EQ(ConfigBytes(dialog.WorkingCopy()), ConfigBytes(config));
+    }
+}
+
+// OK on the machines with nothing touched switches to the machine already in use and leaves the
+// machine list's file as it was: names, active boxes, each machine's configuration and changer.
+TEST(UntouchedOk, TheMachinesKeepTheMachineList) {
+    const MachineScope scope;
+    const struct {
+        const char* name;
+        std::function<void(CNCMachineList&)> set;
+    } rows[] = {
+        {"two machines as built", [](CNCMachineList&) {}},
+        {"edge configurations, a changer of one pocket, a name with spaces at its ends",
+         [](CNCMachineList& list) {
+             list.items[0].config = EdgeConfig(3, true, -0.05);
+             list.items[0].config.machine = list.items[0].name;
+             list.items[0].changer.Resize(1);
+             list.items[1].name = list.items[1].config.machine = " B  ";
+             list.items[1].config = EdgeConfig(1, false, 1.0 / 3.0);
+             list.items[1].config.machine = list.items[1].name;
+             list.items[1].changer.Resize(static_cast<int32_t>(kCNCMaxChangerSize));
+         }},
+        {"nine machines, the last one in use",
+         [](CNCMachineList& list) {
+             for (int n = 3; n <= 9; ++n) {
+                 CNCMachine machine = list.items[1];
+                 machine.name = machine.config.machine = "M" + std::to_string(n);
+                 list.items.push_back(machine);
+             }
+             list.Renumber();
+             list.SetActive(list.Count() - 1);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TwoMachines machines;
+        row.set(gCNCMachineList);
+        gCNCMachine = gCNCMachineList.FindActive();
+        gCNCConfig = gCNCMachine.config;
+        gToolTable = TwoMachines::Tools("A-tool");
+        const std::string before = WrittenBytes(CNCMachineListWrite);
+        ScriptedDialogRunner runner;
+        ScriptedMessageService messages;
+        ScriptedFileDialogService files;
+        CDialogMachines dialog(gCNCMachineList, {runner, messages, files, machines.userData, nullptr});
+        ASSERT_TRUE(OkUntouched(dialog));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(WrittenBytes(CNCMachineListWrite), before);
+        EXPECT_EQ(gCNCMachine.name, gCNCMachineList.FindActive().name);
+    }
 }
 
 } // namespace
