@@ -3,20 +3,23 @@
 
 #include <cmath>
 
+#include "cnc/CncTexts.h"
 #include "kernel/GeoVec3.h"
 #include "model/LocalizedText.h"
 
-namespace {
+constinit const AppString gTextCncPitchMissing{13600, "Gewindesteigung fehlt oder ist nicht positiv",
+                                               "thread pitch missing or not positive"};
+constinit const AppString gTextCncPitchTooFine{13601,
+                                               "Gewindesteigung feiner als die Auflösung des Programms",
+                                               "thread pitch finer than the program's resolution"};
+constinit const AppString gTextCncThreadInfeedMissing{
+    13602, "Zustellung XY des Gewindes fehlt oder ist nicht positiv",
+    "thread infeed XY missing or not positive"};
+constinit const AppString gTextCncThreadInfeedTooFine{
+    13603, "Zustellung XY des Gewindes feiner als die Auflösung des Programms",
+    "thread infeed XY finer than the program's resolution"};
 
-constexpr AppString kTextPitchMissing{13600, "Gewindesteigung fehlt oder ist nicht positiv",
-                                      "thread pitch missing or not positive"};
-constexpr AppString kTextPitchTooFine{13601, "Gewindesteigung feiner als die Auflösung des Programms",
-                                      "thread pitch finer than the program's resolution"};
-constexpr AppString kTextInfeedMissing{13602, "Zustellung XY des Gewindes fehlt oder ist nicht positiv",
-                                       "thread infeed XY missing or not positive"};
-constexpr AppString kTextInfeedTooFine{13603,
-                                       "Zustellung XY des Gewindes feiner als die Auflösung des Programms",
-                                       "thread infeed XY finer than the program's resolution"};
+namespace {
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -79,16 +82,16 @@ bool CNCBoreParams::Equals(const CNCBoreParams& other) const {
 std::optional<std::string_view> CNCBoreThreadFault(const CNCBoreParams& bore, double infeedXY,
                                                    double resolution) {
     if (!CNCIsDefined(bore.p) || bore.p <= 0.0)
-        return kTextPitchMissing.Text();
+        return gTextCncPitchMissing.Text();
     if (!CNCIsDefined(infeedXY) || infeedXY <= 0.0)
-        return kTextInfeedMissing.Text();
+        return gTextCncThreadInfeedMissing.Text();
     // Passes closer than one unit of the written coordinates would be written alike, and there
     // could be millions of them.
     if (infeedXY < resolution)
-        return kTextInfeedTooFine.Text();
+        return gTextCncThreadInfeedTooFine.Text();
     // Each helix piece descends half a pitch; below one unit of the written coordinates two
     // levels in a row come out alike and the written helix stays flat.
     if (0.5 * bore.p < resolution)
-        return kTextPitchTooFine.Text();
+        return gTextCncPitchTooFine.Text();
     return std::nullopt;
 }

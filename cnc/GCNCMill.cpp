@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "cnc/CncTexts.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCLead.h"
@@ -26,12 +27,16 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
-namespace {
+constinit const AppString gTextCncStrategyMissing{13604, "Bearbeitungsart noch nicht verfügbar",
+                                                  "path type not yet available"};
+constinit const AppString gTextCncStepOverMissing{13605, "Seitliche Zustellung nicht angegeben",
+                                                  "step over not specified"};
+// The pass a tool change serves, in the work texts of the program.
+constinit const AppString gTextCncPassRough{13610, "Schruppen", "rough"};
+constinit const AppString gTextCncPassFinish{13611, "Schlichten", "finish"};
+constinit const AppString gTextCncPassEdge{13612, "Kante", "edge"};
 
-constexpr AppString kTextStrategyMissing{13604, "Bearbeitungsart noch nicht verfügbar",
-                                         "path type not yet available"};
-constexpr AppString kTextStepOverMissing{13605, "Seitliche Zustellung nicht angegeben",
-                                         "step over not specified"};
+namespace {
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -357,12 +362,9 @@ double GCNCMill::UsableStep(double step) {
 // ---- Prologue and tools ---------------------------------------------------------------------
 
 void GCNCMill::SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind kind) {
-    static constexpr AppString kLabels[] = {
-        {13610, "Schruppen", "rough"},
-        {13611, "Schlichten", "finish"},
-        {13612, "Kante", "edge"},
-    };
-    GCNCRun().emitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)].Text());
+    static constexpr const AppString* kLabels[] = {&gTextCncPassRough, &gTextCncPassFinish,
+                                                   &gTextCncPassEdge};
+    GCNCRun().emitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)]->Text());
     const double tip = CNCIsDefined(tool.tip) ? 0.5 * tool.tip : 0.0;
     GCNCCodeEmitToolChange(*this, list, tool.number, tool.name, 0.5 * tool.dia, tip);
     GCNCCodeAddPower(pendingCode, tool);
@@ -427,7 +429,7 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
     if (params.pathType < CNCPathCenter || params.pathType > CNCPathDrill)
         ReportPathTypeMissing(*list);
     else if (IsAreaPathType() && !StepOverUsable())
-        GCNCCodeAddError(*list, Name(), kTextStepOverMissing.Text());
+        GCNCCodeAddError(*list, Name(), gTextCncStepOverMissing.Text());
     for (const std::string& warning : ParameterWarnings())
         GCNCCodeAddWarning(*list, Name(), warning);
     // A refused set writes its errors and no motion: no tool change, no relay, no retract.
@@ -439,7 +441,7 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
 }
 
 void GCNCMill::ReportPathTypeMissing(GCNCCode& list) {
-    GCNCCodeAddError(list, Name(), kTextStrategyMissing.Text());
+    GCNCCodeAddError(list, Name(), gTextCncStrategyMissing.Text());
 }
 
 bool GCNCMill::IsAreaPathType() const {

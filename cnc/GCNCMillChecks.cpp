@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "cnc/CncTexts.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCMill.h"
 #include "cnc/GCNCSetCommon.h"
@@ -13,9 +14,10 @@
 #include "model/GSegmentChain.h"
 #include "model/LocalizedText.h"
 
-namespace {
+constinit const AppString gTextCncInfeedMissing{13606, "Zustellung Z nicht angegeben",
+                                                "step down not specified"};
 
-constexpr AppString kTextInfeedMissing{13606, "Zustellung Z nicht angegeben", "step down not specified"};
+namespace {
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -78,7 +80,7 @@ std::vector<std::string> GCNCMill::ParameterRefusals() const {
             refusals.emplace_back(gTextErrorCncDepth.Text());
         if ((params.roughOn && !CNCIsDefined(params.rough.stepz)) ||
             (params.finishOn && !CNCIsDefined(params.finish.stepz)))
-            refusals.emplace_back(kTextInfeedMissing.Text());
+            refusals.emplace_back(gTextCncInfeedMissing.Text());
     }
     GCNCAddTravelHeightRefusals(params.bstep, refusals);
     // The material top is z = 0: a tool that rapids down to a feed start at or below it runs

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cnc/CncTexts.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
@@ -13,10 +14,11 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
-namespace {
+constinit const AppString gTextCncLeadIntoPart{13607,
+                                               "Anfahrweg würde in das Werkstück schneiden: weggelassen",
+                                               "lead would cut into the part: left out"};
 
-constexpr AppString kTextLeadIntoPart{13607, "Anfahrweg würde in das Werkstück schneiden: weggelassen",
-                                      "lead would cut into the part: left out"};
+namespace {
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -110,7 +112,7 @@ void GCNCMill::CutContourLevelsAlongLead(GCNCCode& list, const GeoBer& region, c
         }
     }
     if (leftOut)
-        GCNCCodeAddWarning(list, Name(), kTextLeadIntoPart.Text());
+        GCNCCodeAddWarning(list, Name(), gTextCncLeadIntoPart.Text());
     const bool hasLeadIn = leadIn.IsValid() && leadIn.Length() > Fine();
     const double top = -std::fabs(start);
     feedStartZ = top + params.mstart;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cnc/CncTexts.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCKernova.h"
 #include "cncconfig/CNCConfig.h"
@@ -17,6 +18,9 @@
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
+
+constinit const AppString gTextCncStaleResult{13609, "Ergebnis nicht aktuell, nicht bearbeitet",
+                                              "result out of date, not machined"};
 
 constinit const AppString gTextCncFeedMissing{13608, "Vorschub fehlt oder ist 0", "feed missing or 0"};
 
@@ -39,9 +43,6 @@ bool GCNCSetRefuses(GCNCSet& set, GCNCCode& list, std::span<const std::string> r
 }
 
 namespace {
-
-constexpr AppString kTextStaleResult{13609, "Ergebnis nicht aktuell, nicht bearbeitet",
-                                     "result out of date, not machined"};
 
 bool SameFrame(const GeoAxes& a, const GeoAxes& b) {
     const double axisTolerance = 0.01 * gTolerance;
@@ -85,7 +86,7 @@ GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object, bool 
         target->UpdateForOutput();
         if (target->HasState(GSF_MODIFIED)) {
             GCNCCodeAddWarning(list, set.Name(),
-                               target->Name() + ": " + std::string(kTextStaleResult.Text()));
+                               target->Name() + ": " + std::string(gTextCncStaleResult.Text()));
             return nullptr;
         }
     }

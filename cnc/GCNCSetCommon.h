@@ -9,14 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "cnc/CncTexts.h"
 #include "cnc/GCNCRecordFields.h"
 #include "cnc/GCNCSet.h"
 #include "model/LocalizedText.h"
 
 class GDevice;
 
-// The error text of a set whose cutting feed is not given or is 0.
-extern constinit const AppString gTextCncFeedMissing;
 // A feed a machine can cut with: defined and above the fine tolerance. An undefined feed writes
 // no F word and a zero one "F0"; either leaves the cut without a feed.
 bool GCNCFeedUsable(double feed);

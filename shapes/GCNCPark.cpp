@@ -9,15 +9,12 @@
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
+#include "shapes/ShapeTexts.h"
 
-namespace {
-
-constexpr AppString kTextSecondPark{13651, "zweite Park-Position: neue Kennung statt 4097",
-                                    "second park position: given a new id instead of 4097"};
-constexpr AppString kTextParkExists{13652, "Das Modell hat schon eine Park-Position",
-                                    "The model already has a park position"};
-
-} // namespace
+constinit const AppString gTextParkSecond{13651, "zweite Park-Position: neue Kennung statt 4097",
+                                          "second park position: given a new id instead of 4097"};
+constinit const AppString gTextParkExists{13652, "Das Modell hat schon eine Park-Position",
+                                          "The model already has a park position"};
 
 GCNCPark::GCNCPark(std::string_view name) : GObjectClass(gUndefinedPoint, name) {
     SetIdRaisingCounter(kParkPositionId);
@@ -108,7 +105,7 @@ void GCNCPark::ReadRecord(std::FILE* file, GModelContainer* container) {
     if (GRecordReadContext* context = GRecordCurrentReadContext()) {
         if (context->parkPositionRead) {
             SetId(GTakeNextObjectId());
-            context->Report(file, kTextSecondPark.Text());
+            context->Report(file, gTextParkSecond.Text());
         }
         context->parkPositionRead = true;
     }
@@ -117,6 +114,6 @@ void GCNCPark::ReadRecord(std::FILE* file, GModelContainer* container) {
 bool GCNCParkMayPlace(GObject& root, std::string& message) {
     if (!root.FindById(kParkPositionId))
         return true;
-    message = kTextParkExists.Text();
+    message = gTextParkExists.Text();
     return false;
 }

@@ -12,13 +12,15 @@
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
 #include "shapes/GOperator.h"
+#include "shapes/ShapeTexts.h"
+
+constinit const AppString gTextCloneRotation{13655, ".Drehung", ".rotation"};
+constinit const AppString gTextCloneScale{13656, ".Skalierung", ".scale"};
 
 uint64_t gClonePosCounter = 0x2222;
 
 namespace {
 
-constexpr AppString kTextRotation{13655, ".Drehung", ".rotation"};
-constexpr AppString kTextScale{13656, ".Skalierung", ".scale"};
 // The scale handle lies 0.8 s along both axes: 0.8 sqrt(2) s from the origin.
 const double kScaleHandleReach = 0.8 * std::numbers::sqrt2;
 
@@ -175,14 +177,14 @@ void GClone::BuildGuides(GEditGuideContext& context) {
     case kFormHandleDrag + 1:
     case kFormHandleDrag + 2:
         if (modeler)
-            modeler->AddGuideCircle(handleSize, origin, Name() + std::string(kTextRotation.Text()));
+            modeler->AddGuideCircle(handleSize, origin, Name() + std::string(gTextCloneRotation.Text()));
         container.AddGuideHorizontal(origin);
         container.AddGuideVertical(origin);
         break;
     case kFormHandleDrag + 3:
         if (modeler)
             modeler->AddGuideCircle(kScaleHandleReach * handleSize, origin,
-                                    Name() + std::string(kTextScale.Text()));
+                                    Name() + std::string(gTextCloneScale.Text()));
         break;
     default:
         if (activeHandle < kFormHandleDrag) {

@@ -23,11 +23,7 @@
 #include "shapes/GOperator.h"
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
-
-bool& gOperatorsParametric = gProgramOptions.parametric;
-bool& gOperatorsDeleteOperands = gProgramOptions.delete_bool;
-
-namespace {
+#include "tools/ToolsLibraryTexts.h"
 
 constinit const AppString gTextAreaLoop1{13750, "1. Umriss oder Bereich", "1st area or loop"};
 constinit const AppString gTextAreaLoop2{13751, "2. Umriss oder Bereich", "2nd area or loop"};
@@ -38,6 +34,11 @@ constinit const AppString gTextTooFewOutlines{
 constinit const AppString gTextBooleanIncomplete{
     13754, "Die Verknüpfung der Umrisse ist abgebrochen oder unvollständig; es wurde nichts erzeugt.",
     "The combination of the outlines was stopped or is incomplete; nothing was created."};
+
+bool& gOperatorsParametric = gProgramOptions.parametric;
+bool& gOperatorsDeleteOperands = gProgramOptions.delete_bool;
+
+namespace {
 
 bool ShiftOrCtrlHeld(const GKernova& modeler) {
     return ModifierHeld(modeler, kModifierShift | kModifierCtrl);

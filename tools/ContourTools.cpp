@@ -15,14 +15,15 @@
 #include "model/ToolTexts.h"
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
-
-namespace {
-
-constexpr double kTraceSearchLength = 14560.0;
+#include "tools/ToolsLibraryTexts.h"
 
 constinit const AppString gTextTraceCut{
     13755, "Die Umrisssuche wurde abgebrochen; es wurde keine Kontur erzeugt.",
     "The outline search was stopped before it finished; no contour was created."};
+
+namespace {
+
+constexpr double kTraceSearchLength = 14560.0;
 
 bool ChainIsContinuous(const std::vector<GeoSeg>& chain) {
     for (size_t k = 1; k < chain.size(); ++k)

@@ -19,6 +19,11 @@
 #include "model/ToolTexts.h"
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
+#include "tools/ToolsLibraryTexts.h"
+
+constinit const AppString gTextConversionIncomplete{
+    13756, "Die Umwandlung hält die Toleranz nicht überall ein oder ist unvollständig.",
+    "The conversion does not keep the tolerance everywhere or is incomplete."};
 
 double gTolPolyarc = 0.01;
 
@@ -29,10 +34,6 @@ constexpr size_t kMostPolylinePoints = 32768;
 
 double gLastArcOption = -1.0;
 double gLastLineOption = -1.0;
-
-constinit const AppString gTextConversionIncomplete{
-    13756, "Die Umwandlung hält die Toleranz nicht überall ein oder ist unvollständig.",
-    "The conversion does not keep the tolerance everywhere or is incomplete."};
 
 enum class Target { Arcs, Lines };
 

@@ -24,12 +24,7 @@
 #include "tools/CreationToolStart.h"
 #include "tools/DrawingToolTexts.h"
 #include "tools/ShapeToolSupport.h"
-
-namespace {
-
-constexpr double kReach = 14560.0;
-// The share of the click's distance from the corner that becomes the radius in corner mode.
-constexpr double kCornerClickShare = 0.707;
+#include "tools/ToolsLibraryTexts.h"
 
 constinit const AppString gTextCornerImpossible{
     13757,
@@ -40,6 +35,12 @@ constinit const AppString gTextCornerImpossible{
 constinit const AppString gTextCornerTooLarge{
     13758, "Das Eckelement ist zu groß für die Elemente; es wurde nichts geändert.",
     "The corner element is too large for the elements; nothing was changed."};
+
+namespace {
+
+constexpr double kReach = 14560.0;
+// The share of the click's distance from the corner that becomes the radius in corner mode.
+constexpr double kCornerClickShare = 0.707;
 
 // -1 a loop or area clicked away from a corner, 1 at a corner of a path, loop or area, else 0.
 int CornerPickKind(GObject& object, const GeoVec3& p) {

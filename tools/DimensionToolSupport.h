@@ -10,15 +10,7 @@
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
 #include "tools/DimensionTools.h"
-
-extern const AppString gTextDimPromptSegment1;
-extern const AppString gTextDimPromptSegment2;
-extern const AppString gTextDimPromptSegment;
-extern const AppString gTextDimPromptCircle;
-extern const AppString gTextDimPromptLine1;
-extern const AppString gTextDimPromptLine2;
-extern const AppString gTextDimPromptPosition;
-extern const AppString gTextDimPromptDirection;
+#include "tools/ToolsLibraryTexts.h"
 
 // Added to the pick filter for the text position: dimensions, straight and circular guides.
 inline constexpr uint32_t kDimPositionPickBits = 0x2060000;

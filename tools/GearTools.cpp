@@ -18,6 +18,10 @@
 #include "shapes/GearProfile.h"
 #include "tools/FormPlacingTools.h"
 #include "tools/FormToolMemory.h"
+#include "tools/ToolsLibraryTexts.h"
+
+// The pulley's pitch field names the quantity, not a belt maker's profile name.
+constinit const AppString gTextBeltPitchLabel{13767, "Riementeilung", "belt pitch"};
 
 int GearTeethForDistance(double distance, double module) {
     if (!(module > GeoFineTolerance()))
@@ -36,9 +40,6 @@ bool ChordTeethForRadius(double pitch, double radius, int& teeth) {
 GearMeshRun::~GearMeshRun() = default;
 
 namespace {
-
-// The pulley's pitch field names the quantity, not a belt maker's profile name.
-constinit const AppString kBeltPitchLabel{13767, "Riementeilung", "belt pitch"};
 
 // The module of the remembered profile from the module field, the profile clamped.
 void TakeModule(const ToolValues& values) {
@@ -568,7 +569,7 @@ void StartRackTool(GKernova& modeler, ToolMode mode) {
 void StartPulleyTool(GKernova& modeler, ToolMode mode) {
     StartChordWheelTool<PulleyWheel>(
         modeler, mode, StartPulleyTool,
-        ToolValues::Make({TeethField(), {2, FormLabel(kBeltPitchLabel), 1, gFormToolMemory.beltPitch}}));
+        ToolValues::Make({TeethField(), {2, FormLabel(gTextBeltPitchLabel), 1, gFormToolMemory.beltPitch}}));
 }
 
 void StartSprocketTool(GKernova& modeler, ToolMode mode) {

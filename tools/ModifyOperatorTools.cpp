@@ -25,14 +25,7 @@
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
 #include "tools/ToolMemory.h"
-
-double gOperatorToolValue = 0.0;
-
-namespace {
-
-constexpr uint32_t kWallPickMask = 0xC1F1F000u;
-constexpr int kPreviewKind = 10;
-constexpr int kPointSymbolKind = 9;
+#include "tools/ToolsLibraryTexts.h"
 
 constinit const AppString gTextOutlineFirst{13768, "1. Umriss oder Bereich", "1st area or loop"};
 constinit const AppString gTextScaleOnFixedPoint{
@@ -41,6 +34,14 @@ constinit const AppString gTextScaleOnFixedPoint{
 constinit const AppString gTextOperandRefused{13770,
                                               "Das Objekt kann kein Operand sein; es bleibt unverändert.",
                                               "The object cannot be an operand; it stays as it is."};
+
+double gOperatorToolValue = 0.0;
+
+namespace {
+
+constexpr uint32_t kWallPickMask = 0xC1F1F000u;
+constexpr int kPreviewKind = 10;
+constexpr int kPointSymbolKind = 9;
 
 bool ShiftHeld(const GKernova& modeler) {
     return ModifierHeld(modeler, kModifierShift);

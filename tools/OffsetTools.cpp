@@ -33,16 +33,17 @@
 #include "tools/DrawingToolTexts.h"
 #include "tools/ShapeToolSupport.h"
 #include "tools/ToolMemory.h"
+#include "tools/ToolsLibraryTexts.h"
+
+constinit const AppString gTextIncompleteOffset{
+    13771, "Der Versatz der Kontur ist unvollständig; es wurde nichts erzeugt.",
+    "The offset of the contour is incomplete; nothing was created."};
 
 namespace {
 
 constexpr uint32_t kGroovePickMask = 0xC1F1F000u;
 constexpr uint32_t kOffsetPickMask = 0xC1F7F000u;
 constexpr double kGuideReach = 14560.0;
-
-constinit const AppString gTextIncompleteOffset{
-    13771, "Der Versatz der Kontur ist unvollständig; es wurde nichts erzeugt.",
-    "The offset of the contour is incomplete; nothing was created."};
 
 void ReportIncomplete(GKernova& modeler) {
     modeler.ReportError(0, std::string(gTextIncompleteOffset.Text()));

@@ -25,6 +25,11 @@
 #include "tools/BooleanTools.h"
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
+#include "tools/ToolsLibraryTexts.h"
+
+constinit const AppString gTextPatternRefused{
+    13772, "Das Objekt kann nicht Operand eines Musters sein; es bleibt unverändert.",
+    "The object cannot be the operand of a pattern; it stays as it is."};
 
 namespace {
 
@@ -35,10 +40,6 @@ constexpr int kCopyPreviewKind = 10;
 constexpr int kCentreKind = 9;
 // A step that collapses in the preview is shown as this one along X.
 constexpr GeoVec3 kFallbackStep{10.0, 0.0, 0.0};
-
-constinit const AppString gTextPatternRefused{
-    13772, "Das Objekt kann nicht Operand eines Musters sein; es bleibt unverändert.",
-    "The object cannot be the operand of a pattern; it stays as it is."};
 
 using PatternEvent = std::function<void(GKernova&, const InputPoint&, int, ToolClick)>;
 

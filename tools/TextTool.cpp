@@ -11,13 +11,15 @@
 #include "model/ProgramOptions.h"
 #include "model/ToolTexts.h"
 #include "tools/CreationToolStart.h"
+#include "tools/ToolsLibraryTexts.h"
+
+constinit const AppString gTextNewTextString{13773, "Text", "text"};
 
 namespace {
 
 constexpr int kXField = 1;
 constexpr int kYField = 2;
 constexpr int kAngleField = 3;
-constexpr AppString kNewTextString{13773, "Text", "text"};
 
 struct TextToolMemory {
     bool trueType = false;
@@ -103,7 +105,7 @@ Placement PlaceText(GKernova& modeler, const InputPoint& input) {
 // A new text of the current kind in its tool font.
 std::unique_ptr<GObject> NewText(const Placement& placement) {
     const GeoAxes frame = GeoAxesFromAngle(placement.position, placement.angle);
-    const std::string text(kNewTextString.Text());
+    const std::string text(gTextNewTextString.Text());
     if (Memory().trueType)
         return std::make_unique<GTTText>(TrueTypeFont(), frame, text, std::string_view{});
     return std::make_unique<GVText>(StrokeFont(), frame, text, std::string_view{});
@@ -119,7 +121,7 @@ void TextPreview(TextToolRun& run, GKernova& modeler, const InputPoint& input, G
     text.SetFont(TextToolFont(trueType));
     text.SetFrame(GeoAxesFromAngle(placement.position, placement.angle));
     text.SetAngle(placement.angle);
-    text.SetText(kNewTextString.Text());
+    text.SetText(gTextNewTextString.Text());
     if (UsableSegment(input.segment))
         text.AttachToSegment(input.segment);
     if (!device)

@@ -19,11 +19,7 @@
 #include "tools/BooleanTools.h"
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
-
-namespace {
-
-constexpr uint32_t kMirrorAxisPickMask = 0x21C3Eu;
-constexpr int kCentreLineKind = 8;
+#include "tools/ToolsLibraryTexts.h"
 
 constinit const AppString gTextAxisName{13774, "Achse", "axis"};
 // What the next action sets once the centre or the axis is given: the prompts name it.
@@ -41,6 +37,11 @@ constinit const AppString gTextObjectToCopyMirrored{13778, "gespiegelt zu kopier
 constinit const AppString gTextMirrorRefused{
     13779, "Das Objekt kann nicht gespiegelt werden; es bleibt unverändert.",
     "The object cannot be mirrored; it stays as it is."};
+
+namespace {
+
+constexpr uint32_t kMirrorAxisPickMask = 0x21C3Eu;
+constexpr int kCentreLineKind = 8;
 
 // ---- Rotate and scale ---------------------------------------------------------------------------
 

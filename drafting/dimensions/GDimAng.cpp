@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "drafting/DraftingTexts.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GInteraction.h"
@@ -17,9 +18,10 @@
 #include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 
+constinit const AppString gTextDraftDimAngName{13707, "W-Maß", "dim-ang"};
+
 namespace {
 
-constexpr AppString kTypeName{13707, "W-Maß", "dim-ang"};
 constexpr GNameCounter gAngleNameCounter{1};
 
 GeoVec3 Flat(const GeoVec3& point) {
@@ -159,11 +161,11 @@ GDimAng::GDimAng(const GeoSeg& firstLine, const GeoVec3& firstPick, const GeoSeg
 }
 
 std::string GDimAng::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gAngleNameCounter);
+    return BuildDefaultName(gTextDraftDimAngName, gAngleNameCounter);
 }
 
 void GDimAng::SetDefaultName() {
-    AssignDefaultName(kTypeName, gAngleNameCounter);
+    AssignDefaultName(gTextDraftDimAngName, gAngleNameCounter);
 }
 
 void GDimAng::UpdateGeometry() {

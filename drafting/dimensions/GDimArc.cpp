@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "drafting/DraftingTexts.h"
 #include "kernel/GeoKrs.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
@@ -17,12 +18,13 @@
 #include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 
+constinit const AppString gTextDraftDimDiaName{13708, "D-Ma\xC3\x9F", "dim-dia"};
+constinit const AppString gTextDraftDimRadName{13709, "R-Ma\xC3\x9F", "dim-rad"};
+
 namespace {
 
 constexpr int kCircleType = 6;
 
-constexpr AppString kDiaName{13708, "D-Ma\xC3\x9F", "dim-dia"};
-constexpr AppString kRadName{13709, "R-Ma\xC3\x9F", "dim-rad"};
 constexpr GNameCounter gDimDiaNameCounter{1};
 constexpr GNameCounter gDimRadNameCounter{1};
 
@@ -341,11 +343,11 @@ std::unique_ptr<GObject> GDimDia::Clone() const {
 }
 
 std::string GDimDia::MakeDefaultName() {
-    return BuildDefaultName(kDiaName, gDimDiaNameCounter);
+    return BuildDefaultName(gTextDraftDimDiaName, gDimDiaNameCounter);
 }
 
 void GDimDia::SetDefaultName() {
-    AssignDefaultName(kDiaName, gDimDiaNameCounter);
+    AssignDefaultName(gTextDraftDimDiaName, gDimDiaNameCounter);
 }
 
 void GDimDia::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
@@ -365,11 +367,11 @@ std::unique_ptr<GObject> GDimRad::Clone() const {
 }
 
 std::string GDimRad::MakeDefaultName() {
-    return BuildDefaultName(kRadName, gDimRadNameCounter);
+    return BuildDefaultName(gTextDraftDimRadName, gDimRadNameCounter);
 }
 
 void GDimRad::SetDefaultName() {
-    AssignDefaultName(kRadName, gDimRadNameCounter);
+    AssignDefaultName(gTextDraftDimRadName, gDimRadNameCounter);
 }
 
 void GDimRad::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {

@@ -2,14 +2,16 @@
 // and the arc mark of circles and arcs, handle drags onto other segments, and "DIMLEN".
 #include <memory>
 
+#include "drafting/DraftingTexts.h"
 #include "drafting/dimensions/GDimLin.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GInteraction.h"
 #include "model/LocalizedText.h"
 
+constinit const AppString gTextDraftDimLenName{13710, "L-Ma\xC3\x9F", "dim-len"};
+
 namespace {
 
-constexpr AppString kLenName{13710, "L-Ma\xC3\x9F", "dim-len"};
 constexpr GNameCounter gDimLenNameCounter{1};
 
 constexpr int kCircleType = 6;
@@ -51,11 +53,11 @@ std::unique_ptr<GObject> GDimLen::Clone() const {
 }
 
 std::string GDimLen::MakeDefaultName() {
-    return BuildDefaultName(kLenName, gDimLenNameCounter);
+    return BuildDefaultName(gTextDraftDimLenName, gDimLenNameCounter);
 }
 
 void GDimLen::SetDefaultName() {
-    AssignDefaultName(kLenName, gDimLenNameCounter);
+    AssignDefaultName(gTextDraftDimLenName, gDimLenNameCounter);
 }
 
 void GDimLen::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <utility>
 
+#include "drafting/DraftingTexts.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
@@ -14,6 +15,9 @@
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
+
+constinit const AppString gTextDraftDimLinPerpendicular{13711, "Lot", "perp"};
+constinit const AppString gTextDraftDimDistName{13712, "A-Ma\xC3\x9F", "dim-dist"};
 
 namespace {
 
@@ -184,8 +188,8 @@ void GDimLin::BuildGuides(GEditGuideContext& context) {
             container->AddPickFilterBits(0x28);
     }
     if (handle_ == kDimHandleText) {
-        static constexpr AppString kPerpendicular{13711, "Lot", "perp"};
-        container->AddGuideStraight(textFrame_.origin, textFrame_.yAxis, kPerpendicular.Text());
+        container->AddGuideStraight(textFrame_.origin, textFrame_.yAxis,
+                                    gTextDraftDimLinPerpendicular.Text());
     }
 }
 
@@ -310,7 +314,6 @@ void GDimLin::ReadLinearFields(std::FILE* file, GModelContainer* container, bool
 // ---- Distance ---------------------------------------------------------------------------------
 
 namespace {
-constexpr AppString kDistName{13712, "A-Ma\xC3\x9F", "dim-dist"};
 constexpr GNameCounter gDimDistNameCounter{1};
 } // namespace
 
@@ -369,11 +372,11 @@ std::unique_ptr<GObject> GDimDist::Clone() const {
 }
 
 std::string GDimDist::MakeDefaultName() {
-    return BuildDefaultName(kDistName, gDimDistNameCounter);
+    return BuildDefaultName(gTextDraftDimDistName, gDimDistNameCounter);
 }
 
 void GDimDist::SetDefaultName() {
-    AssignDefaultName(kDistName, gDimDistNameCounter);
+    AssignDefaultName(gTextDraftDimDistName, gDimDistNameCounter);
 }
 
 void GDimDist::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "drafting/DraftingTexts.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
@@ -22,9 +23,10 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
+constinit const AppString gTextDraftDimNoteName{13713, "Notiz", "note"};
+
 namespace {
 
-constexpr AppString kTypeName{13713, "Notiz", "note"};
 constexpr GNameCounter gNoteNameCounter{1};
 
 uint32_t PointBit(size_t index) {
@@ -72,11 +74,11 @@ GDimNote::GDimNote(const GDimNote& other)
       style2_(other.style2_) {}
 
 std::string GDimNote::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gNoteNameCounter);
+    return BuildDefaultName(gTextDraftDimNoteName, gNoteNameCounter);
 }
 
 void GDimNote::SetDefaultName() {
-    AssignDefaultName(kTypeName, gNoteNameCounter);
+    AssignDefaultName(gTextDraftDimNoteName, gNoteNameCounter);
 }
 
 void GDimNote::SetFirstEnd(const DimStyle& style) {

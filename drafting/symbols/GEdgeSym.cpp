@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "drafting/DraftingTexts.h"
 #include "drafting/fonts/GAFont.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
@@ -19,9 +20,10 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
+constinit const AppString gTextDraftEdgeSymName{13702, "Kante", "edge"};
+
 namespace {
 
-constexpr AppString kTypeName{13702, "Kante", "edge"};
 constexpr GNameCounter gEdgeSymNameCounter{1};
 
 // The smallest turn of the frame a record keeps: below it "%9.3f" writes 0.
@@ -75,11 +77,11 @@ std::unique_ptr<GObject> GEdgeSym::Clone() const {
 }
 
 std::string GEdgeSym::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gEdgeSymNameCounter);
+    return BuildDefaultName(gTextDraftEdgeSymName, gEdgeSymNameCounter);
 }
 
 void GEdgeSym::SetDefaultName() {
-    AssignDefaultName(kTypeName, gEdgeSymNameCounter);
+    AssignDefaultName(gTextDraftEdgeSymName, gEdgeSymNameCounter);
 }
 
 std::string GEdgeSym::GetTexts(std::string& val1, std::string& val2) const {

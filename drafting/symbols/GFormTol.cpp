@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drafting/DraftingTexts.h"
 #include "drafting/fonts/GAFont.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
@@ -16,9 +17,10 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
+constinit const AppString gTextDraftFormTolName{13703, "FormLage", "tol-shape"};
+
 namespace {
 
-constexpr AppString kTypeName{13703, "FormLage", "tol-shape"};
 constexpr GNameCounter gFormTolNameCounter{1};
 
 // The hit kinds of the rotation handle and of the attachment point (frame point 5).
@@ -47,11 +49,11 @@ std::unique_ptr<GObject> GFormTol::Clone() const {
 }
 
 std::string GFormTol::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gFormTolNameCounter);
+    return BuildDefaultName(gTextDraftFormTolName, gFormTolNameCounter);
 }
 
 void GFormTol::SetDefaultName() {
-    AssignDefaultName(kTypeName, gFormTolNameCounter);
+    AssignDefaultName(gTextDraftFormTolName, gFormTolNameCounter);
 }
 
 void GFormTol::SetType(int32_t type) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "drafting/DraftingTexts.h"
 #include "drafting/fonts/GAFont.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
@@ -15,9 +16,10 @@
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
 
+constinit const AppString gTextDraftRoughnessName{13704, "Oberfl", "roughness"};
+
 namespace {
 
-constexpr AppString kTypeName{13704, "Oberfl", "roughness"};
 constexpr GNameCounter gRoughnessNameCounter{1};
 
 // tan 30 degrees: the legs lean 30 degrees from the symbol's Y axis.
@@ -68,11 +70,11 @@ std::unique_ptr<GObject> GRoughness::Clone() const {
 }
 
 std::string GRoughness::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gRoughnessNameCounter);
+    return BuildDefaultName(gTextDraftRoughnessName, gRoughnessNameCounter);
 }
 
 void GRoughness::SetDefaultName() {
-    AssignDefaultName(kTypeName, gRoughnessNameCounter);
+    AssignDefaultName(gTextDraftRoughnessName, gRoughnessNameCounter);
 }
 
 // ---- Values ------------------------------------------------------------------------------------

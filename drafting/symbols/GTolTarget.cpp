@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "drafting/DraftingTexts.h"
 #include "drafting/fonts/GAFont.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrv.h"
@@ -23,10 +24,11 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
+constinit const AppString gTextDraftTolTargetName{13705, "Bezug", "tol-target"};
+constinit const AppString gTextDraftTolTargetGuideOn{13706, ".auf", ".on"};
+
 namespace {
 
-constexpr AppString kTypeName{13705, "Bezug", "tol-target"};
-constexpr AppString kGuideOn{13706, ".auf", ".on"};
 constexpr GNameCounter gTolTargetNameCounter{1};
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -91,11 +93,11 @@ std::unique_ptr<GObject> GTolTarget::Clone() const {
 }
 
 std::string GTolTarget::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gTolTargetNameCounter);
+    return BuildDefaultName(gTextDraftTolTargetName, gTolTargetNameCounter);
 }
 
 void GTolTarget::SetDefaultName() {
-    AssignDefaultName(kTypeName, gTolTargetNameCounter);
+    AssignDefaultName(gTextDraftTolTargetName, gTolTargetNameCounter);
 }
 
 std::string GTolTarget::GetLabel() const {
@@ -293,7 +295,8 @@ void GTolTarget::BuildGuides(GEditGuideContext& context) {
         SetGuidePickFilter(context, 0xC3F1F000u);
     } else if (ActiveHandle() == 2) {
         // The square slides along the line of the leader's first piece.
-        context.container->AddGuideStraight(LeaderPoint(0), LeaderPoint(1) - LeaderPoint(0), kGuideOn.Text());
+        context.container->AddGuideStraight(LeaderPoint(0), LeaderPoint(1) - LeaderPoint(0),
+                                            gTextDraftTolTargetGuideOn.Text());
     }
 }
 

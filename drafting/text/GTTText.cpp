@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "drafting/DraftingTexts.h"
 #include "drafting/text/GVText.h"
 #include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoGrd.h"
@@ -23,9 +24,10 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
+constinit const AppString gTextDraftTTTextName{13700, "Text", "text"};
+
 namespace {
 
-constexpr AppString kTypeName{13700, "Text", "text"};
 constexpr GNameCounter gTextNameCounter{1};
 
 // The boxes of the simple pieces of a region's loops, grown by `margin`.
@@ -234,11 +236,11 @@ std::unique_ptr<GObject> GTTText::CloneWithNewId(bool forceName) {
 }
 
 std::string GTTText::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gTextNameCounter);
+    return BuildDefaultName(gTextDraftTTTextName, gTextNameCounter);
 }
 
 void GTTText::SetDefaultName() {
-    AssignDefaultName(kTypeName, gTextNameCounter);
+    AssignDefaultName(gTextDraftTTTextName, gTextNameCounter);
 }
 
 // ---- Model protocol --------------------------------------------------------------------------

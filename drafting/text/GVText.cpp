@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "drafting/DraftingTexts.h"
 #include "drafting/text/GTTText.h"
 #include "kernel/GeoGrd.h"
 #include "model/DrawStyle.h"
@@ -14,9 +15,10 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
+constinit const AppString gTextDraftVTextName{13701, "Text", "text"};
+
 namespace {
 
-constexpr AppString kTypeName{13701, "Text", "text"};
 constexpr GNameCounter gStrokeTextNameCounter{1};
 
 } // namespace
@@ -65,11 +67,11 @@ std::unique_ptr<GObject> GVText::CloneWithNewId(bool forceName) {
 }
 
 std::string GVText::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gStrokeTextNameCounter);
+    return BuildDefaultName(gTextDraftVTextName, gStrokeTextNameCounter);
 }
 
 void GVText::SetDefaultName() {
-    AssignDefaultName(kTypeName, gStrokeTextNameCounter);
+    AssignDefaultName(gTextDraftVTextName, gStrokeTextNameCounter);
 }
 
 const GPen& GVText::GetDefaultPen() const {

@@ -7,17 +7,22 @@
 #include <vector>
 
 #include "app/AppTexts.h"
+#include "cnc/CncTexts.h"
 #include "cncconfig/CNCTexts.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
+#include "drafting/DraftingTexts.h"
 #include "model/AppString.h"
 #include "model/LocalizedText.h"
+#include "shapes/ShapeTexts.h"
 #include "tests/support/UiLanguageScope.h"
+#include "tools/ToolsLibraryTexts.h"
 
 namespace {
 
 std::vector<AppStringLibrary> EveryLibrary() {
-    return {ModelStrings(), CncConfigStrings(), AppStrings(), ObjectDialogStrings(), CncDialogStrings()};
+    return {ModelStrings(), CncConfigStrings(), CncStrings(),          ShapeStrings(),    DraftingStrings(),
+            ToolsStrings(), AppStrings(),       ObjectDialogStrings(), CncDialogStrings()};
 }
 
 // Every text a library declares, whether looked up by id or named by its code.

@@ -1,0 +1,47 @@
+// The tools library's list of its text records.
+#include "tools/ToolsLibraryTexts.h"
+
+namespace {
+
+constexpr AppStringRange kRanges[] = {
+    AppStringRange{13750, 13799},
+};
+
+constexpr const AppString* kRecords[] = {
+    &gTextAreaLoop1,
+    &gTextAreaLoop2,
+    &gTextOperatorToResolve,
+    &gTextTooFewOutlines,
+    &gTextBooleanIncomplete,
+    &gTextTraceCut,
+    &gTextConversionIncomplete,
+    &gTextIncompleteOffset,
+    &gTextCornerImpossible,
+    &gTextCornerTooLarge,
+    &gTextDimPromptSegment1,
+    &gTextDimPromptSegment2,
+    &gTextDimPromptSegment,
+    &gTextDimPromptCircle,
+    &gTextDimPromptLine1,
+    &gTextDimPromptLine2,
+    &gTextDimPromptPosition,
+    &gTextDimPromptDirection,
+    &gTextBeltPitchLabel,
+    &gTextOutlineFirst,
+    &gTextScaleOnFixedPoint,
+    &gTextOperandRefused,
+    &gTextPatternRefused,
+    &gTextNewTextString,
+    &gTextAxisName,
+    &gTextRotateDrag,
+    &gTextScaleDrag,
+    &gTextObjectToMirror,
+    &gTextObjectToCopyMirrored,
+    &gTextMirrorRefused,
+};
+
+} // namespace
+
+AppStringLibrary ToolsStrings() {
+    return {"tools", kRanges, {}, kRecords};
+}
