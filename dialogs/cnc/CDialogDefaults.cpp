@@ -136,11 +136,7 @@ constexpr PathTransform kSlashPath{nullptr, &StoredPath};
 
 // The row of the control table with the id.
 constexpr ControlSpec SpecOf(int id) {
-    for (const ControlSpec& spec : kControls) {
-        if (spec.id == id)
-            return spec;
-    }
-    return ControlSpec{};
+    return ControlSpecOf(kControls, id);
 }
 
 // A float option within the range the options file keeps it in.

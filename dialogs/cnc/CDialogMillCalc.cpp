@@ -18,6 +18,7 @@
 #include "app/WidgetFields.h"
 #include "cncconfig/CNCConfig.h"
 #include "dialogs/cnc/CncDialogTexts.h"
+#include "dialogs/cnc/ConfigDialogControls.h"
 #include "kernel/GeoVec3.h"
 #include "platform/DialogRunner.h"
 
@@ -83,11 +84,7 @@ constexpr int kFactorFields[] = {kVcFactor, kFzFactor, kPowerFactor, kInfeedXyFa
 
 // The row of the control table with the id.
 constexpr ControlSpec SpecOf(int id) {
-    for (const ControlSpec& spec : kControls) {
-        if (spec.id == id)
-            return spec;
-    }
-    return ControlSpec{};
+    return ControlSpecOf(kControls, id);
 }
 
 // The factors with four decimals, the power last: a kind of cut without factors of its own binds
