@@ -127,6 +127,18 @@ template <class V> struct FieldBinding {
         binding.rule.magnitude = true;
         return binding;
     }
+    // A typed number outside the range (Within) is taken as the range's nearer end.
+    constexpr FieldBinding Clamped() const {
+        FieldBinding binding = *this;
+        binding.rule.clamped = true;
+        return binding;
+    }
+    // The number is shown with six significant digits and no trailing zeros ("6000", "1666.67").
+    constexpr FieldBinding PlainNumber() const {
+        FieldBinding binding = *this;
+        binding.rule.plainNumber = true;
+        return binding;
+    }
 };
 
 template <class V, class T> constexpr FieldBinding<V> Bind(T V::*member) {

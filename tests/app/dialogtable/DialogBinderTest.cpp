@@ -36,6 +36,9 @@ struct Stored {
     double depth = 0.0;    // may be unset ("- ? -")
     double gap = 0.0;      // the magnitude of what is typed, may be unset
     std::string folder;    // a path, shown with backslashes
+    unsigned capacity = 1; // 1..256, a number typed outside held to the nearer end
+    double power = 0.0;    // 0..100, a number typed outside held to the nearer end
+    double rapid = 0.0;    // mm/s, shown in the configured feed unit as a plain number
 };
 
 constexpr int kLength = 1001;
@@ -51,6 +54,9 @@ constexpr int kSpeed = 1010;
 constexpr int kDepth = 1011;
 constexpr int kFolder = 1012;
 constexpr int kGap = 1013;
+constexpr int kCapacity = 1014;
+constexpr int kPower = 1015;
+constexpr int kRapid = 1016;
 
 std::string Backslashed(const std::string& path) {
     std::string shown = path;
@@ -81,6 +87,11 @@ constexpr DialogRow<Stored> kRows[] = {
     {{kFolder, ControlKind::Edit, {70, 60, 60, 12}},
      BindPath(&Stored::folder, PathTransform{Backslashed, Slashed})},
     {{kGap, ControlKind::ValueEdit, {70, 74, 60, 12}}, BindNumber(&Stored::gap, 3).Magnitude().OrUnset()},
+    {{kCapacity, ControlKind::Edit, {136, 4, 40, 12}}, Bind(&Stored::capacity).Within(1, 256).Clamped()},
+    {{kPower, ControlKind::ValueEdit, {136, 18, 40, 12}},
+     BindNumber(&Stored::power, 3).Within(0, 100).Clamped()},
+    {{kRapid, ControlKind::ValueEdit, {136, 32, 40, 12}},
+     BindFeed(&Stored::rapid, 2).PlainNumber().OrUnset()},
     {{kDialogOk, ControlKind::OkButton, {70, 100, 50, 14}, AppStringId::DialogOk}},
     {{kDialogCancel, ControlKind::CancelButton, {124, 100, 50, 14}, AppStringId::DialogCancel}},
 };
@@ -133,6 +144,9 @@ Stored AtTheEnds() {
     r.depth = kNoValue;
     r.gap = -0.123456789; // a sign stored stays while untouched
     r.folder = "/data/profiles";
+    r.capacity = 0;      // below the range: shown and kept while untouched
+    r.power = 150.0;     // above the range: likewise
+    r.rapid = 1.0 / 7.0; // 8.57143 mm/min, not exactly on the way back
     return r;
 }
 Stored AtTheOtherEnds() {
@@ -146,6 +160,9 @@ Stored AtTheOtherEnds() {
     r.ticks = std::numeric_limits<int64_t>::max();
     r.depth = 0.123456789;
     r.gap = 0.000123456789;
+    r.capacity = 256;
+    r.power = 0.0;
+    r.rapid = kNoValue;
     return r;
 }
 
@@ -165,6 +182,9 @@ Stored InTheMiddle() {
     r.depth = 1.0;
     r.gap = 4.0;
     r.folder = "/data";
+    r.capacity = 12;
+    r.power = 50.0;
+    r.rapid = 100.0;
     return r;
 }
 
@@ -182,6 +202,9 @@ void ExpectBitIdentical(const Stored& got, const Stored& want) {
     EXPECT_EQ(std::bit_cast<uint64_t>(got.depth), std::bit_cast<uint64_t>(want.depth));
     EXPECT_EQ(got.folder, want.folder);
     EXPECT_EQ(std::bit_cast<uint64_t>(got.gap), std::bit_cast<uint64_t>(want.gap));
+    EXPECT_EQ(got.capacity, want.capacity);
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.power), std::bit_cast<uint64_t>(want.power));
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.rapid), std::bit_cast<uint64_t>(want.rapid));
 }
 
 } // namespace
@@ -202,6 +225,7 @@ TEST(DialogBinder, ShowsEachValueInItsShownUnitAndForm) {
     given.angle = std::numbers::pi / 2.0;
     given.feed = 10.0;
     given.speed = 2.5;
+    given.rapid = 100.0;
     BinderDialog dialog(given);
     const struct {
         int id;
@@ -217,6 +241,9 @@ TEST(DialogBinder, ShowsEachValueInItsShownUnitAndForm) {
         {kSpeed, "150"},
         {kDepth, "- ? -"},
         {kFolder, "\\data\\profiles"},
+        {kCapacity, "0"},
+        {kPower, "150.000"},
+        {kRapid, "6000"}, // no trailing zeros
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -263,6 +290,18 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
          [](const Stored& r) { EXPECT_EQ(r.gap, 9999.0); }},
         {"an emptied magnitude field holds no value", kGap, "",
          [](const Stored& r) { EXPECT_EQ(r.gap, kNoValue); }},
+        {"a clamped count below its range is the lower end", kCapacity, "-3",
+         [](const Stored& r) { EXPECT_EQ(r.capacity, 1U); }},
+        {"a clamped count above its range is the upper end", kCapacity, "300",
+         [](const Stored& r) { EXPECT_EQ(r.capacity, 256U); }},
+        {"a clamped count as an expression", kCapacity, "0*5",
+         [](const Stored& r) { EXPECT_EQ(r.capacity, 1U); }},
+        {"a clamped number above its range is the upper end", kPower, "150",
+         [](const Stored& r) { EXPECT_EQ(r.power, 100.0); }},
+        {"a clamped number below its range is the lower end", kPower, "-20",
+         [](const Stored& r) { EXPECT_EQ(r.power, 0.0); }},
+        {"a plain number typed in mm/min, kept in mm/s", kRapid, "3000",
+         [](const Stored& r) { EXPECT_EQ(r.rapid, 50.0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,6 +355,15 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
         case kGap:
             got.gap = expected.gap;
             break;
+        case kCapacity:
+            got.capacity = expected.capacity;
+            break;
+        case kPower:
+            got.power = expected.power;
+            break;
+        case kRapid:
+            got.rapid = expected.rapid;
+            break;
         default:
             break;
         }
@@ -344,6 +392,7 @@ TEST(DialogBinder, ATypedValueItsRuleRefusesKeepsTheDialogOpenAndTheValue) {
         {"an empty field where a value is needed", kLength, "", AppStringId::FieldNeedsValue},
         {"the marker typed as a number", kLength, "-9999", AppStringId::FieldNotANumber},
         {"an infinity", kAngle, "1/0", AppStringId::FieldNotANumber},
+        {"no number where a clamped count is needed", kCapacity, "abc", AppStringId::FieldNotANumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -521,13 +521,17 @@ TEST(MechanicDialog, AFixedSpeedStoresBothLimitsAndSpindleKindZero) {
     EXPECT_EQ(dialog.WorkingCopy().rev_max, 3000.0);
 }
 
+// A typed capacity is a whole number, the fraction of an expression dropped; one outside 1 .. 256
+// is held to the nearer end, and a text that is no number is refused.
 TEST(MechanicDialog, TheCapacityIsAWholeNumberHeldToOneTo256) {
     ConfigScope scope;
     struct Case {
         const char* typed;
         uint32_t stored; // 0: refused with a message
     };
-    const Case cases[] = {{"0", 1}, {"300", 256}, {"-3", 1}, {"24", 24}, {"abc", 0}};
+    const Case cases[] = {{"0", 1},   {"1", 1},   {"256", 256}, {"257", 256}, {"300", 256},        {"-3", 1},
+                          {"-1", 1},  {"24", 24}, {" 24", 24},  {"2*8", 16},  {"4294967295", 256}, {"2.5", 2},
+                          {"abc", 0}, {"12x", 0}, {"1/0", 0},   {"- ? -", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ScriptedMessageService messages;
