@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "dialogs/cnc/CncDialogTexts.h"
@@ -15,10 +14,14 @@ class GCNCBeam;
 class GCNCBeamLead;
 class GCNCDrag;
 
-// The loop count a field's text gives: the magnitude of the whole number it reads, the fraction
-// dropped. None for an empty field, "- ? -", a text that does not read whole as a number, or a
-// count beyond 32 bits: such a field never turns into a count of its own.
-std::optional<uint32_t> LoopCountFromText(std::string_view text);
+// The loops field's number: the count, or the no-value marker for none. Its rule takes the
+// magnitude of a whole number typed, the fraction dropped, within 0 .. kMaxLoopCount; an empty
+// field, "- ? -" or a text that reads as no such count stands for none.
+inline constexpr double kMaxLoopCount = 4294967295.0;
+double LoopCountShown(std::optional<uint32_t> count);
+// The count the field's number gives; none for the marker (a field that holds no count never
+// turns into a count of its own).
+std::optional<uint32_t> LoopCountOfField(double number);
 
 // The power (percent) a field's magnitude gives: kept within 0 .. 100; a field without a value
 // (the marker) gives 0.

@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include "app/AppTexts.h"
+#include "app/DialogBinderRows.h"
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "app/QuillmarApp.h"
@@ -87,11 +88,7 @@ constexpr DialogRow<CNCConfig> kControls[] = {
 // (the controls are built from kControls; these rows bind them by id). The rapids are stored in mm/s
 // and shown in the dialog's feed unit; a capacity typed is held to 1 .. 256.
 constexpr ControlSpec SpecOf(int id) {
-    for (const DialogRow<CNCConfig>& row : kControls) {
-        if (row.control.id == id)
-            return row.control;
-    }
-    return ControlSpec{};
+    return RowControlOf(kControls, id);
 }
 
 using F = MechanicFields;
@@ -108,14 +105,6 @@ constexpr std::span<const DialogRow<F>> kRapidRows = std::span(kFieldRows).subsp
 constexpr std::span<const DialogRow<F>> kSafetyRows = std::span(kFieldRows).subspan(2, 1);
 constexpr std::span<const DialogRow<F>> kSpeedRows = std::span(kFieldRows).subspan(3, 3);
 constexpr std::span<const DialogRow<F>> kCapacityRows = std::span(kFieldRows).subspan(6, 1);
-
-// A binder of the rows over the dialog's controls of their ids.
-template <class V> DialogBinder<V> BinderOver(ControlDialog& dialog, std::span<const DialogRow<V>> rows) {
-    std::vector<QWidget*> widgets;
-    for (const DialogRow<V>& row : rows)
-        widgets.push_back(&dialog.Require<QWidget>(row.control.id));
-    return DialogBinder<V>(rows, std::move(widgets));
-}
 
 MechanicFields FieldsOf(const CNCConfig& config) {
     MechanicFields fields;
@@ -136,10 +125,10 @@ CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messag
     config_.Assign(config);
     fields_ = FieldsOf(config_);
     binder_.emplace(kControls, ::BuildControls(*this, ControlSpecs<CNCConfig>(kControls)));
-    rapids_.emplace(BinderOver(*this, kRapidRows));
-    safety_.emplace(BinderOver(*this, kSafetyRows));
-    speeds_.emplace(BinderOver(*this, kSpeedRows));
-    capacity_.emplace(BinderOver(*this, kCapacityRows));
+    rapids_.emplace(BinderOverControls(*this, kRapidRows));
+    safety_.emplace(BinderOverControls(*this, kSafetyRows));
+    speeds_.emplace(BinderOverControls(*this, kSpeedRows));
+    capacity_.emplace(BinderOverControls(*this, kCapacityRows));
     SetDialogFrame(*this, S::MechanicTitle, 350, 284);
     setWindowTitle(windowTitle() + QStringLiteral(": ") + QStringFromUtf8(config_.machine));
     const char* axes[3] = {"X", "Y", "Z"};

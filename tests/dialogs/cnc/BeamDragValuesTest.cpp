@@ -21,31 +21,6 @@ namespace {
 using Id = CncDialogStringId;
 constexpr double kTolerance = 0.01;
 
-TEST(BeamDragValues, LoopCountsComeOnlyFromAWholeNumberAndNeverFromTheMarker) {
-    struct Case {
-        const char* text;
-        std::optional<uint32_t> count;
-    };
-    const Case cases[] = {
-        {"3", 3u},
-        {"-2", 2u},
-        {"2.7", 2u},
-        {"2+1", 3u},
-        {"0", 0u},
-        {"", std::nullopt},
-        {"- ? -", std::nullopt},
-        {"abc", std::nullopt},
-        {"12abc", std::nullopt},
-        {"1/0", std::nullopt},
-        {"9999999999", std::nullopt},
-        {" 4 ", 4u},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(LoopCountFromText(row.text), row.count);
-    }
-}
-
 TEST(BeamDragValues, PowerStaysWithinZeroAndHundredPercent) {
     const struct {
         double read;
@@ -98,6 +73,7 @@ TEST(BeamDragValues, BeamCheckListsEachProblemInItsOrder) {
          },
          {Id::CheckBeamDiameter, Id::CheckRoughFeedXY}},
         {"diameter below the tolerance", [](BeamValues& v) { v.diameter = 0.005; }, {Id::CheckBeamDiameter}},
+        {"no diameter set", [](BeamValues& v) { v.diameter = CNCUndefined; }, {Id::CheckBeamDiameter}},
         {"no retraction height", [](BeamValues& v) { v.bstep = CNCUndefined; }, {Id::CheckBackstep}},
         {"no depth", [](BeamValues& v) { v.depth = CNCUndefined; }, {Id::CheckDepth}},
         {"zero loops", [](BeamValues& v) { v.num = 0u; }, {Id::CheckLoopCount}},
