@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <type_traits>
 
@@ -120,18 +119,6 @@ std::optional<uint32_t> LoopCountOfField(double number) {
 
 double BeamPowerWithin(double magnitude) {
     return std::clamp(magnitude, 0.0, 100.0);
-}
-
-double DegreesToRadians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
-double RadiansToDegrees(double radians) {
-    return radians * 180.0 / std::numbers::pi;
-}
-
-double BeamLeadAngle(double degrees) {
-    return std::min(DegreesToRadians(std::fabs(degrees)), std::numbers::pi / 2.0);
 }
 
 // ---- Beam -----------------------------------------------------------------------------------

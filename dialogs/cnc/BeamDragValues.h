@@ -1,7 +1,7 @@
 // The values the beam and drag-knife editors and the beam lead dialog edit, as plain records:
-// taken from the operation, read back from the fields with the editors' rules (the power kept
-// within 0 .. 100 %, loop counts as magnitudes, angles typed in degrees), compared, checked and
-// written into the operation.
+// taken from the operation, with the editors' rules their fields do not hold (the power kept
+// within 0 .. 100 %, the loop count as its field's number), compared, checked and written into
+// the operation.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +26,6 @@ std::optional<uint32_t> LoopCountOfField(double number);
 // The power (percent) a field's magnitude gives: kept within 0 .. 100; a field without a value
 // (the marker) gives 0.
 double BeamPowerWithin(double magnitude);
-
-// An angle typed in degrees as the beam lead stores it: its magnitude in radians, at most a
-// right angle.
-double BeamLeadAngle(double degrees);
-
-// Degrees and radians.
-double DegreesToRadians(double degrees);
-double RadiansToDegrees(double radians);
 
 // The beam cutting operation's values that its editor shows.
 struct BeamValues {
