@@ -555,8 +555,8 @@ TEST(MechanicDialog, TheCapacityIsAWholeNumberHeldToOneTo256) {
     }
 }
 
-// A travel or Z height typed is taken with its sign; one that reads as no number is refused with a
-// message, the dialog stays open and the stored value stays.
+// A travel, height or speed typed is taken with its sign; one that reads as no number is refused
+// with a message, the dialog stays open and the stored value stays.
 TEST(MechanicDialog, ATravelOrZHeightThatIsNoNumberIsRefused) {
     ConfigScope scope;
     struct Case {
@@ -571,6 +571,11 @@ TEST(MechanicDialog, ATravelOrZHeightThatIsNoNumberIsRefused) {
         {kMechMillStart, "-1.5", &CNCConfig::millstart, -1.5, false},
         {kMechRangeY, "abc", &CNCConfig::range_y, 300.0, true},
         {kMechBackstep, "", &CNCConfig::backstep, 5.0, true},
+        {kMechRapidXY, "abc", &CNCConfig::rapid_xy, 1000.0, true},
+        {kMechRapidZ, "-2*10", &CNCConfig::rapid_z, -20.0, false},
+        {kMechSafetyZ, "12x", &CNCConfig::safety_z, 100.0, true},
+        {kMechSafetyZ, "25", &CNCConfig::safety_z, 25.0, false},
+        {kMechFixedSpeedValue, "abc", &CNCConfig::rev_min, 100.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -580,6 +585,12 @@ TEST(MechanicDialog, ATravelOrZHeightThatIsNoNumberIsRefused) {
         config.range_y = 300.0;
         config.backstep = 5.0;
         config.millstart = 2.0;
+        config.feed_unit = 0;
+        config.rapid_xy = 1000.0;
+        config.safety_max = false;
+        config.safety_z = 100.0;
+        config.spindle = 0;
+        config.rev_min = 100.0;
         CDialogMechanic dialog(config, messages);
         dialog.show();
         Type(dialog, c.id, c.typed);
