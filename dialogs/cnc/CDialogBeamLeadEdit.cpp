@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 
-#include "app/NumericFields.h"
 #include "cnc/GCNCLead.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"

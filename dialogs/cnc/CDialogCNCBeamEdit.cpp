@@ -2,7 +2,6 @@
 #include "dialogs/cnc/CDialogCNCBeamEdit.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <vector>
 

@@ -1,18 +1,14 @@
 // The drag-knife operation editor.
 #include "dialogs/cnc/CDialogCNCDragEdit.h"
 
-#include <array>
 #include <span>
 
 #include <QLabel>
-#include <QRadioButton>
 
 #include "app/DialogBinderRows.h"
 #include "app/FeedUnits.h"
-#include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "cnc/GCNCDrag.h"
-#include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"

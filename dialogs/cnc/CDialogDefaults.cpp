@@ -20,8 +20,6 @@
 #include "app/ComboFields.h"
 #include "app/DialogBinderRows.h"
 #include "app/DialogTable.h"
-#include "app/ExpressionEvaluator.h"
-#include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "dialogs/cnc/CncDialogTexts.h"
