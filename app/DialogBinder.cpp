@@ -230,11 +230,16 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
         LineEditField field(*edit);
         if (const auto* text = std::get_if<std::string>(&stored))
             field.SetText(ShownText(*text, rule));
-        else if (const double* number = std::get_if<double>(&stored))
-            dynamic_cast<CBkEdit*>(edit) != nullptr
-                ? WriteDoubleOrUndefined(&field, rule.decimals, shownNumber(*number))
-                : WriteDoubleToWindow(&field, rule.decimals, shownNumber(*number));
-        else if (const int64_t* whole = std::get_if<int64_t>(&stored))
+        else if (const double* number = std::get_if<double>(&stored)) {
+            if (dynamic_cast<CBkEdit*>(edit) == nullptr) {
+                WriteDoubleToWindow(&field, rule.decimals, shownNumber(*number));
+            } else if (rule.shownAsIs && IsValueSet(*number)) {
+                WriteDoubleToWindow(&field, rule.decimals, shownNumber(*number));
+                MarkUndefinedField(&field);
+            } else {
+                WriteDoubleOrUndefined(&field, rule.decimals, shownNumber(*number));
+            }
+        } else if (const int64_t* whole = std::get_if<int64_t>(&stored))
             field.SetText(std::to_string(*whole));
     } else if (auto* combo = qobject_cast<QComboBox*>(&control)) {
         ComboBoxField field(*combo);

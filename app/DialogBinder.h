@@ -91,6 +91,7 @@ struct FieldRule {
     bool itemData = false;   // a list bound to its selected entry's data instead of its index
     bool mayBeUnset = false; // a floating-point field takes "- ? -" or an empty text as kNoValue
     bool magnitude = false;  // a floating-point field takes the magnitude of the number typed
+    bool shownAsIs = false;  // a number field shows a set value with its sign, also while disabled
     ValueRange range{};
     UnitPair unit{};
     PathTransform path{};
@@ -105,8 +106,9 @@ using ControlValue = std::variant<std::monostate, std::string, bool, int64_t, do
 QString ControlState(const QWidget& control);
 
 // Shows the stored value in the control: text (through the path transform) in an edit or an
-// editable combo, a number in the shown unit with the decimals ("- ? -" for kNoValue in a
-// ValueEdit), a whole number as digits, a list's index or item data (no selection when no entry
+// editable combo, a number in the shown unit with the decimals ("- ? -" in a ValueEdit for
+// kNoValue and, unless the rule shows it as it is, for a negative value or a disabled field), a
+// whole number as digits, a list's index or item data (no selection when no entry
 // has it), a bool as the check, a colour on a colour button.
 void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldRule& rule,
                       FieldUnit configuredFeed);

@@ -127,6 +127,13 @@ template <class V> struct FieldBinding {
         binding.rule.magnitude = true;
         return binding;
     }
+    // A number field shows a set value as it is: with its sign, and also while it is disabled
+    // (a value the dialog computes from other fields and shows greyed).
+    constexpr FieldBinding ShownAsIs() const {
+        FieldBinding binding = *this;
+        binding.rule.shownAsIs = true;
+        return binding;
+    }
 };
 
 template <class V, class T> constexpr FieldBinding<V> Bind(T V::*member) {
@@ -224,11 +231,18 @@ public:
     // Shows every bound value and remembers what each control shows.
     void Show(const V& values) {
         for (size_t i = 0; i < rows_.size(); ++i) {
-            if (Bound(i)) {
-                ControlValue stored = ValueOf(i, values);
-                ShowControlValue(*widgets_[i], stored, rows_[i].value.rule, configuredFeed_);
-                shown_[i].Remember(*widgets_[i], std::move(stored));
-            }
+            if (Bound(i))
+                ShowRow(i, values);
+        }
+    }
+
+    // Shows the bound value of the control with the id alone and remembers what it shows: for a
+    // value the dialog itself set (one that follows a tool chosen), which the control then stands
+    // for exactly. The other controls keep what they show and whether the user changed them.
+    void ShowField(int id, const V& values) {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (rows_[i].control.id == id && Bound(i))
+                ShowRow(i, values);
         }
     }
 
@@ -278,6 +292,12 @@ public:
     }
 
 private:
+    void ShowRow(size_t i, const V& values) {
+        ControlValue stored = ValueOf(i, values);
+        ShowControlValue(*widgets_[i], stored, rows_[i].value.rule, configuredFeed_);
+        shown_[i].Remember(*widgets_[i], std::move(stored));
+    }
+
     bool Bound(size_t i) const {
         return !std::holds_alternative<std::monostate>(rows_[i].value.member) && widgets_[i] != nullptr;
     }

@@ -36,6 +36,7 @@ struct Stored {
     double depth = 0.0;    // may be unset ("- ? -")
     double gap = 0.0;      // the magnitude of what is typed, may be unset
     std::string folder;    // a path, shown with backslashes
+    double lean = 0.0;     // shown with its sign, also while disabled; may be unset
 };
 
 constexpr int kLength = 1001;
@@ -51,6 +52,7 @@ constexpr int kSpeed = 1010;
 constexpr int kDepth = 1011;
 constexpr int kFolder = 1012;
 constexpr int kGap = 1013;
+constexpr int kLean = 1014;
 
 std::string Backslashed(const std::string& path) {
     std::string shown = path;
@@ -81,6 +83,7 @@ constexpr DialogRow<Stored> kRows[] = {
     {{kFolder, ControlKind::Edit, {70, 60, 60, 12}},
      BindPath(&Stored::folder, PathTransform{Backslashed, Slashed})},
     {{kGap, ControlKind::ValueEdit, {70, 74, 60, 12}}, BindNumber(&Stored::gap, 3).Magnitude().OrUnset()},
+    {{kLean, ControlKind::ValueEdit, {70, 88, 60, 12}}, BindNumber(&Stored::lean, 3).ShownAsIs().OrUnset()},
     {{kDialogOk, ControlKind::OkButton, {70, 100, 50, 14}, AppStringId::DialogOk}},
     {{kDialogCancel, ControlKind::CancelButton, {124, 100, 50, 14}, AppStringId::DialogCancel}},
 };
@@ -133,6 +136,7 @@ Stored AtTheEnds() {
     r.depth = kNoValue;
     r.gap = -0.123456789; // a sign stored stays while untouched
     r.folder = "/data/profiles";
+    r.lean = -0.123456789; // shown as "-0.123"
     return r;
 }
 Stored AtTheOtherEnds() {
@@ -146,6 +150,7 @@ Stored AtTheOtherEnds() {
     r.ticks = std::numeric_limits<int64_t>::max();
     r.depth = 0.123456789;
     r.gap = 0.000123456789;
+    r.lean = kNoValue;
     return r;
 }
 
@@ -165,6 +170,7 @@ Stored InTheMiddle() {
     r.depth = 1.0;
     r.gap = 4.0;
     r.folder = "/data";
+    r.lean = 2.0;
     return r;
 }
 
@@ -182,6 +188,7 @@ void ExpectBitIdentical(const Stored& got, const Stored& want) {
     EXPECT_EQ(std::bit_cast<uint64_t>(got.depth), std::bit_cast<uint64_t>(want.depth));
     EXPECT_EQ(got.folder, want.folder);
     EXPECT_EQ(std::bit_cast<uint64_t>(got.gap), std::bit_cast<uint64_t>(want.gap));
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.lean), std::bit_cast<uint64_t>(want.lean));
 }
 
 } // namespace
@@ -217,6 +224,7 @@ TEST(DialogBinder, ShowsEachValueInItsShownUnitAndForm) {
         {kSpeed, "150"},
         {kDepth, "- ? -"},
         {kFolder, "\\data\\profiles"},
+        {kLean, "-0.123"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -263,6 +271,8 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
          [](const Stored& r) { EXPECT_EQ(r.gap, 9999.0); }},
         {"an emptied magnitude field holds no value", kGap, "",
          [](const Stored& r) { EXPECT_EQ(r.gap, kNoValue); }},
+        {"a field shown as it is takes the sign typed", kLean, "-2.5",
+         [](const Stored& r) { EXPECT_EQ(r.lean, -2.5); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,6 +325,9 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
             break;
         case kGap:
             got.gap = expected.gap;
+            break;
+        case kLean:
+            got.lean = expected.lean;
             break;
         default:
             break;
@@ -407,4 +420,42 @@ TEST(DialogBinder, UnitPairsConvertWithTheFactorTheUserKnows) {
     for (const auto& c : cases) {
         EXPECT_EQ(ShownPerStored(c.unit, c.configured), c.factor);
     }
+}
+
+TEST(DialogBinder, AFieldShownAsItIsShowsItsNumberWhileDisabledAndTheOthersTheMarker) {
+    Stored given = InTheMiddle();
+    given.depth = 1.25;
+    given.lean = -1.25;
+    BinderDialog dialog(given);
+    dialog.Control<QLineEdit>(kDepth)->setEnabled(false);
+    dialog.Control<QLineEdit>(kLean)->setEnabled(false);
+    dialog.ShowValues();
+    EXPECT_EQ(dialog.Text(kDepth), QStringLiteral("- ? -"));
+    EXPECT_EQ(dialog.Text(kLean), QStringLiteral("-1.250"));
+    given.lean = kNoValue;
+    dialog.Binder().ShowField(kLean, given);
+    EXPECT_EQ(dialog.Text(kLean), QStringLiteral("- ? -"));
+}
+
+TEST(DialogBinder, AValueTheDialogShowsAgainStandsForItsExactValueAndLeavesTheOthersAsTheyAre) {
+    const Stored given = InTheMiddle();
+    BinderDialog dialog(given);
+    dialog.show();
+    dialog.Type(kLength, QStringLiteral("8"));
+    dialog.Type(kGap, QStringLiteral("5"));
+    // The dialog works out new values for two fields, one of which the user had typed into, and
+    // keeps them in its record.
+    Stored computed = given;
+    computed.depth = 1.0 / 3.0;
+    computed.gap = 2.0 / 3.0;
+    dialog.Binder().ShowField(kDepth, computed);
+    dialog.Binder().ShowField(kGap, computed);
+    EXPECT_EQ(dialog.Text(kDepth), QStringLiteral("0.333"));
+    EXPECT_EQ(dialog.Text(kLength), QStringLiteral("8"));
+    EXPECT_EQ(dialog.Text(kGap), QStringLiteral("0.667"));
+    EXPECT_EQ(dialog.Binder().TouchedIds(), std::vector<int>{kLength});
+    // Read over the record the dialog keeps its computed values in.
+    Stored expected = computed;
+    expected.length = 8.0;
+    ExpectBitIdentical(dialog.Binder().Read(computed), expected);
 }
