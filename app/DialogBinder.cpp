@@ -219,7 +219,11 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
                       FieldUnit configuredFeed) {
     const double factor = ShownPerStored(rule.unit, configuredFeed);
     // kNoValue stays the marker in every unit.
-    const auto shownNumber = [&](double value) { return IsValueSet(value) ? value * factor : value; };
+    const auto shownNumber = [&](double value) {
+        if (!IsValueSet(value))
+            return value;
+        return rule.significant > 0 ? RoundToSignificant(rule.significant, value * factor) : value * factor;
+    };
     if (auto* colour = dynamic_cast<CColorButton*>(&control)) {
         if (const auto* chosen = std::get_if<std::optional<QColor>>(&stored))
             colour->SetColour(*chosen);

@@ -92,6 +92,7 @@ struct FieldRule {
     bool mayBeUnset = false; // a floating-point field takes "- ? -" or an empty text as kNoValue
     bool magnitude = false;  // a floating-point field takes the magnitude of the number typed
     bool shownAsIs = false;  // a number field shows a set value with its sign, also while disabled
+    int significant = 0;     // a number is shown rounded to this many significant digits (0: all)
     ValueRange range{};
     UnitPair unit{};
     PathTransform path{};

@@ -127,6 +127,13 @@ template <class V> struct FieldBinding {
         binding.rule.magnitude = true;
         return binding;
     }
+    // A number is shown rounded to `digits` significant digits (before its decimals are written);
+    // a number typed is taken as typed.
+    constexpr FieldBinding Significant(int digits) const {
+        FieldBinding binding = *this;
+        binding.rule.significant = digits;
+        return binding;
+    }
     // A number field shows a set value as it is: with its sign, and also while it is disabled
     // (a value the dialog computes from other fields and shows greyed).
     constexpr FieldBinding ShownAsIs() const {

@@ -37,6 +37,7 @@ struct Stored {
     double gap = 0.0;      // the magnitude of what is typed, may be unset
     std::string folder;    // a path, shown with backslashes
     double lean = 0.0;     // shown with its sign, also while disabled; may be unset
+    double rate = 0.0;     // shown to two significant digits and two decimals
 };
 
 constexpr int kLength = 1001;
@@ -53,6 +54,7 @@ constexpr int kDepth = 1011;
 constexpr int kFolder = 1012;
 constexpr int kGap = 1013;
 constexpr int kLean = 1014;
+constexpr int kRate = 1015;
 
 std::string Backslashed(const std::string& path) {
     std::string shown = path;
@@ -84,6 +86,8 @@ constexpr DialogRow<Stored> kRows[] = {
      BindPath(&Stored::folder, PathTransform{Backslashed, Slashed})},
     {{kGap, ControlKind::ValueEdit, {70, 74, 60, 12}}, BindNumber(&Stored::gap, 3).Magnitude().OrUnset()},
     {{kLean, ControlKind::ValueEdit, {70, 88, 60, 12}}, BindNumber(&Stored::lean, 3).ShownAsIs().OrUnset()},
+    {{kRate, ControlKind::ValueEdit, {4, 102, 60, 12}},
+     BindNumber(&Stored::rate, 2).Significant(2).OrUnset()},
     {{kDialogOk, ControlKind::OkButton, {70, 100, 50, 14}, AppStringId::DialogOk}},
     {{kDialogCancel, ControlKind::CancelButton, {124, 100, 50, 14}, AppStringId::DialogCancel}},
 };
@@ -137,6 +141,7 @@ Stored AtTheEnds() {
     r.gap = -0.123456789; // a sign stored stays while untouched
     r.folder = "/data/profiles";
     r.lean = -0.123456789; // shown as "-0.123"
+    r.rate = 12.3456;      // shown as "12.00"
     return r;
 }
 Stored AtTheOtherEnds() {
@@ -151,6 +156,7 @@ Stored AtTheOtherEnds() {
     r.depth = 0.123456789;
     r.gap = 0.000123456789;
     r.lean = kNoValue;
+    r.rate = 0.0123456; // shown as "0.01"
     return r;
 }
 
@@ -171,6 +177,7 @@ Stored InTheMiddle() {
     r.gap = 4.0;
     r.folder = "/data";
     r.lean = 2.0;
+    r.rate = 5.0;
     return r;
 }
 
@@ -189,6 +196,7 @@ void ExpectBitIdentical(const Stored& got, const Stored& want) {
     EXPECT_EQ(got.folder, want.folder);
     EXPECT_EQ(std::bit_cast<uint64_t>(got.gap), std::bit_cast<uint64_t>(want.gap));
     EXPECT_EQ(std::bit_cast<uint64_t>(got.lean), std::bit_cast<uint64_t>(want.lean));
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.rate), std::bit_cast<uint64_t>(want.rate));
 }
 
 } // namespace
@@ -225,6 +233,7 @@ TEST(DialogBinder, ShowsEachValueInItsShownUnitAndForm) {
         {kDepth, "- ? -"},
         {kFolder, "\\data\\profiles"},
         {kLean, "-0.123"},
+        {kRate, "12.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -273,6 +282,8 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
          [](const Stored& r) { EXPECT_EQ(r.gap, kNoValue); }},
         {"a field shown as it is takes the sign typed", kLean, "-2.5",
          [](const Stored& r) { EXPECT_EQ(r.lean, -2.5); }},
+        {"a number shown to significant digits is taken as typed", kRate, "12.345",
+         [](const Stored& r) { EXPECT_EQ(r.rate, 12.345); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,6 +339,9 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
             break;
         case kLean:
             got.lean = expected.lean;
+            break;
+        case kRate:
+            got.rate = expected.rate;
             break;
         default:
             break;
