@@ -25,7 +25,9 @@
 //     if (runner.Run(dialog) == QDialog::Accepted) values = dialog.Record();
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -286,6 +288,14 @@ public:
                 ids.push_back(rows_[i].control.id);
         }
         return ids;
+    }
+    // Whether the user changed any of the bound controls with the ids.
+    bool AnyTouched(std::initializer_list<int> ids) const {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (Bound(i) && std::ranges::find(ids, rows_[i].control.id) != ids.end() && Touched(i))
+                return true;
+        }
+        return false;
     }
     QWidget* Widget(size_t index) const { return widgets_[index]; }
     // What the bound control with the id showed (its State is the text a refused entry gets back).

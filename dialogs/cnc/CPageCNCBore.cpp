@@ -128,11 +128,6 @@ BorePageValues CPageCNCBore::ReadGeometry() const {
     return UnsetWhereUnreadable<BorePageValues>(*binder_, kGeometry, binder_->Read(shown_));
 }
 
-bool CPageCNCBore::Touched(int id) const {
-    const std::vector<int> touched = binder_->TouchedIds();
-    return std::ranges::find(touched, id) != touched.end();
-}
-
 void CPageCNCBore::ShowValues() {
     // The infeeds shown below replace any suggestion.
     MergeToolDefaults(false);
@@ -182,13 +177,13 @@ void CPageCNCBore::ReadValues() {
     bore.ds = read.counterbore;
     // The top is read only when typed: below it, the working copy may hold a top set by the rule
     // that follows, which the field does not show.
-    if (Touched(kTop))
+    if (binder_->AnyTouched({kTop}))
         bore.t0 = read.top;
     bore.t1 = read.section;
     bore.t3 = read.coreDepth;
     // Without a counterbore the core hole starts where the one depth field says, once the user
     // switched the counterbore off or typed that depth; a stored top stays otherwise.
-    if (!bore.sink && (hadCounterbore || Touched(kSection)))
+    if (!bore.sink && (hadCounterbore || binder_->AnyTouched({kSection})))
         bore.t0 = bore.t1;
     // The step field of the mode in use gives the step: chip break or Z infeed.
     if (Visible(kChipBreak))

@@ -107,7 +107,6 @@ private:
     // The group's values: those the user left as shown as they were shown, the others as typed
     // (no value for a text that is no number).
     BorePageValues ReadGeometry() const;
-    bool Touched(int id) const;
     bool Visible(int id) const;
     bool SelectedToolIsDrill() const;
 

@@ -113,11 +113,6 @@ void CPageCNCThread::KeepListShown(int id) {
     binder_->ShowField(id, shown_);
 }
 
-bool CPageCNCThread::Touched(int id) const {
-    const std::vector<int> touched = binder_->TouchedIds();
-    return std::ranges::find(touched, id) != touched.end();
-}
-
 void CPageCNCThread::ShowValues() {
     MergeToolDefaults(false);
     if (host_ == nullptr || Owner() == nullptr || Window() == nullptr)
@@ -165,9 +160,9 @@ void CPageCNCThread::ReadValues() {
     const ThreadPageValues read =
         UnsetWhereUnreadable<ThreadPageValues>(*binder_, kGeometry, binder_->Read(shown_));
     // A size or pitch typed into a list's field counts as chosen.
-    if (Touched(kSize))
+    if (binder_->AnyTouched({kSize}))
         bore.dn = ParseThreadSize(read.size);
-    if (Touched(kPitch))
+    if (binder_->AnyTouched({kPitch}))
         bore.p = ParseThreadSize(read.pitch);
     bore.t1 = read.from;
     bore.t2 = read.to;

@@ -75,7 +75,6 @@ private:
     // The list's field now stands for the bore record's size or pitch: its text is what the field
     // was shown with.
     void KeepListShown(int id);
-    bool Touched(int id) const;
 
     DrillPageHost* host_ = nullptr;
     std::map<int, std::unique_ptr<ComboBoxField>> lists_;

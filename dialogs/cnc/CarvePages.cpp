@@ -119,11 +119,6 @@ CarvePageValues CNCPatternPage::ReadGroup() const {
     return UnsetWhereUnreadable<CarvePageValues>(*binder_, rows_, binder_->Read(shown_));
 }
 
-bool CNCPatternPage::AnyTouched(std::initializer_list<int> ids) const {
-    const std::vector<int> touched = binder_->TouchedIds();
-    return std::ranges::any_of(ids, [&](int id) { return std::ranges::find(touched, id) != touched.end(); });
-}
-
 void CNCPatternPage::InitWindow() {
     CPageCNCMill::InitWindow();
     ControlDialog* window = Window();
@@ -218,7 +213,7 @@ void CPageCNCPocket::ReadValues() {
     // shown, the working copy keeps the range it holds: the stored one, or the one typed on the
     // carving page since this page showed its range.
     const bool carving = Host() != nullptr && Host()->CarvePagePresent();
-    if (AnyTouched({kStart, kDepth, kInfeedZ})) {
+    if (Binder().AnyTouched({kStart, kDepth, kInfeedZ})) {
         params.rough.start = read.start;
         params.rough.depth = read.depth;
         params.rough.stepz = read.infeedZ;
@@ -314,7 +309,7 @@ void CPageCNCCarve::ReadValues() {
     params.tol = read.accuracy;
     // The range is read when the user changed it here, and the bottom then takes it too; left as
     // shown, the working copy keeps the range it holds (see CPageCNCPocket::ReadValues).
-    if (AnyTouched({kStart, kDepth, kInfeedZ})) {
+    if (Binder().AnyTouched({kStart, kDepth, kInfeedZ})) {
         params.finish.start = read.start;
         params.finish.depth = read.depth;
         params.finish.stepz = read.infeedZ;

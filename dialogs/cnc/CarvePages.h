@@ -71,8 +71,7 @@ protected:
     // The group's values: as shown where the user left a field as it was, else as typed (no value
     // for a text that is no number).
     CarvePageValues ReadGroup() const;
-    // Whether the user changed any of the fields of the ids since the group was shown.
-    bool AnyTouched(std::initializer_list<int> ids) const;
+    const DialogBinder<CarvePageValues>& Binder() const { return *binder_; }
     void InitWindow() override;
     // Checks the button of the path type, names the pattern and shows the angle row for
     // axis-parallel paths.

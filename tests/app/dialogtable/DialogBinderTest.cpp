@@ -410,6 +410,8 @@ TEST(DialogBinder, ReportsExactlyTheFieldsTheUserChanged) {
     // Typed back to the text it showed, a field counts as left alone and keeps its exact value.
     dialog.Type(kAngle, QStringLiteral("360.0000"));
     EXPECT_EQ(dialog.Binder().TouchedIds(), std::vector<int>{kTicks});
+    EXPECT_TRUE(dialog.Binder().AnyTouched({kAngle, kTicks}));
+    EXPECT_FALSE(dialog.Binder().AnyTouched({kAngle, kLength, kDialogOk}));
     ASSERT_TRUE(dialog.ClickOk());
     EXPECT_EQ(dialog.Record().angle, 2.0 * std::numbers::pi);
     EXPECT_EQ(dialog.Record().ticks, 5);
