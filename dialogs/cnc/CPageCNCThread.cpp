@@ -142,6 +142,11 @@ void CPageCNCThread::ShowValues() {
                               .infeedXy = params.finish.stepxy};
     binder_->Show(shown_);
     OnNominalChange();
+    // A new size puts the hole in order, which may move its depths.
+    shown_.from = bore.t1;
+    shown_.to = bore.t2;
+    binder_->ShowField(kFrom, shown_);
+    binder_->ShowField(kTo, shown_);
 
     SetChecked(kTopToBottom, bore.down);
     SetChecked(kBottomToTop, !bore.down);
