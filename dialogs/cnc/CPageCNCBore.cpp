@@ -1,10 +1,8 @@
 // The drilling page.
 #include "dialogs/cnc/CPageCNCBore.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include <QWidget>
 

@@ -1,10 +1,8 @@
 // The thread milling page.
 #include "dialogs/cnc/CPageCNCThread.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include <QComboBox>
 

@@ -1,10 +1,8 @@
 // The bottom and carving pages.
 #include "dialogs/cnc/CarvePages.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -4,7 +4,6 @@
 // through the path type; while both run, their depth range and Z infeed are one.
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <span>
 
