@@ -227,7 +227,11 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
                       FieldUnit configuredFeed) {
     const double factor = ShownPerStored(rule.unit, configuredFeed);
     // kNoValue stays the marker in every unit.
-    const auto shownNumber = [&](double value) { return IsValueSet(value) ? value * factor : value; };
+    const auto shownNumber = [&](double value) {
+        if (!IsValueSet(value))
+            return value;
+        return rule.significant > 0 ? RoundToSignificant(rule.significant, value * factor) : value * factor;
+    };
     if (auto* colour = dynamic_cast<CColorButton*>(&control)) {
         if (const auto* chosen = std::get_if<std::optional<QColor>>(&stored))
             colour->SetColour(*chosen);
@@ -244,10 +248,13 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
             if (rule.plainNumber && (!valueEdit || (IsValueSet(shown) && shown >= 0.0))) {
                 field.SetText(CNCPlainNumber(shown));
                 MarkUndefinedField(&field);
-            } else if (valueEdit) {
-                WriteDoubleOrUndefined(&field, rule.decimals, shown);
-            } else {
+            } else if (!valueEdit) {
                 WriteDoubleToWindow(&field, rule.decimals, shown);
+            } else if (rule.shownAsIs && IsValueSet(*number)) {
+                WriteDoubleToWindow(&field, rule.decimals, shown);
+                MarkUndefinedField(&field);
+            } else {
+                WriteDoubleOrUndefined(&field, rule.decimals, shown);
             }
         } else if (const int64_t* whole = std::get_if<int64_t>(&stored))
             field.SetText(std::to_string(*whole));

@@ -93,6 +93,8 @@ struct FieldRule {
     bool magnitude = false;   // a floating-point field takes the magnitude of the number typed
     bool clamped = false;     // a typed number outside the range is held to its nearer end, not refused
     bool plainNumber = false; // a number shown with six significant digits, trailing zeros dropped
+    bool shownAsIs = false;   // a number field shows a set value with its sign, also while disabled
+    int significant = 0;      // a number is shown rounded to this many significant digits (0: all)
     ValueRange range{};
     UnitPair unit{};
     PathTransform path{};
@@ -107,9 +109,10 @@ using ControlValue = std::variant<std::monostate, std::string, bool, int64_t, do
 QString ControlState(const QWidget& control);
 
 // Shows the stored value in the control: text (through the path transform) in an edit or an
-// editable combo, a number in the shown unit with the decimals or as a plain number ("- ? -" for
-// kNoValue and a negative number in a ValueEdit), a whole number as digits, a list's index or item data (no
-// selection when no entry has it), a bool as the check, a colour on a colour button.
+// editable combo, a number in the shown unit with the decimals or as a plain number ("- ? -" in a
+// ValueEdit for kNoValue and, unless the rule shows it as it is, for a negative value or a
+// disabled field), a whole number as digits, a list's index or item data (no selection when no
+// entry has it), a bool as the check, a colour on a colour button.
 void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldRule& rule,
                       FieldUnit configuredFeed);
 
