@@ -1,6 +1,6 @@
-// The texts of the tool palette in German and English: the tooltip of every palette button (by
-// its command number; a tool's from its row in the tools' command list, the other buttons' from
-// the table here), the captions of the panes, pages and the layer dialog.
+// The texts of the tool palette in German and English: the captions of the panes, pages and the
+// layer dialog, and the tooltip of every palette button (by its command number, from its command's
+// row).
 #pragma once
 
 #include <cstdint>
