@@ -11,6 +11,7 @@ constexpr AppStringRange kRanges[] = {
     AppStringRange{9702, 9702},   AppStringRange{9744, 9745},   AppStringRange{9876, 9876},
     AppStringRange{10080, 10116}, AppStringRange{10850, 10861}, AppStringRange{10865, 10866},
     AppStringRange{10880, 10900}, AppStringRange{10901, 10999}, AppStringRange{12000, 12099},
+    AppStringRange{314, 318},     AppStringRange{1599, 1599},   AppStringRange{1601, 1620},
 };
 
 // An array of a named element type: a deduced std::array of this many entries would nest the
@@ -380,6 +381,31 @@ constexpr AppString kTable[] = {
     AppString{AppStringId::TipResetCutParameters,
               "Setzt alle Schnittwerte auf die des Werkzeuglagers zurück.",
               "Resets all cutting parameter to those of the tool store."},
+    AppString{AppStringId::PaletteTabDesign, "Konstruktion", "Design"},
+    AppString{AppStringId::PaletteTabForms, "Formobjekte", "Form Objects"},
+    AppString{AppStringId::PaletteTabCam, "CAM", "CAM"},
+    AppString{AppStringId::PaletteTabDrawing, "Zeichnung", "Drawing"},
+    AppString{AppStringId::ColourOthers, "Weitere...", "Others..."},
+    AppString{AppStringId::PaletteStyle, "Stil", "Style"},
+    AppString{AppStringId::PaletteWidth, "Breite", "Width"},
+    AppString{AppStringId::PaletteColour, "Farbe", "Color"},
+    AppString{AppStringId::PaletteGuidelines, "Hilfsgeometrie", "Guidelines"},
+    AppString{AppStringId::PaletteUndoCaption, "Undo %1", "Undo %1"},
+    AppString{AppStringId::PaletteRedoCaption, "Redo %1", "Redo %1"},
+    AppString{AppStringId::PaletteLayerButton, "Layer...", "Layer..."},
+    AppString{AppStringId::PaletteSnap, " Snap", " Snap"},
+    AppString{AppStringId::PalettePreview, "Vorschau", "Preview"},
+    AppString{AppStringId::PaletteMachine, "Maschine", "Machine"},
+    AppString{AppStringId::PaletteMaterial, "Material", "Material"},
+    AppString{AppStringId::PaletteGcodeUpdate, "G-Code aktualisieren", "G-Code Update"},
+    AppString{AppStringId::PaletteTextHeight, "Text", "Text"},
+    AppString{AppStringId::PaletteTolerance, "Tol", "Tol"},
+    AppString{AppStringId::PaletteNoValue, "- ? -", "- ? -"},
+    AppString{AppStringId::LayerCaption, "Layer", "Layer"},
+    AppString{AppStringId::LayerNumber, "Nr.", "No."},
+    AppString{AppStringId::LayerVisible, "sichtbar", "Visible"},
+    AppString{AppStringId::LayerName, "Name", "Name"},
+    AppString{AppStringId::LayerDimmed, "gedimmt", "Dimmed"},
 };
 
 static_assert(IsSoundTable(kTable, kRanges), "both texts UTF-8, each id once and in the library's ranges");
