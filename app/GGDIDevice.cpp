@@ -285,14 +285,27 @@ void GGDIDevice::FillRegion(const GeoBer& region) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     const double tolerance = std::max(chordTolerance, gTolerance);
+    // A loop flattened finer than the raster (a small letter) maps many points to one pixel. A
+    // point on the pixel of the one before adds an edge of no length: nothing to the filled
+    // area, and nothing a one-pixel outline does not draw already. It is left out, unless it
+    // is the loop's last (a one-pixel outline ends its closing edge there) or a wide pen, whose
+    // joins and caps Qt shapes from every point, strokes the outline.
+    const bool skipRepeats = PixelWidthOf(pen.LineWidth()) < kGeometricPenWidth;
+    QPolygonF loop;
     for (unsigned i = 0; i < region.Count(); ++i) {
         const int count = Flatten(region.SegmentAt(i), 2, tolerance);
         if (count < 1)
             continue;
-        QPolygon loop;
+        loop.clear();
         loop.reserve(count);
-        for (int k = 0; k < count; ++k)
-            loop.append(ToPixel(pointBuffer[static_cast<size_t>(k)]));
+        QPoint last;
+        for (int k = 0; k < count; ++k) {
+            const QPoint pixel = ToPixel(pointBuffer[static_cast<size_t>(k)]);
+            if (skipRepeats && k > 0 && k + 1 < count && pixel == last)
+                continue;
+            loop.append(QPointF(pixel));
+            last = pixel;
+        }
         path.addPolygon(loop);
         path.closeSubpath();
     }
