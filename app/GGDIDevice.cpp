@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <QCursor>
 #include <QFont>
@@ -13,7 +14,9 @@
 #include <QWidget>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoBox3.h"
 #include "model/DrawStyle.h"
+#include "model/GObject.h"
 
 namespace {
 
@@ -291,11 +294,35 @@ void GGDIDevice::FillRegion(const GeoBer& region) {
     // is the loop's last (a one-pixel outline ends its closing edge there) or a wide pen, whose
     // joins and caps Qt shapes from every point, strokes the outline.
     const bool skipRepeats = PixelWidthOf(pen.LineWidth()) < kGeometricPenWidth;
+    // While a part of the view is drawn, a loop whose points lie on rows apart from its rows
+    // (its pen's reach included) is left out: Qt fills and strokes a path row by row, so such a
+    // loop changes no pixel of the part. (Within a row the pixels Qt gives may depend on loops
+    // beside the part.) A pen with a pattern keeps every loop, so that the pattern runs on as it
+    // does in a whole drawing.
+    const bool cullLoops = !drawnPart_.isEmpty() && QtStyleOf(pen.LineType()) == Qt::SolidLine;
+    const int reach = PixelWidthOf(pen.LineWidth()) + 2;
+    const QRect partBounds = drawnPart_.boundingRect();
     QPolygonF loop;
     for (unsigned i = 0; i < region.Count(); ++i) {
         const int count = Flatten(region.SegmentAt(i), 2, tolerance);
         if (count < 1)
             continue;
+        if (cullLoops) {
+            // The pixels of the points lie within those of their box's corners.
+            const GeoBox3 bounds =
+                GeoBox3OfPoints(std::span<const GeoVec3>(pointBuffer.data(), static_cast<size_t>(count)));
+            int top = std::numeric_limits<int>::max();
+            int bottom = std::numeric_limits<int>::min();
+            for (const double x : {bounds.xmin, bounds.xmax})
+                for (const double y : {bounds.ymin, bounds.ymax})
+                    for (const double z : {bounds.zmin, bounds.zmax}) {
+                        const int row = ToPixel(GeoVec3(x, y, z)).y();
+                        top = std::min(top, row);
+                        bottom = std::max(bottom, row);
+                    }
+            if (bottom + reach < partBounds.top() || top - reach > partBounds.bottom())
+                continue;
+        }
         loop.clear();
         loop.reserve(count);
         QPoint last;
@@ -447,9 +474,11 @@ GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
     return GBox2FromCorners({x0, y0, 0.0}, {x1, y1, 0.0});
 }
 
-std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes) const {
+QRect GGDIDevice::DrawnPixels(const GBox2& box) const {
     const QRect all(QPoint(0, 0), window_->size());
     const int reach = DrawnReachPixels();
+    if (box.IsEmpty())
+        return {};
     // Pixel columns and rows as far as the box reaches, held to a little beyond the view so that
     // far boxes stay within integers.
     const auto column = [&](double x) {
@@ -458,16 +487,18 @@ std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2
     const auto row = [&](double y) {
         return std::clamp((OriginY() - y) * GetScale(), -2.0 * reach, all.height() + 2.0 * reach);
     };
+    const QRect drawn(
+        QPoint(static_cast<int>(std::floor(column(box.xmin))), static_cast<int>(std::floor(row(box.ymax)))),
+        QPoint(static_cast<int>(std::ceil(column(box.xmax))), static_cast<int>(std::ceil(row(box.ymin)))));
+    return drawn.adjusted(-reach, -reach, reach, reach) & all;
+}
+
+std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes) const {
+    const QRect all(QPoint(0, 0), window_->size());
     std::vector<QRect> parts;
     QRect bounds;
     for (const GBox2& box : boxes) {
-        if (box.IsEmpty())
-            continue;
-        const QRect drawn(QPoint(static_cast<int>(std::floor(column(box.xmin))),
-                                 static_cast<int>(std::floor(row(box.ymax)))),
-                          QPoint(static_cast<int>(std::ceil(column(box.xmax))),
-                                 static_cast<int>(std::ceil(row(box.ymin)))));
-        const QRect part = drawn.adjusted(-reach, -reach, reach, reach) & all;
+        const QRect part = DrawnPixels(box);
         if (part.isEmpty())
             continue;
         parts.push_back(part);
@@ -645,8 +676,10 @@ bool GGDIDevice::DrawAroundObject(GObject& object, const std::vector<QRect>& par
     if (kept) {
         exact = ComposeAroundObject(object, parts);
     } else {
-        // The layers are kept a little beyond the parts, so that the next changes of the object
-        // (a text growing by a letter) still fall within them.
+        // The layers are kept around the whole object and a little beyond, so that its next
+        // changes (a text growing by a letter, typing elsewhere in it) still fall within them.
+        if (const std::optional<GBox2> whole = object.DrawnBox())
+            bounds |= DrawnPixels(*whole);
         const int marginX = std::max(32, bounds.width() / 8);
         const int marginY = std::max(32, bounds.height() / 8);
         drawn.assign(1, bounds.adjusted(-marginX, -marginY, marginX, marginY) & all);

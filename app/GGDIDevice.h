@@ -221,6 +221,8 @@ private:
     // and are drawn now), with the reach of marks and pens; nullopt when their bounds are more
     // than half the view.
     std::optional<std::vector<QRect>> ChangePart(const std::vector<GBox2>& boxes) const;
+    // The pixels of the view a drawn box may reach (with the reach of marks and pens).
+    QRect DrawnPixels(const GBox2& box) const;
     // How far in pixels what an object draws may reach beyond its drawn box (marks, symbols,
     // pen widths).
     int DrawnReachPixels() const;
