@@ -577,6 +577,16 @@ bool GTTText::TakeDrawnChanges(const GeoAxes& frame, std::vector<GBox2>& boxes) 
                 for (const double y : {change.ymin, change.ymax})
                     for (const double z : {change.zmin, change.zmax})
                         GBox2ExtendByPoint(box, GeoVec3ToLocal(GeoVec3(x, y, z), frame));
+            // The glyphs of one line (boxes across the same rows) go into one box, so that a
+            // keystroke gives a box or two rather than one for each letter it moved.
+            const auto sameRows = [&](const GBox2& other) {
+                return other.ymin <= box.ymax && box.ymin <= other.ymax;
+            };
+            for (auto found = std::find_if(boxes.begin(), boxes.end(), sameRows); found != boxes.end();
+                 found = std::find_if(boxes.begin(), boxes.end(), sameRows)) {
+                box.Union(*found);
+                boxes.erase(found);
+            }
             boxes.push_back(box);
         }
     drawnChanges_.clear();
