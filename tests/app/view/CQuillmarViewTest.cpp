@@ -1072,7 +1072,8 @@ TEST_F(ModelImageViewTest, KeystrokesDrawTheChangedLettersAloneAsTheFullRedrawDo
     ExpectSameAsFullRedraw("before typing");
     // Runs of keystrokes, each ended by the full redraw that compares (and drops what was
     // kept). The first, a run of one, is the text's first edit since it was added, which is not
-    // judged by how it was drawn.
+    // judged by how it was drawn. The last is long: the model's record of where its drawing
+    // changed must hold every keystroke's.
     struct Keystroke {
         const char* what;
         size_t at;
@@ -1087,6 +1088,19 @@ TEST_F(ModelImageViewTest, KeystrokesDrawTheChangedLettersAloneAsTheFullRedrawDo
         {"a letter into the second line", 16, false, true},
         {"the second line's first letter taken", 15, true, false},
         {"the last line's last letter taken", 26, true, false},
+        // A long run into the first line, each keystroke moving most of its letters.
+        {"a letter into the first line", 1, false, true},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
     };
     for (size_t k = 0; k < std::size(keystrokes); ++k) {
         const Keystroke& keystroke = keystrokes[k];
