@@ -451,6 +451,11 @@ int GGDIDevice::MarkerReachPixels() const {
     return kMarkRadius + PixelWidthOf(kLineWidthSlots - 1) + 2;
 }
 
+int GGDIDevice::PenReachPixels() const {
+    // Half the widest pen, and a pixel for the rounding of the raster on either side.
+    return PixelWidthOf(kLineWidthSlots - 1) / 2 + 2;
+}
+
 void GGDIDevice::SetDrawAreaAround(const QRect& pixels) {
     // An object drawn within a box apart from the pixels, grown by the farthest a mark or a pen
     // reaches beyond a drawn box, cannot reach them; one that draws its pen and point markers
@@ -458,7 +463,7 @@ void GGDIDevice::SetDrawAreaAround(const QRect& pixels) {
     // that draws its pen alone within a box apart from them grown by half the widest pen.
     const int reach = DrawnReachPixels();
     const int markerReach = MarkerReachPixels();
-    const int penReach = PixelWidthOf(kLineWidthSlots - 1) / 2 + 2;
+    const int penReach = PenReachPixels();
     SetDrawArea(ViewBoxOf(pixels.adjusted(-reach, -reach, reach, reach)),
                 ViewBoxOf(pixels.adjusted(-markerReach, -markerReach, markerReach, markerReach)),
                 ViewBoxOf(pixels.adjusted(-penReach, -penReach, penReach, penReach)));
@@ -474,9 +479,8 @@ GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
     return GBox2FromCorners({x0, y0, 0.0}, {x1, y1, 0.0});
 }
 
-QRect GGDIDevice::DrawnPixels(const GBox2& box) const {
+QRect GGDIDevice::DrawnPixels(const GBox2& box, int reach) const {
     const QRect all(QPoint(0, 0), window_->size());
-    const int reach = DrawnReachPixels();
     if (box.IsEmpty())
         return {};
     // Pixel columns and rows as far as the box reaches, held to a little beyond the view so that
@@ -493,12 +497,12 @@ QRect GGDIDevice::DrawnPixels(const GBox2& box) const {
     return drawn.adjusted(-reach, -reach, reach, reach) & all;
 }
 
-std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes) const {
+std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes, int reach) const {
     const QRect all(QPoint(0, 0), window_->size());
     std::vector<QRect> parts;
     QRect bounds;
     for (const GBox2& box : boxes) {
-        const QRect part = DrawnPixels(box);
+        const QRect part = DrawnPixels(box, reach);
         if (part.isEmpty())
             continue;
         parts.push_back(part);
@@ -679,7 +683,7 @@ bool GGDIDevice::DrawAroundObject(GObject& object, const std::vector<QRect>& par
         // The layers are kept around the whole object and a little beyond, so that its next
         // changes (a text growing by a letter, typing elsewhere in it) still fall within them.
         if (const std::optional<GBox2> whole = object.DrawnBox())
-            bounds |= DrawnPixels(*whole);
+            bounds |= DrawnPixels(*whole, DrawnReachPixels());
         const int marginX = std::max(32, bounds.width() / 8);
         const int marginY = std::max(32, bounds.height() / 8);
         drawn.assign(1, bounds.adjusted(-marginX, -marginY, marginX, marginY) & all);
@@ -890,8 +894,11 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
             known = known && changedKnown;
             boxes.insert(boxes.end(), changedNow.begin(), changedNow.end());
         }
+        // What changed reaches beyond the boxes as far as marks and pens may, or no farther than
+        // the pen where one object alone changed that draws nothing else beyond its box.
+        const bool penAlone = changedAlone && changedAlone->DrawsPenAlone();
         if (known)
-            changePart = ChangePart(boxes);
+            changePart = ChangePart(boxes, penAlone ? PenReachPixels() : DrawnReachPixels());
     }
     if (previewAllowed_ && modelImageValid_ && modelImage_.size() == size) {
         if (const std::optional<QTransform> zoom = ZoomBetween(modelKey_, key)) {

@@ -67,6 +67,8 @@ public:
     // an empty text (its marker is sized in pixels) and while the guides are shown or a path is
     // linked, which reach beyond it.
     std::optional<GBox2> DrawnBox() const override;
+    // Beyond its drawn box a text draws the outline's pen alone.
+    bool DrawsPenAlone() const override { return DrawnBox().has_value(); }
     // The boxes of the glyphs the builds since the last taking left behind, made or united
     // anew, while nothing else changed the text: a keystroke gives the letters it moved.
     bool TakeDrawnChanges(const GeoAxes& frame, std::vector<GBox2>& boxes) override;

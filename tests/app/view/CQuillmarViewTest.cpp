@@ -1060,8 +1060,10 @@ TEST_F(ModelImageViewTest, KeystrokesDrawTheChangedLettersAloneAsTheFullRedrawDo
     frame.origin = GeoVec3{8, 45, 0};
     std::string typed = "Quillmar text\ncd\nef\nTyped";
     document.BeginChange();
-    const uint64_t textId =
-        document.AddObject(std::make_unique<GTTText>(font, frame, typed, "typed"))->GetId();
+    GObject* added = document.AddObject(std::make_unique<GTTText>(font, frame, typed, "typed"));
+    const uint64_t textId = added->GetId();
+    // Outlined with a wide pen, which reaches beyond the letters' boxes.
+    added->SetLineWidth(9);
     // A wide line across the text, drawn after it. The keystrokes leave the first line the
     // widest, so that the model's box stays.
     document.BeginChange();
