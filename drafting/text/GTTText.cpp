@@ -556,6 +556,13 @@ bool GTTText::UpdateForOutput() {
         drawnChanges_.insert(drawnChanges_.end(), buildChanges_.begin(), buildChanges_.end());
         drawnChangesStamp_ = ChangeStamp();
     }
+    // Edits that no view takes in between (a text changed again and again while no view
+    // draws) do not grow the record without end: beyond a bound it gives up.
+    constexpr size_t kMostRecordedChanges = 4096;
+    if (drawnChanges_.size() > kMostRecordedChanges) {
+        drawnChanges_.clear();
+        drawnChangesStamp_.reset();
+    }
     buildChanges_.clear();
     return true;
 }
