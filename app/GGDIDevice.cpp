@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <QCursor>
 #include <QFont>
@@ -13,7 +14,9 @@
 #include <QWidget>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoBox3.h"
 #include "model/DrawStyle.h"
+#include "model/GObject.h"
 
 namespace {
 
@@ -285,14 +288,51 @@ void GGDIDevice::FillRegion(const GeoBer& region) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     const double tolerance = std::max(chordTolerance, gTolerance);
+    // A loop flattened finer than the raster (a small letter) maps many points to one pixel. A
+    // point on the pixel of the one before adds an edge of no length: nothing to the filled
+    // area, and nothing a one-pixel outline does not draw already. It is left out, unless it
+    // is the loop's last (a one-pixel outline ends its closing edge there) or a wide pen, whose
+    // joins and caps Qt shapes from every point, strokes the outline.
+    const bool skipRepeats = PixelWidthOf(pen.LineWidth()) < kGeometricPenWidth;
+    // While a part of the view is drawn, a loop whose points lie on rows apart from its rows
+    // (its pen's reach included) is left out: Qt fills and strokes a path row by row, so such a
+    // loop changes no pixel of the part. (Within a row the pixels Qt gives may depend on loops
+    // beside the part.) A pen with a pattern keeps every loop, so that the pattern runs on as it
+    // does in a whole drawing.
+    const bool cullLoops = !drawnPart_.isEmpty() && QtStyleOf(pen.LineType()) == Qt::SolidLine;
+    const int reach = PixelWidthOf(pen.LineWidth()) + 2;
+    const QRect partBounds = drawnPart_.boundingRect();
+    QPolygonF loop;
     for (unsigned i = 0; i < region.Count(); ++i) {
         const int count = Flatten(region.SegmentAt(i), 2, tolerance);
         if (count < 1)
             continue;
-        QPolygon loop;
+        if (cullLoops) {
+            // The pixels of the points lie within those of their box's corners.
+            const GeoBox3 bounds =
+                GeoBox3OfPoints(std::span<const GeoVec3>(pointBuffer.data(), static_cast<size_t>(count)));
+            int top = std::numeric_limits<int>::max();
+            int bottom = std::numeric_limits<int>::min();
+            for (const double x : {bounds.xmin, bounds.xmax})
+                for (const double y : {bounds.ymin, bounds.ymax})
+                    for (const double z : {bounds.zmin, bounds.zmax}) {
+                        const int row = ToPixel(GeoVec3(x, y, z)).y();
+                        top = std::min(top, row);
+                        bottom = std::max(bottom, row);
+                    }
+            if (bottom + reach < partBounds.top() || top - reach > partBounds.bottom())
+                continue;
+        }
+        loop.clear();
         loop.reserve(count);
-        for (int k = 0; k < count; ++k)
-            loop.append(ToPixel(pointBuffer[static_cast<size_t>(k)]));
+        QPoint last;
+        for (int k = 0; k < count; ++k) {
+            const QPoint pixel = ToPixel(pointBuffer[static_cast<size_t>(k)]);
+            if (skipRepeats && k > 0 && k + 1 < count && pixel == last)
+                continue;
+            loop.append(QPointF(pixel));
+            last = pixel;
+        }
         path.addPolygon(loop);
         path.closeSubpath();
     }
@@ -411,6 +451,11 @@ int GGDIDevice::MarkerReachPixels() const {
     return kMarkRadius + PixelWidthOf(kLineWidthSlots - 1) + 2;
 }
 
+int GGDIDevice::PenReachPixels() const {
+    // Half the widest pen, and a pixel for the rounding of the raster on either side.
+    return PixelWidthOf(kLineWidthSlots - 1) / 2 + 2;
+}
+
 void GGDIDevice::SetDrawAreaAround(const QRect& pixels) {
     // An object drawn within a box apart from the pixels, grown by the farthest a mark or a pen
     // reaches beyond a drawn box, cannot reach them; one that draws its pen and point markers
@@ -418,7 +463,7 @@ void GGDIDevice::SetDrawAreaAround(const QRect& pixels) {
     // that draws its pen alone within a box apart from them grown by half the widest pen.
     const int reach = DrawnReachPixels();
     const int markerReach = MarkerReachPixels();
-    const int penReach = PixelWidthOf(kLineWidthSlots - 1) / 2 + 2;
+    const int penReach = PenReachPixels();
     SetDrawArea(ViewBoxOf(pixels.adjusted(-reach, -reach, reach, reach)),
                 ViewBoxOf(pixels.adjusted(-markerReach, -markerReach, markerReach, markerReach)),
                 ViewBoxOf(pixels.adjusted(-penReach, -penReach, penReach, penReach)));
@@ -434,9 +479,10 @@ GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
     return GBox2FromCorners({x0, y0, 0.0}, {x1, y1, 0.0});
 }
 
-std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes) const {
+QRect GGDIDevice::DrawnPixels(const GBox2& box, int reach) const {
     const QRect all(QPoint(0, 0), window_->size());
-    const int reach = DrawnReachPixels();
+    if (box.IsEmpty())
+        return {};
     // Pixel columns and rows as far as the box reaches, held to a little beyond the view so that
     // far boxes stay within integers.
     const auto column = [&](double x) {
@@ -445,16 +491,18 @@ std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2
     const auto row = [&](double y) {
         return std::clamp((OriginY() - y) * GetScale(), -2.0 * reach, all.height() + 2.0 * reach);
     };
+    const QRect drawn(
+        QPoint(static_cast<int>(std::floor(column(box.xmin))), static_cast<int>(std::floor(row(box.ymax)))),
+        QPoint(static_cast<int>(std::ceil(column(box.xmax))), static_cast<int>(std::ceil(row(box.ymin)))));
+    return drawn.adjusted(-reach, -reach, reach, reach) & all;
+}
+
+std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes, int reach) const {
+    const QRect all(QPoint(0, 0), window_->size());
     std::vector<QRect> parts;
     QRect bounds;
     for (const GBox2& box : boxes) {
-        if (box.IsEmpty())
-            continue;
-        const QRect drawn(QPoint(static_cast<int>(std::floor(column(box.xmin))),
-                                 static_cast<int>(std::floor(row(box.ymax)))),
-                          QPoint(static_cast<int>(std::ceil(column(box.xmax))),
-                                 static_cast<int>(std::ceil(row(box.ymin)))));
-        const QRect part = drawn.adjusted(-reach, -reach, reach, reach) & all;
+        const QRect part = DrawnPixels(box, reach);
         if (part.isEmpty())
             continue;
         parts.push_back(part);
@@ -632,8 +680,10 @@ bool GGDIDevice::DrawAroundObject(GObject& object, const std::vector<QRect>& par
     if (kept) {
         exact = ComposeAroundObject(object, parts);
     } else {
-        // The layers are kept a little beyond the parts, so that the next changes of the object
-        // (a text growing by a letter) still fall within them.
+        // The layers are kept around the whole object and a little beyond, so that its next
+        // changes (a text growing by a letter, typing elsewhere in it) still fall within them.
+        if (const std::optional<GBox2> whole = object.DrawnBox())
+            bounds |= DrawnPixels(*whole, DrawnReachPixels());
         const int marginX = std::max(32, bounds.width() / 8);
         const int marginY = std::max(32, bounds.height() / 8);
         drawn.assign(1, bounds.adjusted(-marginX, -marginY, marginX, marginY) & all);
@@ -844,8 +894,11 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
             known = known && changedKnown;
             boxes.insert(boxes.end(), changedNow.begin(), changedNow.end());
         }
+        // What changed reaches beyond the boxes as far as marks and pens may, or no farther than
+        // the pen where one object alone changed that draws nothing else beyond its box.
+        const bool penAlone = changedAlone && changedAlone->DrawsPenAlone();
         if (known)
-            changePart = ChangePart(boxes);
+            changePart = ChangePart(boxes, penAlone ? PenReachPixels() : DrawnReachPixels());
     }
     if (previewAllowed_ && modelImageValid_ && modelImage_.size() == size) {
         if (const std::optional<QTransform> zoom = ZoomBetween(modelKey_, key)) {

@@ -218,14 +218,18 @@ private:
     // old frame drawn again.
     void PanModelImage(const QPoint& shift);
     // The pixel rectangles of the drawn boxes given (where objects were drawn when the image was
-    // and are drawn now), with the reach of marks and pens; nullopt when their bounds are more
-    // than half the view.
-    std::optional<std::vector<QRect>> ChangePart(const std::vector<GBox2>& boxes) const;
+    // and are drawn now), with the reach in pixels of what they draw beyond them; nullopt when
+    // their bounds are more than half the view.
+    std::optional<std::vector<QRect>> ChangePart(const std::vector<GBox2>& boxes, int reach) const;
+    // The pixels of the view a drawn box reaches with the reach given.
+    QRect DrawnPixels(const GBox2& box, int reach) const;
     // How far in pixels what an object draws may reach beyond its drawn box (marks, symbols,
     // pen widths).
     int DrawnReachPixels() const;
     // How far in pixels a pen's stroke or a point marker may reach beyond a drawn box.
     int MarkerReachPixels() const;
+    // How far in pixels a pen's stroke alone may reach beyond a drawn box.
+    int PenReachPixels() const;
     // The view box of the pixel rectangle.
     GBox2 ViewBoxOf(const QRect& pixels) const;
     // The draw area (GDevice::SetDrawArea) of what may reach the pixels.

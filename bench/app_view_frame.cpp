@@ -3,20 +3,23 @@
 // - BM_ViewPanStep: one step of a middle-button pan (the whole path of a Qt mouse event); beside
 //   it overlay_alone_ms (the same steps over an empty drawing) and bare_frame_ms (a bare QPainter
 //   drawing every segment of the drawing into an image of the view's size); drawn_share: the
-//   share of the view's pixels the model was drawn into per step;
+//   share of the view's pixels the model was drawn into per step; least_ms and least_1k_ms, the
+//   least of the repetitions here and over a drawing of 1,000 objects panned by turns with it,
+//   and ratio_to_1k, their ratio;
 // - BM_ViewWheelNotch: a wheel notch until its frame is shown (the kept image scaled), with
 //   settled_ms, the exact frame that follows when the wheel rests, and settled_to_bare, its ratio
 //   to bare_frame_ms;
 // - BM_ViewHoverInModel: the pointer moving from object to object in a drawing of dashed lines,
 //   whose hover is drawn in the model, so that every change of the hovered object draws the model
-//   again where the objects were and are; with overlay_alone_ms and drawn_share (the pixels drawn
-//   per move over the view's);
+//   again where the objects were and are; with overlay_alone_ms, drawn_share (the pixels drawn
+//   per move over the view's) and least_ms, least_1k_ms and ratio_to_1k as for the pan;
 // - BM_ViewTypeIntoText: a keystroke into a TrueType text of 2,000 characters shown in the view,
 //   with drawn_share (the pixels of the model drawn again per keystroke over the view's),
 //   first_keystroke_ms (the first, which keeps the drawing below and above the text) and
 //   text_alone_share (the keystrokes that drew the text alone between the two).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -108,18 +111,29 @@ void BM_ViewPanStep(benchmark::State& state) {
     PanMilliseconds(empty, 16);
     const double overlayAlone = PanMilliseconds(empty, 160);
     BenchView bench(static_cast<int>(state.range(0)));
+    BenchView thousand(1000);
     const double bare = BareViewFrameMilliseconds(bench.document, bench.made, 3);
     PanMilliseconds(bench, 8);
+    PanMilliseconds(thousand, 8);
+    // The steps at 1,000 objects are taken by turns with the others, and each figure is the
+    // least of its repetitions: a load that comes and goes slows some repetitions of either, but
+    // cannot make the ratio of the two.
     double drawnShare = 0.0;
-    double perStep = 0.0;
+    double leastPerStep = 1e300;
+    double leastAtThousand = 1e300;
     for (auto _ : state) {
-        perStep = PanMilliseconds(bench, 80, &drawnShare);
+        const double perStep = PanMilliseconds(bench, 80, &drawnShare);
         state.SetIterationTime(perStep / 1000.0);
+        leastPerStep = std::min(leastPerStep, perStep);
+        leastAtThousand = std::min(leastAtThousand, PanMilliseconds(thousand, 80));
     }
     state.counters["objects"] = bench.made;
     state.counters["overlay_alone_ms"] = overlayAlone;
     state.counters["bare_frame_ms"] = bare;
-    state.counters["ratio_to_overlay"] = perStep / overlayAlone;
+    state.counters["least_ms"] = leastPerStep;
+    state.counters["least_1k_ms"] = leastAtThousand;
+    state.counters["ratio_to_1k"] = leastPerStep / leastAtThousand;
+    state.counters["ratio_to_overlay"] = leastPerStep / overlayAlone;
     state.counters["drawn_share"] = drawnShare;
 }
 BENCHMARK(BM_ViewPanStep)
@@ -127,7 +141,7 @@ BENCHMARK(BM_ViewPanStep)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ViewWheelNotch(benchmark::State& state) {
@@ -182,6 +196,15 @@ QPoint HoverPointer(int step) {
     return kMiddle + QPoint(static_cast<int>(r * std::cos(t)), static_cast<int>(r * std::sin(t)));
 }
 
+// Milliseconds per move of the hover over `moves` steps of its path from `step` on.
+double HoverMilliseconds(BenchView& bench, int moves, int& step) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < moves; ++i)
+        bench.Move(HoverPointer(step++), Qt::NoButton);
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / moves;
+}
+
 void BM_ViewHoverInModel(benchmark::State& state) {
     constexpr int kDashed = 2;
     BenchView empty(0, kDashed);
@@ -210,10 +233,26 @@ void BM_ViewHoverInModel(benchmark::State& state) {
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     const double moves = static_cast<double>(state.iterations());
+    const double modelDraws = static_cast<double>(device.ModelImagesDrawn() - modelBefore) / moves;
+    // The same moves at 1,000 objects and here by turns, the least of five repetitions each.
+    BenchView thousand(1000, kDashed);
+    int stepAtThousand = 0;
+    HoverMilliseconds(thousand, 64, stepAtThousand);
+    double leastPerMove = 1e300;
+    double leastAtThousand = 1e300;
+    for (int repetition = 0; repetition < 5; ++repetition) {
+        int from = 0;
+        leastPerMove = std::min(leastPerMove, HoverMilliseconds(bench, 256, from));
+        from = 0;
+        leastAtThousand = std::min(leastAtThousand, HoverMilliseconds(thousand, 256, from));
+    }
     state.counters["objects"] = bench.made;
+    state.counters["least_ms"] = leastPerMove;
+    state.counters["least_1k_ms"] = leastAtThousand;
+    state.counters["ratio_to_1k"] = leastPerMove / leastAtThousand;
     state.counters["overlay_alone_ms"] = overlayAlone;
     state.counters["ratio_to_overlay"] = spent.count() / moves / overlayAlone;
-    state.counters["model_draws"] = static_cast<double>(device.ModelImagesDrawn() - modelBefore) / moves;
+    state.counters["model_draws"] = modelDraws;
     state.counters["drawn_share"] =
         drawnPixels / (static_cast<double>(kViewBenchWidth) * kViewBenchHeight) / moves;
 }

@@ -8,6 +8,7 @@
 #include "kernel/GeoSeg.h"
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
+#include "model/GDrawnChangeRecord.h"
 #include "model/GLink.h"
 #include "model/GModelContainer.h"
 #include "model/GObjectDrawn.h"
@@ -691,7 +692,15 @@ void GList::GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBo
         const auto* nested = dynamic_cast<const GList*>(&child);
         std::vector<GBox2> nestedBoxes;
         std::vector<GObject*> nestedObjects;
-        if (before && after) {
+        // Taken whenever the child changed, so that what it reports next starts here.
+        std::vector<GBox2> changedParts;
+        auto* record = dynamic_cast<GDrawnChangeRecord*>(&child);
+        const bool partsKnown = record && record->TakeDrawnChanges(frame, changedParts);
+        if (before && after && partsKnown) {
+            // Where the child's drawing changed, more closely than its whole box.
+            for (const GBox2& part : changedParts)
+                drawnChanges_.push_back({ChangeStamp(), part, &child});
+        } else if (before && after) {
             drawnChanges_.push_back({ChangeStamp(), *before, &child});
             drawnChanges_.push_back({ChangeStamp(), *after, &child});
         } else if (!before && !after && nested &&

@@ -281,6 +281,7 @@ std::vector<GTTText::PlacedGlyph> GTTText::PlaceGlyphRegions(std::vector<bool>& 
     // The last build's glyphs, by outline and placement; none when the text frame moved, turned
     // or was mirrored since, since every glyph then lies elsewhere.
     std::unordered_map<PlacementKey, size_t, PlacementKeyHash> before;
+    std::vector<bool> carried(placedGlyphs_.size(), false);
     if (SameFrame(placedFrame_, Frame()))
         for (size_t i = 0; i < placedGlyphs_.size(); ++i)
             if (const PlacedGlyph& old = placedGlyphs_[i]; old.source)
@@ -293,6 +294,7 @@ std::vector<GTTText::PlacedGlyph> GTTText::PlaceGlyphRegions(std::vector<bool>& 
         if (source) {
             const auto found = before.find(PlacementKey{source.get(), glyph->x, glyph->y, glyph->angle});
             if (found != before.end()) {
+                carried[found->second] = true;
                 placed.push_back(std::move(placedGlyphs_[found->second]));
                 made.push_back(false);
                 before.erase(found);
@@ -317,6 +319,10 @@ std::vector<GTTText::PlacedGlyph> GTTText::PlaceGlyphRegions(std::vector<bool>& 
         entry.extent = PiecesBox(entry.pieceBoxes);
         entry.reach = GeoBerUniteReach(entry.region);
     }
+    // Where the glyphs left behind were drawn.
+    for (size_t i = 0; i < placedGlyphs_.size(); ++i)
+        if (!carried[i])
+            buildChanges_.push_back(placedGlyphs_[i].extent);
     return placed;
 }
 
@@ -394,6 +400,9 @@ GeoBer GTTText::UniteClusters(std::vector<PlacedGlyph>& placed, const std::vecto
         }
         if (same)
             continue;
+        // Its contours are made anew, within the boxes of its glyphs.
+        for (const size_t i : cluster)
+            buildChanges_.push_back(placed[i].extent);
         // Loops made of a union are not the loops of whatever the glyph gives now.
         for (const size_t i : cluster)
             if (placed[i].merged)
@@ -530,6 +539,8 @@ bool GTTText::UpdateForOutput() {
     LayoutLines();
     if (TextState() & kGeometryBuilt)
         return false;
+    const uint64_t stampBefore = ChangeStamp();
+    buildChanges_.clear();
     size_t builtContours = 0;
     for (const PlacedGlyph& entry : placedGlyphs_)
         builtContours += entry.inner.size();
@@ -539,7 +550,55 @@ bool GTTText::UpdateForOutput() {
     placedGlyphs_ = std::move(placed);
     placedFrame_ = Frame();
     SetBits(kGeometryBuilt);
+    // A build that follows changes of the record alone keeps it whole: what it changed in the
+    // drawing is where glyphs were left behind, were made or were united anew.
+    if (drawnChangesStamp_ == stampBefore) {
+        drawnChanges_.insert(drawnChanges_.end(), buildChanges_.begin(), buildChanges_.end());
+        drawnChangesStamp_ = ChangeStamp();
+    }
+    // Edits that no view takes in between (a text changed again and again while no view
+    // draws) do not grow the record without end: beyond a bound it gives up.
+    constexpr size_t kMostRecordedChanges = 4096;
+    if (drawnChanges_.size() > kMostRecordedChanges) {
+        drawnChanges_.clear();
+        drawnChangesStamp_.reset();
+    }
+    buildChanges_.clear();
     return true;
+}
+
+void GTTText::StringChanged(uint64_t stampBefore) {
+    // The string's change is drawn by the next build, which records where.
+    if (drawnChangesStamp_ == stampBefore)
+        drawnChangesStamp_ = ChangeStamp();
+}
+
+bool GTTText::TakeDrawnChanges(const GeoAxes& frame, std::vector<GBox2>& boxes) {
+    boxes.clear();
+    UpdateForOutput();
+    const bool known = drawnChangesStamp_ == ChangeStamp() && DrawnBox().has_value();
+    if (known)
+        for (const GeoBox3& change : drawnChanges_) {
+            GBox2 box;
+            for (const double x : {change.xmin, change.xmax})
+                for (const double y : {change.ymin, change.ymax})
+                    for (const double z : {change.zmin, change.zmax})
+                        GBox2ExtendByPoint(box, GeoVec3ToLocal(GeoVec3(x, y, z), frame));
+            // The glyphs of one line (boxes across the same rows) go into one box, so that a
+            // keystroke gives a box or two rather than one for each letter it moved.
+            const auto sameRows = [&](const GBox2& other) {
+                return other.ymin <= box.ymax && box.ymin <= other.ymax;
+            };
+            for (auto found = std::find_if(boxes.begin(), boxes.end(), sameRows); found != boxes.end();
+                 found = std::find_if(boxes.begin(), boxes.end(), sameRows)) {
+                box.Union(*found);
+                boxes.erase(found);
+            }
+            boxes.push_back(box);
+        }
+    drawnChanges_.clear();
+    drawnChangesStamp_ = ChangeStamp();
+    return known;
 }
 
 bool GTTText::BreakUp() {
@@ -609,9 +668,14 @@ GBox2 GTTText::GetBoxIn(const GeoAxes& frame) {
         return StoreBox(empty);
     }
     UpdateForOutput();
+    const uint64_t stampBefore = ChangeStamp();
     GBox2 box = GArea::GetBoxIn(frame);
     box.Union(LayoutBoxIn(frame));
-    return StoreBox(box);
+    const GBox2 stored = StoreBox(box);
+    // Gathering the loops' boxes may renew change stamps; it changes nothing drawn.
+    if (drawnChangesStamp_ == stampBefore)
+        drawnChangesStamp_ = ChangeStamp();
+    return stored;
 }
 
 std::optional<GBox2> GTTText::DrawnBox() const {

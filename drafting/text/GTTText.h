@@ -12,6 +12,7 @@
 #include "drafting/text/GTextObject.h"
 #include "model/GArea.h"
 #include "model/GDevice.h"
+#include "model/GDrawnChangeRecord.h"
 
 class GVText;
 
@@ -21,7 +22,7 @@ class GVText;
 //
 // An empty text keeps its one "." in memory and record but has no region, outputs nothing and is
 // drawn as a marker at its insertion point, so that it can still be picked.
-class GTTText : public GTextObject<GArea, GTTFont> {
+class GTTText : public GTextObject<GArea, GTTFont>, public GDrawnChangeRecord {
 public:
     // An empty text in the default TrueType font.
     explicit GTTText(std::string_view name);
@@ -66,6 +67,11 @@ public:
     // an empty text (its marker is sized in pixels) and while the guides are shown or a path is
     // linked, which reach beyond it.
     std::optional<GBox2> DrawnBox() const override;
+    // Beyond its drawn box a text draws the outline's pen alone.
+    bool DrawsPenAlone() const override { return DrawnBox().has_value(); }
+    // The boxes of the glyphs the builds since the last taking left behind, made or united
+    // anew, while nothing else changed the text: a keystroke gives the letters it moved.
+    bool TakeDrawnChanges(const GeoAxes& frame, std::vector<GBox2>& boxes) override;
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     // Moves the loops and the region with the text part (nothing when frozen).
     void Move(const GeoVec3& vector) override;
@@ -126,10 +132,18 @@ private:
     // The change stamps of the loop children in child order, which is the order of the region's
     // contours; empty when a child is not a loop.
     std::vector<uint64_t> LoopStamps() const;
+    void StringChanged(uint64_t stampBefore) override;
 
     std::vector<PlacedGlyph> placedGlyphs_;
     GeoAxes placedFrame_;
     uint64_t nextSerial_ = 0;
+    // What the builds changed in the drawing since the record was last taken (the boxes of
+    // glyphs, in the text's coordinates), and the change stamp up to which every change of the
+    // text is in it: none when another change came in between (a copy starts without). The
+    // build being made collects its own in buildChanges_.
+    std::vector<GeoBox3> drawnChanges_;
+    std::optional<uint64_t> drawnChangesStamp_;
+    std::vector<GeoBox3> buildChanges_;
     // The points the region's loops were last drawn with, by the loop children's change stamps:
     // a loop kept through an edit is drawn again from them (a copy starts without).
     GFlattenMemo flattenMemo_;

@@ -143,8 +143,11 @@ GText::~GText() {
 void GText::SetText(std::string_view text) {
     // The object changed with its string: the views and the undo store learn of it at once,
     // not when it is next laid out.
-    if (StoreText(text))
+    const uint64_t stampBefore = TextObject().ChangeStamp();
+    if (StoreText(text)) {
         TextObject().MarkChanged();
+        StringChanged(stampBefore);
+    }
 }
 
 bool GText::StoreText(std::string_view text) {

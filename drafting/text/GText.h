@@ -178,6 +178,9 @@ protected:
     // Takes the string (the glyphs of the rest kept for the next build); false when it is the
     // text's already. SetText besides renews the object's change stamp.
     bool StoreText(std::string_view text);
+    // Told after SetText changed the string and renewed the object's change stamp, with the
+    // stamp the object had before.
+    virtual void StringChanged(uint64_t stampBefore) { static_cast<void>(stampBefore); }
 
     // The record bodies of the two text kinds differ only in "bold" (TrueType only), when
     // "tangle" is written, and in the compact rows of the older format versions.

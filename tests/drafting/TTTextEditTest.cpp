@@ -1,5 +1,6 @@
 // Editing a TrueType text lays out again only what the edit changed, and what it keeps is what
 // a text laid out from scratch has: glyphs, their places, the region and its loop objects.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -61,6 +62,44 @@ void ExpectSameAsFreshLayout(GTTText& edited, const GFont& font, const GeoAxes& 
     EXPECT_EQ(child, region.Count());
 }
 
+// The contours of `from` that `to` does not hold alike (as many pieces, the same start and a
+// point along them the same).
+std::vector<GeoSeg> ContoursNotIn(const GeoBer& from, const GeoBer& to) {
+    const auto along = [](const GeoSeg& contour) {
+        return contour.PointAt(contour.t0 + 0.37 * (contour.t1 - contour.t0));
+    };
+    std::vector<GeoSeg> missing;
+    for (const GeoSeg& contour : from.segments) {
+        const bool found = std::any_of(to.segments.begin(), to.segments.end(), [&](const GeoSeg& other) {
+            return other.PieceCount() == contour.PieceCount() &&
+                   GeoVec3Distance(other.StartPoint(), contour.StartPoint()) < 1e-9 &&
+                   GeoVec3Distance(along(other), along(contour)) < 1e-9;
+        });
+        if (!found)
+            missing.push_back(contour);
+    }
+    return missing;
+}
+
+// Every contour the edit took away or made lies within the boxes the text gave as changed.
+void ExpectChangesWithin(const GeoBer& before, const GeoBer& after, const std::vector<GBox2>& boxes) {
+    std::vector<GeoSeg> changed = ContoursNotIn(before, after);
+    const std::vector<GeoSeg> made = ContoursNotIn(after, before);
+    changed.insert(changed.end(), made.begin(), made.end());
+    for (const GeoSeg& contour : changed) {
+        constexpr int kSamples = 40;
+        for (int i = 0; i <= kSamples; ++i) {
+            const GeoVec3 p = contour.PointAt(contour.t0 + (contour.t1 - contour.t0) * i / kSamples);
+            const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const GBox2& box) {
+                return p.x >= box.xmin - 1e-9 && p.x <= box.xmax + 1e-9 && p.y >= box.ymin - 1e-9 &&
+                       p.y <= box.ymax + 1e-9;
+            });
+            ASSERT_TRUE(inside) << "a changed contour's point (" << p.x << ", " << p.y
+                                << ") lies in no changed box";
+        }
+    }
+}
+
 // Random typing, deleting, replacing and line breaks, with letters that kern (A V W), letters
 // with holes, and a character of two bytes: after every edit the text is what a text made from
 // its string is. With letters drawn together (a negative spacing) they overlap their neighbours,
@@ -83,6 +122,8 @@ TEST_P(TTTextRandomEdits, EditedTextEqualsAFreshLayoutAfterRandomEdits) {
     std::string string = "VAWo8 go\nAVAV Wg 8o\nlast line AV";
     GTTText text(font, frame, string, "edited");
     text.UpdateForOutput();
+    std::vector<GBox2> changes;
+    EXPECT_FALSE(text.TakeDrawnChanges(GeoAxesInitIdentity(), changes)) << "nothing recorded before";
     for (int step = 0; step < 60; ++step) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
         // Edits fall on character boundaries of the string; the two-byte character is kept whole.
@@ -101,7 +142,11 @@ TEST_P(TTTextRandomEdits, EditedTextEqualsAFreshLayoutAfterRandomEdits) {
         }
         if (kind != 1 || string.size() < 4)
             string.insert(at, piece);
+        const GeoBer before = text.GetRegion();
         text.SetText(string);
+        // What the edit changed in the drawing is known, and holds every contour it changed.
+        ASSERT_TRUE(text.TakeDrawnChanges(GeoAxesInitIdentity(), changes));
+        ExpectChangesWithin(before, text.GetRegion(), changes);
         ExpectSameAsFreshLayout(text, font, frame);
         if (HasFailure())
             return;
@@ -163,6 +208,32 @@ TEST(TTTextEdit, TypingAtTheEndKeepsTheLoopsOfTheLettersBefore) {
     EXPECT_EQ(std::vector<uint64_t>(idsAfter.begin(), idsAfter.begin() + static_cast<long>(idsBefore.size())),
               idsBefore);
     ExpectSameAsFreshLayout(*text, font, GeoAxesInitIdentity());
+}
+
+// A letter typed at the end of the last line changes the drawing there alone: the boxes given
+// as changed lie apart from the lines above. A change of anything but the string in between
+// (a move) leaves the text unable to tell, and the next record starts after it.
+TEST(TTTextEdit, TypingAtTheEndOfTheLastLineGivesChangesThereAlone) {
+    const GFont font = DejaVuSans(5.0f);
+    auto text = MakeText("Hello\nWorld\nago", font);
+    std::vector<GBox2> changes;
+    text->TakeDrawnChanges(GeoAxesInitIdentity(), changes);
+    text->SetText("Hello\nWorld\nagog");
+    ASSERT_TRUE(text->TakeDrawnChanges(GeoAxesInitIdentity(), changes));
+    ASSERT_FALSE(changes.empty());
+    // The W of the line above stands on its baseline; the first g of the last line stays.
+    const double lineAbove = text->Glyphs()[6]->y;
+    const double firstG = text->Glyphs()[13]->x;
+    for (const GBox2& box : changes) {
+        EXPECT_LT(box.ymax, lineAbove) << "a change box reaches the lines above";
+        EXPECT_GT(box.xmin, firstG) << "a change box reaches the letters before";
+    }
+    text->SetText("Hello\nWorld\nagogo");
+    text->Move(GeoVec3(1, 0, 0));
+    EXPECT_FALSE(text->TakeDrawnChanges(GeoAxesInitIdentity(), changes))
+        << "the move is no change of the string";
+    text->SetText("Hello\nWorld\nagog");
+    EXPECT_TRUE(text->TakeDrawnChanges(GeoAxesInitIdentity(), changes));
 }
 
 // The points the text's drawing fills, on a device that has drawn the text before.

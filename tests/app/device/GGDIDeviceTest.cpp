@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <QPainterPath>
 #include <QWidget>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
 #include "tests/app/device/ScreenDeviceFixture.h"
@@ -137,6 +139,88 @@ TEST_F(ScreenDeviceTest, RegionFillDrawsEveryLoopHoweverManyPoints) {
             SCOPED_TRACE(testing::Message() << "circle " << row << ", " << column);
             EXPECT_EQ(image.pixel(10 + 20 * column, kHeight - (6 + 12 * row)), qRgb(255, 0, 0));
         }
+}
+
+// Loops flattened far finer than the raster (letters a few pixels high) map many points to one
+// pixel. However the fill gathers them, it must set the very pixels that a path through every
+// mapped point gives, for loops of one or two pixels too, with and without a fill and for the
+// pens that draw the outline one pixel wide or wider, solid or dashed.
+TEST_F(ScreenDeviceTest, FinelyFlattenedSmallLoopsFillAsAPathThroughEveryPoint) {
+    const double savedTolerance = gTolerance;
+    for (const unsigned firstSeed : {99u, 7u, 2024u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << firstSeed);
+        std::vector<GeoSeg> loops;
+        unsigned seed = firstSeed;
+        const auto next = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
+        };
+        for (int i = 0; i < 160; ++i) {
+            const double x = 4 + next(1920) / 10.0;
+            const double y = 4 + next(1120) / 10.0;
+            const double r = 0.2 + next(40) / 10.0;
+            loops.push_back(GeoSegMakeCircleXY(x, y, r));
+            // Now and then a hole, or a loop crossing the one before.
+            if (i % 5 == 0 && r > 1.0)
+                loops.push_back(GeoSegMakeCircleXY(x, y, r / 2));
+            if (i % 7 == 0)
+                loops.push_back(GeoSegMakeCircleXY(x + r / 2, y, r));
+        }
+        const GeoBer region(loops, gUnitZ, false);
+        struct PenCase {
+            int lineType;
+            int widthIndex;
+            bool filled;
+        };
+        for (const PenCase& c :
+             {PenCase{1, 0, true}, PenCase{1, 3, true}, PenCase{1, 3, false}, PenCase{2, 3, true},
+              PenCase{3, 0, false}, PenCase{1, 5, true}, PenCase{2, 6, true}}) {
+            SCOPED_TRACE(testing::Message() << "line type " << c.lineType << ", width index " << c.widthIndex
+                                            << (c.filled ? ", filled" : ""));
+            Restart();
+            const GPen pen = PenOf(c.lineType, c.widthIndex, c.filled ? GColour(255, 0, 0, 1) : kNoFill);
+            device_.SwapPen(pen);
+            device_.SetChordTolerance(0.005);
+            gTolerance = 1e-4;
+            device_.FillRegion(region);
+            const QImage drawn = Drawn();
+
+            // Every flattened point mapped and joined, as the plain path of the region.
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            std::vector<GeoVec3> points;
+            for (const GeoSeg& loop : loops) {
+                const size_t count = GeoSegFlattenInto(loop, 2, 0.005, points).count;
+                QPolygon polygon;
+                for (size_t k = 0; k < count; ++k) {
+                    int px = 0;
+                    int py = 0;
+                    device_.ModelToPixel(points[k].x, points[k].y, px, py);
+                    polygon.append(QPoint(px, py));
+                }
+                path.addPolygon(polygon);
+                path.closeSubpath();
+            }
+            gTolerance = savedTolerance;
+            QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            {
+                QPainter painter(&expected);
+                painter.setPen(device_.QtPenOf(pen));
+                painter.setBrush(GGDIDevice::QtBrushOf(pen));
+                painter.drawPath(path);
+            }
+            int differing = 0;
+            int painted = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    differing += drawn.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+                    painted += IsWhite(drawn, x, y) ? 0 : 1;
+                }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(painted, 1000) << "the loops were drawn";
+        }
+    }
 }
 
 TEST_F(ScreenDeviceTest, PolygonWithoutFillFlagDrawsTheOutlineOnly) {

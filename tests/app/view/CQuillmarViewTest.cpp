@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <span>
@@ -1045,6 +1046,92 @@ TEST_F(DrawingViewTest, MovesThroughEmptySpaceBesideThePlanesAxesSymbolDrawNoMod
     EXPECT_EQ(document.LiveRoot()->ChangeStamp(), rootStamp) << "hovering changed nothing in the model";
 }
 
+// Keystrokes into a text of large letters over crossing curves: after the first of a run, which
+// keeps what lies below and above the text, each draws the text alone and only where its letters
+// changed (a line's rest, a letter taken from a line's end), never the whole text. After each run
+// the frame is the full redraw's, pixel for pixel (a letter taken away and not drawn over stays
+// shown otherwise).
+TEST_F(ModelImageViewTest, KeystrokesDrawTheChangedLettersAloneAsTheFullRedrawDoes) {
+    if (!TTFaceFind("DejaVu Sans", false))
+        GTEST_SKIP() << "the face DejaVu Sans is not installed";
+    GFont font("DejaVu Sans");
+    font.height = 8.0f;
+    GeoAxes frame = GeoAxesInitIdentity();
+    frame.origin = GeoVec3{8, 45, 0};
+    std::string typed = "Quillmar text\ncd\nef\nTyped";
+    document.BeginChange();
+    GObject* added = document.AddObject(std::make_unique<GTTText>(font, frame, typed, "typed"));
+    const uint64_t textId = added->GetId();
+    // Outlined with a wide pen, which reaches beyond the letters' boxes.
+    added->SetLineWidth(9);
+    // A wide line across the text, drawn after it. The keystrokes leave the first line the
+    // widest, so that the model's box stays.
+    document.BeginChange();
+    GObject* over = document.AddObject(std::make_unique<GLine>(GeoVec3{2, 2, 0}, GeoVec3{60, 48, 0}, "L"));
+    over->SetColour(GColour(40, 120, 200, 1));
+    over->SetLineWidth(6);
+    Move(PixelOf(95, -8), Qt::NoButton);
+    ExpectSameAsFullRedraw("before typing");
+    // Runs of keystrokes, each ended by the full redraw that compares (and drops what was
+    // kept). The first, a run of one, is the text's first edit since it was added, which is not
+    // judged by how it was drawn. The last is long: the model's record of where its drawing
+    // changed must hold every keystroke's.
+    struct Keystroke {
+        const char* what;
+        size_t at;
+        bool erase;
+        bool runStarts;
+    };
+    const Keystroke keystrokes[] = {
+        {"a letter at the first line's end", 13, false, true},
+        {"a letter at the last line's end", 26, false, true},
+        {"a letter into the last line", 23, false, false},
+        {"the last line's last letter taken", 27, true, false},
+        {"a letter into the second line", 16, false, true},
+        {"the second line's first letter taken", 15, true, false},
+        {"the last line's last letter taken", 26, true, false},
+        // A long run into the first line, each keystroke moving most of its letters.
+        {"a letter into the first line", 1, false, true},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+        {"a letter into the first line", 1, false, false},
+        {"the letter taken again", 1, true, false},
+    };
+    for (size_t k = 0; k < std::size(keystrokes); ++k) {
+        const Keystroke& keystroke = keystrokes[k];
+        const bool first = keystroke.runStarts;
+        SCOPED_TRACE(keystroke.what);
+        if (keystroke.erase)
+            typed.erase(keystroke.at, 1);
+        else
+            typed.insert(typed.begin() + static_cast<std::ptrdiff_t>(keystroke.at), 'w');
+        auto* text = dynamic_cast<GTTText*>(document.LiveRoot()->FindById(textId));
+        ASSERT_NE(text, nullptr);
+        document.BeginChange();
+        text->SetText(typed);
+        document.SetModified(true);
+        document.Redraw();
+        if (k > 0) {
+            EXPECT_EQ(Device().ModelDrawnAroundObject(), !first);
+        }
+        if (!first) {
+            const GBox2 box = text->GetCachedBox();
+            const int textRows = PixelOf(box.xmin, box.ymin).y() - PixelOf(box.xmin, box.ymax).y();
+            EXPECT_LT(Device().ModelPartDrawn().height(), textRows)
+                << "the letters of one line drawn, not the text's " << textRows << " rows";
+        }
+        if (k + 1 == std::size(keystrokes) || keystrokes[k + 1].runStarts)
+            ExpectSameAsFullRedraw("after a run of keystrokes");
+    }
+}
+
 // Seeded runs of pans, wheel notches, hovers, edits and undo over a dense drawing of solid,
 // dashed and dotted curves, the later runs with a picture under the curves (whose smoothed edges
 // the model's layer cannot hold): every frame that served from the kept model image (a panned strip,
@@ -1060,7 +1147,19 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
     view->SettleZoom();
     for (const unsigned seed : {5u, 77u, 4242u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const std::vector<GObject*> curves = AddDenseCurves(document, seed, kMixedLineTypes);
+        // Undo puts back copies: the curves are found by their ids.
+        std::vector<uint64_t> curveIds;
+        for (const GObject* curve : AddDenseCurves(document, seed, kMixedLineTypes))
+            curveIds.push_back(curve->GetId());
+        const int curveCount = static_cast<int>(curveIds.size());
+        const auto curveAt = [&](int index) -> GObject& {
+            GObject* found = document.LiveRoot()->FindById(curveIds[static_cast<size_t>(index)]);
+            if (!found) {
+                ADD_FAILURE() << "curve " << index << " is not in the model";
+                std::abort();
+            }
+            return *found;
+        };
         QTemporaryDir folder;
         // From its run on the picture stays in the drawing.
         const bool picture = seed >= 77u;
@@ -1164,8 +1263,7 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
             }
             case 2: {
                 for (int i = 0; i < 3; ++i) {
-                    Move(centreOf(*curves[static_cast<size_t>(next(static_cast<int>(curves.size())))]),
-                         Qt::NoButton);
+                    Move(centreOf(curveAt(next(curveCount))), Qt::NoButton);
                     ExpectSameAsFullRedraw("a hover");
                 }
                 Move(PixelOf(50, -12), Qt::NoButton);
@@ -1188,8 +1286,7 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
                     for (int keystroke = 0, keystrokes = 1 + next(3); keystroke < keystrokes; ++keystroke) {
                         SCOPED_TRACE(testing::Message() << "keystroke " << keystroke);
                         if (keystroke > 0 && next(3) == 0) {
-                            GObject* curve =
-                                curves[static_cast<size_t>(next(static_cast<int>(curves.size()) - 1))];
+                            GObject* curve = &curveAt(next(curveCount - 1));
                             document.BeginChange();
                             curve->Move(GeoVec3{next(11) - 5.0, next(7) - 3.0, 0});
                             document.SetModified(true);
@@ -1228,7 +1325,7 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
                     }
                     ExpectSameAsFullRedraw("after the keystrokes");
                 } else {
-                    GObject* curve = curves[static_cast<size_t>(next(static_cast<int>(curves.size()) - 1))];
+                    GObject* curve = &curveAt(next(curveCount - 1));
                     document.BeginChange();
                     curve->Move(GeoVec3{next(11) - 5.0, next(7) - 3.0, 0});
                     document.SetModified(true);
@@ -1236,8 +1333,7 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
                 }
                 Move(PixelOf(50, -12) + QPoint(next(5), 0), Qt::NoButton);
                 ExpectSameAsFullRedraw("after an edit");
-                Move(centreOf(*curves[static_cast<size_t>(next(static_cast<int>(curves.size())))]),
-                     Qt::NoButton);
+                Move(centreOf(curveAt(next(curveCount))), Qt::NoButton);
                 ExpectSameAsFullRedraw("a hover after an edit");
                 break;
             }
