@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -224,17 +225,31 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
         if (const auto* chosen = std::get_if<std::optional<QColor>>(&stored))
             colour->SetColour(*chosen);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
-        if (const bool* checked = std::get_if<bool>(&stored))
+        if (const bool* checked = std::get_if<bool>(&stored)) {
+            // An exclusive group refuses to uncheck its checked button; a record may check none.
+            QButtonGroup* group = button->group();
+            const bool exclusive = !*checked && group != nullptr && group->exclusive();
+            if (exclusive)
+                group->setExclusive(false);
             button->setChecked(*checked);
+            if (exclusive)
+                group->setExclusive(true);
+        }
     } else if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
         LineEditField field(*edit);
-        if (const auto* text = std::get_if<std::string>(&stored))
+        if (const auto* text = std::get_if<std::string>(&stored)) {
             field.SetText(ShownText(*text, rule));
-        else if (const double* number = std::get_if<double>(&stored))
-            dynamic_cast<CBkEdit*>(edit) != nullptr
-                ? WriteDoubleOrUndefined(&field, rule.decimals, shownNumber(*number))
-                : WriteDoubleToWindow(&field, rule.decimals, shownNumber(*number));
-        else if (const int64_t* whole = std::get_if<int64_t>(&stored))
+        } else if (const double* number = std::get_if<double>(&stored)) {
+            const double shown = shownNumber(*number);
+            if (dynamic_cast<CBkEdit*>(edit) == nullptr) {
+                WriteDoubleToWindow(&field, rule.decimals, shown);
+            } else if (rule.showsSign && IsValueSet(shown) && field.IsEnabled()) {
+                WriteDoubleToWindow(&field, rule.decimals, shown);
+                MarkUndefinedField(&field);
+            } else {
+                WriteDoubleOrUndefined(&field, rule.decimals, shown);
+            }
+        } else if (const int64_t* whole = std::get_if<int64_t>(&stored))
             field.SetText(std::to_string(*whole));
     } else if (auto* combo = qobject_cast<QComboBox*>(&control)) {
         ComboBoxField field(*combo);
@@ -281,8 +296,10 @@ TypedNumber ReadTypedNumber(const std::string& text, MemberKind kind, const Fiel
                                : Refused(TypedNumber::Status::NotANumber);
     }
     const ExpressionReading reading = ReadExpression(text);
-    if (!reading.IsWhole(text) || !std::isfinite(reading.value))
-        return Refused(TypedNumber::Status::NotANumber);
+    if (!reading.IsWhole(text) || !std::isfinite(reading.value)) {
+        return rule.unreadableUnset ? TypedNumber{TypedNumber::Status::Taken, kNoValue}
+                                    : Refused(TypedNumber::Status::NotANumber);
+    }
     const double typed = rule.magnitude ? std::fabs(reading.value) : reading.value;
     // The marker typed as a number would be stored and then shown as "- ? -".
     if (!IsValueSet(typed)) {

@@ -127,6 +127,20 @@ template <class V> struct FieldBinding {
         binding.rule.magnitude = true;
         return binding;
     }
+    // A value edit shows the number with its sign (a depth, an angle); "- ? -" stays for kNoValue
+    // and for a disabled field.
+    constexpr FieldBinding Signed() const {
+        FieldBinding binding = *this;
+        binding.rule.showsSign = true;
+        return binding;
+    }
+    // As OrUnset, and a text that reads as no number is kNoValue too, which a later check names
+    // as not defined (for pages that leave the check of their values to their editor).
+    constexpr FieldBinding OrUnsetWhenUnreadable() const {
+        FieldBinding binding = OrUnset();
+        binding.rule.unreadableUnset = true;
+        return binding;
+    }
 };
 
 template <class V, class T> constexpr FieldBinding<V> Bind(T V::*member) {
@@ -223,12 +237,24 @@ public:
 
     // Shows every bound value and remembers what each control shows.
     void Show(const V& values) {
+        for (size_t i = 0; i < rows_.size(); ++i)
+            ShowRow(i, values);
+    }
+    // The same for the bound controls with the id alone; the others keep what they show, typed
+    // text included.
+    void ShowOne(int id, const V& values) {
         for (size_t i = 0; i < rows_.size(); ++i) {
-            if (Bound(i)) {
-                ControlValue stored = ValueOf(i, values);
-                ShowControlValue(*widgets_[i], stored, rows_[i].value.rule, configuredFeed_);
-                shown_[i].Remember(*widgets_[i], std::move(stored));
-            }
+            if (rows_[i].control.id == id)
+                ShowRow(i, values);
+        }
+    }
+
+    // Remembers what every bound control shows now as standing for `values`, without showing them
+    // (the values just read from changed fields, which stay as typed).
+    void TakeAsShown(const V& values) {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (Bound(i))
+                shown_[i].Remember(*widgets_[i], ValueOf(i, values));
         }
     }
 
@@ -278,6 +304,14 @@ public:
     }
 
 private:
+    void ShowRow(size_t i, const V& values) {
+        if (!Bound(i))
+            return;
+        ControlValue stored = ValueOf(i, values);
+        ShowControlValue(*widgets_[i], stored, rows_[i].value.rule, configuredFeed_);
+        shown_[i].Remember(*widgets_[i], std::move(stored));
+    }
+
     bool Bound(size_t i) const {
         return !std::holds_alternative<std::monostate>(rows_[i].value.member) && widgets_[i] != nullptr;
     }
