@@ -162,18 +162,37 @@ void CDialogCNCEdit::SwitchTab(int index) {
         page->ShowValues();
 }
 
+namespace {
+
+constexpr FieldBinding<CNCHeightValue> kHeightBinding =
+    BindNumber(&CNCHeightValue::value, 3).Magnitude().OrUnsetWhenUnreadable();
+constexpr DialogRow<CNCHeightValue> kRetreatHeightRow[] = {
+    {{kCncRetreatHeight, ControlKind::ValueEdit, {}}, kHeightBinding}};
+constexpr DialogRow<CNCHeightValue> kStartHeightRow[] = {
+    {{kCncStartHeight, ControlKind::ValueEdit, {}}, kHeightBinding}};
+
+} // namespace
+
+DialogBinder<CNCHeightValue>& CDialogCNCEdit::HeightBinder(int id) {
+    GEO_ASSERT(id == kCncRetreatHeight || id == kCncStartHeight, "a height field of the start and end box");
+    if (auto found = heights_.find(id); found != heights_.end())
+        return found->second;
+    std::span<const DialogRow<CNCHeightValue>> row =
+        id == kCncRetreatHeight ? std::span(kRetreatHeightRow) : std::span(kStartHeightRow);
+    return heights_.try_emplace(id, row, std::vector<QWidget*>{&Require<QLineEdit>(id)}).first->second;
+}
+
 void CDialogCNCEdit::ShowHeightField(int id, double value) {
-    shownHeights_.Show(*this, id, 3, value);
+    HeightBinder(id).Show(CNCHeightValue{value});
 }
 
 void CDialogCNCEdit::ReadHeightField(int id, double& value) {
-    auto& edit = Require<QLineEdit>(id);
-    if (shownHeights_.IsShown(id, edit))
+    DialogBinder<CNCHeightValue>& binder = HeightBinder(id);
+    if (!binder.Touched(0))
         return;
-    LineEditField field(edit);
-    value = ReadDoubleMarked(&field);
-    // The text now stands for the value read.
-    shownHeights_.Remember(id, edit, value);
+    value = binder.Read(CNCHeightValue{value}).value;
+    // The text typed now stands for the value read.
+    binder.TakeAsShown(CNCHeightValue{value});
 }
 
 bool CDialogCNCEdit::BoxChecked(int id) const {
