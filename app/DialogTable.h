@@ -283,6 +283,14 @@ public:
 
     // Whether the control of row `index` shows something else than Show left in it.
     bool Touched(size_t index) const { return !shown_[index].IsShown(*widgets_[index]); }
+    // Whether a bound control with the id shows something else than Show left in it.
+    bool TouchedId(int id) const {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (rows_[i].control.id == id && Bound(i) && Touched(i))
+                return true;
+        }
+        return false;
+    }
     // The ids of the bound controls the user changed, in table order.
     std::vector<int> TouchedIds() const {
         std::vector<int> ids;

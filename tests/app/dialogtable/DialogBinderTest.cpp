@@ -517,6 +517,8 @@ TEST(DialogBinder, ShowingOneFieldLeavesWhatIsTypedIntoTheOthers) {
     EXPECT_TRUE(page.Checked(kPageLeft));
     // The field shown stands for its new value; the typed one is read.
     EXPECT_EQ(page.binder.TouchedIds(), std::vector<int>{kPageLength});
+    EXPECT_TRUE(page.binder.TouchedId(kPageLength));
+    EXPECT_FALSE(page.binder.TouchedId(kPageDepth));
     const PageValues read = page.binder.Read(PageValues{-3.0, 4.0, 0});
     EXPECT_EQ(read.depth, -3.0);
     EXPECT_EQ(read.length, 9.0);
