@@ -1,7 +1,6 @@
 // The tool group of the CNC parameter pages.
 #include "dialogs/cnc/CPageCNCMill.h"
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -314,8 +313,7 @@ ToolGroupValues CPageCNCMill::ReadToolGroup() const {
 bool CPageCNCMill::ToolFieldTouched(int id) const {
     if (Window() == nullptr || toolFields_ == nullptr)
         return false;
-    const std::vector<int> touched = toolFields_->TouchedIds();
-    return std::find(touched.begin(), touched.end(), id) != touched.end();
+    return toolFields_->TouchedId(id);
 }
 
 int32_t CPageCNCMill::FeedUnitIndex() const {
