@@ -436,10 +436,17 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
                  }},
                 // A diameter below what a typed one is raised to, and directions neither button
                 // stands for.
-                {"a diameter below a hundredth, spin and cut direction 0", [](CNCMachiningParams& p) {
+                {"a diameter below a hundredth, spin, cut and edge direction 0", [](CNCMachiningParams& p) {
                      p.roughTool.dia = 0.005;
                      p.roughTool.rot = 0;
                      p.roughTool.dir = 0;
+                     p.edgeType = 1;
+                     p.edgeToolOn = true;
+                     p.edgeTool = p.roughTool;
+                     p.edge.radius = 0.5;
+                     p.edge.chamz = 0.5;
+                     p.edge.stepxy = 0.25;
+                     p.edge.dirz = 0;
                  }}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -451,7 +458,8 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
         const RunResult result = RunEditor(
             drawing, std::move(mill), [](CDialogCNCMillEdit&) {}, MakeMillPages);
         EXPECT_TRUE(result.ok);
-        EXPECT_TRUE(drawing.messages.shown.empty());
+        EXPECT_TRUE(drawing.messages.shown.empty())
+            << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
         EXPECT_FALSE(result.changed);
         ASSERT_NE(result.mill, nullptr);
         EXPECT_EQ(result.mill->params.bstep, before.bstep);
