@@ -243,7 +243,7 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
             const double shown = shownNumber(*number);
             if (dynamic_cast<CBkEdit*>(edit) == nullptr) {
                 WriteDoubleToWindow(&field, rule.decimals, shown);
-            } else if (rule.showsSign && IsValueSet(shown) && field.IsEnabled()) {
+            } else if (rule.shownAsIs && IsValueSet(*number)) {
                 WriteDoubleToWindow(&field, rule.decimals, shown);
                 MarkUndefinedField(&field);
             } else {

@@ -91,7 +91,7 @@ struct FieldRule {
     bool itemData = false;        // a list bound to its selected entry's data instead of its index
     bool mayBeUnset = false;      // a floating-point field takes "- ? -" or an empty text as kNoValue
     bool magnitude = false;       // a floating-point field takes the magnitude of the number typed
-    bool showsSign = false;       // a value edit shows a negative number with its sign, not as "- ? -"
+    bool shownAsIs = false;       // a number field shows a set value with its sign, also while disabled
     bool unreadableUnset = false; // a floating-point field takes a text that is no number as kNoValue
     ValueRange range{};
     UnitPair unit{};

@@ -25,7 +25,9 @@
 //     if (runner.Run(dialog) == QDialog::Accepted) values = dialog.Record();
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -127,11 +129,11 @@ template <class V> struct FieldBinding {
         binding.rule.magnitude = true;
         return binding;
     }
-    // A value edit shows the number with its sign (a depth, an angle); "- ? -" stays for kNoValue
-    // and for a disabled field.
-    constexpr FieldBinding Signed() const {
+    // A number field shows a set value as it is: with its sign, and also while it is disabled
+    // (a value the dialog computes from other fields and shows greyed).
+    constexpr FieldBinding ShownAsIs() const {
         FieldBinding binding = *this;
-        binding.rule.showsSign = true;
+        binding.rule.shownAsIs = true;
         return binding;
     }
     // As OrUnset, and a text that reads as no number is kNoValue too, which a later check names
@@ -237,14 +239,18 @@ public:
 
     // Shows every bound value and remembers what each control shows.
     void Show(const V& values) {
-        for (size_t i = 0; i < rows_.size(); ++i)
-            ShowRow(i, values);
-    }
-    // The same for the bound controls with the id alone; the others keep what they show, typed
-    // text included.
-    void ShowOne(int id, const V& values) {
         for (size_t i = 0; i < rows_.size(); ++i) {
-            if (rows_[i].control.id == id)
+            if (Bound(i))
+                ShowRow(i, values);
+        }
+    }
+
+    // Shows the bound value of the control with the id alone and remembers what it shows: for a
+    // value the dialog itself set (one that follows a tool chosen), which the control then stands
+    // for exactly. The other controls keep what they show and whether the user changed them.
+    void ShowField(int id, const V& values) {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (rows_[i].control.id == id && Bound(i))
                 ShowRow(i, values);
         }
     }
@@ -283,14 +289,6 @@ public:
 
     // Whether the control of row `index` shows something else than Show left in it.
     bool Touched(size_t index) const { return !shown_[index].IsShown(*widgets_[index]); }
-    // Whether a bound control with the id shows something else than Show left in it.
-    bool TouchedId(int id) const {
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            if (rows_[i].control.id == id && Bound(i) && Touched(i))
-                return true;
-        }
-        return false;
-    }
     // The ids of the bound controls the user changed, in table order.
     std::vector<int> TouchedIds() const {
         std::vector<int> ids;
@@ -299,6 +297,14 @@ public:
                 ids.push_back(rows_[i].control.id);
         }
         return ids;
+    }
+    // Whether the user changed any of the bound controls with the ids.
+    bool AnyTouched(std::initializer_list<int> ids) const {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (Bound(i) && std::ranges::find(ids, rows_[i].control.id) != ids.end() && Touched(i))
+                return true;
+        }
+        return false;
     }
     QWidget* Widget(size_t index) const { return widgets_[index]; }
     // What the bound control with the id showed (its State is the text a refused entry gets back).
@@ -313,8 +319,6 @@ public:
 
 private:
     void ShowRow(size_t i, const V& values) {
-        if (!Bound(i))
-            return;
         ControlValue stored = ValueOf(i, values);
         ShowControlValue(*widgets_[i], stored, rows_[i].value.rule, configuredFeed_);
         shown_[i].Remember(*widgets_[i], std::move(stored));

@@ -31,7 +31,7 @@ constexpr FieldBinding<V> Length(double V::*member) {
     return BindNumber(member, 3).Magnitude().OrUnsetWhenUnreadable();
 }
 constexpr FieldBinding<V> Depth(double V::*member) {
-    return BindNumber(member, 3).Signed().OrUnsetWhenUnreadable();
+    return BindNumber(member, 3).ShownAsIs().OrUnsetWhenUnreadable();
 }
 
 // Template 677 right of the tool group. "Chamfer" and "Fillet" come first in the table so that
@@ -91,7 +91,7 @@ void CPageCNCEdge::BuildControls(ControlDialog& window) {
 
 void CPageCNCEdge::ShowField(int id, double EdgePathValues::*member, double value) {
     edgeShown_.*member = value;
-    edgeFields_->ShowOne(id, edgeShown_);
+    edgeFields_->ShowField(id, edgeShown_);
 }
 
 void CPageCNCEdge::ShowDerived(int id, double value) const {
@@ -187,7 +187,7 @@ void CPageCNCEdge::ShowValues() {
     ShowSuggestedValue(kStepHint, params.edge.stepxy);
     edgeShown_.direction = params.edge.dirz == 2 ? 0 : params.edge.dirz == 1 ? 1 : -1;
     for (int id : {kBottomUp, kTopDown})
-        edgeFields_->ShowOne(id, edgeShown_);
+        edgeFields_->ShowField(id, edgeShown_);
 }
 
 void CPageCNCEdge::ReadValues() {

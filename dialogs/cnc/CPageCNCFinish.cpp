@@ -84,6 +84,6 @@ void CPageCNCFinish::ReadValues() {
     params.finish.stepz = read.stepz;
     // "Back to Start" is shown by the roughing page too: only the page where it was switched
     // writes it.
-    if (pathFields_->TouchedId(kBackToStart))
+    if (pathFields_->AnyTouched({kBackToStart}))
         params.back = read.back;
 }

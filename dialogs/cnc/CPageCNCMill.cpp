@@ -313,7 +313,7 @@ ToolGroupValues CPageCNCMill::ReadToolGroup() const {
 bool CPageCNCMill::ToolFieldTouched(int id) const {
     if (Window() == nullptr || toolFields_ == nullptr)
         return false;
-    return toolFields_->TouchedId(id);
+    return toolFields_->AnyTouched({id});
 }
 
 int32_t CPageCNCMill::FeedUnitIndex() const {
@@ -324,7 +324,7 @@ void CPageCNCMill::ShowToolDiameter(double diameter) {
     if (Window() == nullptr || toolFields_ == nullptr)
         return;
     toolShown_.dia = diameter;
-    toolFields_->ShowOne(kDiameter, toolShown_);
+    toolFields_->ShowField(kDiameter, toolShown_);
 }
 
 void CPageCNCMill::ReadToolData() {
@@ -469,7 +469,7 @@ void CPageCNCMill::OnCalculateCuttingParams() {
         toolShown_.feedxy = RoundToSignificant(2, result->feedXy);
         toolShown_.feedz = RoundToSignificant(2, result->feedZ);
         for (int id : {kSpeed, kFeedXy, kFeedZ})
-            toolFields_->ShowOne(id, toolShown_);
+            toolFields_->ShowField(id, toolShown_);
     }
     CNCMachiningParams& params = owner_->WorkingCopy();
     CNCStepParams& steps = kind_ == kToolPageFinish ? params.finish
@@ -553,7 +553,7 @@ void CPageCNCMill::ShowNumber(int id, int precision, double value) {
     if (double ToolGroupValues::*member = ToolGroupNumber(id)) {
         if (Window() != nullptr && toolFields_ != nullptr) {
             toolShown_.*member = value;
-            toolFields_->ShowOne(id, toolShown_);
+            toolFields_->ShowField(id, toolShown_);
         }
         return;
     }

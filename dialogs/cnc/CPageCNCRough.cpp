@@ -22,7 +22,7 @@ constexpr FieldBinding<V> Length(double V::*member) {
     return BindNumber(member, 3).Magnitude().OrUnsetWhenUnreadable();
 }
 constexpr FieldBinding<V> Signed(double V::*member, int decimals) {
-    return BindNumber(member, decimals).Signed().OrUnsetWhenUnreadable();
+    return BindNumber(member, decimals).ShownAsIs().OrUnsetWhenUnreadable();
 }
 
 constexpr Row kRoughPath[] = {
@@ -162,7 +162,7 @@ void CPageCNCRough::ReadValues() {
     params.rough.stepz = read.stepz;
     // "Back to Start" is shown by the finishing page too: only the page where it was switched
     // writes it.
-    if (pathFields_->TouchedId(kBackToStart))
+    if (pathFields_->AnyTouched({kBackToStart}))
         params.back = read.back;
     params.gapOn = read.allowance;
     params.gapxy = read.gapxy;

@@ -412,7 +412,7 @@ TEST(DialogBinder, UnitPairsConvertWithTheFactorTheUserKnows) {
 
 namespace {
 
-// A page that leaves the check of its values to its editor: a depth with its sign, a length that
+// A page that leaves the check of its values to its editor: a depth shown as it is, a length that
 // a text of no number leaves undefined, and a side chosen by two radio buttons (0 left, 1 right;
 // a stored side that is neither checks none).
 struct PageValues {
@@ -428,7 +428,7 @@ constexpr int kPageRight = 1104;
 
 constexpr DialogRow<PageValues> kPageRows[] = {
     {{kPageDepth, ControlKind::ValueEdit, {4, 4, 60, 12}},
-     BindNumber(&PageValues::depth, 3).Signed().OrUnsetWhenUnreadable()},
+     BindNumber(&PageValues::depth, 3).ShownAsIs().OrUnsetWhenUnreadable()},
     {{kPageLength, ControlKind::ValueEdit, {4, 18, 60, 12}},
      BindNumber(&PageValues::length, 3).Magnitude().OrUnsetWhenUnreadable()},
     {{kPageLeft, ControlKind::RadioButton, {4, 32, 40, 10}}, Bind(&PageValues::side)},
@@ -452,13 +452,13 @@ struct PageBinder {
 
 } // namespace
 
-TEST(DialogBinder, ASignedValueEditShowsTheSignAndNoValueOrADisabledFieldAsTheMarker) {
+TEST(DialogBinder, AValueEditShownAsItIsShowsTheSignAlsoWhileDisabledAndNoValueAsTheMarker) {
     const struct {
         double depth;
         bool enabled;
         const char* shown;
     } cases[] = {
-        {-8.0, true, "-8.000"}, {2.5, true, "2.500"}, {kNoValue, true, "- ? -"}, {-8.0, false, "- ? -"}};
+        {-8.0, true, "-8.000"}, {2.5, true, "2.500"}, {kNoValue, true, "- ? -"}, {-8.0, false, "-8.000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         PageBinder page;
@@ -511,14 +511,14 @@ TEST(DialogBinder, ShowingOneFieldLeavesWhatIsTypedIntoTheOthers) {
     PageBinder page;
     page.binder.Show(PageValues{-2.0, 4.0, 0});
     page.Type(kPageLength, "9");
-    page.binder.ShowOne(kPageDepth, PageValues{-3.0, 1.0, 1});
+    page.binder.ShowField(kPageDepth, PageValues{-3.0, 1.0, 1});
     EXPECT_EQ(page.Edit(kPageDepth).text(), QStringLiteral("-3.000"));
     EXPECT_EQ(page.Edit(kPageLength).text(), QStringLiteral("9"));
     EXPECT_TRUE(page.Checked(kPageLeft));
     // The field shown stands for its new value; the typed one is read.
     EXPECT_EQ(page.binder.TouchedIds(), std::vector<int>{kPageLength});
-    EXPECT_TRUE(page.binder.TouchedId(kPageLength));
-    EXPECT_FALSE(page.binder.TouchedId(kPageDepth));
+    EXPECT_TRUE(page.binder.AnyTouched({kPageLength}));
+    EXPECT_FALSE(page.binder.AnyTouched({kPageDepth}));
     const PageValues read = page.binder.Read(PageValues{-3.0, 4.0, 0});
     EXPECT_EQ(read.depth, -3.0);
     EXPECT_EQ(read.length, 9.0);
