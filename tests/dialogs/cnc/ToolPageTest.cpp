@@ -140,6 +140,26 @@ TEST_F(ToolPageTest, TheGroupFollowsTheConfiguration) {
     }
 }
 
+// The page shows and reads feeds in the unit of its editor's configuration, which a dialog opened
+// from a page may have changed, whatever the configuration in use says.
+TEST_F(ToolPageTest, FeedsAreInTheUnitOfTheEditorsConfiguration) {
+    gCNCConfig.feed_unit = 0;
+    CNCConfig edited = gCNCConfig;
+    edited.feed_unit = 2;
+    owner.config = edited;
+    owner.params.roughTool.feedxy = 10.0;
+    owner.params.roughTool.feedz = 1.0 / 3.0;
+    CPageCNCRough rough;
+    owner.Open(rough, kRoughingMask);
+    EXPECT_EQ(TextOf(rough, kFeedXyUnit), "mm/min");
+    EXPECT_EQ(TextOf(rough, kFeedXy), "600.000");
+    EXPECT_EQ(TextOf(rough, kFeedZ), "20.000");
+    TypeInto(rough, kFeedXy, "1200");
+    rough.ReadValues();
+    EXPECT_DOUBLE_EQ(owner.params.roughTool.feedxy, 20.0);
+    EXPECT_EQ(owner.params.roughTool.feedz, 1.0 / 3.0);
+}
+
 TEST_F(ToolPageTest, ShapeRowsFollowTheToolType) {
     CPageCNCRough rough;
     owner.Open(rough, -1);
