@@ -563,31 +563,10 @@ void CPageCNCMill::ShowNumber(int id, int precision, double value) {
     }
 }
 
-void CPageCNCMill::ShowFeed(int id, double feedMmPerS) {
-    if (ToolGroupNumber(id) != nullptr) {
-        ShowNumber(id, 3, feedMmPerS);
-        return;
-    }
-    if (TextField* field = Field(id)) {
-        WriteFeedToWindow(field, 3, feedMmPerS);
-        RememberShown(id, feedMmPerS);
-    }
-}
-
 void CPageCNCMill::ShowPlainNumber(int id, int precision, double value) {
     if (TextField* field = Field(id)) {
         WriteDoubleToWindow(field, precision, value);
         RememberShown(id, value);
-    }
-}
-
-void CPageCNCMill::ShowDepthNumber(int id, double value) {
-    TextField* field = Field(id);
-    if (field != nullptr && CNCIsDefined(value) && field->IsEnabled()) {
-        ShowPlainNumber(id, 3, value);
-        MarkUndefinedField(field);
-    } else {
-        ShowNumber(id, 3, value);
     }
 }
 
@@ -621,20 +600,8 @@ double CPageCNCMill::ReadNumber(int id) {
     return KeepShown(id, ReadDoubleMarked(Field(id)));
 }
 
-double CPageCNCMill::ReadFeed(int id) {
-    if (double ToolGroupValues::*member = ToolGroupNumber(id))
-        return ReadToolGroup().*member;
-    return KeepShown(id, ReadFeedFromWindow(Field(id)));
-}
-
 double CPageCNCMill::ReadPlainNumber(int id) {
     return KeepShown(id, ReadDoubleFromWindow(Field(id)));
-}
-
-double CPageCNCMill::ReadDepthNumber(int id) {
-    TextField* field = Field(id);
-    MarkUndefinedField(field);
-    return KeepShown(id, ReadDoubleFromWindow(field));
 }
 
 void CPageCNCMill::ShowControls(std::initializer_list<int> ids, bool shown) const {
@@ -660,21 +627,6 @@ void CPageCNCMill::SetChecked(int id, bool checked) const {
         if (exclusive)
             group->setExclusive(true);
     }
-}
-
-void CPageCNCMill::ShowCheck(int id, bool checked) {
-    SetChecked(id, checked);
-    if (const QAbstractButton* button =
-            Window() != nullptr ? Window()->Control<QAbstractButton>(id) : nullptr)
-        shown_.Remember(id, *button, checked);
-}
-
-void CPageCNCMill::ReadCheck(int id, bool& target) const {
-    if (Window() == nullptr)
-        return;
-    const QAbstractButton* button = Window()->Control<QAbstractButton>(id);
-    if (button == nullptr || !shown_.IsShown(id, *button))
-        target = IsChecked(id);
 }
 
 bool CPageCNCMill::IsChecked(int id) const {

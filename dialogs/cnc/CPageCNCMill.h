@@ -167,32 +167,18 @@ protected:
     // Shows a value in a value edit ("- ? -" for none) and remembers the text as standing for it.
     // The numbers of the tool group go through its binding.
     void ShowNumber(int id, int precision, double value);
-    // The same for a feed in mm/s, shown in the feed unit.
-    void ShowFeed(int id, double feedMmPerS);
     // The same with the text of FormatNumber, without the "- ? -" of a value that is not set.
     void ShowPlainNumber(int id, int precision, double value);
-    // A depth with its sign, three decimals; "- ? -" as ShowNumber for a depth that is not set.
-    void ShowDepthNumber(int id, double value);
     // The value of a value edit: the value it was shown with while it shows that text still (so an
     // untouched field gives back exactly what it got), else its text read as ReadDoubleMarked.
     double ReadNumber(int id);
-    // The same for a feed edit.
-    double ReadFeed(int id);
     // The same with ReadDoubleFromWindow: the sign is kept and nothing is marked.
     double ReadPlainNumber(int id);
-    // A depth: as ReadNumber, but with the sign typed, so that "-5" reads and shows again as -5
-    // (the machining takes a depth's magnitude below the top).
-    double ReadDepthNumber(int id);
     // Whether the user changed any of the value edits of the ids since they were last shown.
     bool AnyFieldChanged(std::initializer_list<int> ids) const;
     // Shows or hides the controls of the ids.
     void ShowControls(std::initializer_list<int> ids, bool shown) const;
     void SetChecked(int id, bool checked) const;
-    // Checks or unchecks the box and remembers what it showed.
-    void ShowCheck(int id, bool checked);
-    // Takes the box's state into `target` only when the user changed it since ShowCheck, so that
-    // of two pages showing one option only the page where it was switched writes it.
-    void ReadCheck(int id, bool& target) const;
     bool IsChecked(int id) const;
     // Sets a label's text when it differs.
     void SetLabelText(int id, std::string_view text) const;
@@ -259,8 +245,7 @@ private:
     std::optional<DialogBinder<ToolGroupValues>> toolFieldsLoaded_;
     DialogBinder<ToolGroupValues>* toolFields_ = nullptr;
     ToolGroupValues toolShown_;
-    // Per edit and per check box of ShowCheck outside the tool group: what it last showed from a
-    // value, and that value.
+    // Per edit outside the tool group: what it last showed from a value, and that value.
     CNCShownFields shown_;
 };
 
