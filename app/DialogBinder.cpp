@@ -296,10 +296,8 @@ TypedNumber ReadTypedNumber(const std::string& text, MemberKind kind, const Fiel
                                : Refused(TypedNumber::Status::NotANumber);
     }
     const ExpressionReading reading = ReadExpression(text);
-    if (!reading.IsWhole(text) || !std::isfinite(reading.value)) {
-        return rule.unreadableUnset ? TypedNumber{TypedNumber::Status::Taken, kNoValue}
-                                    : Refused(TypedNumber::Status::NotANumber);
-    }
+    if (!reading.IsWhole(text) || !std::isfinite(reading.value))
+        return Refused(TypedNumber::Status::NotANumber);
     const double typed = rule.magnitude ? std::fabs(reading.value) : reading.value;
     // The marker typed as a number would be stored and then shown as "- ? -".
     if (!IsValueSet(typed)) {

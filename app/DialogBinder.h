@@ -88,11 +88,10 @@ enum class MemberKind : uint8_t { None, Text, Flag, Int, Unsigned, Int64, Float,
 // Everything a table says about one field besides the member it is bound to.
 struct FieldRule {
     int decimals = 4;
-    bool itemData = false;        // a list bound to its selected entry's data instead of its index
-    bool mayBeUnset = false;      // a floating-point field takes "- ? -" or an empty text as kNoValue
-    bool magnitude = false;       // a floating-point field takes the magnitude of the number typed
-    bool shownAsIs = false;       // a number field shows a set value with its sign, also while disabled
-    bool unreadableUnset = false; // a floating-point field takes a text that is no number as kNoValue
+    bool itemData = false;   // a list bound to its selected entry's data instead of its index
+    bool mayBeUnset = false; // a floating-point field takes "- ? -" or an empty text as kNoValue
+    bool magnitude = false;  // a floating-point field takes the magnitude of the number typed
+    bool shownAsIs = false;  // a number field shows a set value with its sign, also while disabled
     ValueRange range{};
     UnitPair unit{};
     PathTransform path{};
@@ -148,9 +147,9 @@ struct TypedNumber {
 // Reads the text typed into a number field. A whole-number member takes plain digits exactly (all
 // 64 bits) or an expression rounded by the rule; a floating-point member takes an expression
 // rounded by the rule in the shown unit and converted to the stored unit (its magnitude when the
-// rule asks for it), or kNoValue for "- ? -" and an empty text when the rule allows it (and for a
-// text that is no number when the rule says so). Refused: a text that is not one whole finite expression, the
-// no-value marker typed as a number, and a value outside the rule's range or the member type's own range.
+// rule asks for it), or kNoValue for "- ? -" and an empty text when the rule allows it. Refused: a text that
+// is not one whole finite expression, the no-value marker typed as a number, and a value outside the rule's
+// range or the member type's own range.
 TypedNumber ReadTypedNumber(const std::string& text, MemberKind kind, const FieldRule& rule,
                             FieldUnit configuredFeed);
 

@@ -136,13 +136,6 @@ template <class V> struct FieldBinding {
         binding.rule.shownAsIs = true;
         return binding;
     }
-    // As OrUnset, and a text that reads as no number is kNoValue too, which a later check names
-    // as not defined (for pages that leave the check of their values to their editor).
-    constexpr FieldBinding OrUnsetWhenUnreadable() const {
-        FieldBinding binding = OrUnset();
-        binding.rule.unreadableUnset = true;
-        return binding;
-    }
 };
 
 template <class V, class T> constexpr FieldBinding<V> Bind(T V::*member) {

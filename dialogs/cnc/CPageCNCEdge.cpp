@@ -10,9 +10,11 @@
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CNCEdgeValues.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -28,10 +30,10 @@ using V = EdgePathValues;
 // A length: its magnitude; a depth: with its sign. An empty or unreadable text is no value, which
 // the editor's check names.
 constexpr FieldBinding<V> Length(double V::*member) {
-    return BindNumber(member, 3).Magnitude().OrUnsetWhenUnreadable();
+    return BindNumber(member, 3).Magnitude().OrUnset();
 }
 constexpr FieldBinding<V> Depth(double V::*member) {
-    return BindNumber(member, 3).ShownAsIs().OrUnsetWhenUnreadable();
+    return BindNumber(member, 3).ShownAsIs().OrUnset();
 }
 
 // Template 677 right of the tool group. "Chamfer" and "Fillet" come first in the table so that
@@ -92,6 +94,10 @@ void CPageCNCEdge::BuildControls(ControlDialog& window) {
 void CPageCNCEdge::ShowField(int id, double EdgePathValues::*member, double value) {
     edgeShown_.*member = value;
     edgeFields_->ShowField(id, edgeShown_);
+}
+
+EdgePathValues CPageCNCEdge::ReadEdgeFields() const {
+    return UnsetWhereUnreadable<EdgePathValues>(*edgeFields_, kEdgePath, edgeFields_->Read(edgeShown_));
 }
 
 void CPageCNCEdge::ShowDerived(int id, double value) const {
@@ -202,7 +208,7 @@ void CPageCNCEdge::ReadValues() {
         params.edgeType = 1;
     else if (IsChecked(kFillet))
         params.edgeType = 2;
-    const EdgePathValues read = edgeFields_->Read(edgeShown_);
+    const EdgePathValues read = ReadEdgeFields();
     if (!params.roughOn) {
         params.roughTool.dia = read.toolDia;
         params.rough.start = read.depthFrom;
@@ -241,6 +247,6 @@ void CPageCNCEdge::OnWidthChange() {
     const double angle = Owner()->WorkingCopy().edgeTool.angle;
     if (window->Require<QWidget>(kHeight).isEnabled())
         return;
-    if (const std::optional<double> height = ChamferHeight(edgeFields_->Read(edgeShown_).width, angle))
+    if (const std::optional<double> height = ChamferHeight(ReadEdgeFields().width, angle))
         ShowDerived(kHeight, *height);
 }

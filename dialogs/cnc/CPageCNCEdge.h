@@ -80,6 +80,9 @@ private:
     void OnEdgeShape();
     // A typed chamfer width: a V-shaped tool's height follows at once.
     void OnWidthChange();
+    // The fields' values: those left as shown as shown, those changed as read (no value for a
+    // text that is no number).
+    EdgePathValues ReadEdgeFields() const;
     // Shows the value through the field's binding.
     void ShowField(int id, double EdgePathValues::*member, double value);
     // Shows a value the page derives from the tool (a V-shaped tool's chamfer height, a fillet

@@ -2,9 +2,11 @@
 #include "dialogs/cnc/CPageCNCFinish.h"
 
 #include "app/DialogTable.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -17,7 +19,7 @@ using V = FinishPathValues;
 // The infeeds are magnitudes; an empty or unreadable text is no value, which the editor's check
 // names.
 constexpr FieldBinding<V> Length(double V::*member) {
-    return BindNumber(member, 3).Magnitude().OrUnsetWhenUnreadable();
+    return BindNumber(member, 3).Magnitude().OrUnset();
 }
 
 constexpr DialogRow<V> kFinishPath[] = {
@@ -79,7 +81,8 @@ void CPageCNCFinish::ReadValues() {
         return;
     CNCMachiningParams& params = Owner()->WorkingCopy();
     params.finishTool.Assign(ToolRecord());
-    const FinishPathValues read = pathFields_->Read(pathShown_);
+    const FinishPathValues read =
+        UnsetWhereUnreadable<FinishPathValues>(*pathFields_, kFinishPath, pathFields_->Read(pathShown_));
     params.finish.stepxy = read.stepxy;
     params.finish.stepz = read.stepz;
     // "Back to Start" is shown by the roughing page too: only the page where it was switched

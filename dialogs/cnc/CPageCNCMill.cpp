@@ -20,6 +20,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CDialogMillCalc.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CDialogTools.h"
@@ -27,6 +28,7 @@
 #include "dialogs/cnc/ToolCuttingLoad.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoAssert.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -35,9 +37,10 @@ namespace {
 
 using namespace ToolPageControl;
 
-// A length or speed of the group: its magnitude; an empty or unreadable text is no value.
+// A length or speed of the group: its magnitude; an empty text is no value, and so is one that
+// reads as no number (UnsetWhereUnreadable).
 constexpr FieldBinding<ToolGroupValues> Number(double ToolGroupValues::*member, int decimals) {
-    return BindNumber(member, decimals).Magnitude().OrUnsetWhenUnreadable();
+    return BindNumber(member, decimals).Magnitude().OrUnset();
 }
 
 using ToolRow = DialogRow<ToolGroupValues>;
@@ -77,12 +80,10 @@ constexpr std::array<ToolRow, 33> ToolGroupRows(int tipAngleDecimals) {
         {{kSpeed, ControlKind::ValueEdit, {80, 127, 46, 12}}, Number(&V::rev, 0)},
         {{-1, ControlKind::Label, {130, 129, 38, 8}, CncDialogStringId::UnitRevsPerMinute}},
         {{kFeedXyLabel, ControlKind::Label, {10, 142, 68, 8}, CncDialogStringId::FeedRateXY}},
-        {{kFeedXy, ControlKind::ValueEdit, {80, 140, 46, 12}},
-         BindFeed(&V::feedxy, 3).Magnitude().OrUnsetWhenUnreadable()},
+        {{kFeedXy, ControlKind::ValueEdit, {80, 140, 46, 12}}, BindFeed(&V::feedxy, 3).Magnitude().OrUnset()},
         {{kFeedXyUnit, ControlKind::Label, {130, 142, 38, 8}}},
         {{kFeedZLabel, ControlKind::Label, {10, 155, 68, 8}, CncDialogStringId::FeedRateZ}},
-        {{kFeedZ, ControlKind::ValueEdit, {80, 153, 46, 12}},
-         BindFeed(&V::feedz, 3).Magnitude().OrUnsetWhenUnreadable()},
+        {{kFeedZ, ControlKind::ValueEdit, {80, 153, 46, 12}}, BindFeed(&V::feedz, 3).Magnitude().OrUnset()},
         {{kFeedZUnit, ControlKind::Label, {130, 155, 38, 8}}},
         {{kClimb, ControlKind::RadioButton, {10, 167, 76, 10}, CncDialogStringId::ClimbMilling},
          Bind(&V::cut)},
@@ -307,7 +308,10 @@ void CPageCNCMill::ShowRecord(int tipAnglePrecision) {
 }
 
 ToolGroupValues CPageCNCMill::ReadToolGroup() const {
-    return Window() != nullptr && toolFields_ != nullptr ? toolFields_->Read(toolShown_) : toolShown_;
+    if (Window() == nullptr || toolFields_ == nullptr)
+        return toolShown_;
+    // Both tables bind the same members by the same rules but the tip angle's decimals.
+    return UnsetWhereUnreadable<ToolGroupValues>(*toolFields_, kToolGroupRows, toolFields_->Read(toolShown_));
 }
 
 bool CPageCNCMill::ToolFieldTouched(int id) const {

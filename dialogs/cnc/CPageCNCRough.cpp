@@ -4,8 +4,10 @@
 #include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/QuillmarApp.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -19,10 +21,10 @@ using V = RoughPathValues;
 // A length: its magnitude; a depth or an angle: with its sign. An empty or unreadable text is no
 // value, which the editor's check names.
 constexpr FieldBinding<V> Length(double V::*member) {
-    return BindNumber(member, 3).Magnitude().OrUnsetWhenUnreadable();
+    return BindNumber(member, 3).Magnitude().OrUnset();
 }
 constexpr FieldBinding<V> Signed(double V::*member, int decimals) {
-    return BindNumber(member, decimals).ShownAsIs().OrUnsetWhenUnreadable();
+    return BindNumber(member, decimals).ShownAsIs().OrUnset();
 }
 
 constexpr Row kRoughPath[] = {
@@ -152,7 +154,8 @@ void CPageCNCRough::ReadValues() {
         return;
     CNCMachiningParams& params = Owner()->WorkingCopy();
     params.roughTool.Assign(ToolRecord());
-    const RoughPathValues read = pathFields_->Read(pathShown_);
+    const RoughPathValues read =
+        UnsetWhereUnreadable<RoughPathValues>(*pathFields_, kRoughPath, pathFields_->Read(pathShown_));
     params.rough.stepxy = read.stepxy;
     // The angle row of the other path types shows no angle; the stored one stays.
     if (angleShown_)

@@ -412,9 +412,8 @@ TEST(DialogBinder, UnitPairsConvertWithTheFactorTheUserKnows) {
 
 namespace {
 
-// A page that leaves the check of its values to its editor: a depth shown as it is, a length that
-// a text of no number leaves undefined, and a side chosen by two radio buttons (0 left, 1 right;
-// a stored side that is neither checks none).
+// A page's values: a depth shown as it is, a length taken as a magnitude, and a side chosen by two
+// radio buttons (0 left, 1 right; a stored side that is neither checks none).
 struct PageValues {
     double depth = 0.0;
     double length = 0.0;
@@ -428,9 +427,9 @@ constexpr int kPageRight = 1104;
 
 constexpr DialogRow<PageValues> kPageRows[] = {
     {{kPageDepth, ControlKind::ValueEdit, {4, 4, 60, 12}},
-     BindNumber(&PageValues::depth, 3).ShownAsIs().OrUnsetWhenUnreadable()},
+     BindNumber(&PageValues::depth, 3).ShownAsIs().OrUnset()},
     {{kPageLength, ControlKind::ValueEdit, {4, 18, 60, 12}},
-     BindNumber(&PageValues::length, 3).Magnitude().OrUnsetWhenUnreadable()},
+     BindNumber(&PageValues::length, 3).Magnitude().OrUnset()},
     {{kPageLeft, ControlKind::RadioButton, {4, 32, 40, 10}}, Bind(&PageValues::side)},
     {{kPageRight, ControlKind::RadioButton, {50, 32, 40, 10}}, Bind(&PageValues::side)},
 };
@@ -468,29 +467,6 @@ TEST(DialogBinder, AValueEditShownAsItIsShowsTheSignAlsoWhileDisabledAndNoValueA
         // The length, no signed field, shows a negative number as no value.
         page.binder.Show(PageValues{c.depth, -1.0, 0});
         EXPECT_EQ(page.Edit(kPageLength).text(), QStringLiteral("- ? -"));
-    }
-}
-
-TEST(DialogBinder, AFieldThatMayBeUnsetWhenUnreadableTakesATextOfNoNumberAsNoValue) {
-    const struct {
-        int id;
-        const char* typed;
-        double depth;
-        double length;
-    } cases[] = {
-        {kPageDepth, "abc", kNoValue, 4.0}, {kPageDepth, "-3*2", -6.0, 4.0},
-        {kPageDepth, "", kNoValue, 4.0},    {kPageLength, "1/0", -2.0, kNoValue},
-        {kPageLength, "-7", -2.0, 7.0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        PageBinder page;
-        page.binder.Show(PageValues{-2.0, 4.0, 0});
-        page.Type(c.id, c.typed);
-        const PageValues read = page.binder.Read(PageValues{-2.0, 4.0, 0});
-        EXPECT_EQ(read.depth, c.depth);
-        EXPECT_EQ(read.length, c.length);
-        EXPECT_TRUE(page.binder.Accept([](int32_t, const std::string&) { FAIL() << "no message"; }));
     }
 }
 
