@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -236,13 +237,21 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
         if (const auto* chosen = std::get_if<std::optional<QColor>>(&stored))
             colour->SetColour(*chosen);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
-        if (const bool* checked = std::get_if<bool>(&stored))
+        if (const bool* checked = std::get_if<bool>(&stored)) {
+            // An exclusive group refuses to uncheck its checked button; a record may check none.
+            QButtonGroup* group = button->group();
+            const bool exclusive = !*checked && group != nullptr && group->exclusive();
+            if (exclusive)
+                group->setExclusive(false);
             button->setChecked(*checked);
+            if (exclusive)
+                group->setExclusive(true);
+        }
     } else if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
         LineEditField field(*edit);
-        if (const auto* text = std::get_if<std::string>(&stored))
+        if (const auto* text = std::get_if<std::string>(&stored)) {
             field.SetText(ShownText(*text, rule));
-        else if (const double* number = std::get_if<double>(&stored)) {
+        } else if (const double* number = std::get_if<double>(&stored)) {
             const double shown = shownNumber(*number);
             const bool valueEdit = dynamic_cast<CBkEdit*>(edit) != nullptr;
             if (rule.plainNumber && (!valueEdit || (IsValueSet(shown) && shown >= 0.0))) {

@@ -112,7 +112,9 @@ QString ControlState(const QWidget& control);
 // editable combo, a number in the shown unit with the decimals or as a plain number ("- ? -" in a
 // ValueEdit for kNoValue and, unless the rule shows it as it is, for a negative value or a
 // disabled field), a whole number as digits, a list's index or item data (no selection when no
-// entry has it), a bool as the check, a colour on a colour button.
+// entry has it), a bool as the check (a radio button of an
+// exclusive group is unchecked too, so that a group can show none checked), a colour on a colour
+// button.
 void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldRule& rule,
                       FieldUnit configuredFeed);
 

@@ -267,6 +267,15 @@ public:
         }
     }
 
+    // Remembers what every bound control shows now as standing for `values`, without showing them
+    // (the values just read from changed fields, which stay as typed).
+    void TakeAsShown(const V& values) {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (Bound(i))
+                shown_[i].Remember(*widgets_[i], ValueOf(i, values));
+        }
+    }
+
     // For OK: every changed number field's text is checked against its rule; at the first one
     // refused, one message through `sink` names it, the field shows its value again and has the
     // focus, and the answer is false.

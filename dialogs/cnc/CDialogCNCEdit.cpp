@@ -13,10 +13,12 @@
 #include "app/QuillmarApp.h"
 #include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 #include "kernel/GeoAssert.h"
+#include "model/GObject.h"
 #include "model/LocalizedText.h"
 #include "platform/ControlDialog.h"
 #include "platform/DialogRunner.h"
@@ -162,18 +164,41 @@ void CDialogCNCEdit::SwitchTab(int index) {
         page->ShowValues();
 }
 
+namespace {
+
+constexpr FieldBinding<CNCHeightValue> kHeightBinding =
+    BindNumber(&CNCHeightValue::value, 3).Magnitude().OrUnset();
+constexpr DialogRow<CNCHeightValue> kRetreatHeightRow[] = {
+    {{kCncRetreatHeight, ControlKind::ValueEdit, {}}, kHeightBinding}};
+constexpr DialogRow<CNCHeightValue> kStartHeightRow[] = {
+    {{kCncStartHeight, ControlKind::ValueEdit, {}}, kHeightBinding}};
+
+std::span<const DialogRow<CNCHeightValue>> HeightRow(int id) {
+    GEO_ASSERT(id == kCncRetreatHeight || id == kCncStartHeight, "a height field of the start and end box");
+    return id == kCncRetreatHeight ? std::span(kRetreatHeightRow) : std::span(kStartHeightRow);
+}
+
+} // namespace
+
+DialogBinder<CNCHeightValue>& CDialogCNCEdit::HeightBinder(int id) {
+    if (auto found = heights_.find(id); found != heights_.end())
+        return found->second;
+    return heights_.try_emplace(id, HeightRow(id), std::vector<QWidget*>{&Require<QLineEdit>(id)})
+        .first->second;
+}
+
 void CDialogCNCEdit::ShowHeightField(int id, double value) {
-    shownHeights_.Show(*this, id, 3, value);
+    HeightBinder(id).Show(CNCHeightValue{value});
 }
 
 void CDialogCNCEdit::ReadHeightField(int id, double& value) {
-    auto& edit = Require<QLineEdit>(id);
-    if (shownHeights_.IsShown(id, edit))
+    DialogBinder<CNCHeightValue>& binder = HeightBinder(id);
+    if (!binder.Touched(0))
         return;
-    LineEditField field(edit);
-    value = ReadDoubleMarked(&field);
-    // The text now stands for the value read.
-    shownHeights_.Remember(id, edit, value);
+    value =
+        UnsetWhereUnreadable<CNCHeightValue>(binder, HeightRow(id), binder.Read(CNCHeightValue{value})).value;
+    // The text typed now stands for the value read.
+    binder.TakeAsShown(CNCHeightValue{value});
 }
 
 bool CDialogCNCEdit::BoxChecked(int id) const {

@@ -14,11 +14,11 @@
 
 #include <QString>
 
+#include "app/DialogTable.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "cncconfig/CNCTechnologyContext.h"
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/CNCPlungeValues.h"
-#include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
@@ -39,6 +39,11 @@ enum CNCEditControl : int {
     kCncMaterial = 1766,
     kCncMaterialLabel = 1870,
     kCncApplyCuttingData = 2378,
+};
+
+// One height of the start and end box as its field binds it.
+struct CNCHeightValue {
+    double value = CNCUndefined;
 };
 
 // The mode reduced to the modes the mask allows; vertical when none is left.
@@ -124,7 +129,9 @@ protected:
     void SwitchTab(int index);
     // The pages with a tab, in tab order.
     const std::vector<CNCPage*>& TabbedPages() const { return tabbedPages_; }
-    // Shows a height and remembers its text, so an untouched field keeps its exact value.
+    // Shows a height (kCncRetreatHeight or kCncStartHeight) through its binding: an untouched
+    // field keeps its exact value, a changed one is read as a magnitude, an empty or unreadable
+    // text as no value, and then stands for the value read.
     void ShowHeightField(int id, double value);
     void ReadHeightField(int id, double& value);
     bool BoxChecked(int id) const;
@@ -153,5 +160,7 @@ private:
     std::vector<CNCPage*> tabbedPages_;
     int frontTab_ = -1;
     bool rebuildingTabs_ = false;
-    CNCShownFields shownHeights_;
+    // The binding of each height field, made when the field is first shown.
+    DialogBinder<CNCHeightValue>& HeightBinder(int id);
+    std::map<int, DialogBinder<CNCHeightValue>> heights_;
 };

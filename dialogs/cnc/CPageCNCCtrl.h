@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
+#include "app/DialogTable.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "dialogs/cnc/CNCPage.h"
@@ -15,6 +17,15 @@ inline constexpr std::array<int, kCNCRelayCount> kRelayStartBoxIds = {1398, 1401
                                                                       1408, 1410, 1412, 1413};
 inline constexpr std::array<int, kCNCRelayCount> kRelayEndBoxIds = {1414, 1415, 1416, 1417,
                                                                     1418, 1419, 1420, 1421};
+
+// The ticks of the sixteen boxes as their rows bind them: relay 1 .. 8 at the start and at the end
+// of the cycle.
+struct RelayTicks {
+    bool start1 = false, start2 = false, start3 = false, start4 = false;
+    bool start5 = false, start6 = false, start7 = false, start8 = false;
+    bool end1 = false, end2 = false, end3 = false, end4 = false;
+    bool end5 = false, end6 = false, end7 = false, end8 = false;
+};
 
 class CPageCNCCtrl : public CNCPage {
 public:
@@ -30,8 +41,9 @@ public:
     // Ticks each box whose relay is in use and whose flag is set in the block; a flag of a relay
     // not in use shows unticked. Nothing without a window.
     void ShowRelays();
-    // Sets the sixteen flags from the boxes, disabled ones included, so a flag of a relay not in
-    // use is cleared. Nothing without a window.
+    // Sets the flags of the boxes the user changed since ShowRelays from their ticks (a flag left
+    // alone keeps its exact value) and clears the flags of the relays not in use, whose boxes show
+    // unticked. Nothing without a window.
     void ReadRelays();
 
     void ShowValues() override { ShowRelays(); }
@@ -46,4 +58,7 @@ protected:
 private:
     const CNCConfig& config_;
     CNCParamBlock control_;
+    // The binding of the boxes, made with each window, and the ticks it showed last.
+    std::optional<DialogBinder<RelayTicks>> boxes_;
+    RelayTicks shown_;
 };

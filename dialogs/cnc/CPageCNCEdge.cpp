@@ -4,12 +4,17 @@
 #include <initializer_list>
 #include <optional>
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include "app/DialogTable.h"
+#include "app/NumericFields.h"
+#include "app/WidgetFields.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CNCEdgeValues.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -20,38 +25,50 @@ using S = CncDialogStringId;
 constexpr ControlKind kLabel = ControlKind::Label;
 constexpr ControlKind kValue = ControlKind::ValueEdit;
 
+using V = EdgePathValues;
+
+// A length: its magnitude; a depth: with its sign. An empty or unreadable text is no value, which
+// the editor's check names.
+constexpr FieldBinding<V> Length(double V::*member) {
+    return BindNumber(member, 3).Magnitude().OrUnset();
+}
+constexpr FieldBinding<V> Depth(double V::*member) {
+    return BindNumber(member, 3).ShownAsIs().OrUnset();
+}
+
 // Template 677 right of the tool group. "Chamfer" and "Fillet" come first in the table so that
 // they form one radio group, and "Bottom Up" and "Top Down" another; their places are below.
-constexpr ControlSpec kEdgePath[] = {
-    {kChamfer, ControlKind::RadioButton, {182, 76, 60, 10}, S::EdgeChamfer},
-    {kFillet, ControlKind::RadioButton, {182, 116, 60, 10}, S::EdgeFillet},
-    {kBottomUp, ControlKind::RadioButton, {192, 176, 70, 10}, S::EdgeBottomUp, kControlGroupStart},
-    {kTopDown, ControlKind::RadioButton, {270, 176, 70, 10}, S::EdgeTopDown},
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, S::MillingPathGroup},
-    {kPreMachiningGroup, ControlKind::GroupBox, {180, 12, 172, 60}, S::EdgePreMachining},
-    {kToolDiameterLabel, kLabel, {184, 26, 75, 8}, S::EdgeToolDiameter},
-    {kToolDiameter, kValue, {260, 24, 34, 12}},
-    {kToolDiameterUnit, kLabel, {297, 26, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kDepthFromLabel, kLabel, {184, 42, 75, 8}, S::EdgeDepthFrom},
-    {kDepthFrom, kValue, {260, 40, 34, 12}},
-    {kDepthFromUnit, kLabel, {297, 42, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kDepthToLabel, kLabel, {184, 58, 75, 8}, S::DepthTo},
-    {kDepthTo, kValue, {260, 56, 34, 12}},
-    {kDepthToUnit, kLabel, {297, 58, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kWidthLabel, kLabel, {192, 90, 60, 8}, S::EdgeWidth},
-    {kWidth, kValue, {254, 88, 40, 12}},
-    {kWidthUnit, kLabel, {297, 90, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kHeightLabel, kLabel, {192, 104, 60, 8}, S::EdgeHeight},
-    {kHeight, kValue, {254, 102, 40, 12}},
-    {kHeightUnit, kLabel, {297, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kRadiusLabel, kLabel, {192, 130, 60, 8}, ObjectDialogStringId::RadiusLabel},
-    {kRadius, kValue, {254, 128, 40, 12}},
-    {kRadiusUnit, kLabel, {297, 130, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kStepLabel, kLabel, {182, 148, 70, 8}, S::EdgeMultipassStep},
-    {kStep, kValue, {254, 146, 40, 12}},
-    {kStepUnit, kLabel, {297, 148, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kStepHint, kLabel, {315, 148, 37, 8}},
-    {kDirectionLabel, kLabel, {182, 164, 120, 8}, S::EdgeMultipassDirection},
+constexpr DialogRow<V> kEdgePath[] = {
+    {{kChamfer, ControlKind::RadioButton, {182, 76, 60, 10}, S::EdgeChamfer}},
+    {{kFillet, ControlKind::RadioButton, {182, 116, 60, 10}, S::EdgeFillet}},
+    {{kBottomUp, ControlKind::RadioButton, {192, 176, 70, 10}, S::EdgeBottomUp, kControlGroupStart},
+     Bind(&V::direction)},
+    {{kTopDown, ControlKind::RadioButton, {270, 176, 70, 10}, S::EdgeTopDown}, Bind(&V::direction)},
+    {{-1, ControlKind::GroupBox, {176, 2, 180, 190}, S::MillingPathGroup}},
+    {{kPreMachiningGroup, ControlKind::GroupBox, {180, 12, 172, 60}, S::EdgePreMachining}},
+    {{kToolDiameterLabel, kLabel, {184, 26, 75, 8}, S::EdgeToolDiameter}},
+    {{kToolDiameter, kValue, {260, 24, 34, 12}}, Length(&V::toolDia)},
+    {{kToolDiameterUnit, kLabel, {297, 26, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kDepthFromLabel, kLabel, {184, 42, 75, 8}, S::EdgeDepthFrom}},
+    {{kDepthFrom, kValue, {260, 40, 34, 12}}, Depth(&V::depthFrom)},
+    {{kDepthFromUnit, kLabel, {297, 42, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kDepthToLabel, kLabel, {184, 58, 75, 8}, S::DepthTo}},
+    {{kDepthTo, kValue, {260, 56, 34, 12}}, Depth(&V::depthTo)},
+    {{kDepthToUnit, kLabel, {297, 58, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kWidthLabel, kLabel, {192, 90, 60, 8}, S::EdgeWidth}},
+    {{kWidth, kValue, {254, 88, 40, 12}}, Length(&V::width)},
+    {{kWidthUnit, kLabel, {297, 90, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kHeightLabel, kLabel, {192, 104, 60, 8}, S::EdgeHeight}},
+    {{kHeight, kValue, {254, 102, 40, 12}}, Length(&V::height)},
+    {{kHeightUnit, kLabel, {297, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kRadiusLabel, kLabel, {192, 130, 60, 8}, ObjectDialogStringId::RadiusLabel}},
+    {{kRadius, kValue, {254, 128, 40, 12}}, Length(&V::radius)},
+    {{kRadiusUnit, kLabel, {297, 130, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kStepLabel, kLabel, {182, 148, 70, 8}, S::EdgeMultipassStep}},
+    {{kStep, kValue, {254, 146, 40, 12}}, Length(&V::step)},
+    {{kStepUnit, kLabel, {297, 148, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kStepHint, kLabel, {315, 148, 37, 8}}},
+    {{kDirectionLabel, kLabel, {182, 164, 120, 8}, S::EdgeMultipassDirection}},
 };
 
 // The edits whose focus takes the page's values into the working copy.
@@ -71,7 +88,24 @@ CPageCNCEdge::CPageCNCEdge() {
 
 void CPageCNCEdge::BuildControls(ControlDialog& window) {
     CPageCNCMill::BuildControls(window);
-    ::BuildControls(window, kEdgePath);
+    edgeFields_.emplace(kEdgePath, ::BuildControls(window, ControlSpecs<EdgePathValues>(kEdgePath)));
+}
+
+void CPageCNCEdge::ShowField(int id, double EdgePathValues::*member, double value) {
+    edgeShown_.*member = value;
+    edgeFields_->ShowField(id, edgeShown_);
+}
+
+EdgePathValues CPageCNCEdge::ReadEdgeFields() const {
+    return UnsetWhereUnreadable<EdgePathValues>(*edgeFields_, kEdgePath, edgeFields_->Read(edgeShown_));
+}
+
+void CPageCNCEdge::ShowDerived(int id, double value) const {
+    LineEditField field(Window()->Require<QLineEdit>(id));
+    if (CNCIsDefined(value))
+        WriteDoubleToWindow(&field, 4, value);
+    else
+        WriteDoubleOrUndefined(&field, 4, CNCUndefined);
 }
 
 void CPageCNCEdge::InitWindow() {
@@ -123,22 +157,15 @@ void CPageCNCEdge::ApplyEdgeTool() {
                  state.multipassRows);
 
     if (IsVShapedEdgeTool(tool.type)) {
-        ShowNumber(kWidth, 3, params.edge.radius);
+        ShowField(kWidth, &EdgePathValues::width, params.edge.radius);
         // Derived from the tool, so shown with one decimal more than a typed value.
-        const std::optional<double> height = ChamferHeight(params.edge.radius, tool.angle);
-        if (height)
-            ShowPlainNumber(kHeight, 4, *height);
-        else
-            ShowNumber(kHeight, 4, CNCUndefined);
+        ShowDerived(kHeight, ChamferHeight(params.edge.radius, tool.angle).value_or(CNCUndefined));
     } else if (tool.type == CNCToolFillet) {
-        if (CNCIsDefined(tool.radius))
-            ShowPlainNumber(kRadius, 4, tool.radius);
-        else
-            ShowNumber(kRadius, 4, CNCUndefined);
+        ShowDerived(kRadius, tool.radius);
     } else {
-        ShowNumber(kWidth, 3, params.edge.radius);
-        ShowNumber(kHeight, 3, params.edge.chamz);
-        ShowNumber(kRadius, 3, params.edge.radius);
+        ShowField(kWidth, &EdgePathValues::width, params.edge.radius);
+        ShowField(kHeight, &EdgePathValues::height, params.edge.chamz);
+        ShowField(kRadius, &EdgePathValues::radius, params.edge.radius);
     }
 }
 
@@ -147,9 +174,9 @@ void CPageCNCEdge::ShowPreMachining() {
     const CNCMachiningParams& params = Owner()->WorkingCopy();
     // Filled while enabled, so that a read-only field still shows the first process's values.
     EnableControls(*window, {kToolDiameter, kDepthFrom, kDepthTo}, true);
-    ShowNumber(kToolDiameter, 3, params.roughTool.dia);
-    ShowDepthNumber(kDepthFrom, params.rough.start);
-    ShowDepthNumber(kDepthTo, params.rough.depth);
+    ShowField(kToolDiameter, &EdgePathValues::toolDia, params.roughTool.dia);
+    ShowField(kDepthFrom, &EdgePathValues::depthFrom, params.rough.start);
+    ShowField(kDepthTo, &EdgePathValues::depthTo, params.rough.depth);
     EnableControls(*window, {kToolDiameter, kDepthFrom, kDepthTo}, !params.roughOn);
 }
 
@@ -162,10 +189,11 @@ void CPageCNCEdge::ShowValues() {
     const CNCMachiningParams& params = Owner()->WorkingCopy();
     ApplyEdgeTool();
     ShowPreMachining();
-    ShowNumber(kStep, 3, params.edge.stepxy);
+    ShowField(kStep, &EdgePathValues::step, params.edge.stepxy);
     ShowSuggestedValue(kStepHint, params.edge.stepxy);
-    SetChecked(kBottomUp, params.edge.dirz == 2);
-    SetChecked(kTopDown, params.edge.dirz == 1);
+    edgeShown_.direction = params.edge.dirz == 2 ? 0 : params.edge.dirz == 1 ? 1 : -1;
+    for (int id : {kBottomUp, kTopDown})
+        edgeFields_->ShowField(id, edgeShown_);
 }
 
 void CPageCNCEdge::ReadValues() {
@@ -180,23 +208,25 @@ void CPageCNCEdge::ReadValues() {
         params.edgeType = 1;
     else if (IsChecked(kFillet))
         params.edgeType = 2;
+    const EdgePathValues read = ReadEdgeFields();
     if (!params.roughOn) {
-        params.roughTool.dia = ReadNumber(kToolDiameter);
-        params.rough.start = ReadDepthNumber(kDepthFrom);
-        params.rough.depth = ReadDepthNumber(kDepthTo);
+        params.roughTool.dia = read.toolDia;
+        params.rough.start = read.depthFrom;
+        params.rough.depth = read.depthTo;
     }
     if (params.edgeType == 1) {
-        const double width = ReadNumber(kWidth);
-        params.edge.radius = width;
+        params.edge.radius = read.width;
         if (!IsVShapedEdgeTool(tool.type))
-            params.edge.chamz = ReadNumber(kHeight);
-        else if (const std::optional<double> height = ChamferHeight(width, tool.angle))
+            params.edge.chamz = read.height;
+        else if (const std::optional<double> height = ChamferHeight(read.width, tool.angle))
             params.edge.chamz = *height;
     } else if (params.edgeType == 2) {
-        params.edge.radius = tool.type == CNCToolFillet ? tool.radius : ReadNumber(kRadius);
+        params.edge.radius = tool.type == CNCToolFillet ? tool.radius : read.radius;
     }
-    params.edge.stepxy = ReadNumber(kStep);
-    params.edge.dirz = IsChecked(kBottomUp) ? 2 : 1;
+    params.edge.stepxy = read.step;
+    // A direction neither button stands for stays while the buttons are left alone.
+    if (read.direction == 0 || read.direction == 1)
+        params.edge.dirz = read.direction == 0 ? 2 : 1;
 }
 
 void CPageCNCEdge::OnEdgeShape() {
@@ -217,7 +247,6 @@ void CPageCNCEdge::OnWidthChange() {
     const double angle = Owner()->WorkingCopy().edgeTool.angle;
     if (window->Require<QWidget>(kHeight).isEnabled())
         return;
-    const std::optional<double> height = ChamferHeight(ReadNumber(kWidth), angle);
-    if (height)
-        ShowPlainNumber(kHeight, 4, *height);
+    if (const std::optional<double> height = ChamferHeight(ReadEdgeFields().width, angle))
+        ShowDerived(kHeight, *height);
 }

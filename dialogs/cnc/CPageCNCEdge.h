@@ -39,6 +39,20 @@ inline constexpr int kBottomUp = 2251;
 inline constexpr int kTopDown = 2252;
 } // namespace EdgePageControl
 
+// The edge page's values as its fields bind them: the pre-machining (tool diameter and depth
+// range of the first process), the chamfer's width and height, the fillet's radius, the multipass
+// step and its direction (0 bottom up, 1 top down, -1 neither).
+struct EdgePathValues {
+    double toolDia = CNCUndefined;
+    double depthFrom = CNCUndefined;
+    double depthTo = CNCUndefined;
+    double width = CNCUndefined;
+    double height = CNCUndefined;
+    double radius = CNCUndefined;
+    double step = CNCUndefined;
+    int direction = -1;
+};
+
 class CPageCNCEdge : public CPageCNCMill {
 public:
     // A page of the edge tool (kind 2).
@@ -66,4 +80,16 @@ private:
     void OnEdgeShape();
     // A typed chamfer width: a V-shaped tool's height follows at once.
     void OnWidthChange();
+    // The fields' values: those left as shown as shown, those changed as read (no value for a
+    // text that is no number).
+    EdgePathValues ReadEdgeFields() const;
+    // Shows the value through the field's binding.
+    void ShowField(int id, double EdgePathValues::*member, double value);
+    // Shows a value the page derives from the tool (a V-shaped tool's chamfer height, a fillet
+    // cutter's radius) with four decimals and its sign, "- ? -" for none; it is never read back.
+    void ShowDerived(int id, double value) const;
+
+    // The binding of the page's fields, made with each window, and what it showed last.
+    std::optional<DialogBinder<EdgePathValues>> edgeFields_;
+    EdgePathValues edgeShown_;
 };

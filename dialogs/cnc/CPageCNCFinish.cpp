@@ -2,9 +2,11 @@
 #include "dialogs/cnc/CPageCNCFinish.h"
 
 #include "app/DialogTable.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -12,17 +14,26 @@ namespace {
 
 using namespace MillPathControl;
 
-constexpr ControlSpec kFinishPath[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, CncDialogStringId::MillingPathGroup},
-    {kInfeedXyLabel, ControlKind::Label, {182, 32, 80, 8}, CncDialogStringId::InfeedXY},
-    {kInfeedXy, ControlKind::ValueEdit, {264, 30, 34, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {300, 32, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedXyHint, ControlKind::Label, {316, 32, 40, 8}},
-    {kInfeedZLabel, ControlKind::Label, {182, 48, 80, 8}, CncDialogStringId::InfeedZ},
-    {kInfeedZ, ControlKind::ValueEdit, {264, 46, 34, 12}},
-    {kInfeedZUnit, ControlKind::Label, {300, 48, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedZHint, ControlKind::Label, {316, 48, 40, 8}},
-    {kBackToStart, ControlKind::CheckBox, {182, 66, 120, 10}, CncDialogStringId::BackToStart},
+using V = FinishPathValues;
+
+// The infeeds are magnitudes; an empty or unreadable text is no value, which the editor's check
+// names.
+constexpr FieldBinding<V> Length(double V::*member) {
+    return BindNumber(member, 3).Magnitude().OrUnset();
+}
+
+constexpr DialogRow<V> kFinishPath[] = {
+    {{-1, ControlKind::GroupBox, {176, 2, 180, 190}, CncDialogStringId::MillingPathGroup}},
+    {{kInfeedXyLabel, ControlKind::Label, {182, 32, 80, 8}, CncDialogStringId::InfeedXY}},
+    {{kInfeedXy, ControlKind::ValueEdit, {264, 30, 34, 12}}, Length(&V::stepxy)},
+    {{kInfeedXyUnit, ControlKind::Label, {300, 32, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kInfeedXyHint, ControlKind::Label, {316, 32, 40, 8}}},
+    {{kInfeedZLabel, ControlKind::Label, {182, 48, 80, 8}, CncDialogStringId::InfeedZ}},
+    {{kInfeedZ, ControlKind::ValueEdit, {264, 46, 34, 12}}, Length(&V::stepz)},
+    {{kInfeedZUnit, ControlKind::Label, {300, 48, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kInfeedZHint, ControlKind::Label, {316, 48, 40, 8}}},
+    {{kBackToStart, ControlKind::CheckBox, {182, 66, 120, 10}, CncDialogStringId::BackToStart},
+     Bind(&V::back)},
 };
 
 constexpr int kFinishValueEdits[] = {kInfeedXy, kInfeedZ};
@@ -35,7 +46,7 @@ CPageCNCFinish::CPageCNCFinish() {
 
 void CPageCNCFinish::BuildControls(ControlDialog& window) {
     CPageCNCMill::BuildControls(window);
-    ::BuildControls(window, kFinishPath);
+    pathFields_.emplace(kFinishPath, ::BuildControls(window, ControlSpecs<FinishPathValues>(kFinishPath)));
 }
 
 void CPageCNCFinish::InitWindow() {
@@ -52,17 +63,16 @@ void CPageCNCFinish::InitWindow() {
 void CPageCNCFinish::ShowValues() {
     // The infeeds shown below replace any suggestion.
     MergeToolDefaults(false);
-    if (Owner() == nullptr)
+    if (Owner() == nullptr || Window() == nullptr)
         return;
     const CNCMachiningParams& params = Owner()->WorkingCopy();
-    ShowNumber(ToolPageControl::kDiameter, 3, params.finishTool.dia);
-    ShowNumber(kInfeedXy, 3, params.finish.stepxy);
-    ShowNumber(kInfeedZ, 3, params.finish.stepz);
+    ShowToolDiameter(params.finishTool.dia);
+    pathShown_ = FinishPathValues{params.finish.stepxy, params.finish.stepz, params.back};
+    pathFields_->Show(pathShown_);
     ShowSuggestedValue(kInfeedXyHint, params.finish.stepxy);
     ShowSuggestedValue(kInfeedZHint, params.finish.stepz);
     ShowControls({kInfeedXyLabel, kInfeedXy, kInfeedXyUnit, kInfeedXyHint}, Owner()->MachinesArea());
     ShowControls({kBackToStart}, params.pathType == CNCPathCenter);
-    ShowCheck(kBackToStart, params.back);
 }
 
 void CPageCNCFinish::ReadValues() {
@@ -71,7 +81,12 @@ void CPageCNCFinish::ReadValues() {
         return;
     CNCMachiningParams& params = Owner()->WorkingCopy();
     params.finishTool.Assign(ToolRecord());
-    params.finish.stepxy = ReadNumber(kInfeedXy);
-    params.finish.stepz = ReadNumber(kInfeedZ);
-    ReadCheck(kBackToStart, params.back);
+    const FinishPathValues read =
+        UnsetWhereUnreadable<FinishPathValues>(*pathFields_, kFinishPath, pathFields_->Read(pathShown_));
+    params.finish.stepxy = read.stepxy;
+    params.finish.stepz = read.stepz;
+    // "Back to Start" is shown by the roughing page too: only the page where it was switched
+    // writes it.
+    if (pathFields_->AnyTouched({kBackToStart}))
+        params.back = read.back;
 }

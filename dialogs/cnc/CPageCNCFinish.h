@@ -4,6 +4,13 @@
 
 #include "dialogs/cnc/CPageCNCMill.h"
 
+// The finishing path's values as the fields bind them.
+struct FinishPathValues {
+    double stepxy = CNCUndefined;
+    double stepz = CNCUndefined;
+    bool back = false;
+};
+
 class CPageCNCFinish : public CPageCNCMill {
 public:
     // A page of the finishing tool (kind 1).
@@ -17,4 +24,9 @@ public:
 protected:
     void BuildControls(ControlDialog& window) override;
     void InitWindow() override;
+
+private:
+    // The binding of the path's fields, made with each window, and what it showed last.
+    std::optional<DialogBinder<FinishPathValues>> pathFields_;
+    FinishPathValues pathShown_;
 };

@@ -1,6 +1,7 @@
 // The tool group of the CNC parameter pages.
 #include "dialogs/cnc/CPageCNCMill.h"
 
+#include <array>
 #include <vector>
 
 #include <QAbstractButton>
@@ -11,14 +12,15 @@
 
 #include "app/ComboFields.h"
 #include "app/DialogTable.h"
-#include "app/FeedUnits.h"
 #include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/ProcessRelayLabel.h"
+#include "app/StaticTables.h"
 #include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CDialogMillCalc.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CDialogTools.h"
@@ -26,6 +28,7 @@
 #include "dialogs/cnc/ToolCuttingLoad.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoAssert.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -34,48 +37,125 @@ namespace {
 
 using namespace ToolPageControl;
 
-// The tool group on the left of every page. The tool storage and the tool changer share a place:
-// the configuration's changer decides which of them shows.
-constexpr ControlSpec kToolGroup[] = {
-    {-1, ControlKind::GroupBox, {4, 2, 168, 190}, CncDialogStringId::ToolGroup},
-    {kToolStorage, ControlKind::Button, {10, 14, 92, 14}, CncDialogStringId::ToolStorageButton},
-    {kToolChanger, ControlKind::Button, {10, 14, 92, 14}, CncDialogStringId::ToolChangerButton},
-    {kCalculate, ControlKind::Button, {10, 30, 156, 14}, CncDialogStringId::CalculateCuttingParams},
-    {kToolList, ControlKind::ListCombo, {10, 46, 156, 120}},
-    {-1, ControlKind::Label, {10, 64, 68, 8}, CncDialogStringId::ToolDiameter},
-    {kDiameter, ControlKind::ValueEdit, {80, 62, 46, 12}},
-    {-1, ControlKind::Label, {130, 64, 38, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kTipAngleLabel, ControlKind::Label, {10, 77, 68, 8}, CncDialogStringId::ToolTipAngle},
-    {kTipAngle, ControlKind::ValueEdit, {80, 75, 46, 12}},
-    {kTipAngleUnit, ControlKind::Label, {130, 77, 38, 8}, CncDialogStringId::UnitDegree},
-    {kRadiusLabel, ControlKind::Label, {10, 90, 68, 8}, ObjectDialogStringId::RadiusLabel},
-    {kRadius, ControlKind::ValueEdit, {80, 88, 46, 12}},
-    {kRadiusUnit, ControlKind::Label, {130, 90, 38, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kTipDiameterLabel, ControlKind::Label, {10, 103, 68, 8}, CncDialogStringId::ToolTipDiameter},
-    {kTipDiameter, ControlKind::ValueEdit, {80, 101, 46, 12}},
-    {kTipDiameterUnit, ControlKind::Label, {130, 103, 38, 8}, ObjectDialogStringId::UnitMillimetre},
-    {-1, ControlKind::Label, {10, 116, 68, 8}, CncDialogStringId::SpinDirection},
-    {kClockwise, ControlKind::RadioButton, {80, 115, 36, 10}, ObjectDialogStringId::Clockwise},
-    {kCounterClockwise, ControlKind::RadioButton, {118, 115, 46, 10}, ObjectDialogStringId::CounterClockwise},
-    {-1, ControlKind::Label, {10, 129, 68, 8}, CncDialogStringId::SpindleSpeed},
-    {kSpeed, ControlKind::ValueEdit, {80, 127, 46, 12}},
-    {-1, ControlKind::Label, {130, 129, 38, 8}, CncDialogStringId::UnitRevsPerMinute},
-    {kFeedXyLabel, ControlKind::Label, {10, 142, 68, 8}, CncDialogStringId::FeedRateXY},
-    {kFeedXy, ControlKind::ValueEdit, {80, 140, 46, 12}},
-    {kFeedXyUnit, ControlKind::Label, {130, 142, 38, 8}},
-    {kFeedZLabel, ControlKind::Label, {10, 155, 68, 8}, CncDialogStringId::FeedRateZ},
-    {kFeedZ, ControlKind::ValueEdit, {80, 153, 46, 12}},
-    {kFeedZUnit, ControlKind::Label, {130, 155, 38, 8}},
-    {kClimb, ControlKind::RadioButton, {10, 167, 76, 10}, CncDialogStringId::ClimbMilling},
-    {kUpCut, ControlKind::RadioButton, {90, 167, 76, 10}, CncDialogStringId::UpCutMilling},
-    {kProcess1, ControlKind::CheckBox, {10, 179, 76, 10}},
-    {kProcess2, ControlKind::CheckBox, {90, 179, 76, 10}},
-};
+// A length or speed of the group: its magnitude; an empty text is no value, and so is one that
+// reads as no number (UnsetWhereUnreadable).
+constexpr FieldBinding<ToolGroupValues> Number(double ToolGroupValues::*member, int decimals) {
+    return BindNumber(member, decimals).Magnitude().OrUnset();
+}
+
+using ToolRow = DialogRow<ToolGroupValues>;
+
+// The tool group on the left of every page, its tip angle shown with `tipAngleDecimals`. The tool
+// storage and the tool changer share a place: the configuration's changer decides which of them
+// shows.
+constexpr std::array<ToolRow, 33> ToolGroupRows(int tipAngleDecimals) {
+    using V = ToolGroupValues;
+    return {{
+        {{-1, ControlKind::GroupBox, {4, 2, 168, 190}, CncDialogStringId::ToolGroup}},
+        {{kToolStorage, ControlKind::Button, {10, 14, 92, 14}, CncDialogStringId::ToolStorageButton}},
+        {{kToolChanger, ControlKind::Button, {10, 14, 92, 14}, CncDialogStringId::ToolChangerButton}},
+        {{kCalculate, ControlKind::Button, {10, 30, 156, 14}, CncDialogStringId::CalculateCuttingParams}},
+        {{kToolList, ControlKind::ListCombo, {10, 46, 156, 120}}},
+        {{-1, ControlKind::Label, {10, 64, 68, 8}, CncDialogStringId::ToolDiameter}},
+        {{kDiameter, ControlKind::ValueEdit, {80, 62, 46, 12}}, Number(&V::dia, 3)},
+        {{-1, ControlKind::Label, {130, 64, 38, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{kTipAngleLabel, ControlKind::Label, {10, 77, 68, 8}, CncDialogStringId::ToolTipAngle}},
+        {{kTipAngle, ControlKind::ValueEdit, {80, 75, 46, 12}}, Number(&V::angle, tipAngleDecimals)},
+        {{kTipAngleUnit, ControlKind::Label, {130, 77, 38, 8}, CncDialogStringId::UnitDegree}},
+        {{kRadiusLabel, ControlKind::Label, {10, 90, 68, 8}, ObjectDialogStringId::RadiusLabel}},
+        {{kRadius, ControlKind::ValueEdit, {80, 88, 46, 12}}, Number(&V::radius, 3)},
+        {{kRadiusUnit, ControlKind::Label, {130, 90, 38, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{kTipDiameterLabel, ControlKind::Label, {10, 103, 68, 8}, CncDialogStringId::ToolTipDiameter}},
+        {{kTipDiameter, ControlKind::ValueEdit, {80, 101, 46, 12}}, Number(&V::tip, 3)},
+        {{kTipDiameterUnit, ControlKind::Label, {130, 103, 38, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{-1, ControlKind::Label, {10, 116, 68, 8}, CncDialogStringId::SpinDirection}},
+        {{kClockwise, ControlKind::RadioButton, {80, 115, 36, 10}, ObjectDialogStringId::Clockwise},
+         Bind(&V::rotation)},
+        {{kCounterClockwise,
+          ControlKind::RadioButton,
+          {118, 115, 46, 10},
+          ObjectDialogStringId::CounterClockwise},
+         Bind(&V::rotation)},
+        {{-1, ControlKind::Label, {10, 129, 68, 8}, CncDialogStringId::SpindleSpeed}},
+        {{kSpeed, ControlKind::ValueEdit, {80, 127, 46, 12}}, Number(&V::rev, 0)},
+        {{-1, ControlKind::Label, {130, 129, 38, 8}, CncDialogStringId::UnitRevsPerMinute}},
+        {{kFeedXyLabel, ControlKind::Label, {10, 142, 68, 8}, CncDialogStringId::FeedRateXY}},
+        {{kFeedXy, ControlKind::ValueEdit, {80, 140, 46, 12}}, BindFeed(&V::feedxy, 3).Magnitude().OrUnset()},
+        {{kFeedXyUnit, ControlKind::Label, {130, 142, 38, 8}}},
+        {{kFeedZLabel, ControlKind::Label, {10, 155, 68, 8}, CncDialogStringId::FeedRateZ}},
+        {{kFeedZ, ControlKind::ValueEdit, {80, 153, 46, 12}}, BindFeed(&V::feedz, 3).Magnitude().OrUnset()},
+        {{kFeedZUnit, ControlKind::Label, {130, 155, 38, 8}}},
+        {{kClimb, ControlKind::RadioButton, {10, 167, 76, 10}, CncDialogStringId::ClimbMilling},
+         Bind(&V::cut)},
+        {{kUpCut, ControlKind::RadioButton, {90, 167, 76, 10}, CncDialogStringId::UpCutMilling},
+         Bind(&V::cut)},
+        {{kProcess1, ControlKind::CheckBox, {10, 179, 76, 10}}, Bind(&V::process1)},
+        {{kProcess2, ControlKind::CheckBox, {90, 179, 76, 10}}, Bind(&V::process2)},
+    }};
+}
+
+// As the record is completed from the table, and once a tool of the table is loaded.
+constexpr auto kToolGroupRows = ToolGroupRows(2);
+constexpr auto kLoadedToolGroupRows = ToolGroupRows(3);
+
+// The group's number of the id; null for a control that shows none.
+double ToolGroupValues::*ToolGroupNumber(int id) {
+    switch (id) {
+    case kDiameter:
+        return &ToolGroupValues::dia;
+    case kTipAngle:
+        return &ToolGroupValues::angle;
+    case kRadius:
+        return &ToolGroupValues::radius;
+    case kTipDiameter:
+        return &ToolGroupValues::tip;
+    case kSpeed:
+        return &ToolGroupValues::rev;
+    case kFeedXy:
+        return &ToolGroupValues::feedxy;
+    case kFeedZ:
+        return &ToolGroupValues::feedz;
+    default:
+        return nullptr;
+    }
+}
+
+// A direction of 1 or -1 as the index of its button; any other as none.
+int DirectionIndex(int32_t direction) {
+    return direction == 1 ? 0 : direction == -1 ? 1 : -1;
+}
+// The direction of a button's index; `stored` for none.
+int32_t DirectionOfIndex(int index, int32_t stored) {
+    return index == 0 ? 1 : index == 1 ? -1 : stored;
+}
+
+// The name of the configuration's feed unit ("mm/min" for 2); empty for an unknown one.
+std::string_view FeedUnitNameOf(int32_t feedUnit) {
+    return feedUnit >= 0 && feedUnit < static_cast<int32_t>(gFeedUnitNames.size())
+               ? gFeedUnitNames[static_cast<size_t>(feedUnit)]
+               : std::string_view();
+}
 
 // The edits whose focus takes the group's values into the record.
 constexpr int kToolValueEdits[] = {kDiameter, kSpeed, kFeedXy, kFeedZ};
 
 } // namespace
+
+ToolGroupValues ToolGroupValuesOf(const CNCToolParams& record) {
+    ToolGroupValues values;
+    values.dia = record.dia;
+    values.angle = record.angle;
+    values.radius = record.radius;
+    values.tip = record.tip;
+    values.rev = record.rev;
+    values.feedxy = record.feedxy;
+    values.feedz = record.feedz;
+    values.rotation = DirectionIndex(record.rot);
+    values.cut = DirectionIndex(record.dir);
+    values.process1 = record.process1;
+    values.process2 = record.process2;
+    return values;
+}
 
 CPageCNCMill::CPageCNCMill() = default;
 CPageCNCMill::~CPageCNCMill() = default;
@@ -90,7 +170,11 @@ void CPageCNCMill::ReadValues() {
 
 void CPageCNCMill::BuildControls(ControlDialog& window) {
     window.SetSizeInDialogUnits(kPageWidth, kPageHeight);
-    ::BuildControls(window, kToolGroup);
+    const std::vector<QWidget*> widgets =
+        ::BuildControls(window, ControlSpecs<ToolGroupValues>(kToolGroupRows));
+    toolFieldsMerged_.emplace(kToolGroupRows, widgets);
+    toolFieldsLoaded_.emplace(kLoadedToolGroupRows, widgets);
+    toolFields_ = &*toolFieldsMerged_;
 }
 
 void CPageCNCMill::InitWindow() {
@@ -108,8 +192,8 @@ void CPageCNCMill::InitWindow() {
     if (auto* combo = window->Control<QComboBox>(kToolList))
         toolList_ = std::make_unique<ComboBoxField>(*combo);
 
-    SetLabelText(kFeedXyUnit, FeedUnitName());
-    SetLabelText(kFeedZUnit, FeedUnitName());
+    SetLabelText(kFeedXyUnit, FeedUnitNameOf(FeedUnitIndex()));
+    SetLabelText(kFeedZUnit, FeedUnitNameOf(FeedUnitIndex()));
     // A page without an owner shows the configuration in use.
     const CNCConfig& config = owner_ != nullptr ? owner_->Configuration() : gCNCConfig;
     if (auto* ccw = window->Control<QAbstractButton>(kCounterClockwise))
@@ -174,8 +258,8 @@ void CPageCNCMill::MergeToolDefaults(bool suggestInfeeds) {
     ShowToolShapeFields(record_.type);
 
     ShowRecord(2);
-    SetLabelText(kFeedXyUnit, FeedUnitName());
-    SetLabelText(kFeedZUnit, FeedUnitName());
+    SetLabelText(kFeedXyUnit, FeedUnitNameOf(FeedUnitIndex()));
+    SetLabelText(kFeedZUnit, FeedUnitNameOf(FeedUnitIndex()));
 }
 
 void CPageCNCMill::ShowToolData() {
@@ -215,19 +299,36 @@ void CPageCNCMill::ShowToolData() {
 }
 
 void CPageCNCMill::ShowRecord(int tipAnglePrecision) {
-    ShowNumber(kDiameter, 3, record_.dia);
-    ShowNumber(kTipAngle, tipAnglePrecision, record_.angle);
-    ShowNumber(kRadius, 3, record_.radius);
-    ShowNumber(kTipDiameter, 3, record_.tip);
-    SetChecked(kClockwise, record_.rot == 1);
-    SetChecked(kCounterClockwise, record_.rot == -1);
-    ShowNumber(kSpeed, 0, record_.rev);
-    ShowFeed(kFeedXy, record_.feedxy);
-    ShowFeed(kFeedZ, record_.feedz);
-    SetChecked(kProcess1, record_.process1);
-    SetChecked(kProcess2, record_.process2);
-    SetChecked(kClimb, record_.dir == 1);
-    SetChecked(kUpCut, record_.dir == -1);
+    if (Window() == nullptr || !toolFieldsMerged_)
+        return;
+    toolFields_ = tipAnglePrecision == 3 ? &*toolFieldsLoaded_ : &*toolFieldsMerged_;
+    toolFields_->SetFeedUnit(FeedUnitIndex());
+    toolShown_ = ToolGroupValuesOf(record_);
+    toolFields_->Show(toolShown_);
+}
+
+ToolGroupValues CPageCNCMill::ReadToolGroup() const {
+    if (Window() == nullptr || toolFields_ == nullptr)
+        return toolShown_;
+    // Both tables bind the same members by the same rules but the tip angle's decimals.
+    return UnsetWhereUnreadable<ToolGroupValues>(*toolFields_, kToolGroupRows, toolFields_->Read(toolShown_));
+}
+
+bool CPageCNCMill::ToolFieldTouched(int id) const {
+    if (Window() == nullptr || toolFields_ == nullptr)
+        return false;
+    return toolFields_->AnyTouched({id});
+}
+
+int32_t CPageCNCMill::FeedUnitIndex() const {
+    return (owner_ != nullptr ? owner_->Configuration() : gCNCConfig).feed_unit;
+}
+
+void CPageCNCMill::ShowToolDiameter(double diameter) {
+    if (Window() == nullptr || toolFields_ == nullptr)
+        return;
+    toolShown_.dia = diameter;
+    toolFields_->ShowField(kDiameter, toolShown_);
 }
 
 void CPageCNCMill::ReadToolData() {
@@ -251,18 +352,22 @@ void CPageCNCMill::ReadToolData() {
         record_.type = CNCToolUnknown;
         record_.name = UnknownToolName();
     }
-    record_.dia = ReadNumber(kDiameter);
-    record_.angle = ReadNumber(kTipAngle);
-    record_.tip = ReadNumber(kTipDiameter);
-    record_.radius = ReadNumber(kRadius);
-    record_.rot = IsChecked(kCounterClockwise) ? -1 : 1;
-    record_.rev = ReadNumber(kSpeed);
-    record_.feedxy = ReadFeed(kFeedXy);
-    record_.feedz = ReadFeed(kFeedZ);
-    record_.process1 = IsChecked(kProcess1);
-    record_.process2 = IsChecked(kProcess2);
-    record_.dir = IsChecked(kClimb) ? 1 : -1;
-    if (CNCIsDefined(record_.dia) && record_.dia < 0.01)
+    // The fields left as shown give back what they showed; a direction neither button stands for
+    // stays while the buttons are left alone.
+    const ToolGroupValues read = ReadToolGroup();
+    record_.dia = read.dia;
+    record_.angle = read.angle;
+    record_.tip = read.tip;
+    record_.radius = read.radius;
+    record_.rot = DirectionOfIndex(read.rotation, record_.rot);
+    record_.rev = read.rev;
+    record_.feedxy = read.feedxy;
+    record_.feedz = read.feedz;
+    record_.process1 = read.process1;
+    record_.process2 = read.process2;
+    record_.dir = DirectionOfIndex(read.cut, record_.dir);
+    // A typed diameter is at least 0.01; a stored one stays as it is while its field is untouched.
+    if (ToolFieldTouched(kDiameter) && CNCIsDefined(record_.dia) && record_.dia < 0.01)
         record_.dia = 0.01;
 }
 
@@ -363,9 +468,13 @@ void CPageCNCMill::OnCalculateCuttingParams() {
         owner_->AdoptTechnology(config, owner_->Tools());
     if (!result)
         return;
-    ShowNumber(kSpeed, 0, RoundToSignificantKeepUndefined(3, result->speed));
-    ShowFeed(kFeedXy, RoundToSignificant(2, result->feedXy));
-    ShowFeed(kFeedZ, RoundToSignificant(2, result->feedZ));
+    if (Window() != nullptr && toolFields_ != nullptr) {
+        toolShown_.rev = RoundToSignificantKeepUndefined(3, result->speed);
+        toolShown_.feedxy = RoundToSignificant(2, result->feedXy);
+        toolShown_.feedz = RoundToSignificant(2, result->feedZ);
+        for (int id : {kSpeed, kFeedXy, kFeedZ})
+            toolFields_->ShowField(id, toolShown_);
+    }
     CNCMachiningParams& params = owner_->WorkingCopy();
     CNCStepParams& steps = kind_ == kToolPageFinish ? params.finish
                            : kind_ == kToolPageEdge ? params.edge
@@ -445,16 +554,16 @@ TextField* CPageCNCMill::Field(int id) const {
 }
 
 void CPageCNCMill::ShowNumber(int id, int precision, double value) {
+    if (double ToolGroupValues::*member = ToolGroupNumber(id)) {
+        if (Window() != nullptr && toolFields_ != nullptr) {
+            toolShown_.*member = value;
+            toolFields_->ShowField(id, toolShown_);
+        }
+        return;
+    }
     if (TextField* field = Field(id)) {
         WriteDoubleOrUndefined(field, precision, value);
         RememberShown(id, value);
-    }
-}
-
-void CPageCNCMill::ShowFeed(int id, double feedMmPerS) {
-    if (TextField* field = Field(id)) {
-        WriteFeedToWindow(field, 3, feedMmPerS);
-        RememberShown(id, feedMmPerS);
     }
 }
 
@@ -462,16 +571,6 @@ void CPageCNCMill::ShowPlainNumber(int id, int precision, double value) {
     if (TextField* field = Field(id)) {
         WriteDoubleToWindow(field, precision, value);
         RememberShown(id, value);
-    }
-}
-
-void CPageCNCMill::ShowDepthNumber(int id, double value) {
-    TextField* field = Field(id);
-    if (field != nullptr && CNCIsDefined(value) && field->IsEnabled()) {
-        ShowPlainNumber(id, 3, value);
-        MarkUndefinedField(field);
-    } else {
-        ShowNumber(id, 3, value);
     }
 }
 
@@ -487,6 +586,11 @@ double CPageCNCMill::KeepShown(int id, double read) {
 
 bool CPageCNCMill::AnyFieldChanged(std::initializer_list<int> ids) const {
     for (const int id : ids) {
+        if (ToolGroupNumber(id) != nullptr) {
+            if (ToolFieldTouched(id))
+                return true;
+            continue;
+        }
         const QLineEdit* edit = EditWidget(id);
         if (edit != nullptr && !shown_.IsShown(id, *edit))
             return true;
@@ -495,21 +599,13 @@ bool CPageCNCMill::AnyFieldChanged(std::initializer_list<int> ids) const {
 }
 
 double CPageCNCMill::ReadNumber(int id) {
+    if (double ToolGroupValues::*member = ToolGroupNumber(id))
+        return ReadToolGroup().*member;
     return KeepShown(id, ReadDoubleMarked(Field(id)));
-}
-
-double CPageCNCMill::ReadFeed(int id) {
-    return KeepShown(id, ReadFeedFromWindow(Field(id)));
 }
 
 double CPageCNCMill::ReadPlainNumber(int id) {
     return KeepShown(id, ReadDoubleFromWindow(Field(id)));
-}
-
-double CPageCNCMill::ReadDepthNumber(int id) {
-    TextField* field = Field(id);
-    MarkUndefinedField(field);
-    return KeepShown(id, ReadDoubleFromWindow(field));
 }
 
 void CPageCNCMill::ShowControls(std::initializer_list<int> ids, bool shown) const {
@@ -535,21 +631,6 @@ void CPageCNCMill::SetChecked(int id, bool checked) const {
         if (exclusive)
             group->setExclusive(true);
     }
-}
-
-void CPageCNCMill::ShowCheck(int id, bool checked) {
-    SetChecked(id, checked);
-    if (const QAbstractButton* button =
-            Window() != nullptr ? Window()->Control<QAbstractButton>(id) : nullptr)
-        shown_.Remember(id, *button, checked);
-}
-
-void CPageCNCMill::ReadCheck(int id, bool& target) const {
-    if (Window() == nullptr)
-        return;
-    const QAbstractButton* button = Window()->Control<QAbstractButton>(id);
-    if (button == nullptr || !shown_.IsShown(id, *button))
-        target = IsChecked(id);
 }
 
 bool CPageCNCMill::IsChecked(int id) const {

@@ -9,10 +9,12 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "app/DialogTable.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "dialogs/cnc/CNCPage.h"
 #include "dialogs/cnc/CNCShownFields.h"
@@ -57,6 +59,24 @@ inline constexpr int kUpCut = 1641;
 inline constexpr int kProcess1 = 2025;
 inline constexpr int kProcess2 = 2026;
 } // namespace ToolPageControl
+
+// The "Tool" group's values as its fields bind them: the tool record's numbers, the spin and cut
+// directions as the index of their checked button (0 clockwise or climb, 1 counter-clockwise or
+// up-cut, -1 for a direction neither button stands for) and the process relays.
+struct ToolGroupValues {
+    double dia = CNCUndefined;
+    double angle = CNCUndefined;
+    double radius = CNCUndefined;
+    double tip = CNCUndefined;
+    double rev = CNCUndefined;
+    double feedxy = CNCUndefined;
+    double feedz = CNCUndefined;
+    int rotation = -1;
+    int cut = -1;
+    bool process1 = false;
+    bool process2 = false;
+};
+ToolGroupValues ToolGroupValuesOf(const CNCToolParams& record);
 
 // The tool kinds of a page: which cutting data apply and which tool block of the working copy
 // the page feeds.
@@ -137,36 +157,28 @@ protected:
     void InitWindow() override;
 
     // ---- The page's fields -----------------------------------------------------------------------
+    // Shows the diameter of the tool group through its binding (the working copy's block of the
+    // page's kind may hold another than the record).
+    void ShowToolDiameter(double diameter);
+    // The configuration's feed unit (its `feed_unit`) in which the page shows feeds: the owner's.
+    int32_t FeedUnitIndex() const;
     // The edit of the id, null while there is no window or no such edit.
     TextField* Field(int id) const;
     // Shows a value in a value edit ("- ? -" for none) and remembers the text as standing for it.
+    // The numbers of the tool group go through its binding.
     void ShowNumber(int id, int precision, double value);
-    // The same for a feed in mm/s, shown in the feed unit.
-    void ShowFeed(int id, double feedMmPerS);
     // The same with the text of FormatNumber, without the "- ? -" of a value that is not set.
     void ShowPlainNumber(int id, int precision, double value);
-    // A depth with its sign, three decimals; "- ? -" as ShowNumber for a depth that is not set.
-    void ShowDepthNumber(int id, double value);
     // The value of a value edit: the value it was shown with while it shows that text still (so an
     // untouched field gives back exactly what it got), else its text read as ReadDoubleMarked.
     double ReadNumber(int id);
-    // The same for a feed edit.
-    double ReadFeed(int id);
     // The same with ReadDoubleFromWindow: the sign is kept and nothing is marked.
     double ReadPlainNumber(int id);
-    // A depth: as ReadNumber, but with the sign typed, so that "-5" reads and shows again as -5
-    // (the machining takes a depth's magnitude below the top).
-    double ReadDepthNumber(int id);
     // Whether the user changed any of the value edits of the ids since they were last shown.
     bool AnyFieldChanged(std::initializer_list<int> ids) const;
     // Shows or hides the controls of the ids.
     void ShowControls(std::initializer_list<int> ids, bool shown) const;
     void SetChecked(int id, bool checked) const;
-    // Checks or unchecks the box and remembers what it showed.
-    void ShowCheck(int id, bool checked);
-    // Takes the box's state into `target` only when the user changed it since ShowCheck, so that
-    // of two pages showing one option only the page where it was switched writes it.
-    void ReadCheck(int id, bool& target) const;
     bool IsChecked(int id) const;
     // Sets a label's text when it differs.
     void SetLabelText(int id, std::string_view text) const;
@@ -197,9 +209,14 @@ private:
     // that forgot it) stops here instead of opening a real modal dialog that nobody answers.
     DialogRunner& RequiredPageRunner() const;
 
-    // Shows the record in the group: shape values, spin direction, speed, feeds, process relays
-    // and cut direction.
+    // Shows the record in the group through its binding: shape values, spin direction, speed,
+    // feeds, process relays and cut direction; the tip angle with the decimals given (2 or 3).
     void ShowRecord(int tipAnglePrecision);
+    // The group's values: those left as shown exactly as shown, those changed as read. The
+    // values shown while the page has no window.
+    ToolGroupValues ReadToolGroup() const;
+    // Whether the user changed the group's field of the id since it was shown.
+    bool ToolFieldTouched(int id) const;
     void OnToolComboChange();
     // The view of the tool list; null while the page has no window (the views of a destroyed
     // window are not used again).
@@ -222,7 +239,13 @@ private:
     // only through Field and ToolList, which answer null while the page has no window.
     std::map<int, std::unique_ptr<LineEditField>> fields_;
     std::unique_ptr<ComboBoxField> toolList_;
-    // Per edit and per check box of ShowCheck: what it last showed from a value, and that value.
+    // The tool group's binding, one per tip-angle precision, made with each window over its
+    // controls; `toolFields_` is the one that showed last and `toolShown_` what it showed.
+    std::optional<DialogBinder<ToolGroupValues>> toolFieldsMerged_;
+    std::optional<DialogBinder<ToolGroupValues>> toolFieldsLoaded_;
+    DialogBinder<ToolGroupValues>* toolFields_ = nullptr;
+    ToolGroupValues toolShown_;
+    // Per edit outside the tool group: what it last showed from a value, and that value.
     CNCShownFields shown_;
 };
 

@@ -36,6 +36,21 @@ inline constexpr int kGapZ = 1382;
 inline constexpr int kGapZUnit = 2035;
 } // namespace MillPathControl
 
+// The roughing path's values as the fields bind them: the XY infeed (capped for a contour-parallel
+// pocket), the path angle (no value where the path type shows none), the depth range and Z infeed,
+// "Back to Start", the allowance and its two gaps.
+struct RoughPathValues {
+    double stepxy = CNCUndefined;
+    double angle = CNCUndefined;
+    double start = CNCUndefined;
+    double depth = CNCUndefined;
+    double stepz = CNCUndefined;
+    bool back = false;
+    bool allowance = false;
+    double gapxy = CNCUndefined;
+    double gapz = CNCUndefined;
+};
+
 class CPageCNCRough : public CPageCNCMill {
 public:
     // A page of the roughing tool (kind 0).
@@ -57,4 +72,7 @@ private:
 
     // Whether the angle row was shown by the last ShowValues, and so holds the angle.
     bool angleShown_ = false;
+    // The binding of the path's fields, made with each window, and what it showed last.
+    std::optional<DialogBinder<RoughPathValues>> pathFields_;
+    RoughPathValues pathShown_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -523,4 +524,109 @@ TEST(DialogBinder, AValueTheDialogShowsAgainStandsForItsExactValueAndLeavesTheOt
     Stored expected = computed;
     expected.length = 8.0;
     ExpectBitIdentical(dialog.Binder().Read(computed), expected);
+}
+
+namespace {
+
+// A page's values: a depth shown as it is, a length taken as a magnitude, and a side chosen by two
+// radio buttons (0 left, 1 right; a stored side that is neither checks none).
+struct PageValues {
+    double depth = 0.0;
+    double length = 0.0;
+    int side = 0;
+};
+
+constexpr int kPageDepth = 1101;
+constexpr int kPageLength = 1102;
+constexpr int kPageLeft = 1103;
+constexpr int kPageRight = 1104;
+
+constexpr DialogRow<PageValues> kPageRows[] = {
+    {{kPageDepth, ControlKind::ValueEdit, {4, 4, 60, 12}},
+     BindNumber(&PageValues::depth, 3).ShownAsIs().OrUnset()},
+    {{kPageLength, ControlKind::ValueEdit, {4, 18, 60, 12}},
+     BindNumber(&PageValues::length, 3).Magnitude().OrUnset()},
+    {{kPageLeft, ControlKind::RadioButton, {4, 32, 40, 10}}, Bind(&PageValues::side)},
+    {{kPageRight, ControlKind::RadioButton, {50, 32, 40, 10}}, Bind(&PageValues::side)},
+};
+
+struct PageBinder {
+    PageBinder() : binder(kPageRows, BuildControls(window, ControlSpecs<PageValues>(kPageRows))) {}
+    QLineEdit& Edit(int id) const { return *window.Control<QLineEdit>(id); }
+    void Type(int id, const char* text) const {
+        QLineEdit& edit = Edit(id);
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QTest::keyClicks(&edit, QString::fromUtf8(text));
+    }
+    bool Checked(int id) const { return window.Control<QAbstractButton>(id)->isChecked(); }
+
+    ControlDialog window;
+    DialogBinder<PageValues> binder;
+};
+
+} // namespace
+
+TEST(DialogBinder, AValueEditShownAsItIsShowsTheSignAlsoWhileDisabledAndNoValueAsTheMarker) {
+    const struct {
+        double depth;
+        bool enabled;
+        const char* shown;
+    } cases[] = {
+        {-8.0, true, "-8.000"}, {2.5, true, "2.500"}, {kNoValue, true, "- ? -"}, {-8.0, false, "-8.000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        PageBinder page;
+        page.Edit(kPageDepth).setEnabled(c.enabled);
+        page.binder.Show(PageValues{c.depth, 1.0, 0});
+        EXPECT_EQ(page.Edit(kPageDepth).text(), QString::fromUtf8(c.shown));
+        // The length, no signed field, shows a negative number as no value.
+        page.binder.Show(PageValues{c.depth, -1.0, 0});
+        EXPECT_EQ(page.Edit(kPageLength).text(), QStringLiteral("- ? -"));
+    }
+}
+
+TEST(DialogBinder, ARadioGroupShowsNoneCheckedForAValueNoButtonStandsForAndKeepsIt) {
+    PageBinder page;
+    page.window.show();
+    page.binder.Show(PageValues{0.0, 0.0, 1});
+    EXPECT_TRUE(page.Checked(kPageRight));
+    page.binder.Show(PageValues{0.0, 0.0, 5});
+    EXPECT_FALSE(page.Checked(kPageLeft));
+    EXPECT_FALSE(page.Checked(kPageRight));
+    EXPECT_EQ(page.binder.Read(PageValues{0.0, 0.0, 5}).side, 5);
+    page.window.Control<QAbstractButton>(kPageLeft)->click();
+    EXPECT_EQ(page.binder.Read(PageValues{0.0, 0.0, 5}).side, 0);
+}
+
+TEST(DialogBinder, ShowingOneFieldLeavesWhatIsTypedIntoTheOthers) {
+    PageBinder page;
+    page.binder.Show(PageValues{-2.0, 4.0, 0});
+    page.Type(kPageLength, "9");
+    page.binder.ShowField(kPageDepth, PageValues{-3.0, 1.0, 1});
+    EXPECT_EQ(page.Edit(kPageDepth).text(), QStringLiteral("-3.000"));
+    EXPECT_EQ(page.Edit(kPageLength).text(), QStringLiteral("9"));
+    EXPECT_TRUE(page.Checked(kPageLeft));
+    // The field shown stands for its new value; the typed one is read.
+    EXPECT_EQ(page.binder.TouchedIds(), std::vector<int>{kPageLength});
+    EXPECT_TRUE(page.binder.AnyTouched({kPageLength}));
+    EXPECT_FALSE(page.binder.AnyTouched({kPageDepth}));
+    const PageValues read = page.binder.Read(PageValues{-3.0, 4.0, 0});
+    EXPECT_EQ(read.depth, -3.0);
+    EXPECT_EQ(read.length, 9.0);
+    EXPECT_EQ(read.side, 0);
+}
+
+TEST(DialogBinder, AValueTakenAsShownStandsForTheTextTypedUntilItChangesAgain) {
+    PageBinder page;
+    page.binder.Show(PageValues{-2.0, 4.0, 0});
+    page.Type(kPageLength, "3*3");
+    const PageValues read = page.binder.Read(PageValues{-2.0, 4.0, 0});
+    page.binder.TakeAsShown(read);
+    EXPECT_EQ(page.Edit(kPageLength).text(), QStringLiteral("3*3"));
+    EXPECT_TRUE(page.binder.TouchedIds().empty());
+    // A value set since then by other means is kept while the text stays.
+    EXPECT_EQ(page.binder.Read(PageValues{-2.0, 12.0, 0}).length, 12.0);
+    page.Type(kPageLength, "5");
+    EXPECT_EQ(page.binder.Read(PageValues{-2.0, 12.0, 0}).length, 5.0);
 }

@@ -427,11 +427,26 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
                      p.roughTool.feedxy = 100.0 / 7.0;
                      p.roughTool.feedz = 1.0 / 3.0;
                  }},
-                {"zero, a hair above a shown value, a large feed", [](CNCMachiningParams& p) {
+                {"zero, a hair above a shown value, a large feed",
+                 [](CNCMachiningParams& p) {
                      p.bstep = 0.0;
                      p.mstart = 1e-4;
                      p.rough.depth = 6.0 + 1e-9;
                      p.roughTool.feedxy = 1e5;
+                 }},
+                // A diameter below what a typed one is raised to, and directions neither button
+                // stands for.
+                {"a diameter below a hundredth, spin, cut and edge direction 0", [](CNCMachiningParams& p) {
+                     p.roughTool.dia = 0.005;
+                     p.roughTool.rot = 0;
+                     p.roughTool.dir = 0;
+                     p.edgeType = 1;
+                     p.edgeToolOn = true;
+                     p.edgeTool = p.roughTool;
+                     p.edge.radius = 0.5;
+                     p.edge.chamz = 0.5;
+                     p.edge.stepxy = 0.25;
+                     p.edge.dirz = 0;
                  }}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -443,7 +458,8 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
         const RunResult result = RunEditor(
             drawing, std::move(mill), [](CDialogCNCMillEdit&) {}, MakeMillPages);
         EXPECT_TRUE(result.ok);
-        EXPECT_TRUE(drawing.messages.shown.empty());
+        EXPECT_TRUE(drawing.messages.shown.empty())
+            << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
         EXPECT_FALSE(result.changed);
         ASSERT_NE(result.mill, nullptr);
         EXPECT_EQ(result.mill->params.bstep, before.bstep);
@@ -452,6 +468,8 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
         EXPECT_EQ(result.mill->params.rough.stepz, before.rough.stepz);
         EXPECT_EQ(result.mill->params.roughTool.feedxy, before.roughTool.feedxy);
         EXPECT_EQ(result.mill->params.roughTool.feedz, before.roughTool.feedz);
+        EXPECT_TRUE(result.mill->params.roughTool.Equals(before.roughTool));
+        EXPECT_TRUE(result.mill->params.Equals(before));
     }
 }
 

@@ -141,6 +141,39 @@ TEST_F(MillingPagesTest, RoughingValuesGoToTheWorkingCopy) {
     EXPECT_EQ(TextOf(rough, kInfeedXyHint), "(1.50)");
 }
 
+// A text that reads as no number leaves the value undefined, which the editor's check names; it
+// never keeps the value the field showed before.
+TEST_F(MillingPagesTest, ATextThatIsNoNumberLeavesTheValueUndefined) {
+    owner.params.pathType = CNCPathPocketAxis;
+    owner.params.gapOn = true;
+    const struct {
+        int id;
+        double CNCMachiningParams::*value;
+        double CNCStepParams::*step;
+    } cases[] = {
+        {kInfeedXy, nullptr, &CNCStepParams::stepxy},  {kAngle, nullptr, &CNCStepParams::angle},
+        {kDepth, nullptr, &CNCStepParams::depth},      {kInfeedZ, nullptr, &CNCStepParams::stepz},
+        {kGapXy, &CNCMachiningParams::gapxy, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CPageCNCRough rough;
+        owner.Open(rough, -1);
+        TypeInto(rough, c.id, "abc");
+        TypeInto(rough, ToolPageControl::kFeedXy, "2+");
+        rough.ReadValues();
+        EXPECT_EQ(c.value != nullptr ? owner.params.*c.value : owner.params.rough.*c.step, CNCUndefined);
+        EXPECT_EQ(owner.params.roughTool.feedxy, CNCUndefined);
+        owner.pages.clear();
+        owner.params.roughTool.feedxy = 10.0;
+        owner.params.rough.stepxy = 2.0;
+        owner.params.rough.angle = 30.0;
+        owner.params.rough.depth = 5.0;
+        owner.params.rough.stepz = 1.0;
+        owner.params.gapxy = 0.2;
+    }
+}
+
 TEST_F(MillingPagesTest, ThePathAngleOfOtherPathTypesIsKept) {
     owner.params.pathType = CNCPathInside;
     CPageCNCRough rough;

@@ -140,6 +140,44 @@ TEST_F(ToolPageTest, TheGroupFollowsTheConfiguration) {
     }
 }
 
+// A tool chosen from the list replaces the group's values; a field whose text stays the same
+// ("6.000" for 6.00004 before and 6 after) stands for the tool's value, not the one shown before.
+TEST_F(ToolPageTest, AChosenToolsValuesReplaceTheShownOnesEvenWhereTheTextStays) {
+    owner.params.roughTool.dia = 6.00004;
+    owner.params.roughTool.rev = 8000.3;
+    CPageCNCRough rough;
+    owner.Open(rough, kRoughingMask);
+    ASSERT_EQ(TextOf(rough, kDiameter), "6.000");
+    ASSERT_EQ(TextOf(rough, kSpeed), "8000");
+    ChooseEntry(rough, IndexOfNumber(rough, 3));
+    EXPECT_EQ(TextOf(rough, kDiameter), "6.000");
+    EXPECT_EQ(TextOf(rough, kSpeed), "8000");
+    rough.ReadValues();
+    EXPECT_EQ(owner.params.roughTool.dia, 6.0);
+    EXPECT_EQ(owner.params.roughTool.rev, 8000.0);
+    EXPECT_EQ(owner.params.roughTool.name, "Mill6");
+}
+
+// The page shows and reads feeds in the unit of its editor's configuration, which a dialog opened
+// from a page may have changed, whatever the configuration in use says.
+TEST_F(ToolPageTest, FeedsAreInTheUnitOfTheEditorsConfiguration) {
+    gCNCConfig.feed_unit = 0;
+    CNCConfig edited = gCNCConfig;
+    edited.feed_unit = 2;
+    owner.config = edited;
+    owner.params.roughTool.feedxy = 10.0;
+    owner.params.roughTool.feedz = 1.0 / 3.0;
+    CPageCNCRough rough;
+    owner.Open(rough, kRoughingMask);
+    EXPECT_EQ(TextOf(rough, kFeedXyUnit), "mm/min");
+    EXPECT_EQ(TextOf(rough, kFeedXy), "600.000");
+    EXPECT_EQ(TextOf(rough, kFeedZ), "20.000");
+    TypeInto(rough, kFeedXy, "1200");
+    rough.ReadValues();
+    EXPECT_DOUBLE_EQ(owner.params.roughTool.feedxy, 20.0);
+    EXPECT_EQ(owner.params.roughTool.feedz, 1.0 / 3.0);
+}
+
 TEST_F(ToolPageTest, ShapeRowsFollowTheToolType) {
     CPageCNCRough rough;
     owner.Open(rough, -1);
