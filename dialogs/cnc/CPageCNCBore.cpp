@@ -135,7 +135,7 @@ void CPageCNCBore::ShowValues() {
     const CNCBoreParams& bore = host_->Bore();
     {
         const NotificationBlock block(Window()->Notifications());
-        ShowNumber(ToolPageControl::kDiameter, 3, params.roughTool.dia);
+        ShowToolDiameter(params.roughTool.dia);
     }
     SetChecked(kDrilling, bore.drill);
     SetChecked(kMilling, !bore.drill);
@@ -261,7 +261,7 @@ void CPageCNCBore::OnToolChosen() {
     ShowControls({ToolPageControl::kFeedXyLabel, ToolPageControl::kFeedXy, ToolPageControl::kFeedXyUnit},
                  !drill && !IsChecked(kDrilling));
     CNCBoreParams& bore = host_->Bore();
-    const double diameter = ReadNumber(ToolPageControl::kDiameter);
+    const double diameter = ReadToolGroup().dia;
     if (diameter > bore.dc || drill || IsChecked(kDrilling)) {
         bore.dc = diameter;
         ShowCore(bore.dc);
@@ -279,7 +279,7 @@ void CPageCNCBore::OnDiameterKillFocus() {
     if (host_ == nullptr || Window() == nullptr)
         return;
     CNCBoreParams& bore = host_->Bore();
-    const double diameter = ReadNumber(ToolPageControl::kDiameter);
+    const double diameter = ReadToolGroup().dia;
     if (diameter > std::fabs(bore.dc) || bore.drill) {
         bore.dc = diameter;
         ShowCore(bore.dc);

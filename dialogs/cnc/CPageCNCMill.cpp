@@ -98,28 +98,6 @@ constexpr std::array<ToolRow, 33> ToolGroupRows(int tipAngleDecimals) {
 constexpr auto kToolGroupRows = ToolGroupRows(2);
 constexpr auto kLoadedToolGroupRows = ToolGroupRows(3);
 
-// The group's number of the id; null for a control that shows none.
-double ToolGroupValues::*ToolGroupNumber(int id) {
-    switch (id) {
-    case kDiameter:
-        return &ToolGroupValues::dia;
-    case kTipAngle:
-        return &ToolGroupValues::angle;
-    case kRadius:
-        return &ToolGroupValues::radius;
-    case kTipDiameter:
-        return &ToolGroupValues::tip;
-    case kSpeed:
-        return &ToolGroupValues::rev;
-    case kFeedXy:
-        return &ToolGroupValues::feedxy;
-    case kFeedZ:
-        return &ToolGroupValues::feedz;
-    default:
-        return nullptr;
-    }
-}
-
 // A direction of 1 or -1 as the index of its button; any other as none.
 int DirectionIndex(int32_t direction) {
     return direction == 1 ? 0 : direction == -1 ? 1 : -1;
@@ -180,7 +158,6 @@ void CPageCNCMill::BuildControls(ControlDialog& window) {
 void CPageCNCMill::InitWindow() {
     ControlDialog* window = Window();
     fields_.clear();
-    shown_.Clear();
     toolList_.reset();
     if (window == nullptr)
         return;
@@ -539,73 +516,11 @@ ComboBoxField* CPageCNCMill::ToolList() const {
     return Window() != nullptr ? toolList_.get() : nullptr;
 }
 
-const QLineEdit* CPageCNCMill::EditWidget(int id) const {
-    if (Window() == nullptr)
-        return nullptr;
-    const auto found = fields_.find(id);
-    return found == fields_.end() ? nullptr : &found->second->Widget();
-}
-
 TextField* CPageCNCMill::Field(int id) const {
     if (Window() == nullptr)
         return nullptr;
     const auto found = fields_.find(id);
     return found == fields_.end() ? nullptr : found->second.get();
-}
-
-void CPageCNCMill::ShowNumber(int id, int precision, double value) {
-    if (double ToolGroupValues::*member = ToolGroupNumber(id)) {
-        if (Window() != nullptr && toolFields_ != nullptr) {
-            toolShown_.*member = value;
-            toolFields_->ShowField(id, toolShown_);
-        }
-        return;
-    }
-    if (TextField* field = Field(id)) {
-        WriteDoubleOrUndefined(field, precision, value);
-        RememberShown(id, value);
-    }
-}
-
-void CPageCNCMill::ShowPlainNumber(int id, int precision, double value) {
-    if (TextField* field = Field(id)) {
-        WriteDoubleToWindow(field, precision, value);
-        RememberShown(id, value);
-    }
-}
-
-void CPageCNCMill::RememberShown(int id, double value) {
-    if (const QLineEdit* edit = EditWidget(id))
-        shown_.Remember(id, *edit, value);
-}
-
-double CPageCNCMill::KeepShown(int id, double read) {
-    const QLineEdit* edit = EditWidget(id);
-    return edit != nullptr ? shown_.KeepShown(id, *edit, read) : read;
-}
-
-bool CPageCNCMill::AnyFieldChanged(std::initializer_list<int> ids) const {
-    for (const int id : ids) {
-        if (ToolGroupNumber(id) != nullptr) {
-            if (ToolFieldTouched(id))
-                return true;
-            continue;
-        }
-        const QLineEdit* edit = EditWidget(id);
-        if (edit != nullptr && !shown_.IsShown(id, *edit))
-            return true;
-    }
-    return false;
-}
-
-double CPageCNCMill::ReadNumber(int id) {
-    if (double ToolGroupValues::*member = ToolGroupNumber(id))
-        return ReadToolGroup().*member;
-    return KeepShown(id, ReadDoubleMarked(Field(id)));
-}
-
-double CPageCNCMill::ReadPlainNumber(int id) {
-    return KeepShown(id, ReadDoubleFromWindow(Field(id)));
 }
 
 void CPageCNCMill::ShowControls(std::initializer_list<int> ids, bool shown) const {
@@ -653,9 +568,9 @@ void CPageCNCMill::SetLabelText(int id, std::string_view text) const {
 void CPageCNCMill::ShowSuggestion(int editId, int hintId, double value) {
     if (TextField* edit = Field(editId)) {
         if (ReadDoubleMarked(edit) < 0.0) {
+            // The suggestion is no value of the working copy: the page's binding reads it back as
+            // typed.
             WriteDoubleOrUndefined(edit, 3, value);
-            // The suggestion is no value of the working copy: it is read back as typed.
-            shown_.Forget(editId);
         }
     }
     ShowSuggestedValue(hintId, value);

@@ -17,7 +17,6 @@
 #include "app/DialogTable.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "dialogs/cnc/CNCPage.h"
-#include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/cnc/ToolList.h"
 
 class CNCConfig;
@@ -25,7 +24,6 @@ class CNCToolTable;
 class ComboField;
 class ComboBoxField;
 class LineEditField;
-class QLineEdit;
 class TextField;
 struct ToolStorageServices;
 
@@ -160,22 +158,13 @@ protected:
     // Shows the diameter of the tool group through its binding (the working copy's block of the
     // page's kind may hold another than the record).
     void ShowToolDiameter(double diameter);
+    // The group's values: those left as shown exactly as shown, those changed as read. The
+    // values shown while the page has no window.
+    ToolGroupValues ReadToolGroup() const;
     // The configuration's feed unit (its `feed_unit`) in which the page shows feeds: the owner's.
     int32_t FeedUnitIndex() const;
     // The edit of the id, null while there is no window or no such edit.
     TextField* Field(int id) const;
-    // Shows a value in a value edit ("- ? -" for none) and remembers the text as standing for it.
-    // The numbers of the tool group go through its binding.
-    void ShowNumber(int id, int precision, double value);
-    // The same with the text of FormatNumber, without the "- ? -" of a value that is not set.
-    void ShowPlainNumber(int id, int precision, double value);
-    // The value of a value edit: the value it was shown with while it shows that text still (so an
-    // untouched field gives back exactly what it got), else its text read as ReadDoubleMarked.
-    double ReadNumber(int id);
-    // The same with ReadDoubleFromWindow: the sign is kept and nothing is marked.
-    double ReadPlainNumber(int id);
-    // Whether the user changed any of the value edits of the ids since they were last shown.
-    bool AnyFieldChanged(std::initializer_list<int> ids) const;
     // Shows or hides the controls of the ids.
     void ShowControls(std::initializer_list<int> ids, bool shown) const;
     void SetChecked(int id, bool checked) const;
@@ -212,9 +201,6 @@ private:
     // Shows the record in the group through its binding: shape values, spin direction, speed,
     // feeds, process relays and cut direction; the tip angle with the decimals given (2 or 3).
     void ShowRecord(int tipAnglePrecision);
-    // The group's values: those left as shown exactly as shown, those changed as read. The
-    // values shown while the page has no window.
-    ToolGroupValues ReadToolGroup() const;
     // Whether the user changed the group's field of the id since it was shown.
     bool ToolFieldTouched(int id) const;
     void OnToolComboChange();
@@ -222,11 +208,6 @@ private:
     // window are not used again).
     ComboBoxField* ToolList() const;
     void SelectListEntry(int32_t number) const;
-    // The edit of the id, null while there is no window or no such edit.
-    const QLineEdit* EditWidget(int id) const;
-    // Remembers the text the edit now shows as standing for the value.
-    void RememberShown(int id, double value);
-    double KeepShown(int id, double read);
 
     CNCPageOwner* owner_ = nullptr;
     CNCToolParams record_;
@@ -245,8 +226,6 @@ private:
     std::optional<DialogBinder<ToolGroupValues>> toolFieldsLoaded_;
     DialogBinder<ToolGroupValues>* toolFields_ = nullptr;
     ToolGroupValues toolShown_;
-    // Per edit outside the tool group: what it last showed from a value, and that value.
-    CNCShownFields shown_;
 };
 
 // Fills a tool list with ToolListEntries for the configuration and tool table (item data = tool
