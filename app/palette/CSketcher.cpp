@@ -223,6 +223,20 @@ QPixmap LogoPixmap(const QSize& size) {
     return pixmap;
 }
 
+// The logo's label draws its picture when it is first shown: a narrow window hides the logo,
+// and the large bold text would otherwise cost every start a font of its own.
+class LogoLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (pixmap().isNull())
+            setPixmap(LogoPixmap(size()));
+        QLabel::showEvent(event);
+    }
+};
+
 // The pane's background in the look's face colour.
 class PaneContent : public QWidget {
 public:
@@ -448,10 +462,9 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     tabs_->move(0, 0);
     connect(tabs_, &QTabBar::currentChanged, this, [this] { ShowPageForTab(); });
 
-    logo_ = new QLabel(content_);
+    logo_ = new LogoLabel(content_);
     logo_->setObjectName(ControlDialog::ControlName(1755));
     logo_->setGeometry(pixels(layout.logo));
-    logo_->setPixmap(LogoPixmap(logo_->size()));
     version_ = new QLabel(QString::fromStdString(version), content_);
     version_->setObjectName(ControlDialog::ControlName(2337));
     version_->setGeometry(pixels(layout.version));

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
 
 #include "app/AppSettings.h"
 #include "app/frame/CommandRouter.h"
+#include "app/frame/LookColours.h"
+#include "app/frame/QuillmarStyle.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "app/palette/CSketcher.h"
 #include "tests/app/palette/PaletteFixture.h"
@@ -272,4 +275,30 @@ TEST_F(PaletteTest, NarrowPaneKeepsTheVersionRightOfTheTabsOrHidesItButNeverPast
     content->resize(tabs->geometry().right() + 2000, content->height());
     EXPECT_TRUE(version->isVisibleTo(content));
     EXPECT_EQ(version->geometry().right(), content->width() - 6);
+}
+
+TEST_F(PaletteTest, TheLogoShowsTheProgramsNameWhenTheWindowHasRoomForIt) {
+    for (const int32_t level : {0, 1}) {
+        SCOPED_TRACE(level);
+        MainFrame& main = StartAtLevel(level);
+        auto* logo = main.Palette()->findChild<QLabel*>(QStringLiteral("c1755"));
+        ASSERT_NE(logo, nullptr);
+        // A window whose tab row leaves no room for the logo, then one wide enough.
+        main.resize(1280, 700);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(logo->isVisible());
+        main.resize(2400, 700);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(logo->isVisible());
+        // The name is drawn in the look's ink on the transparent label.
+        const QImage shown = logo->grab().toImage();
+        const QColor ink = LookQColor(gLookMenuText);
+        int inked = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                inked += shown.pixelColor(x, y) == ink ? 1 : 0;
+        }
+        EXPECT_GT(inked, shown.width() * shown.height() / 100) << "the logo shows no name";
+        frame.reset();
+    }
 }
