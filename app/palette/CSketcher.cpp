@@ -469,8 +469,6 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     version_->setObjectName(ControlDialog::ControlName(2337));
     version_->setGeometry(pixels(layout.version));
 
-    align_ = new CDialogAlign(this, services_);
-    align_->hide();
     content_->installEventFilter(this);
 
     const QSize size = pixels(QRect(QPoint(0, 0), layout.size)).size();
@@ -638,12 +636,24 @@ void CSketcher::ShowAlignPalette() {
     QWidget* button = GetAlignButton();
     if (button == nullptr)
         return;
-    align_->move(button->mapToGlobal(QPoint(0, button->height())));
-    align_->show();
+    CDialogAlign* align = AlignPalette();
+    align->move(button->mapToGlobal(QPoint(0, button->height())));
+    align->show();
 }
 
 void CSketcher::HideAlignPalette() {
-    align_->hide();
+    if (align_ != nullptr)
+        align_->hide();
+}
+
+CDialogAlign* CSketcher::AlignPalette() const {
+    // Made when it is first opened or asked for.
+    if (align_ == nullptr) {
+        auto* self = const_cast<CSketcher*>(this);
+        self->align_ = new CDialogAlign(self, services_);
+        self->align_->hide();
+    }
+    return align_;
 }
 
 void CSketcher::SelectMachineByName(std::string_view name) {

@@ -73,7 +73,8 @@ public:
     CColorButton* GetColourButton() const { return colour_; }
     CTextButton* GetLayerButton() const { return layerButton_; }
     QComboBox* GetLayerCombo() const { return layer_; }
-    CDialogAlign* AlignPalette() const { return align_; }
+    // The align pop-up, made when it is first opened or asked for.
+    CDialogAlign* AlignPalette() const;
     // The snap step last accepted from the step field (refused entries keep it).
     double SnapStep() const { return snapField_->Value(); }
 
