@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QTabBar>
@@ -237,16 +236,20 @@ protected:
     }
 };
 
-// The pane's background in the look's face colour.
+// The pane's background in the look's face colour, with the pane's rules.
 class PaneContent : public QWidget {
 public:
-    using QWidget::QWidget;
+    PaneContent(QWidget* parent, const std::vector<PaletteRule>& rules) : QWidget(parent), rules_(rules) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), LookQColor(gLookButtonFace));
+        DrawRules(painter, *this, rules_);
     }
+
+private:
+    const std::vector<PaletteRule>& rules_;
 };
 
 } // namespace
@@ -283,7 +286,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     setAllowedAreas(Qt::TopDockWidgetArea);
     setFeatures(QDockWidget::NoDockWidgetFeatures);
     setTitleBarWidget(new QWidget(this));
-    content_ = new PaneContent(this);
+    content_ = new PaneContent(this, rules_);
     setWidget(content_);
     const auto pixels = [this](const QRect& units) { return DialogUnitsToPixels(content_->font(), units); };
     const auto send = [this](int id) {
@@ -443,13 +446,8 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     hideAtLite_[1901] = layerButton_;
     hideAtLite_[1260] = layer_;
 
-    for (const QRect& units : layout.rules) {
-        auto* rule = new QFrame(content_);
-        rule->setFrameShape(units.width() == 1 ? QFrame::VLine : QFrame::HLine);
-        rule->setFrameShadow(QFrame::Sunken);
-        rule->setGeometry(pixels(units));
-        rules_.push_back(rule);
-    }
+    for (const QRect& units : layout.rules)
+        rules_.push_back({pixels(units), units.width() == 1});
 
     // The tab row and the pages under it.
     tabFrame_ = new QWidget(content_);
@@ -701,6 +699,8 @@ int CSketcher::ToolsBottom() const {
         if (child != tabFrame_ && child != logo_ && child != version_ && !child->isWindow())
             bottom = std::max(bottom, child->geometry().bottom());
     }
+    for (const PaletteRule& rule : rules_)
+        bottom = std::max(bottom, rule.place.bottom());
     return bottom + 2;
 }
 
@@ -719,8 +719,13 @@ void CSketcher::ArrangeRightEdge() {
     tabFrame_->move(wrapped ? QPoint(undo_->geometry().left(), toolsBottom) : tabHome_.topLeft());
     const int height = wrapped ? tabFrame_->geometry().bottom() + 3 : UnwrappedHeight();
     // The rules beside the tab row go with it.
-    for (QWidget* rule : rules_)
-        rule->setVisible(!wrapped || rule->x() < tabHome_.left());
+    for (PaletteRule& rule : rules_) {
+        const bool shown = !wrapped || rule.place.x() < tabHome_.left();
+        if (rule.shown != shown) {
+            rule.shown = shown;
+            content_->update(rule.place);
+        }
+    }
     if (content_->minimumHeight() != height) {
         content_->setMinimumHeight(height);
         setMinimumHeight(height);

@@ -117,7 +117,7 @@ protected:
     QWidget* tabFrame_ = nullptr;
     // Where the tab row sits when the pane is as wide as its layout, in pixels.
     QRect tabHome_;
-    std::vector<QWidget*> rules_;
+    std::vector<PaletteRule> rules_;
     std::vector<PageKind> pages_;
     CPageDesign2* design_ = nullptr;
     CPageForms* forms_ = nullptr;

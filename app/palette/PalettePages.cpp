@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionFrame>
 
 #include "app/NumberFormat.h"
 #include "app/QuillmarApp.h"
@@ -75,6 +76,25 @@ void ShowPictureAndTip(CIconButton& button, int commandId) {
     button.setStatusTip(PaletteQTip(commandId));
 }
 
+void DrawRules(QPainter& painter, const QWidget& owner, const std::vector<PaletteRule>& rules) {
+    for (const PaletteRule& rule : rules) {
+        if (!rule.shown)
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(&owner);
+        option.rect = QRect(QPoint(0, 0), rule.place.size());
+        option.frameShape = rule.vertical ? QFrame::VLine : QFrame::HLine;
+        option.state |= QStyle::State_Sunken;
+        option.lineWidth = 1;
+        option.midLineWidth = 0;
+        painter.save();
+        painter.translate(rule.place.topLeft());
+        painter.setClipRect(option.rect);
+        owner.style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, &owner);
+        painter.restore();
+    }
+}
+
 void FitText(QWidget& control, bool keepRightEdge) {
     const QSize needed = control.sizeHint();
     QRect place = control.geometry();
@@ -133,15 +153,13 @@ void CPageSketcher::AddToolButtons(const std::vector<PaletteSlot>& slots) {
 }
 
 void CPageSketcher::AddSeparator(int x) {
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(ToPixels(QRect(x, 2, 1, 52)));
+    rules_.push_back({ToPixels(QRect(x, 2, 1, 52))});
 }
 
 void CPageSketcher::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), LookQColor(gLookButtonFace));
+    DrawRules(painter, *this, rules_);
 }
 
 // ---- Design ---------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 class CNCMaterialList;
 class GObject;
 class QCheckBox;
+class QPainter;
 class QComboBox;
 class QuillmarDoc;
 
@@ -55,6 +56,17 @@ struct PaletteServices {
     std::function<QuillmarDoc*()> activeDocument;
 };
 
+// A sunken rule between groups of controls, drawn by the widget it lies on: a widget of its own
+// for each would cost the start its making, polishing and painting.
+struct PaletteRule {
+    QRect place; // in pixels, in the widget that draws it
+    bool vertical = true;
+    bool shown = true;
+};
+
+// Draws the shown rules as the style draws a sunken line frame of their place.
+void DrawRules(QPainter& painter, const QWidget& owner, const std::vector<PaletteRule>& rules);
+
 // The pages' base: the tool buttons of its slot table that are offered, the tooltips and the
 // face colour of the look.
 class CPageSketcher : public QWidget {
@@ -86,6 +98,7 @@ protected:
 
 private:
     std::map<int, CIconRadioBtn*> buttons_;
+    std::vector<PaletteRule> rules_;
 };
 
 class CPageDesign2 : public CPageSketcher {

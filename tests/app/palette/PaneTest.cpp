@@ -302,3 +302,44 @@ TEST_F(PaletteTest, TheLogoShowsTheProgramsNameWhenTheWindowHasRoomForIt) {
         frame.reset();
     }
 }
+
+namespace {
+
+// How many columns of the image hold an unbroken vertical run, at least `length` pixels long, of
+// one of the colours.
+int ColumnsWithLine(const QImage& image, const std::vector<QColor>& colours, int length) {
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int longest = 0;
+        for (const QColor& colour : colours) {
+            int run = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                run = image.pixelColor(x, y) == colour ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        columns += longest >= length ? 1 : 0;
+    }
+    return columns;
+}
+
+} // namespace
+
+TEST_F(PaletteTest, TheRulesBetweenTheGroupsOfControlsAreDrawnOnThePaneAndOnItsPage) {
+    MainFrame& main = StartAtLevel(0);
+    main.resize(2400, 700);
+    QCoreApplication::processEvents();
+    CSketcher* palette = main.Palette();
+    // A sunken rule shows its dark or its light side, or both, over most of its widget's height.
+    std::vector<QColor> sides;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::Dark, QPalette::Light})
+            sides.push_back(palette->widget()->palette().color(group, role));
+    }
+    const QImage page = palette->ShownPage()->grab().toImage();
+    EXPECT_GE(ColumnsWithLine(page, sides, page.height() * 3 / 4), 8) << "the Design page's separators";
+    const QImage pane = palette->widget()->grab().toImage();
+    const int tools = palette->Tabs()->parentWidget()->x();
+    EXPECT_GE(ColumnsWithLine(pane.copy(0, 0, tools, pane.height()), sides, pane.height() / 2), 3)
+        << "the rules between the pane's own groups";
+}
