@@ -17,6 +17,7 @@
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "app/palette/OwnControls.h"
+#include "cncconfig/CNCConfig.h"
 #include "model/GTextFormat.h"
 
 namespace {
@@ -142,6 +143,13 @@ double Rounded(double value, Rounding rounding, int decimals) {
     return value;
 }
 
+// A number held within the rule's range when the rule clamps; as it is otherwise.
+double HeldToRange(double value, const FieldRule& rule) {
+    if (!rule.clamped)
+        return value;
+    return value < rule.range.low ? rule.range.low : value > rule.range.high ? rule.range.high : value;
+}
+
 TypedNumber Refused(TypedNumber::Status status) {
     return TypedNumber{status, std::monostate{}};
 }
@@ -219,7 +227,11 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
                       FieldUnit configuredFeed) {
     const double factor = ShownPerStored(rule.unit, configuredFeed);
     // kNoValue stays the marker in every unit.
-    const auto shownNumber = [&](double value) { return IsValueSet(value) ? value * factor : value; };
+    const auto shownNumber = [&](double value) {
+        if (!IsValueSet(value))
+            return value;
+        return rule.significant > 0 ? RoundToSignificant(rule.significant, value * factor) : value * factor;
+    };
     if (auto* colour = dynamic_cast<CColorButton*>(&control)) {
         if (const auto* chosen = std::get_if<std::optional<QColor>>(&stored))
             colour->SetColour(*chosen);
@@ -230,11 +242,21 @@ void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldR
         LineEditField field(*edit);
         if (const auto* text = std::get_if<std::string>(&stored))
             field.SetText(ShownText(*text, rule));
-        else if (const double* number = std::get_if<double>(&stored))
-            dynamic_cast<CBkEdit*>(edit) != nullptr
-                ? WriteDoubleOrUndefined(&field, rule.decimals, shownNumber(*number))
-                : WriteDoubleToWindow(&field, rule.decimals, shownNumber(*number));
-        else if (const int64_t* whole = std::get_if<int64_t>(&stored))
+        else if (const double* number = std::get_if<double>(&stored)) {
+            const double shown = shownNumber(*number);
+            const bool valueEdit = dynamic_cast<CBkEdit*>(edit) != nullptr;
+            if (rule.plainNumber && (!valueEdit || (IsValueSet(shown) && shown >= 0.0))) {
+                field.SetText(CNCPlainNumber(shown));
+                MarkUndefinedField(&field);
+            } else if (!valueEdit) {
+                WriteDoubleToWindow(&field, rule.decimals, shown);
+            } else if (rule.shownAsIs && IsValueSet(*number)) {
+                WriteDoubleToWindow(&field, rule.decimals, shown);
+                MarkUndefinedField(&field);
+            } else {
+                WriteDoubleOrUndefined(&field, rule.decimals, shown);
+            }
+        } else if (const int64_t* whole = std::get_if<int64_t>(&stored))
             field.SetText(std::to_string(*whole));
     } else if (auto* combo = qobject_cast<QComboBox*>(&control)) {
         ComboBoxField field(*combo);
@@ -257,7 +279,12 @@ TypedNumber ReadTypedNumber(const std::string& text, MemberKind kind, const Fiel
                             FieldUnit configuredFeed) {
     const std::string_view trimmed = Trimmed(text);
     if (IsWhole(kind)) {
-        if (const std::optional<int64_t> plain = PlainWholeNumber(trimmed)) {
+        if (std::optional<int64_t> plain = PlainWholeNumber(trimmed)) {
+            // A clamped range's ends are whole numbers where the member is one.
+            if (rule.clamped && static_cast<double>(*plain) < rule.range.low)
+                plain = static_cast<int64_t>(std::ceil(rule.range.low));
+            else if (rule.clamped && static_cast<double>(*plain) > rule.range.high)
+                plain = static_cast<int64_t>(std::floor(rule.range.high));
             if (!TypeHolds(kind, *plain) || !rule.range.Holds(static_cast<double>(*plain)))
                 return Refused(TypedNumber::Status::OutsideRange);
             return TypedNumber{TypedNumber::Status::Taken, *plain};
@@ -269,7 +296,7 @@ TypedNumber ReadTypedNumber(const std::string& text, MemberKind kind, const Fiel
             rule.range.rounding == Rounding::Nearest || rule.range.rounding == Rounding::Decimals
                 ? Rounding::Nearest
                 : Rounding::TowardZero;
-        const double value = Rounded(reading.value, rounding, 0);
+        const double value = Rounded(HeldToRange(reading.value, rule), rounding, 0);
         if (!TypeHolds(kind, value) || !rule.range.Holds(value))
             return Refused(TypedNumber::Status::OutsideRange);
         return TypedNumber{TypedNumber::Status::Taken, static_cast<int64_t>(value)};
@@ -290,7 +317,7 @@ TypedNumber ReadTypedNumber(const std::string& text, MemberKind kind, const Fiel
                                : Refused(TypedNumber::Status::NotANumber);
     }
     const double shown = Rounded(typed, rule.range.rounding, rule.decimals);
-    const double stored = shown / ShownPerStored(rule.unit, configuredFeed);
+    const double stored = HeldToRange(shown / ShownPerStored(rule.unit, configuredFeed), rule);
     if (!std::isfinite(stored) || !TypeHolds(kind, stored) || !rule.range.Holds(stored))
         return Refused(TypedNumber::Status::OutsideRange);
     return TypedNumber{TypedNumber::Status::Taken, stored};

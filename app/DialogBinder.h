@@ -88,9 +88,13 @@ enum class MemberKind : uint8_t { None, Text, Flag, Int, Unsigned, Int64, Float,
 // Everything a table says about one field besides the member it is bound to.
 struct FieldRule {
     int decimals = 4;
-    bool itemData = false;   // a list bound to its selected entry's data instead of its index
-    bool mayBeUnset = false; // a floating-point field takes "- ? -" or an empty text as kNoValue
-    bool magnitude = false;  // a floating-point field takes the magnitude of the number typed
+    bool itemData = false;    // a list bound to its selected entry's data instead of its index
+    bool mayBeUnset = false;  // a floating-point field takes "- ? -" or an empty text as kNoValue
+    bool magnitude = false;   // a floating-point field takes the magnitude of the number typed
+    bool clamped = false;     // a typed number outside the range is held to its nearer end, not refused
+    bool plainNumber = false; // a number shown with six significant digits, trailing zeros dropped
+    bool shownAsIs = false;   // a number field shows a set value with its sign, also while disabled
+    int significant = 0;      // a number is shown rounded to this many significant digits (0: all)
     ValueRange range{};
     UnitPair unit{};
     PathTransform path{};
@@ -105,9 +109,10 @@ using ControlValue = std::variant<std::monostate, std::string, bool, int64_t, do
 QString ControlState(const QWidget& control);
 
 // Shows the stored value in the control: text (through the path transform) in an edit or an
-// editable combo, a number in the shown unit with the decimals ("- ? -" for kNoValue in a
-// ValueEdit), a whole number as digits, a list's index or item data (no selection when no entry
-// has it), a bool as the check, a colour on a colour button.
+// editable combo, a number in the shown unit with the decimals or as a plain number ("- ? -" in a
+// ValueEdit for kNoValue and, unless the rule shows it as it is, for a negative value or a
+// disabled field), a whole number as digits, a list's index or item data (no selection when no
+// entry has it), a bool as the check, a colour on a colour button.
 void ShowControlValue(QWidget& control, const ControlValue& stored, const FieldRule& rule,
                       FieldUnit configuredFeed);
 
@@ -145,9 +150,10 @@ struct TypedNumber {
 // Reads the text typed into a number field. A whole-number member takes plain digits exactly (all
 // 64 bits) or an expression rounded by the rule; a floating-point member takes an expression
 // rounded by the rule in the shown unit and converted to the stored unit (its magnitude when the
-// rule asks for it), or kNoValue for "- ? -" and an empty text when the rule allows it. Refused: a text that
-// is not one whole finite expression, the no-value marker typed as a number, and a value outside the rule's
-// range or the member type's own range.
+// rule asks for it), or kNoValue for "- ? -" and an empty text when the rule allows it. A clamped
+// rule holds a number outside its range to the nearer end. Refused: a text that is not one whole
+// finite expression, the no-value marker typed as a number, and a value outside the rule's range
+// (unless clamped) or the member type's own range.
 TypedNumber ReadTypedNumber(const std::string& text, MemberKind kind, const FieldRule& rule,
                             FieldUnit configuredFeed);
 

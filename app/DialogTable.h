@@ -25,7 +25,9 @@
 //     if (runner.Run(dialog) == QDialog::Accepted) values = dialog.Record();
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -127,6 +129,32 @@ template <class V> struct FieldBinding {
         binding.rule.magnitude = true;
         return binding;
     }
+    // A typed number outside the range (Within) is taken as the range's nearer end.
+    constexpr FieldBinding Clamped() const {
+        FieldBinding binding = *this;
+        binding.rule.clamped = true;
+        return binding;
+    }
+    // The number is shown with six significant digits and no trailing zeros ("6000", "1666.67").
+    constexpr FieldBinding PlainNumber() const {
+        FieldBinding binding = *this;
+        binding.rule.plainNumber = true;
+        return binding;
+    }
+    // A number is shown rounded to `digits` significant digits (before its decimals are written);
+    // a number typed is taken as typed.
+    constexpr FieldBinding Significant(int digits) const {
+        FieldBinding binding = *this;
+        binding.rule.significant = digits;
+        return binding;
+    }
+    // A number field shows a set value as it is: with its sign, and also while it is disabled
+    // (a value the dialog computes from other fields and shows greyed).
+    constexpr FieldBinding ShownAsIs() const {
+        FieldBinding binding = *this;
+        binding.rule.shownAsIs = true;
+        return binding;
+    }
 };
 
 template <class V, class T> constexpr FieldBinding<V> Bind(T V::*member) {
@@ -224,11 +252,18 @@ public:
     // Shows every bound value and remembers what each control shows.
     void Show(const V& values) {
         for (size_t i = 0; i < rows_.size(); ++i) {
-            if (Bound(i)) {
-                ControlValue stored = ValueOf(i, values);
-                ShowControlValue(*widgets_[i], stored, rows_[i].value.rule, configuredFeed_);
-                shown_[i].Remember(*widgets_[i], std::move(stored));
-            }
+            if (Bound(i))
+                ShowRow(i, values);
+        }
+    }
+
+    // Shows the bound value of the control with the id alone and remembers what it shows: for a
+    // value the dialog itself set (one that follows a tool chosen), which the control then stands
+    // for exactly. The other controls keep what they show and whether the user changed them.
+    void ShowField(int id, const V& values) {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (rows_[i].control.id == id && Bound(i))
+                ShowRow(i, values);
         }
     }
 
@@ -266,6 +301,14 @@ public:
         }
         return ids;
     }
+    // Whether the user changed any of the bound controls with the ids.
+    bool AnyTouched(std::initializer_list<int> ids) const {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (Bound(i) && std::ranges::find(ids, rows_[i].control.id) != ids.end() && Touched(i))
+                return true;
+        }
+        return false;
+    }
     QWidget* Widget(size_t index) const { return widgets_[index]; }
     // What the bound control with the id showed (its State is the text a refused entry gets back).
     const ShownField& ShownOf(int id) const {
@@ -278,6 +321,12 @@ public:
     }
 
 private:
+    void ShowRow(size_t i, const V& values) {
+        ControlValue stored = ValueOf(i, values);
+        ShowControlValue(*widgets_[i], stored, rows_[i].value.rule, configuredFeed_);
+        shown_[i].Remember(*widgets_[i], std::move(stored));
+    }
+
     bool Bound(size_t i) const {
         return !std::holds_alternative<std::monostate>(rows_[i].value.member) && widgets_[i] != nullptr;
     }

@@ -21,8 +21,11 @@ bool IsKnownUnit(int32_t unit) {
 } // namespace
 
 std::string_view FeedUnitName() {
-    const int32_t unit = gCNCConfig.feed_unit;
-    return IsKnownUnit(unit) ? gFeedUnitNames[static_cast<size_t>(unit)] : std::string_view();
+    return FeedUnitName(gCNCConfig.feed_unit);
+}
+
+std::string_view FeedUnitName(int32_t feedUnit) {
+    return IsKnownUnit(feedUnit) ? gFeedUnitNames[static_cast<size_t>(feedUnit)] : std::string_view();
 }
 
 double FeedUnitFactor() {

@@ -151,9 +151,11 @@ GCNCBore::GCNCBore(std::string_view name) : GCNCMill(name) {
     params.finishOn = false;
 }
 
+// A copy (an edit's working object, an undo step) holds exactly the values of its source: a set
+// read from a file keeps its values in whatever order they were stored until an edit puts them
+// in order.
 GCNCBore::GCNCBore(const GCNCBore& other) : GCNCMill(other) {
     bore.Assign(other.bore);
-    bore.Validate(params.finishOn);
 }
 
 GCNCBore::~GCNCBore() = default;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/AppCommands.h"
+#include "app/AppTexts.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/CommandRouter.h"
@@ -11,10 +12,20 @@
 namespace {
 
 using C = CommandId;
+using S = AppStringId;
 
-constexpr CommandRow Row(C id, std::string_view english, std::string_view german,
-                         void (*handler)(const CommandCall&)) {
-    return {id, CommandArea::Frame, english, german, {}, {}, 0, 0, CommandOffer::Application, false, handler};
+constexpr CommandRow Row(C id, S text, void (*handler)(const CommandCall&)) {
+    return {.id = id,
+            .area = CommandArea::Frame,
+            .text = text,
+            .offer = CommandOffer::Application,
+            .handler = handler};
+}
+// A command of the Help menu that the palette shows as a button as well.
+constexpr CommandRow AlsoButton(CommandRow row, S tip, std::string_view picture) {
+    row.tip = tip;
+    row.picture = picture;
+    return row;
 }
 
 AppCommands& Commands(const CommandCall& call) {
@@ -22,18 +33,16 @@ AppCommands& Commands(const CommandCall& call) {
 }
 
 constexpr std::array kRows = {
-    CommandRow{C::FilePrint,
-               CommandArea::Frame,
-               "Print...",
-               "Drucken...",
-               "Ctrl+P",
-               {},
-               57607,
-               57607,
-               CommandOffer::Application,
-               true,
-               [](const CommandCall& c) { Commands(c).Print(*c.document); }},
-    Row(C::Colours, "Colours...", "Farben...",
+    CommandRow{.id = C::FilePrint,
+               .area = CommandArea::Frame,
+               .text = S::ItemPrint,
+               .shortcut = "Ctrl+P",
+               .tip = S::TipPrint,
+               .picture = "print.svg",
+               .offer = CommandOffer::Application,
+               .needsDocument = true,
+               .handler = [](const CommandCall& c) { Commands(c).Print(*c.document); }},
+    Row(C::Colours, S::ItemColours,
         [](const CommandCall& c) {
             // Every drawing takes the new colours and shows them at once.
             if (Commands(c).EditColours()) {
@@ -43,22 +52,19 @@ constexpr std::array kRows = {
                 }
             }
         }),
-    Row(C::QuickStart, "Quick Start...", "Schnelleinstieg...",
-        [](const CommandCall& c) { Commands(c).OpenQuickStart(); }),
-    Row(C::UserManual, "User Manual...", "Bedienungsanleitung...",
-        [](const CommandCall& c) { Commands(c).OpenUserManual(); }),
-    Row(C::KeyboardCommands, "Keyboard Commands...", "Übersicht Tastatur-Befehle...",
+    Row(C::QuickStart, S::ItemQuickStart, [](const CommandCall& c) { Commands(c).OpenQuickStart(); }),
+    Row(C::UserManual, S::ItemUserManual, [](const CommandCall& c) { Commands(c).OpenUserManual(); }),
+    Row(C::KeyboardCommands, S::ItemKeyboardCommands,
         [](const CommandCall& c) { Commands(c).ShowKeyboardOverview(); }),
-    Row(C::CheckUpdates, "Check for Updates...", "nach Updates suchen...",
+    Row(C::CheckUpdates, S::ItemCheckUpdates,
         [](const CommandCall& c) { Commands(c).StartUpdateCheck(true); }),
-    Row(C::WebSite, "Quillmar on the Web...", "Quillmar im Internet...",
-        [](const CommandCall& c) { Commands(c).OpenWebSite(); }),
-    Row(C::SupportInfo, "Support-Info...", "Support-Info...",
+    Row(C::WebSite, S::ItemWebSite, [](const CommandCall& c) { Commands(c).OpenWebSite(); }),
+    Row(C::SupportInfo, S::ItemSupportInfo,
         [](const CommandCall& c) {
             Commands(c).ShowSupportInfo(c.services == nullptr ? nullptr : &c.services->clipboard);
         }),
-    Row(C::About, "About Quillmar...", "&Info über Quillmar...",
-        [](const CommandCall& c) { Commands(c).ShowAbout(); }),
+    AlsoButton(Row(C::About, S::ItemAbout, [](const CommandCall& c) { Commands(c).ShowAbout(); }),
+               S::TipAbout, "about.svg"),
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The program's command numbers: every menu item, accelerator and tool-palette button sends one
-// of these to the main frame or to the active document.
+// of these to the main frame or to the active document. The tools' commands are numbered by their
+// tools (tools/ToolIds.h).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,6 @@ enum class CommandId : int32_t {
     FileRecent = 57616,
     FileExit = 57665,
     FileSaveAll = 32600,
-    ImportNative = 32800,
     ImportDxf = 32801,
     ImportHpgl = 32802,
     ImportSvg = 32803,

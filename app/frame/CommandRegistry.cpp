@@ -18,17 +18,20 @@ using C = CommandId;
 using S = AppStringId;
 
 // A menu item whose dialog lives above the application: the program registers its opener
-// (FrameDialogs.h). Its texts come from the string table when the rows are assembled.
+// (FrameDialogs.h). The tool changer is a button of the CAM page as well.
 struct FrameDialogRow {
     C id;
     S text;
     CommandOffer offer = CommandOffer::Always;
+    S tip = kNoText;
+    std::string_view picture = {};
 };
 
 constexpr std::array kFrameDialogRows = {
     FrameDialogRow{C::MaterialStorage, S::ItemMaterialStorage},
     FrameDialogRow{C::ToolStorage, S::ItemToolStorage},
-    FrameDialogRow{C::ToolChanger, S::ItemToolChanger},
+    FrameDialogRow{C::ToolChanger, S::ItemToolChanger, CommandOffer::Always, S::TipToolChanger,
+                   "tool-changer.svg"},
     FrameDialogRow{C::Machines, S::ItemMachines},
     FrameDialogRow{C::Mechanics, S::ItemMechanics},
     FrameDialogRow{C::Switches, S::ItemSwitches},
@@ -40,26 +43,22 @@ constexpr std::array kFrameDialogRows = {
 };
 
 CommandRow FrameDialog(const FrameDialogRow& dialog) {
-    return {dialog.id,
-            CommandArea::Frame,
-            AppText(dialog.text, 1),
-            AppText(dialog.text, 0),
-            {},
-            {},
-            0,
-            0,
-            dialog.offer,
-            false,
-            RunFrameDialog};
+    return {.id = dialog.id,
+            .area = CommandArea::Frame,
+            .text = dialog.text,
+            .tip = dialog.tip,
+            .picture = dialog.picture,
+            .offer = dialog.offer,
+            .handler = RunFrameDialog};
 }
 
 // The menu texts of the tools that have a menu item besides their palette button.
 struct ToolMenuText {
-    C id;
+    ToolId tool;
     S text;
 };
 constexpr std::array kToolMenuTexts = {
-    ToolMenuText{C::ImportNative, S::ItemImportNative},
+    ToolMenuText{ToolId::PlaceFile, S::ItemImportNative},
 };
 
 // A tool of the tools' command list: the running command ends, then the tool starts with the
@@ -69,17 +68,17 @@ void StartTool(const CommandCall& call) {
     StartToolCommand(*call.document, static_cast<int>(call.id));
 }
 
+// The tooltip stays the tool's own (CommandTip reads it there); the picture file is its row's.
 CommandRow ToolRow(const ToolCommand& tool) {
-    const int number = tool.Number();
-    const C id = static_cast<C>(number);
-    CommandRow row{id,     CommandArea::Tool,    {},   {},       {}, {}, number,
-                   number, CommandOffer::Always, true, StartTool};
-    row.wait = tool.wait;
+    CommandRow row{.id = static_cast<C>(tool.Number()),
+                   .area = CommandArea::Tool,
+                   .picture = tool.picture,
+                   .needsDocument = true,
+                   .handler = StartTool,
+                   .wait = tool.wait};
     for (const ToolMenuText& text : kToolMenuTexts) {
-        if (text.id == id) {
-            row.english = AppText(text.text, 1);
-            row.german = AppText(text.text, 0);
-        }
+        if (text.tool == tool.id)
+            row.text = text.text;
     }
     return row;
 }
@@ -118,12 +117,24 @@ bool IsBuilt(const CommandRow& row) {
     return row.handler != nullptr;
 }
 
+std::string_view CommandText(const CommandRow& row, int32_t language) {
+    return AppText(row.text, language);
+}
+
 std::string CommandMenuText(const CommandRow& row, int32_t language) {
-    std::string text(language == 0 ? row.german : row.english);
+    std::string text(CommandText(row, language));
     if (row.shortcut.empty())
         return text;
     std::string keys(row.shortcut);
     if (language == 0 && keys.starts_with("Ctrl+"))
         keys.replace(0, 4, "Strg");
     return text + "\t" + keys;
+}
+
+std::string_view CommandTip(const CommandRow& row, int32_t language) {
+    if (row.area == CommandArea::Tool) {
+        const ToolCommand* tool = FindToolCommand(static_cast<int>(row.id));
+        return tool == nullptr ? std::string_view() : ToolTipText(*tool, language);
+    }
+    return AppText(row.tip, language);
 }

@@ -26,6 +26,7 @@
 namespace {
 
 using C = CommandId;
+using S = AppStringId;
 
 // The wait cursor and the busy scope for the length of a long command.
 class LongCommand {
@@ -155,58 +156,70 @@ void CopyOut(const CommandCall& call, bool cut) {
     call.document->Refresh(RefreshKind::Select, 0);
 }
 
-// A command of the palette's buttons: its tooltip and picture under its own number.
-constexpr CommandRow Button(C id, void (*handler)(const CommandCall&)) {
-    const int number = static_cast<int>(id);
-    return {id, CommandArea::Document, {}, {}, {}, {}, number, number, CommandOffer::Always, true, handler};
+// A command of the palette's buttons, with its tooltip and picture.
+constexpr CommandRow Button(C id, S tip, std::string_view picture, void (*handler)(const CommandCall&)) {
+    return {.id = id, .tip = tip, .picture = picture, .needsDocument = true, .handler = handler};
+}
+// A drawing's command that neither a menu nor the palette shows; it runs by its number.
+constexpr CommandRow Plain(C id, void (*handler)(const CommandCall&)) {
+    return {.id = id, .needsDocument = true, .handler = handler};
 }
 // A command of the menus.
-constexpr CommandRow Menu(C id, std::string_view english, std::string_view german, std::string_view shortcut,
-                          void (*handler)(const CommandCall&), std::string_view alternate = {}) {
-    return {id, CommandArea::Document, english, german, shortcut, alternate, 0,
-            0,  CommandOffer::Always,  true,    handler};
+constexpr CommandRow Menu(C id, S text, std::string_view shortcut, void (*handler)(const CommandCall&),
+                          std::string_view alternate = {}) {
+    return {.id = id,
+            .text = text,
+            .shortcut = shortcut,
+            .alternateShortcut = alternate,
+            .needsDocument = true,
+            .handler = handler};
 }
 
 // A command of the menus that the palette shows as a button as well.
-constexpr CommandRow AlsoButton(CommandRow row) {
-    row.tip = static_cast<int>(row.id);
-    row.picture = row.tip;
+constexpr CommandRow AlsoButton(CommandRow row, S tip, std::string_view picture) {
+    row.tip = tip;
+    row.picture = picture;
     return row;
 }
 
 constexpr std::array kDocumentRows = {
-    Button(C::Pointer,
+    Button(C::Pointer, S::TipPointer, "pointer.svg",
            [](const CommandCall& c) {
                AfterEnd(c, [](QuillmarDoc& d) { d.StartSelectTool(ToolMode::ThenSelect); });
            }),
-    Button(C::SelectPath,
+    Button(C::SelectPath, S::TipSelectPath, "select-path.svg",
            [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPathSelectTool(); }); }),
-    Button(C::CheckPath,
+    Button(C::CheckPath, S::TipCheckPath, "path-check.svg",
            [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPathCheckTool(); }); }),
-    Button(C::Move, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartMoveTool(); }); }),
-    Button(C::Folder, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.MakeFolder(); }); }),
-    Button(C::RigidGroup,
+    Plain(C::Move, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartMoveTool(); }); }),
+    Button(C::Folder, S::TipFolder, "folder.svg",
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.MakeFolder(); }); }),
+    Button(C::RigidGroup, S::TipRigidGroup, "group.svg",
            [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.MakeRigidGroup(); }); }),
-    Button(C::Ungroup, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.UngroupCommand(); }); }),
-    Button(C::NewPlane,
+    Button(C::Ungroup, S::TipUngroup, "ungroup.svg",
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.UngroupCommand(); }); }),
+    Button(C::NewPlane, S::TipNewPlane, "plane-new.svg",
            [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPlaneCreateTool(); }); }),
-    Button(C::MovePlane,
-           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPlaneTool(); }); }),
-    Button(C::Mode3D, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.Enter3DMode(); }); }),
-    Button(C::Regenerate,
+    Plain(C::MovePlane,
+          [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPlaneTool(); }); }),
+    Button(C::Mode3D, S::TipMode3D, "plane-activate.svg",
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.Enter3DMode(); }); }),
+    Button(C::Regenerate, S::TipRegenerate, "regenerate.svg",
            [](const CommandCall& c) { LongAfterEnd(c, [](QuillmarDoc& d) { d.RegenerateCommand(); }); }),
     // The views leave the running command alone.
-    Button(C::ViewXY, [](const CommandCall& c) { c.document->ViewTop(); }),
-    Button(C::ViewYZ, [](const CommandCall& c) { c.document->ViewSide(); }),
-    Button(C::ViewZX, [](const CommandCall& c) { c.document->ViewFront(); }),
-    Button(C::ViewAll, [](const CommandCall& c) { c.document->ZoomToModel(); }),
-    Button(C::ViewNormal, [](const CommandCall& c) { c.document->ViewAlongPlaneNormal(); }),
-    Button(C::ViewPivot,
+    Button(C::ViewXY, S::TipViewXY, "view-xy.svg", [](const CommandCall& c) { c.document->ViewTop(); }),
+    Button(C::ViewYZ, S::TipViewYZ, "view-yz.svg", [](const CommandCall& c) { c.document->ViewSide(); }),
+    Button(C::ViewZX, S::TipViewZX, "view-zx.svg", [](const CommandCall& c) { c.document->ViewFront(); }),
+    Button(C::ViewAll, S::TipViewAll, "view-all.svg",
+           [](const CommandCall& c) { c.document->ZoomToModel(); }),
+    Button(C::ViewNormal, S::TipViewNormal, "view-plane.svg",
+           [](const CommandCall& c) { c.document->ViewAlongPlaneNormal(); }),
+    Button(C::ViewPivot, S::TipViewPivot, "pivot.svg",
            [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPivotTool(); }); }),
-    Button(C::AlignPicture,
+    Button(C::AlignPicture, S::TipAlignPicture, "picture-align.svg",
            [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { GKernovaAlignPicture(d, 1); }); }),
     // The picture is chosen first; a cancelled choice leaves the running tool alone.
-    Button(C::InsertPicture,
+    Button(C::InsertPicture, S::TipInsertPicture, "picture.svg",
            [](const CommandCall& c) {
                if (c.services != nullptr)
                    InsertPictureFromFile(*c.document, c.services->files);
@@ -214,17 +227,15 @@ constexpr std::array kDocumentRows = {
     // The menu's undo and redo leave the running command (and a shown program) alone; the
     // palette's end it first.
     Menu(
-        C::EditUndo, "&Undo", "&Rückgängig", "Ctrl+U", [](const CommandCall& c) { Undo(*c.document); },
-        "Ctrl+Z"),
+        C::EditUndo, S::ItemUndo, "Ctrl+U", [](const CommandCall& c) { Undo(*c.document); }, "Ctrl+Z"),
     Menu(
-        C::EditRedo, "&Redo", "&Wiederholen", "Ctrl+R", [](const CommandCall& c) { Redo(*c.document); },
-        "Ctrl+Y"),
-    Button(C::PaletteUndo, [](const CommandCall& c) { LongAfterEnd(c, Undo); }),
-    Button(C::PaletteRedo, [](const CommandCall& c) { LongAfterEnd(c, Redo); }),
+        C::EditRedo, S::ItemRedo, "Ctrl+R", [](const CommandCall& c) { Redo(*c.document); }, "Ctrl+Y"),
+    Button(C::PaletteUndo, S::TipUndo, "undo.svg", [](const CommandCall& c) { LongAfterEnd(c, Undo); }),
+    Button(C::PaletteRedo, S::TipRedo, "redo.svg", [](const CommandCall& c) { LongAfterEnd(c, Redo); }),
     // The copies are placed one snap step right of and above their objects.
-    Menu(C::EditDuplicate, "&Duplicate", "&Duplizieren", "Ctrl+D",
+    Menu(C::EditDuplicate, S::ItemDuplicate, "Ctrl+D",
          [](const CommandCall& c) { c.document->DuplicateSelection(); }),
-    Button(C::ResetCutParameters,
+    Button(C::ResetCutParameters, S::TipResetCutParameters, "reset-cutting-data.svg",
            [](const CommandCall& c) {
                QuillmarDoc& d = *c.document;
                d.BeginChange();
@@ -235,31 +246,33 @@ constexpr std::array kDocumentRows = {
                d.SetModified(true);
                d.Refresh(RefreshKind::Redraw, 0);
            }),
-    Button(C::PreviewPaths,
-           [](const CommandCall& c) {
-               const LongCommand wait;
-               GNotification notification;
-               notification.code = GNotifyCode::NOTIFY_PREVIEW_PATHS;
-               notification.container = c.document;
-               c.document->Broadcast(notification);
-           }),
-    Button(C::GenerateCode, [](const CommandCall& c) { GenerateAndShow(*c.document, c.windows); }),
+    Plain(C::PreviewPaths,
+          [](const CommandCall& c) {
+              const LongCommand wait;
+              GNotification notification;
+              notification.code = GNotifyCode::NOTIFY_PREVIEW_PATHS;
+              notification.container = c.document;
+              c.document->Broadcast(notification);
+          }),
+    Button(C::GenerateCode, S::TipGenerateCode, "gcode.svg",
+           [](const CommandCall& c) { GenerateAndShow(*c.document, c.windows); }),
     // The clipboard commands, which leave the running command alone, through the system
     // clipboard. Cut objects keep their ids on their first paste.
-    AlsoButton(
-        Menu(C::EditCopy, "&Copy", "&Kopieren", "Ctrl+C", [](const CommandCall& c) { CopyOut(c, false); })),
-    AlsoButton(
-        Menu(C::EditCut, "Cu&t", "&Ausschneiden", "Ctrl+X", [](const CommandCall& c) { CopyOut(c, true); })),
-    AlsoButton(Menu(C::EditPaste, "&Paste", "&Einfügen", "Ctrl+V",
+    AlsoButton(Menu(C::EditCopy, S::ItemCopy, "Ctrl+C", [](const CommandCall& c) { CopyOut(c, false); }),
+               S::TipCopy, "copy.svg"),
+    AlsoButton(Menu(C::EditCut, S::ItemCut, "Ctrl+X", [](const CommandCall& c) { CopyOut(c, true); }),
+               S::TipCut, "cut.svg"),
+    AlsoButton(Menu(C::EditPaste, S::ItemPaste, "Ctrl+V",
                     [](const CommandCall& c) {
                         if (c.services == nullptr)
                             return;
                         PasteInternalClipboard(*c.document,
                                                PasteFromSystemClipboard(*c.document, c.services->clipboard));
                         c.document->Refresh(RefreshKind::Select, 0);
-                    })),
+                    }),
+               S::TipPaste, "paste.svg"),
     // The pasted objects follow the mouse until they are placed.
-    Menu(C::EditPasteToMouse, "Paste to &Mouse", "&Maus einfügen", "Ctrl+M",
+    Menu(C::EditPasteToMouse, S::ItemPasteToMouse, "Ctrl+M",
          [](const CommandCall& c) {
              if (c.services == nullptr)
                  return;
@@ -267,13 +280,13 @@ constexpr std::array kDocumentRows = {
              c.document->PasteAtPosition();
              c.document->Refresh(RefreshKind::Select, 0);
          }),
-    Menu(C::ExportDxf, "DXF...", "DXF...", {},
+    Menu(C::ExportDxf, S::ItemDxf, {},
          [](const CommandCall& c) { ExportModel(c, kDxfFiles, DxfExportModel); }),
-    Menu(C::ExportHpgl, "HPGL...", "HPGL...", {},
+    Menu(C::ExportHpgl, S::ItemHpgl, {},
          [](const CommandCall& c) { ExportModel(c, kHpglFiles, HpglExportModel); }),
-    Menu(C::ExportSvg, "SVG...", "SVG...", {},
+    Menu(C::ExportSvg, S::ItemSvg, {},
          [](const CommandCall& c) { ExportModel(c, kSvgFiles, SvgExportModel); }),
-    Menu(C::ExportPoints, "Points...", "Punkte...", {},
+    Menu(C::ExportPoints, S::ItemPoints, {},
          [](const CommandCall& c) { ExportModel(c, kPointsFiles, PointsExportModel); }),
 };
 

@@ -611,19 +611,24 @@ bool MainFrame::RunCommand(CommandId id, const CommandValue& value) {
 std::span<const CommandRow> MainFrame::CommandRows() {
     using C = CommandId;
     using Handler = void (*)(const CommandCall&);
-    // needsDocument: the command acts on the active drawing; button: the palette shows it too,
-    // with its tooltip and picture under its number.
-    struct Text {
-        std::string_view english;
-        std::string_view german;
-        std::string_view shortcut = {};
+    using S = AppStringId;
+    // needsDocument: the command acts on the active drawing; a button of the palette as well has
+    // its tooltip and picture.
+    struct Button {
+        S tip = kNoText;
+        std::string_view picture = {};
     };
-    const auto row = [](C id, Text text, Handler handler, bool needsDocument = false, bool button = false,
-                        CommandOffer offer = CommandOffer::Always) {
-        const int number = button ? static_cast<int>(id) : 0;
-        return CommandRow{
-            id,    CommandArea::Frame, text.english, text.german, text.shortcut, {}, number, number,
-            offer, needsDocument,      handler};
+    const auto row = [](C id, S text, std::string_view shortcut, Handler handler, bool needsDocument = false,
+                        Button button = {}, CommandOffer offer = CommandOffer::Always) {
+        return CommandRow{.id = id,
+                          .area = CommandArea::Frame,
+                          .text = text,
+                          .shortcut = shortcut,
+                          .tip = button.tip,
+                          .picture = button.picture,
+                          .offer = offer,
+                          .needsDocument = needsDocument,
+                          .handler = handler};
     };
     const Handler newDrawing = [](const CommandCall& c) {
         c.frame->RunNewDrawingCommand(*FindNewDrawingCommand(c.id));
@@ -633,67 +638,63 @@ std::span<const CommandRow> MainFrame::CommandRows() {
     const Handler level = [](const CommandCall& c) { c.frame->SetUiLevel(c.id); };
     const Handler language = [](const CommandCall& c) { c.frame->SetLanguage(c.id); };
     static const std::vector<CommandRow> rows = {
-        row(C::FileNew, {"&New", "&Neu", "Ctrl+N"}, newDrawing, false, true),
-        row(C::FileOpen, {"&Open...", "Ö&ffnen...", "Ctrl+O"}, newDrawing, false, true),
-        row(
-            C::FileSave, {"&Save", "&Speichern", "Ctrl+S"},
+        row(C::FileNew, S::ItemNew, "Ctrl+N", newDrawing, false, {S::TipNew, "new.svg"}),
+        row(C::FileOpen, S::ItemOpen, "Ctrl+O", newDrawing, false, {S::TipOpen, "open.svg"}),
+        row(C::FileSave, S::ItemSave, "Ctrl+S",
             [](const CommandCall& c) {
                 if (SaveDocument(*c.document, MainFrame::SavingOf(*c.frame)))
                     c.frame->AddRecentFile(c.document->PathName());
             },
-            true, true),
-        row(
-            C::FileSaveAs, {"Save As...", "Speichern unter..."},
+            true, {S::TipSave, "save.svg"}),
+        row(C::FileSaveAs, S::ItemSaveAs, {},
             [](const CommandCall& c) {
                 if (SaveDocumentAs(*c.document, MainFrame::SavingOf(*c.frame)))
                     c.frame->AddRecentFile(c.document->PathName());
             },
-            true, true),
-        row(
-            C::FileSaveAll, {"S&ave All", "A&lle speichern", "Ctrl+A"},
+            true, {S::TipSaveAs, "save-as.svg"}),
+        row(C::FileSaveAll, S::ItemSaveAll, "Ctrl+A",
             [](const CommandCall& c) {
                 SaveAllDocuments(c.frame->Documents(), MainFrame::SavingOf(*c.frame));
             },
-            true, true),
+            true, {S::TipSaveAll, "save-all.svg"}),
         // The tab's window asks its drawing first (ChildFrame::closing).
         row(
-            C::FileClose, {"Close", "S&chließen"},
+            C::FileClose, S::ItemClose, {},
             [](const CommandCall& c) { c.frame->ActiveChild()->parentWidget()->close(); }, true),
-        row(C::ImportDxf, {"DXF...", "DXF..."}, newDrawing),
-        row(C::ImportHpgl, {"HPGL...", "HPGL..."}, newDrawing),
-        row(C::ImportSvg, {"SVG...", "SVG..."}, newDrawing),
-        row(C::ImportPoints, {"Points...", "Punkte..."}, newDrawing),
+        row(C::ImportDxf, S::ItemDxf, {}, newDrawing),
+        row(C::ImportHpgl, S::ItemHpgl, {}, newDrawing),
+        row(C::ImportSvg, S::ItemSvg, {}, newDrawing),
+        row(C::ImportPoints, S::ItemPoints, {}, newDrawing),
         // A submenu: its entries open the files themselves, the item itself does nothing.
-        row(C::FileRecent, {"Last File", "Letzte Datei"}, [](const CommandCall&) {}),
-        row(C::FileExit, {"&Exit", "&Beenden"}, [](const CommandCall& c) { c.frame->close(); }),
-        row(C::ViewStatusBar, {"Status &Bar", "Status&leiste"},
+        row(C::FileRecent, S::ItemLastFile, {}, [](const CommandCall&) {}),
+        row(C::FileExit, S::ItemExit, {}, [](const CommandCall& c) { c.frame->close(); }),
+        row(C::ViewStatusBar, S::ItemStatusBar, {},
             [](const CommandCall& c) {
                 QStatusBar* bar = c.frame->statusBar();
                 bar->setVisible(bar->isHidden());
                 if (QAction* action = c.frame->Action(c.id))
                     action->setChecked(!bar->isHidden());
             }),
-        row(C::LookBlue, {"Style 'Quillmar Blue'", "Stil 'Quillmar Blau'"}, look),
-        row(C::LookWhite, {"Style 'Quillmar White'", "Stil 'Quillmar Weiß'"}, look),
-        row(C::LookDark, {"Style 'Quillmar Dark'", "Stil 'Quillmar Dunkel'"}, look),
+        row(C::LookBlue, S::ItemLookBlue, {}, look),
+        row(C::LookWhite, S::ItemLookWhite, {}, look),
+        row(C::LookDark, S::ItemLookDark, {}, look),
         // The vendor's own name replaces the text where the vendor code has one.
-        row(C::LookVendor, {"Stil 'Vendor'", "Stil 'Vendor'"}, look, false, false, CommandOffer::VendorLook),
-        row(C::LevelLite, {"Lite", "Lite"}, level),
-        row(C::LevelBasic, {"Basic", "Basic"}, level),
-        row(C::LevelProfessional, {"Professional", "Professional"}, level),
-        row(C::LanguageSystem, {"Default (System)", "Default (System)"}, language),
-        row(C::LanguageEnglish, {"English", "Englisch"}, language),
-        row(C::LanguageGerman, {"German", "Deutsch"}, language),
-        row(C::OptionsOpen, {"Open...", "Öffnen..."}, settingsFile),
-        row(C::OptionsSave, {"Save...", "Sichern..."}, settingsFile),
-        row(C::ConfigOpen, {"Open...", "Öffnen..."}, settingsFile),
-        row(C::ConfigSave, {"Save...", "Sichern..."}, settingsFile),
-        row(C::TechnologyOpen, {"Open...", "Öffnen..."}, settingsFile),
-        row(C::TechnologySave, {"Save...", "Sichern..."}, settingsFile),
-        row(C::TechnologyImport, {"Import...", "Importieren..."}, settingsFile),
+        row(C::LookVendor, S::ItemLookVendor, {}, look, false, {}, CommandOffer::VendorLook),
+        row(C::LevelLite, S::ItemLevelLite, {}, level),
+        row(C::LevelBasic, S::ItemLevelBasic, {}, level),
+        row(C::LevelProfessional, S::ItemLevelProfessional, {}, level),
+        row(C::LanguageSystem, S::ItemLanguageSystem, {}, language),
+        row(C::LanguageEnglish, S::ItemLanguageEnglish, {}, language),
+        row(C::LanguageGerman, S::ItemLanguageGerman, {}, language),
+        row(C::OptionsOpen, S::ItemOpenSettings, {}, settingsFile),
+        row(C::OptionsSave, S::ItemSaveSettings, {}, settingsFile),
+        row(C::ConfigOpen, S::ItemOpenSettings, {}, settingsFile),
+        row(C::ConfigSave, S::ItemSaveSettings, {}, settingsFile),
+        row(C::TechnologyOpen, S::ItemOpenSettings, {}, settingsFile),
+        row(C::TechnologySave, S::ItemSaveSettings, {}, settingsFile),
+        row(C::TechnologyImport, S::ItemImportSettings, {}, settingsFile),
         // No menu item: the command runs by its number, and its row names it as every row does.
-        row(C::ExportToolList, {"Export Tool List (Tool.ini)...", "Werkzeugliste exportieren (Tool.ini)..."},
-            settingsFile),
+        row(C::ExportToolList, S::ItemExportToolList, {}, settingsFile),
     };
     return rows;
 }

@@ -39,7 +39,7 @@ constexpr std::array kRows = {
     Item(C::FileClose),
     Line(),
     Sub(S::MenuImport),
-    Item(C::ImportNative),
+    Item(ToolCommandId(ToolId::PlaceFile)),
     Item(C::ImportDxf),
     Item(C::ImportHpgl),
     Item(C::ImportSvg),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/AppTexts.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandRouter.h"
@@ -71,10 +72,16 @@ void Align(const CommandCall& call) {
         call.document->AlignSelection(button->kind);
 }
 
-// A control of the palette: its tooltip and picture under its own number.
+// A control of the palette; the buttons among them with their tooltip and picture.
 constexpr CommandRow Control(CommandId id, void (*handler)(const CommandCall&)) {
-    const int number = static_cast<int>(id);
-    return {id, CommandArea::Palette, {}, {}, {}, {}, number, number, CommandOffer::Always, true, handler};
+    return {.id = id, .area = CommandArea::Palette, .needsDocument = true, .handler = handler};
+}
+constexpr CommandRow Control(CommandId id, AppStringId tip, std::string_view picture,
+                             void (*handler)(const CommandCall&)) {
+    CommandRow row = Control(id, handler);
+    row.tip = tip;
+    row.picture = picture;
+    return row;
 }
 
 constexpr std::array kPaletteRows = {
@@ -88,8 +95,8 @@ constexpr std::array kPaletteRows = {
             [](const CommandCall& c) {
                 SetSnap(*c.document, c.windows, c.document->snapGrid, ValueOr(c.value, c.document->grid));
             }),
-    Control(CommandId::GridLines, ClickGrid),
-    Control(CommandId::GridDots, ClickGrid),
+    Control(CommandId::GridLines, AppStringId::TipGridLines, "grid-lines.svg", ClickGrid),
+    Control(CommandId::GridDots, AppStringId::TipGridDots, "grid-dots.svg", ClickGrid),
     // The pen boxes send their position; a command without one changes nothing.
     Control(CommandId::StyleLineType,
             [](const CommandCall& c) {
@@ -124,13 +131,14 @@ constexpr std::array kPaletteRows = {
                     c.document->ApplyLayerToSelection(*layer);
             }),
     Control(CommandId::LayerDialog, RunLayerDialog),
-    Control(CommandId::Align, [](const CommandCall&) { ShowAlignPalette(); }),
-    Control(CommandId::AlignLeft, Align),
-    Control(CommandId::AlignCentre, Align),
-    Control(CommandId::AlignRight, Align),
-    Control(CommandId::AlignTop, Align),
-    Control(CommandId::AlignMiddle, Align),
-    Control(CommandId::AlignBottom, Align),
+    Control(CommandId::Align, AppStringId::TipAlign, "align-left.svg",
+            [](const CommandCall&) { ShowAlignPalette(); }),
+    Control(CommandId::AlignLeft, AppStringId::TipAlignLeft, "align-left.svg", Align),
+    Control(CommandId::AlignCentre, AppStringId::TipAlignCentre, "align-vertical-axis.svg", Align),
+    Control(CommandId::AlignRight, AppStringId::TipAlignRight, "align-right.svg", Align),
+    Control(CommandId::AlignTop, AppStringId::TipAlignTop, "align-top.svg", Align),
+    Control(CommandId::AlignMiddle, AppStringId::TipAlignMiddle, "align-horizontal-axis.svg", Align),
+    Control(CommandId::AlignBottom, AppStringId::TipAlignBottom, "align-bottom.svg", Align),
 };
 
 } // namespace

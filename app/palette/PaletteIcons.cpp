@@ -25,68 +25,11 @@
 #include <QStyleOption>
 #include <QSvgRenderer>
 
+#include "app/frame/CommandRegistry.h"
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
-#include "tools/ToolCommands.h"
 
 namespace {
-
-struct PictureRow {
-    int id;
-    std::string_view file;
-};
-
-// The pictures of the buttons that start no tool of the tools' list; a tool's picture file is in
-// its row there.
-constexpr std::array kPictures = {
-    // Files, clipboard and program.
-    PictureRow{32600, "save-all.svg"},
-    PictureRow{57600, "new.svg"},
-    PictureRow{57601, "open.svg"},
-    PictureRow{57603, "save.svg"},
-    PictureRow{57604, "save-as.svg"},
-    PictureRow{57607, "print.svg"},
-    PictureRow{57634, "copy.svg"},
-    PictureRow{57635, "cut.svg"},
-    PictureRow{57637, "paste.svg"},
-    PictureRow{57664, "about.svg"},
-    // Views, grid, undo.
-    PictureRow{1008, "grid-lines.svg"},
-    PictureRow{1009, "grid-dots.svg"},
-    PictureRow{1010, "view-xy.svg"},
-    PictureRow{1011, "view-yz.svg"},
-    PictureRow{1012, "view-zx.svg"},
-    PictureRow{1015, "view-all.svg"},
-    PictureRow{1016, "view-plane.svg"},
-    PictureRow{1017, "pivot.svg"},
-    PictureRow{1020, "undo.svg"},
-    PictureRow{1021, "redo.svg"},
-    // Selection and structure.
-    PictureRow{1030, "pointer.svg"},
-    PictureRow{1031, "select-path.svg"},
-    PictureRow{1040, "folder.svg"},
-    PictureRow{1041, "group.svg"},
-    PictureRow{1042, "ungroup.svg"},
-    PictureRow{1050, "plane-new.svg"},
-    PictureRow{1052, "plane-activate.svg"},
-    PictureRow{1053, "regenerate.svg"},
-    // Pictures and alignment.
-    PictureRow{1119, "picture.svg"},
-    PictureRow{1120, "picture-align.svg"},
-    PictureRow{1132, "align-left.svg"},
-    // Machining.
-    PictureRow{1148, "path-check.svg"},
-    PictureRow{1158, "gcode.svg"},
-    // CAM page and align pop-up.
-    PictureRow{2377, "tool-changer.svg"},
-    PictureRow{2378, "reset-cutting-data.svg"},
-    PictureRow{2405, "align-vertical-axis.svg"},
-    PictureRow{2501, "align-top.svg"},
-    PictureRow{2503, "align-left.svg"},
-    PictureRow{2505, "align-horizontal-axis.svg"},
-    PictureRow{2507, "align-right.svg"},
-    PictureRow{2511, "align-bottom.svg"},
-};
 
 std::string& PictureFolder() {
     static std::string folder;
@@ -327,11 +270,8 @@ const std::string& PalettePictureFolder() {
 }
 
 std::string_view PalettePictureName(int commandId) {
-    if (const ToolCommand* tool = FindToolCommand(commandId))
-        return tool->picture;
-    const auto found = std::find_if(kPictures.begin(), kPictures.end(),
-                                    [commandId](const PictureRow& row) { return row.id == commandId; });
-    return found == kPictures.end() ? std::string_view() : found->file;
+    const CommandRow* row = FindCommand(commandId);
+    return row == nullptr ? std::string_view() : row->picture;
 }
 
 std::string PalettePicturePath(int commandId) {

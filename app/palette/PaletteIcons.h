@@ -20,8 +20,8 @@ const std::string& PalettePictureCacheFolder();
 // How many pictures this process drew from their files (kept pictures not counted).
 int PalettePicturesDrawnFromFiles();
 
-// The file name of the command's picture ("line.svg"; a tool's from its row in the tools' command
-// list), empty for a command without one.
+// The file name of the command's picture ("line.svg", from its command's row), empty for a
+// command without one.
 std::string_view PalettePictureName(int commandId);
 
 // The full path of the command's picture file, empty when the command has none or no folder is

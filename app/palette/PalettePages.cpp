@@ -274,6 +274,20 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
                 services_.command(kGcode, {});
         });
     }
+    // The button is made whenever the command is built, so that it is there when the level
+    // changes from Lite, where the command is not offered, to another.
+    if (const CommandRow* changer = FindCommand(C::ToolChanger); changer != nullptr && IsBuilt(*changer)) {
+        constexpr int kToolChanger = static_cast<int>(C::ToolChanger);
+        toolChanger_ = new CIconButton(this);
+        toolChanger_->setObjectName(ControlDialog::ControlName(kToolChanger));
+        toolChanger_->setGeometry(ToPixels(QRect(262, 1, kButtonEdge, kButtonEdge)));
+        ShowPictureAndTip(*toolChanger_, kToolChanger);
+        EnableToolChanger();
+        connect(toolChanger_, &QPushButton::clicked, this, [this] {
+            if (services_.command)
+                services_.command(kToolChanger, {});
+        });
+    }
     if (services_.offered && services_.offered(kResetCutting)) {
         auto* reset = new CIconButton(this);
         reset->setObjectName(ControlDialog::ControlName(kResetCutting));
@@ -295,6 +309,8 @@ void CPageCAM::ApplyUiLevel() {
             button->setVisible(!lite);
     }
     preview_->setVisible(!lite);
+    if (toolChanger_ != nullptr)
+        toolChanger_->setVisible(!lite);
     ApplyUiLevelToOptions();
 }
 
@@ -306,6 +322,12 @@ void CPageCAM::ApplyUiLevelToOptions() {
 void CPageCAM::Refresh() {
     ApplyUiLevel();
     preview_->setChecked(gProgramOptions.preview);
+    EnableToolChanger();
+}
+
+void CPageCAM::EnableToolChanger() {
+    if (toolChanger_ != nullptr)
+        toolChanger_->setEnabled(gCNCConfig.use_changer);
 }
 
 void CPageCAM::FillMachineCombo() {
@@ -343,6 +365,7 @@ void CPageCAM::SelectMachineEntry(int entry) {
 
 void CPageCAM::OnMachineChanged() {
     SelectMachineEntry(machines_->currentIndex());
+    EnableToolChanger();
 }
 
 void CPageCAM::FillMaterialCombo(const QuillmarDoc* document, const CNCMaterialList& materials) {

@@ -140,7 +140,8 @@ public:
     // The material list: "- ? -", then every material; the document's material selected (no
     // selection when the list lacks it), entry 0 without a document.
     void FillMaterialCombo(const QuillmarDoc* document, const CNCMaterialList& materials);
-    // The chosen machine becomes the only active one and the current configuration.
+    // The chosen machine becomes the only active one and the current configuration; the tool
+    // changer's button follows its configuration.
     void OnMachineChanged();
     void OnMaterialChanged();
     void OnPreview();
@@ -149,12 +150,19 @@ public:
     QComboBox* MaterialCombo() const { return materials_; }
     QCheckBox* PreviewCheck() const { return preview_; }
     CTextButton* GcodeButton() const { return gcode_; }
+    // The tool changer's button: the dialog Technology > Tool Changer opens; hidden at Lite,
+    // enabled while the configuration in use has a changer.
+    CIconButton* ToolChangerButton() const { return toolChanger_; }
 
 private:
+    // Enables the tool changer's button while the configuration in use has a changer.
+    void EnableToolChanger();
+
     QComboBox* machines_ = nullptr;
     QComboBox* materials_ = nullptr;
     QCheckBox* preview_ = nullptr;
     CTextButton* gcode_ = nullptr;
+    CIconButton* toolChanger_ = nullptr;
 };
 
 // The Drawing page: text height (editable list), tolerance scale, arrow type, arrow length,

@@ -1,6 +1,6 @@
-// The texts of the tool palette in German and English: the tooltip of every palette button (by
-// its command number; a tool's from its row in the tools' command list, the other buttons' from
-// the table here), the captions of the panes, pages and the layer dialog.
+// The texts of the tool palette in German and English: the captions of the panes, pages and the
+// layer dialog, and the tooltip of every palette button (by its command number, from its command's
+// row).
 #pragma once
 
 #include <cstdint>
@@ -8,35 +8,39 @@
 
 #include <QString>
 
+#include "app/AppTexts.h"
+
+// The palette's captions by their names here; the texts are those of the application's string
+// table (the ids are its ids).
 enum class PaletteTextId : int32_t {
-    TabDesign = 314,
-    TabForms = 316,
-    TabCam = 317,
-    TabDrawing = 318,
-    ColourOthers = 1599,
-    ColourNone = 1600,
-    Style,
-    Width,
-    Colour,
-    Guidelines,
-    UndoCaption, // "Undo %1"
-    RedoCaption,
-    LayerButton,
-    Snap,
-    Preview,
-    Machine,
-    Material,
-    GcodeUpdate,
-    TextHeight,
-    Tolerance,
-    NoValue, // "- ? -"
-    LayerCaption,
-    LayerNumber,
-    LayerVisible,
-    LayerName,
-    LayerDimmed,
-    Ok,
-    Cancel,
+    TabDesign = static_cast<int32_t>(AppStringId::PaletteTabDesign),
+    TabForms = static_cast<int32_t>(AppStringId::PaletteTabForms),
+    TabCam = static_cast<int32_t>(AppStringId::PaletteTabCam),
+    TabDrawing = static_cast<int32_t>(AppStringId::PaletteTabDrawing),
+    ColourOthers = static_cast<int32_t>(AppStringId::ColourOthers),
+    ColourNone = static_cast<int32_t>(AppStringId::ColourNone),
+    Style = static_cast<int32_t>(AppStringId::PaletteStyle),
+    Width = static_cast<int32_t>(AppStringId::PaletteWidth),
+    Colour = static_cast<int32_t>(AppStringId::PaletteColour),
+    Guidelines = static_cast<int32_t>(AppStringId::PaletteGuidelines),
+    UndoCaption = static_cast<int32_t>(AppStringId::PaletteUndoCaption),
+    RedoCaption = static_cast<int32_t>(AppStringId::PaletteRedoCaption),
+    LayerButton = static_cast<int32_t>(AppStringId::PaletteLayerButton),
+    Snap = static_cast<int32_t>(AppStringId::PaletteSnap),
+    Preview = static_cast<int32_t>(AppStringId::PalettePreview),
+    Machine = static_cast<int32_t>(AppStringId::PaletteMachine),
+    Material = static_cast<int32_t>(AppStringId::PaletteMaterial),
+    GcodeUpdate = static_cast<int32_t>(AppStringId::PaletteGcodeUpdate),
+    TextHeight = static_cast<int32_t>(AppStringId::PaletteTextHeight),
+    Tolerance = static_cast<int32_t>(AppStringId::PaletteTolerance),
+    NoValue = static_cast<int32_t>(AppStringId::PaletteNoValue),
+    LayerCaption = static_cast<int32_t>(AppStringId::LayerCaption),
+    LayerNumber = static_cast<int32_t>(AppStringId::LayerNumber),
+    LayerVisible = static_cast<int32_t>(AppStringId::LayerVisible),
+    LayerName = static_cast<int32_t>(AppStringId::LayerName),
+    LayerDimmed = static_cast<int32_t>(AppStringId::LayerDimmed),
+    Ok = static_cast<int32_t>(AppStringId::DialogOk),
+    Cancel = static_cast<int32_t>(AppStringId::DialogCancel),
 };
 
 // The text in the language of gUiLanguage (UTF-8).

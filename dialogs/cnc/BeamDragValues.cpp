@@ -3,12 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numbers>
 #include <optional>
 #include <type_traits>
 
-#include "app/DimensionField.h"
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
@@ -110,30 +107,18 @@ template <class Values, class Operation> bool SameValues(const Values& values, c
 
 } // namespace
 
-std::optional<uint32_t> LoopCountFromText(std::string_view text) {
-    const FieldTextReading reading = ReadFieldTextStrict(text);
-    if (reading.status != FieldTextStatus::Value)
+double LoopCountShown(std::optional<uint32_t> count) {
+    return count ? static_cast<double>(*count) : CNCUndefined;
+}
+
+std::optional<uint32_t> LoopCountOfField(double number) {
+    if (!CNCIsDefined(number) || !(number >= 0.0 && number <= kMaxLoopCount))
         return std::nullopt;
-    const double count = std::trunc(std::fabs(reading.value));
-    if (count > static_cast<double>(std::numeric_limits<uint32_t>::max()))
-        return std::nullopt;
-    return static_cast<uint32_t>(count);
+    return static_cast<uint32_t>(number);
 }
 
 double BeamPowerWithin(double magnitude) {
     return std::clamp(magnitude, 0.0, 100.0);
-}
-
-double DegreesToRadians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
-double RadiansToDegrees(double radians) {
-    return radians * 180.0 / std::numbers::pi;
-}
-
-double BeamLeadAngle(double degrees) {
-    return std::min(DegreesToRadians(std::fabs(degrees)), std::numbers::pi / 2.0);
 }
 
 // ---- Beam -----------------------------------------------------------------------------------
@@ -152,7 +137,8 @@ bool BeamValues::SameAs(const GCNCBeam& beam) const {
 
 std::vector<CncDialogStringId> BeamParameterProblems(const BeamValues& values, double tolerance) {
     std::vector<CncDialogStringId> problems;
-    if (std::fabs(values.diameter) < tolerance)
+    // No diameter is no beam to correct the path by, as a diameter of 0 is.
+    if (!CNCIsDefined(values.diameter) || std::fabs(values.diameter) < tolerance)
         problems.push_back(CncDialogStringId::CheckBeamDiameter);
     if (values.feedxy == CNCUndefined)
         problems.push_back(CncDialogStringId::CheckRoughFeedXY);

@@ -1,12 +1,11 @@
 // The values the beam and drag-knife editors and the beam lead dialog edit, as plain records:
-// taken from the operation, read back from the fields with the editors' rules (the power kept
-// within 0 .. 100 %, loop counts as magnitudes, angles typed in degrees), compared, checked and
-// written into the operation.
+// taken from the operation, with the editors' rules their fields do not hold (the power kept
+// within 0 .. 100 %, the loop count as its field's number), compared, checked and written into
+// the operation.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "dialogs/cnc/CncDialogTexts.h"
@@ -15,22 +14,18 @@ class GCNCBeam;
 class GCNCBeamLead;
 class GCNCDrag;
 
-// The loop count a field's text gives: the magnitude of the whole number it reads, the fraction
-// dropped. None for an empty field, "- ? -", a text that does not read whole as a number, or a
-// count beyond 32 bits: such a field never turns into a count of its own.
-std::optional<uint32_t> LoopCountFromText(std::string_view text);
+// The loops field's number: the count, or the no-value marker for none. Its rule takes the
+// magnitude of a whole number typed, the fraction dropped, within 0 .. kMaxLoopCount; an empty
+// field, "- ? -" or a text that reads as no such count stands for none.
+inline constexpr double kMaxLoopCount = 4294967295.0;
+double LoopCountShown(std::optional<uint32_t> count);
+// The count the field's number gives; none for the marker (a field that holds no count never
+// turns into a count of its own).
+std::optional<uint32_t> LoopCountOfField(double number);
 
 // The power (percent) a field's magnitude gives: kept within 0 .. 100; a field without a value
 // (the marker) gives 0.
 double BeamPowerWithin(double magnitude);
-
-// An angle typed in degrees as the beam lead stores it: its magnitude in radians, at most a
-// right angle.
-double BeamLeadAngle(double degrees);
-
-// Degrees and radians.
-double DegreesToRadians(double degrees);
-double RadiansToDegrees(double radians);
 
 // The beam cutting operation's values that its editor shows.
 struct BeamValues {

@@ -7,8 +7,8 @@
 
 #include "app/document/ObjectDialogIds.h"
 #include "dialogs/cnc/BeamDragValues.h"
-#include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
+#include "dialogs/objects/ObjectDialogFields.h"
 
 class GCNCBeamLead;
 
@@ -35,6 +35,8 @@ public:
     CDialogBeamLeadEdit(GCNCKernova& model, std::unique_ptr<GCNCBeamLead> lead);
 
     void InitDialog() override;
+    // OK; a changed field whose text reads as no number is refused with a message.
+    void accept() override;
 
 protected:
     // Writes the attributes and the eight values when any of them differs from the lead's. The
@@ -46,11 +48,11 @@ private:
     // Ticks "same as Lead In", enables the lead-out controls only without it and shows the stored
     // lead-out (with it: the lead-in's values, which the disabled fields show as "- ? -").
     void ShowLeadOut(bool same);
-    // An angle field: the stored angle while the field shows it still, else the typed degrees.
-    double ReadAngle(int id, double stored);
 
     BeamLeadValues stored_;
-    CNCShownFields fields_;
+    // The lead-in with the overlap, and "same as Lead In" with the lead-out, shown again on its own.
+    OwnFields<BeamLeadValues> leadIn_;
+    OwnFields<BeamLeadValues> leadOut_;
 };
 
 // The beam lead dialog over the object; null when the object is no beam lead.

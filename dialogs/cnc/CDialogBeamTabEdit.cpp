@@ -1,8 +1,6 @@
 // The beam tab and beam tab group dialogs.
 #include "dialogs/cnc/CDialogBeamTabEdit.h"
 
-#include <array>
-
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCTab.h"
 #include "dialogs/cnc/CncDialogTexts.h"
@@ -10,17 +8,21 @@
 
 namespace {
 
-constexpr std::array kBeamTabRows = {
-    ControlSpec{-1, ControlKind::GroupBox, {210, 7, 150, 62}, ObjectDialogStringId::HatchParameters},
-    ControlSpec{-1, ControlKind::Label, {216, 21, 60, 8}, ObjectDialogStringId::TextWidth},
-    ControlSpec{kBeamTabWidth, ControlKind::ValueEdit, {280, 19, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {340, 21, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {216, 37, 60, 8}, CncDialogStringId::BeamTabOverhangLabel},
-    ControlSpec{kBeamTabOverhang, ControlKind::ValueEdit, {280, 35, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {340, 37, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {216, 53, 60, 8}, ObjectDialogStringId::RadiusLabel},
-    ControlSpec{kBeamTabRadius, ControlKind::ValueEdit, {280, 51, 56, 12}},
-    ControlSpec{-1, ControlKind::Label, {340, 53, 16, 8}, ObjectDialogStringId::UnitMillimetre},
+// The overhang and the radius keep a sign: plain edits show them as they are, where a value
+// field would show a negative number as no value.
+constexpr DialogRow<BeamTabValues> kBeamTabRows[] = {
+    {{-1, ControlKind::GroupBox, {210, 7, 150, 62}, ObjectDialogStringId::HatchParameters}},
+    {{-1, ControlKind::Label, {216, 21, 60, 8}, ObjectDialogStringId::TextWidth}},
+    {{kBeamTabWidth, ControlKind::ValueEdit, {280, 19, 56, 12}},
+     BindNumber(&BeamTabValues::width, 3).Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {340, 21, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {216, 37, 60, 8}, CncDialogStringId::BeamTabOverhangLabel}},
+    {{kBeamTabOverhang, ControlKind::Edit, {280, 35, 56, 12}},
+     BindNumber(&BeamTabValues::overhang, 4).OrUnset()},
+    {{-1, ControlKind::Label, {340, 37, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {216, 53, 60, 8}, ObjectDialogStringId::RadiusLabel}},
+    {{kBeamTabRadius, ControlKind::Edit, {280, 51, 56, 12}}, BindNumber(&BeamTabValues::radius, 4).OrUnset()},
+    {{-1, ControlKind::Label, {340, 53, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
 };
 
 constexpr ObjectDialogLayout kBeamTabLayout{
@@ -34,21 +36,12 @@ constexpr ObjectDialogLayout kBeamTabGroupLayout{
 
 CDialogBeamTabFields::CDialogBeamTabFields(GCNCKernova& model, std::unique_ptr<GObject> object,
                                            const ObjectDialogLayout& layout)
-    : CDialogObjectEdit(model, std::move(object), layout) {
-    BuildControls(*this, kBeamTabRows);
-}
+    : CDialogObjectEdit(model, std::move(object), layout), fields_(*this, kBeamTabRows) {}
 
-void CDialogBeamTabFields::ShowValues(const BeamTabValues& values) {
-    shown_ = values;
-    fields_.Clear();
-    fields_.Show(*this, kBeamTabWidth, 3, values.width);
-    fields_.ShowPlain(*this, kBeamTabOverhang, 4, values.overhang);
-    fields_.ShowPlain(*this, kBeamTabRadius, 4, values.radius);
-}
-
-BeamTabValues CDialogBeamTabFields::ReadValues() {
-    return {fields_.Read(*this, kBeamTabWidth), fields_.ReadSigned(*this, kBeamTabOverhang),
-            fields_.ReadSigned(*this, kBeamTabRadius)};
+void CDialogBeamTabFields::accept() {
+    if (Object() != nullptr && !fields_.AcceptTypedNumbers(ObjectDialogMessageSink(Model(), Runner())))
+        return;
+    CDialogObjectEdit::accept();
 }
 
 // ---- A tab ----------------------------------------------------------------------------------
@@ -76,7 +69,7 @@ void CDialogBeamTabEdit::InitDialog() {
 void CDialogBeamTabEdit::OnOk() {
     const ObjectAttributes after = GetAttributes();
     const BeamTabValues values = ReadValues();
-    if (!AttributesChanged(after) && values == shown_)
+    if (!AttributesChanged(after) && values == ShownValues())
         return;
     WriteAttributesIfChanged(after);
     // The copy has no group: the values are its own. Once the opener has put it in place of the
@@ -107,7 +100,7 @@ void CDialogMBeamTabEdit::InitDialog() {
 void CDialogMBeamTabEdit::OnOk() {
     const ObjectAttributes after = GetAttributes();
     const BeamTabValues values = ReadValues();
-    if (!AttributesChanged(after) && values == shown_)
+    if (!AttributesChanged(after) && values == ShownValues())
         return;
     WriteAttributesIfChanged(after);
     Group().width = values.width;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/document/ObjectDialogIds.h"
-#include "dialogs/cnc/CNCShownFields.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
+#include "dialogs/objects/ObjectDialogFields.h"
 
 class GCNCBeamMTab;
 class GCNCBeamTab;
@@ -29,20 +29,23 @@ struct BeamTabValues {
 };
 
 // What both dialogs share: the three fields, shown and read back (the width as a magnitude, an
-// empty width as the marker; overhang and radius as typed).
+// empty width as the marker; overhang and radius as typed). OK refuses a changed field whose text
+// reads as no number, with a message.
 class CDialogBeamTabFields : public CDialogObjectEdit {
 public:
     CDialogBeamTabFields(GCNCKernova& model, std::unique_ptr<GObject> object,
                          const ObjectDialogLayout& layout);
 
-protected:
-    void ShowValues(const BeamTabValues& values);
-    BeamTabValues ReadValues();
+    void accept() override;
 
-    BeamTabValues shown_;
+protected:
+    void ShowValues(const BeamTabValues& values) { fields_.Show(values); }
+    // The values shown, with what the user changed.
+    BeamTabValues ReadValues() const { return fields_.Read(); }
+    const BeamTabValues& ShownValues() const { return fields_.Shown(); }
 
 private:
-    CNCShownFields fields_;
+    OwnFields<BeamTabValues> fields_;
 };
 
 class CDialogBeamTabEdit : public CDialogBeamTabFields {

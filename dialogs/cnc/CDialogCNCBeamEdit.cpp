@@ -1,7 +1,9 @@
 // The beam cutting operation editor.
 #include "dialogs/cnc/CDialogCNCBeamEdit.h"
 
-#include <array>
+#include <algorithm>
+#include <span>
+#include <vector>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/DialogBinderRows.h"
 #include "app/FeedUnits.h"
 #include "app/ProcessRelayLabel.h"
 #include "app/WidgetFields.h"
@@ -30,8 +33,9 @@ constexpr int kPageWidth = 352;
 constexpr int kPageHeight = 190;
 constexpr QRect kPathButtonsAt(13, 30, 24, 24); // the first button; each next one 28 units right
 
-// The numbers are read as magnitudes, an emptied field as no value; the power, the loops, the
-// direction and the path type are read by the page.
+// The numbers are read as magnitudes, an emptied field as no value; a power typed is held within
+// 0 .. 100 %. The loops and the direction are bound to the page's forms (kBeamFormRows), the path
+// type is read by the page.
 constexpr DialogRow<BeamValues> kBeamPageRows[] = {
     {{-1, ControlKind::GroupBox, {7, 4, 338, 58}, CncDialogStringId::BeamPathGroup}},
     {{-1, ControlKind::Label, {13, 17, 44, 8}, CncDialogStringId::MillPathType}},
@@ -42,7 +46,8 @@ constexpr DialogRow<BeamValues> kBeamPageRows[] = {
      BindNumber(&BeamValues::diameter, 3).Magnitude().OrUnset()},
     {{-1, ControlKind::Label, {142, 80, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
     {{-1, ControlKind::Label, {13, 96, 84, 8}, CncDialogStringId::BeamPowerLabel}},
-    {{kBeamPower, ControlKind::ValueEdit, {100, 94, 40, 12}}},
+    {{kBeamPower, ControlKind::ValueEdit, {100, 94, 40, 12}},
+     BindNumber(&BeamValues::power, 3).Magnitude().OrUnset().Within(0, 100).Clamped()},
     {{-1, ControlKind::Label, {142, 96, 16, 8}, CncDialogStringId::UnitPercent}},
     {{-1, ControlKind::Label, {13, 112, 84, 8}, CncDialogStringId::FeedRateXY}},
     {{kBeamFeedXy, ControlKind::ValueEdit, {100, 110, 40, 12}},
@@ -69,6 +74,18 @@ constexpr DialogRow<BeamValues> kBeamPageRows[] = {
     {{kBeamReverse, ControlKind::CheckBox, {182, 146, 140, 10}, CncDialogStringId::ReverseDirectionLabel}},
 };
 
+constexpr DialogRow<BeamPageForms> kBeamFormRows[] = {
+    {RowControlOf(kBeamPageRows, kBeamLoops), BindNumber(&BeamPageForms::loops, 0)
+                                                  .Magnitude()
+                                                  .OrUnset()
+                                                  .Within(0, kMaxLoopCount, Rounding::TowardZero)},
+    {RowControlOf(kBeamPageRows, kBeamReverse), Bind(&BeamPageForms::reverse)},
+};
+
+BeamPageForms FormsOf(const BeamValues& values) {
+    return {LoopCountShown(values.num), values.direction == -1};
+}
+
 constexpr ObjectDialogLayout kBeamLayout{
     kBeamDialogId, CncDialogStringId::BeamEditTitle, 380, 334, QPoint(7, 7), QPoint(262, 313)};
 
@@ -79,6 +96,7 @@ constexpr ObjectDialogLayout kBeamLayout{
 void CPageBeamParams::BuildControls(ControlDialog& window) {
     window.SetSizeInDialogUnits(kPageWidth, kPageHeight);
     binder_.emplace(kBeamPageRows, ::BuildControls(window, ControlSpecs<BeamValues>(kBeamPageRows)));
+    forms_.emplace(BinderOverControls(window, kBeamFormRows));
     pathButtons_ = new QButtonGroup(&window);
     pathButtons_->setExclusive(true);
     for (size_t i = 0; i < kBeamPathTypes; ++i) {
@@ -106,7 +124,6 @@ void CPageBeamParams::InitWindow() {
     auto* process2 = window.Control<QCheckBox>(kBeamProcess2);
     process2->setText(QStringFromUtf8(ProcessRelayLabel(config_.name_process2, 2)));
     process2->setVisible(config_.process2);
-    fields_.Clear();
     ShowValues();
 }
 
@@ -127,12 +144,8 @@ void CPageBeamParams::ShowValues() {
     }
     binder_->SetFeedUnit(config_.feed_unit);
     binder_->Show(values_);
-    fields_.Show(*window, kBeamPower, 3, values_.power);
-    window->Require<QLabel>(kBeamFeedUnit).setText(QStringFromUtf8(FeedUnitName()));
-    auto& reverse = window->Require<QCheckBox>(kBeamReverse);
-    reverse.setChecked(values_.direction == -1);
-    fields_.Remember(kBeamReverse, reverse);
-    fields_.Show(*window, kBeamLoops, 0, values_.num ? static_cast<double>(*values_.num) : -9999.0);
+    forms_->Show(FormsOf(values_));
+    window->Require<QLabel>(kBeamFeedUnit).setText(QStringFromUtf8(FeedUnitName(config_.feed_unit)));
 }
 
 void CPageBeamParams::ReadValues() {
@@ -141,17 +154,19 @@ void CPageBeamParams::ReadValues() {
         return;
     if (const int checked = pathButtons_->checkedId(); checked >= 0)
         values_.type = static_cast<uint32_t>(checked);
-    // Hidden process boxes are bound too: untouched, they keep the operation's flags.
+    // Hidden process boxes are bound too: untouched, they keep the operation's flags. A stored
+    // power outside 0 .. 100 % stays while its field is untouched.
+    const std::vector<int> typed = binder_->TouchedIds();
     values_ = UnsetWhereUnreadable<BeamValues>(*binder_, kBeamPageRows, binder_->Read(values_));
-    // A stored power outside 0 .. 100 % stays while its field is untouched.
-    if (!fields_.Untouched(*window, kBeamPower))
-        values_.power = BeamPowerWithin(fields_.Read(*window, kBeamPower));
-    if (!fields_.Untouched(*window, kBeamLoops))
-        values_.num = LoopCountFromText(CNCShownFields::Text(*window, kBeamLoops));
+    if (std::ranges::find(typed, kBeamPower) != typed.end())
+        values_.power = BeamPowerWithin(values_.power);
+    const BeamPageForms shown = FormsOf(values_);
+    const BeamPageForms read =
+        UnsetWhereUnreadable<BeamPageForms>(*forms_, kBeamFormRows, forms_->Read(shown));
+    values_.num = LoopCountOfField(read.loops);
     // A stored direction other than -1 and 1 stays until the box is changed.
-    const auto& reverse = window->Require<QCheckBox>(kBeamReverse);
-    if (!fields_.IsShown(kBeamReverse, reverse))
-        values_.direction = reverse.isChecked() ? -1 : 1;
+    if (read.reverse != shown.reverse)
+        values_.direction = read.reverse ? -1 : 1;
 }
 
 // ---- The editor ------------------------------------------------------------------------------

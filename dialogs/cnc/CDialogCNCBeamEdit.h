@@ -12,7 +12,6 @@
 #include "cncconfig/CNCConfig.h"
 #include "dialogs/cnc/BeamDragValues.h"
 #include "dialogs/cnc/CDialogCNCCutEdit.h"
-#include "dialogs/cnc/CNCShownFields.h"
 
 class GCNCBeam;
 class QButtonGroup;
@@ -32,6 +31,13 @@ enum BeamPageControl : int {
     kBeamReverse = 2403,
 };
 
+// What the parameter page shows in another form than the operation keeps it: the loop count as a
+// number (the marker for none) and the direction as the reverse box.
+struct BeamPageForms {
+    double loops = 0.0;
+    bool reverse = false;
+};
+
 // The parameter page (template 1589) with the values it shows and reads back.
 class CPageBeamParams : public CNCPage {
 public:
@@ -41,7 +47,8 @@ public:
     const BeamValues& Values() const { return values_; }
 
     void ShowValues() override;
-    // Reads every field; an empty or unreadable loops field leaves no loop count.
+    // Reads every field; an empty or unreadable loops field leaves no loop count, an empty or
+    // unreadable power none (0 %).
     void ReadValues() override;
 
 protected:
@@ -54,9 +61,9 @@ private:
     BeamValues values_;
     const CNCConfig& config_;
     QButtonGroup* pathButtons_ = nullptr;
-    // The bound fields; the power, loops and direction are shown and read through fields_.
     std::optional<DialogBinder<BeamValues>> binder_;
-    CNCShownFields fields_;
+    // The loops and the direction.
+    std::optional<DialogBinder<BeamPageForms>> forms_;
 };
 
 class CDialogCNCBeamEdit : public CDialogCNCCutEditOf<GCNCBeam, CPageBeamParams> {

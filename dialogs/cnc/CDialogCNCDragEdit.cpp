@@ -1,16 +1,14 @@
 // The drag-knife operation editor.
 #include "dialogs/cnc/CDialogCNCDragEdit.h"
 
-#include <array>
+#include <span>
 
 #include <QLabel>
-#include <QRadioButton>
 
+#include "app/DialogBinderRows.h"
 #include "app/FeedUnits.h"
-#include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "cnc/GCNCDrag.h"
-#include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
@@ -22,7 +20,7 @@ constexpr int kPageHeight = 190;
 
 // The numbers are read as magnitudes (the angle tolerance typed in degrees, kept in radians), an
 // emptied field as no value; an emptied alignment length or contact depth keeps its value. The side
-// and the loops are read by the page.
+// and the loops are bound to the page's forms (kDragFormRows).
 constexpr DialogRow<DragValues> kDragPageRows[] = {
     {{-1, ControlKind::Label, {13, 12, 106, 8}, CncDialogStringId::DragTrailLabel}},
     {{kDragTrail, ControlKind::ValueEdit, {121, 10, 38, 12}},
@@ -61,6 +59,19 @@ constexpr DialogRow<DragValues> kDragPageRows[] = {
     {{kDragFeedZUnit, ControlKind::Label, {306, 78, 38, 8}}},
 };
 
+constexpr DialogRow<DragPageForms> kDragFormRows[] = {
+    {RowControlOf(kDragPageRows, kDragLeft), Bind(&DragPageForms::side)},
+    {RowControlOf(kDragPageRows, kDragRight), Bind(&DragPageForms::side)},
+    {RowControlOf(kDragPageRows, kDragLoops), BindNumber(&DragPageForms::loops, 0)
+                                                  .Magnitude()
+                                                  .OrUnset()
+                                                  .Within(0, kMaxLoopCount, Rounding::TowardZero)},
+};
+
+DragPageForms FormsOf(const DragValues& values) {
+    return {values.right ? 1 : 0, LoopCountShown(values.num)};
+}
+
 constexpr ObjectDialogLayout kDragLayout{
     kDragDialogId, CncDialogStringId::DragEditTitle, 380, 334, QPoint(7, 7), QPoint(262, 313)};
 
@@ -71,10 +82,10 @@ constexpr ObjectDialogLayout kDragLayout{
 void CPageDragParams::BuildControls(ControlDialog& window) {
     window.SetSizeInDialogUnits(kPageWidth, kPageHeight);
     binder_.emplace(kDragPageRows, ::BuildControls(window, ControlSpecs<DragValues>(kDragPageRows)));
+    forms_.emplace(BinderOverControls(window, kDragFormRows));
 }
 
 void CPageDragParams::InitWindow() {
-    fields_.Clear();
     ShowValues();
 }
 
@@ -84,9 +95,8 @@ void CPageDragParams::ShowValues() {
         return;
     binder_->SetFeedUnit(config_.feed_unit);
     binder_->Show(values_);
-    window->Require<QRadioButton>(values_.right ? kDragRight : kDragLeft).setChecked(true);
-    fields_.Show(*window, kDragLoops, 0, values_.num ? static_cast<double>(*values_.num) : -9999.0);
-    const QString unit = QStringFromUtf8(FeedUnitName());
+    forms_->Show(FormsOf(values_));
+    const QString unit = QStringFromUtf8(FeedUnitName(config_.feed_unit));
     window->Require<QLabel>(kDragFeedXyUnit).setText(unit);
     window->Require<QLabel>(kDragFeedZUnit).setText(unit);
 }
@@ -96,9 +106,10 @@ void CPageDragParams::ReadValues() {
     if (window == nullptr)
         return;
     values_ = UnsetWhereUnreadable<DragValues>(*binder_, kDragPageRows, binder_->Read(values_));
-    values_.right = window->Require<QRadioButton>(kDragRight).isChecked();
-    if (!fields_.Untouched(*window, kDragLoops))
-        values_.num = LoopCountFromText(CNCShownFields::Text(*window, kDragLoops));
+    const DragPageForms read =
+        UnsetWhereUnreadable<DragPageForms>(*forms_, kDragFormRows, forms_->Read(FormsOf(values_)));
+    values_.right = read.side == 1;
+    values_.num = LoopCountOfField(read.loops);
 }
 
 // ---- The editor ------------------------------------------------------------------------------

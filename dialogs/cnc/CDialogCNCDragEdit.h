@@ -11,7 +11,6 @@
 #include "cncconfig/CNCConfig.h"
 #include "dialogs/cnc/BeamDragValues.h"
 #include "dialogs/cnc/CDialogCNCCutEdit.h"
-#include "dialogs/cnc/CNCShownFields.h"
 
 class GCNCDrag;
 
@@ -29,6 +28,14 @@ enum DragPageControl : int {
     kDragFeedXyUnit = 1936,
     kDragFeedZ = 1596,
     kDragFeedZUnit = 1935,
+};
+
+// What the parameter page shows in another form than the operation keeps it: the side as the
+// index of its button (0 left or inside, 1 right or outside) and the loop count as a number (the
+// marker for none).
+struct DragPageForms {
+    int side = 0;
+    double loops = 0.0;
 };
 
 // The parameter page (template 1584) with the values it shows and reads back.
@@ -52,9 +59,9 @@ protected:
 private:
     DragValues values_;
     const CNCConfig& config_;
-    // The bound fields; the loops are shown and read through fields_.
     std::optional<DialogBinder<DragValues>> binder_;
-    CNCShownFields fields_;
+    // The side and the loops.
+    std::optional<DialogBinder<DragPageForms>> forms_;
 };
 
 class CDialogCNCDragEdit : public CDialogCNCCutEditOf<GCNCDrag, CPageDragParams> {

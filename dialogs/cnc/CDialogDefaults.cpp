@@ -18,9 +18,8 @@
 
 #include "app/AppTexts.h"
 #include "app/ComboFields.h"
+#include "app/DialogBinderRows.h"
 #include "app/DialogTable.h"
-#include "app/ExpressionEvaluator.h"
-#include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "dialogs/cnc/CncDialogTexts.h"
@@ -126,17 +125,20 @@ constexpr ControlSpec kControls[] = {
     {kDialogCancel, ControlKind::CancelButton, {362, 308, 58, 14}, AppStringId::DialogCancel},
 };
 
-// The options the binder moves: a control left as it was shown keeps its option exactly, a
-// changed number is taken only within the option's range. The paths are stored with forward
-// slashes.
+// The options the binders move: a control left as it was shown keeps its option exactly, a
+// changed number is taken only within the option's range (the counts held to it). The paths are
+// stored with forward slashes.
 std::string StoredPath(const std::string& shown) {
     return SlashPath(shown);
 }
 constexpr PathTransform kSlashPath{nullptr, &StoredPath};
 
+// The true-type font list, a font list of Qt's that the dialog places itself.
+constexpr ControlSpec kTrueTypeFontSpec{kPresetsTtFont, ControlKind::EditCombo, {282, 33, 76, 100}};
+
 // The row of the control table with the id.
 constexpr ControlSpec SpecOf(int id) {
-    return ControlSpecOf(kControls, id);
+    return id == kPresetsTtFont ? kTrueTypeFontSpec : ControlSpecOf(kControls, id);
 }
 
 // A float option within the range the options file keeps it in.
@@ -158,13 +160,20 @@ std::span<const DialogRow<ProgramOptions>> BoundRows() {
         {SpecOf(kPresetsFolderGuide), Bind(&O::folder_guide)},
         {SpecOf(kPresetsFolderDrawing), Bind(&O::folder_drawing)},
         {SpecOf(kPresetsFolderCam), Bind(&O::folder_CAM)},
+        {SpecOf(kPresetsUndoSteps), Bind(&O::max_undos).Within(0, kPresetsMaxUndoSteps).Clamped()},
         {SpecOf(kPresetsDigits), Bind(&O::snap_digits)},
+        {SpecOf(kPresetsTolPolyline), BindNumber(&O::tol_polyline, 4)},
+        {SpecOf(kPresetsTolPolyarc), BindNumber(&O::tol_polyarc, 4)},
+        {SpecOf(kPresetsVFont), Bind(&O::vfont)},
+        {SpecOf(kPresetsTtFont), Bind(&O::ttfont)},
         RangedRow(kPresetsVFontHeight, &O::vfont_height, 2, "vfont_height"),
         RangedRow(kPresetsTtFontHeight, &O::ttfont_height, 2, "ttfont_height"),
         {SpecOf(kPresetsEndmarks), Bind(&O::arrowtype)},
         RangedRow(kPresetsArrowLength, &O::arrowlen, 1, "arrowlen"),
         RangedRow(kPresetsExtension, &O::dimext, 1, "dimext"),
         RangedRow(kPresetsGap, &O::dimgap, 1, "dimgap"),
+        {SpecOf(kPresetsResolution),
+         Bind(&O::resolution).Within(kPresetsMinResolution, kPresetsMaxResolution).Clamped()},
         {SpecOf(kPresetsRevise), Bind(&O::revise)},
         {SpecOf(kPresetsDeleteEmpty), Bind(&O::delete_empty)},
         {SpecOf(kPresetsTitleBlock), BindPath(&O::path_titleblock, kSlashPath)},
@@ -175,14 +184,31 @@ std::span<const DialogRow<ProgramOptions>> BoundRows() {
     return rows;
 }
 
-// The controls whose options the dialog moves itself (what their lists show is no plain index
-// or text of the option): OK reads back those the user changed.
-constexpr int kOwnValueControls[] = {
-    kPresetsCatchRadius,     kPresetsUndoSteps, kPresetsShowCoordinates, kPresetsTolPolyline,
-    kPresetsTolPolyarc,      kPresetsVFont,     kPresetsTtFont,          kPresetsTextHeight,
-    kPresetsToleranceScale,  kPresetsAccuracy,  kPresetsResolution,      kPresetsAutosave,
-    kPresetsAutosaveMinutes,
-};
+// The options shown in another form; the autosave period last, shown again by the switch. A
+// catch radius typed is held to its range, a period typed is a whole number of minutes, its sign
+// dropped, held to its range; an emptied period is none.
+std::span<const DialogRow<PresetsForms>> FormRows() {
+    using F = PresetsForms;
+    static const DialogRow<PresetsForms> rows[] = {
+        {SpecOf(kPresetsCatchRadius),
+         BindNumber(&F::catchRadius, 0).Within(kPresetsMinCatchRadius, kPresetsMaxCatchRadius).Clamped()},
+        {SpecOf(kPresetsShowCoordinates), Bind(&F::showCoordinates)},
+        {SpecOf(kPresetsTextHeight), Bind(&F::textHeight)},
+        {SpecOf(kPresetsToleranceScale), Bind(&F::toleranceScale)},
+        {SpecOf(kPresetsAccuracy), Bind(&F::accuracy)},
+        {SpecOf(kPresetsAutosave), Bind(&F::autosave)},
+        {SpecOf(kPresetsAutosaveMinutes), BindNumber(&F::autosaveMinutes, 0)
+                                              .Magnitude()
+                                              .OrUnset()
+                                              .Within(0, kPresetsMaxAutosaveMinutes, Rounding::TowardZero)
+                                              .Clamped()},
+    };
+    return rows;
+}
+
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::ranges::find(ids, id) != ids.end();
+}
 
 void AddEntries(QComboBox& combo, auto entries) {
     for (const std::string_view entry : entries)
@@ -195,11 +221,10 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
                                  FileDialogService* files, QWidget* parent)
     : ControlDialog(parent), options_(options), messages_(messages), files_(files) {
     ::BuildControls(*this, kControls);
-    AddControl(kPresetsTtFont, new QFontComboBox, {282, 33, 76, 100});
-    std::vector<QWidget*> bound;
-    for (const DialogRow<ProgramOptions>& row : BoundRows())
-        bound.push_back(&Require<QWidget>(row.control.id));
-    binder_.emplace(BoundRows(), std::move(bound));
+    AddControl(kTrueTypeFontSpec.id, new QFontComboBox, kTrueTypeFontSpec.rect);
+    binder_.emplace(BinderOverControls(*this, BoundRows()));
+    forms_.emplace(BinderOverControls(*this, FormRows().first(FormRows().size() - 1)));
+    minutes_.emplace(BinderOverControls(*this, FormRows().last(1)));
     SetDialogFrame(*this, S::PresetsTitle, 427, 328);
 
     auto* digits = Control<QComboBox>(kPresetsDigits);
@@ -254,35 +279,35 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
 
 void CDialogDefaults::Fill() {
     const ProgramOptions& o = options_;
-    binder_->Show(o);
-    SetControlText(*this, kPresetsCatchRadius, PresetsCatchRadiusText(o.snap_radius));
-    SetControlText(*this, kPresetsUndoSteps, std::to_string(o.max_undos));
-    SetChecked(*this, kPresetsShowCoordinates, o.show_coor != 0);
-    for (const auto& [id, tolerance] :
-         {std::pair{kPresetsTolPolyline, o.tol_polyline}, std::pair{kPresetsTolPolyarc, o.tol_polyarc}}) {
-        ComboBoxField combo(Require<QComboBox>(id));
-        combo.Select(-1);
-        SelectComboByValue(&combo, 4, tolerance);
-    }
+    // A tolerance without an entry selects none, a vector font is chosen from the fonts found.
+    Require<QComboBox>(kPresetsTolPolyline).setCurrentIndex(-1);
+    Require<QComboBox>(kPresetsTolPolyarc).setCurrentIndex(-1);
     ComboBoxField vectorFonts(Require<QComboBox>(kPresetsVFont));
     FillVectorFontCombo(&vectorFonts, o.vfont);
-    auto* trueType = Control<QComboBox>(kPresetsTtFont);
-    trueType->setCurrentIndex(trueType->findText(QStringFromUtf8(o.ttfont), Qt::MatchStartsWith));
-    Require<QComboBox>(kPresetsTextHeight).setCurrentIndex(PresetsTextHeightEntry(o.dimtextheight));
-    Require<QComboBox>(kPresetsToleranceScale).setCurrentIndex(o.tolscale ? 1 : 0);
-    Require<QComboBox>(kPresetsAccuracy).setCurrentIndex(PresetsAccuracyEntry(o.accuracy));
-    SetControlText(*this, kPresetsResolution, std::to_string(o.resolution));
-    SetChecked(*this, kPresetsAutosave, o.autosave != 0);
+    binder_->Show(o);
+    forms_->Show(FormsOf(o));
     OnAutosave();
-    for (const int id : kOwnValueControls)
-        filled_.Remember(id, Require<QWidget>(id));
+}
+
+PresetsForms CDialogDefaults::FormsOf(const ProgramOptions& options) const {
+    PresetsForms forms;
+    forms.catchRadius = std::trunc(options.snap_radius);
+    forms.showCoordinates = options.show_coor != 0;
+    forms.textHeight = PresetsTextHeightEntry(options.dimtextheight);
+    forms.toleranceScale = options.tolscale ? 1 : 0;
+    forms.accuracy = PresetsAccuracyEntry(options.accuracy);
+    forms.autosave = options.autosave != 0;
+    forms.autosaveMinutes = options.autosave;
+    return forms;
 }
 
 void CDialogDefaults::OnAutosave() {
     const bool on = IsChecked(*this, kPresetsAutosave);
     EnableControls(*this, {kPresetsAutosaveEvery, kPresetsAutosaveMinutes, kPresetsAutosaveUnit}, on);
-    SetControlText(*this, kPresetsAutosaveMinutes,
-                   on && options_.autosave != 0 ? std::to_string(options_.autosave) : std::string("?"));
+    // The stored period while there is one to show, else a "?" that asks for one.
+    minutes_->Show(FormsOf(options_));
+    if (!on || options_.autosave == 0)
+        SetControlText(*this, kPresetsAutosaveMinutes, "?");
 }
 
 void CDialogDefaults::OnBrowseFile(int editId, bool gcode) {
@@ -306,54 +331,28 @@ void CDialogDefaults::OnBrowseFolder(int editId, AppStringRef caption) {
         SetControlText(*this, editId, SlashPath(*chosen));
 }
 
-bool CDialogDefaults::IsTouched(int id) const {
-    const QWidget* control = Control<QWidget>(id);
-    return control == nullptr || !filled_.IsShown(id, *control);
-}
-
-std::optional<double> CDialogDefaults::TypedNumber(int id, double kept) {
-    auto* edit = Control<QLineEdit>(id);
-    const std::string typed = edit->text().toStdString();
-    // Only a text that reads whole as a number counts: "?" or "" would otherwise read as 0.
-    const ExpressionReading reading = ReadExpression(typed);
-    // The "no value" marker is no value to type: it would be stored and then shown as "- ? -".
-    if (reading.IsWhole(typed) && std::isfinite(reading.value) && IsValueSet(reading.value))
-        return reading.value;
-    messages_.Show(static_cast<int32_t>(AppStringId::FieldNotANumber),
-                   FormatText(std::string(AppText(AppStringId::FieldNotANumber)).c_str(), typed.c_str(),
-                              FormatNumber(-6, kept).c_str()),
-                   MessageButtons::Ok, MessageIcon::Warning);
-    edit->setFocus();
-    return std::nullopt;
-}
-
 void CDialogDefaults::accept() {
-    ProgramOptions o = options_;
-    // Numbers first: a refused one leaves the dialog open and nothing read.
-    double catchRadius = o.snap_radius, undoSteps = o.max_undos, resolution = o.resolution;
-    double autosaveMinutes = o.autosave;
-    for (const auto& [id, kept, target] :
-         {std::tuple{kPresetsCatchRadius, o.snap_radius, &catchRadius},
-          std::tuple{kPresetsUndoSteps, double(o.max_undos), &undoSteps},
-          std::tuple{kPresetsResolution, double(o.resolution), &resolution}}) {
-        if (!IsTouched(id))
-            continue;
-        const std::optional<double> typed = TypedNumber(id, kept);
-        if (!typed)
-            return;
-        *target = *typed;
-    }
     const FieldMessageSink sink = [this](int32_t id, const std::string& text) {
         messages_.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
     };
-    if (!binder_->Accept(sink))
-        return;
+    // Numbers first: a refused one leaves the dialog open and nothing read. The period is read
+    // while autosave is on once the switch or the period was changed.
     const bool autosaveOn = IsChecked(*this, kPresetsAutosave);
-    if (autosaveOn && (IsTouched(kPresetsAutosave) || IsTouched(kPresetsAutosaveMinutes))) {
-        const std::optional<double> typed = TypedNumber(kPresetsAutosaveMinutes, o.autosave);
-        if (!typed)
-            return;
-        autosaveMinutes = PresetsWholeNumber(std::fabs(*typed), 0, kPresetsMaxAutosaveMinutes);
+    const std::vector<int> changed = forms_->TouchedIds();
+    const bool readPeriod =
+        autosaveOn && (Contains(changed, kPresetsAutosave) || !minutes_->TouchedIds().empty());
+    if (!binder_->Accept(sink) || !forms_->Accept(sink) || (readPeriod && !minutes_->Accept(sink)))
+        return;
+    const PresetsForms read = minutes_->Read(forms_->Read(FormsOf(options_)));
+    if (readPeriod && !IsValueSet(read.autosaveMinutes)) {
+        // Autosave on needs a period.
+        const std::string typed = ControlText(*this, kPresetsAutosaveMinutes);
+        messages_.Show(static_cast<int32_t>(AppStringId::FieldNotANumber),
+                       FormatText(std::string(AppText(AppStringId::FieldNotANumber)).c_str(), typed.c_str(),
+                                  std::to_string(options_.autosave).c_str()),
+                       MessageButtons::Ok, MessageIcon::Warning);
+        Require<QLineEdit>(kPresetsAutosaveMinutes).setFocus();
+        return;
     }
     const std::string exchange = SlashPath(ControlText(*this, kPresetsGCodePath));
     if (!binder_->ShownOf(kPresetsGCodePath).IsShown(Require<QWidget>(kPresetsGCodePath)) &&
@@ -365,35 +364,22 @@ void CDialogDefaults::accept() {
         return;
     }
 
-    o = binder_->Read(o);
-    if (IsTouched(kPresetsCatchRadius))
-        o.snap_radius = std::clamp(catchRadius, kPresetsMinCatchRadius, kPresetsMaxCatchRadius);
-    if (IsTouched(kPresetsUndoSteps))
-        o.max_undos = PresetsWholeNumber(undoSteps, 0, kPresetsMaxUndoSteps);
-    if (IsTouched(kPresetsResolution))
-        o.resolution = PresetsWholeNumber(resolution, kPresetsMinResolution, kPresetsMaxResolution);
-    for (const auto& [id, tolerance] :
-         {std::pair{kPresetsTolPolyline, &o.tol_polyline}, std::pair{kPresetsTolPolyarc, &o.tol_polyarc}}) {
-        ComboBoxField combo(Require<QComboBox>(id));
-        if (IsTouched(id) && combo.SelectedIndex() >= 0)
-            *tolerance = ReadDoubleFromCombo(&combo);
-    }
-    if (IsTouched(kPresetsShowCoordinates))
-        o.show_coor = IsChecked(*this, kPresetsShowCoordinates) ? 1 : 0;
-    const auto selected = [this](int id) { return Require<QComboBox>(id).currentIndex(); };
-    if (IsTouched(kPresetsVFont)) {
-        ComboBoxField combo(Require<QComboBox>(kPresetsVFont));
-        o.vfont = ReadTextFromCombo(&combo);
-    }
-    if (IsTouched(kPresetsTtFont))
-        o.ttfont = Require<QComboBox>(kPresetsTtFont).currentText().toStdString();
-    if (IsTouched(kPresetsTextHeight))
-        o.dimtextheight = static_cast<float>(PresetsTextHeightOfEntry(selected(kPresetsTextHeight)));
-    if (IsTouched(kPresetsToleranceScale))
-        o.tolscale = selected(kPresetsToleranceScale) > 0;
-    if (IsTouched(kPresetsAccuracy))
-        o.accuracy = PresetsAccuracyOfEntry(selected(kPresetsAccuracy));
-    o.autosave = autosaveOn ? static_cast<int32_t>(autosaveMinutes) : 0;
+    ProgramOptions o = binder_->Read(options_);
+    // An option shown in another form is stored only when its control was changed.
+    if (Contains(changed, kPresetsCatchRadius))
+        o.snap_radius = read.catchRadius;
+    if (Contains(changed, kPresetsShowCoordinates))
+        o.show_coor = read.showCoordinates ? 1 : 0;
+    if (Contains(changed, kPresetsTextHeight))
+        o.dimtextheight = static_cast<float>(PresetsTextHeightOfEntry(read.textHeight));
+    if (Contains(changed, kPresetsToleranceScale))
+        o.tolscale = read.toleranceScale > 0;
+    if (Contains(changed, kPresetsAccuracy))
+        o.accuracy = PresetsAccuracyOfEntry(read.accuracy);
+    if (!autosaveOn)
+        o.autosave = 0;
+    else if (readPeriod)
+        o.autosave = static_cast<int32_t>(read.autosaveMinutes);
     // The operator options delete_bool and parametric have no control here and keep their
     // values: set in the options file, they would otherwise be switched back on by an OK that
     // changed nothing the user could see.

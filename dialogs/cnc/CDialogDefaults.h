@@ -14,7 +14,6 @@
 #include <QString>
 
 #include "app/DialogTable.h"
-#include "dialogs/cnc/CNCShownFields.h"
 #include "model/ProgramOptions.h"
 #include "platform/ControlDialog.h"
 
@@ -75,6 +74,19 @@ enum PresetsControl : int {
     kPresetsOk = 1586,
 };
 
+// What the presets dialog shows in another form than the options keep it: the catch radius in
+// whole pixels, the coordinates and autosave switches, the entries of three lists and the autosave
+// period.
+struct PresetsForms {
+    double catchRadius = 0.0;
+    bool showCoordinates = false;
+    int textHeight = -1;
+    int toleranceScale = 0;
+    int accuracy = 0;
+    bool autosave = false;
+    double autosaveMinutes = 0.0;
+};
+
 class CDialogDefaults : public ControlDialog {
 public:
     // `files` serves the four browse buttons; without it they are not offered.
@@ -92,22 +104,21 @@ public:
 private:
     void Fill();
     void OnAutosave();
+    PresetsForms FormsOf(const ProgramOptions& options) const;
     // The file dialog for the title block (native files) or the exchange file (any file).
     void OnBrowseFile(int editId, bool gcode);
     // The folder picker, opened on the folder the edit names, with the path's name as its title.
     void OnBrowseFolder(int editId, AppStringRef caption);
-    // Whether a control the dialog moves itself differs from what Fill showed.
-    bool IsTouched(int id) const;
-    // A number the user typed; nothing (after the message) when it is none.
-    std::optional<double> TypedNumber(int id, double kept);
 
     ProgramOptions options_;
     MessageService& messages_;
     FileDialogService* files_;
-    // The checks, the digits and end marks, the text and dimension lengths and the paths.
+    // The options a control shows as they are.
     std::optional<DialogBinder<ProgramOptions>> binder_;
-    // The controls whose lists and fields the dialog fills and reads itself.
-    CNCShownFields filled_;
+    // The options shown in another form (PresetsForms), and the autosave period, which the
+    // autosave switch shows again.
+    std::optional<DialogBinder<PresetsForms>> forms_;
+    std::optional<DialogBinder<PresetsForms>> minutes_;
 };
 
 // Runs the presets dialog over a copy of the options; the edited copy after OK, nothing after

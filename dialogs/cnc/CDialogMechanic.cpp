@@ -3,15 +3,16 @@
 #include "dialogs/cnc/CDialogMechanic.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 
 #include "app/AppTexts.h"
+#include "app/DialogBinderRows.h"
 #include "app/DialogTable.h"
-#include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/QuillmarApp.h"
 #include "app/StaticTables.h"
@@ -20,8 +21,6 @@
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
-#include "kernel/GeoVec3.h"
-#include "model/GTextFormat.h"
 #include "platform/ControlNotifications.h"
 #include "platform/MessageService.h"
 
@@ -32,8 +31,8 @@ using namespace ConfigTable;
 constexpr int kAxisLabels[3] = {3201, 3202, 3203};
 
 // Template 373.
-// The travels and the two Z heights are bound; the rapid speeds (converted when the feed unit
-// changes), the safety height, the spindle and the changer are shown and read by the dialog.
+// The travels and the two Z heights are bound to the configuration; the rapid speeds, the safety
+// height, the spindle speeds and the capacity to the dialog's MechanicFields (kFieldRows).
 constexpr DialogRow<CNCConfig> kControls[] = {
     {{-1, ControlKind::GroupBox, {7, 7, 150, 64}, S::LinearAxesGroup}},
     {{-1, kLabel, {70, 17, 60, 8}, S::Travels}},
@@ -85,8 +84,38 @@ constexpr DialogRow<CNCConfig> kControls[] = {
     {{kDialogCancel, ControlKind::CancelButton, {283, 264, 60, 14}, AppStringId::DialogCancel}},
 };
 
-QLineEdit* Edit(const ControlDialog& dialog, int id) {
-    return dialog.Control<QLineEdit>(id);
+// The fields shown in another form than stored, in groups the dialog shows again on their own
+// (the controls are built from kControls; these rows bind them by id). The rapids are stored in mm/s
+// and shown in the dialog's feed unit; a capacity typed is held to 1 .. 256.
+constexpr ControlSpec SpecOf(int id) {
+    return RowControlOf(kControls, id);
+}
+
+using F = MechanicFields;
+constexpr DialogRow<F> kFieldRows[] = {
+    {SpecOf(kMechRapidXY), BindFeed(&F::rapidXy, 2).PlainNumber().OrUnset()},
+    {SpecOf(kMechRapidZ), BindFeed(&F::rapidZ, 2).PlainNumber().OrUnset()},
+    {SpecOf(kMechSafetyZ), BindNumber(&F::safetyHeight, 3).OrUnset()},
+    {SpecOf(kMechFixedSpeedValue), BindNumber(&F::fixedSpeed, 1).OrUnset()},
+    {SpecOf(kMechMinSpeed), BindNumber(&F::minSpeed, 1).OrUnset()},
+    {SpecOf(kMechMaxSpeed), BindNumber(&F::maxSpeed, 1).OrUnset()},
+    {SpecOf(kMechCapacity), Bind(&F::capacity).Within(1, kCNCMaxChangerSize).Clamped()},
+};
+constexpr std::span<const DialogRow<F>> kRapidRows = std::span(kFieldRows).subspan(0, 2);
+constexpr std::span<const DialogRow<F>> kSafetyRows = std::span(kFieldRows).subspan(2, 1);
+constexpr std::span<const DialogRow<F>> kSpeedRows = std::span(kFieldRows).subspan(3, 3);
+constexpr std::span<const DialogRow<F>> kCapacityRows = std::span(kFieldRows).subspan(6, 1);
+
+MechanicFields FieldsOf(const CNCConfig& config) {
+    MechanicFields fields;
+    fields.rapidXy = config.rapid_xy;
+    fields.rapidZ = config.rapid_z;
+    fields.safetyHeight = SafetyHeightShown(config.safety_z, config.range_z);
+    fields.fixedSpeed = config.rev_min;
+    fields.minSpeed = config.rev_min;
+    fields.maxSpeed = config.rev_max;
+    fields.capacity = config.num_changer;
+    return fields;
 }
 
 } // namespace
@@ -94,7 +123,12 @@ QLineEdit* Edit(const ControlDialog& dialog, int id) {
 CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messages, QWidget* parent)
     : ControlDialog(parent), messages_(messages), shownUnit_(config.feed_unit) {
     config_.Assign(config);
+    fields_ = FieldsOf(config_);
     binder_.emplace(kControls, ::BuildControls(*this, ControlSpecs<CNCConfig>(kControls)));
+    rapids_.emplace(BinderOverControls(*this, kRapidRows));
+    safety_.emplace(BinderOverControls(*this, kSafetyRows));
+    speeds_.emplace(BinderOverControls(*this, kSpeedRows));
+    capacity_.emplace(BinderOverControls(*this, kCapacityRows));
     SetDialogFrame(*this, S::MechanicTitle, 350, 284);
     setWindowTitle(windowTitle() + QStringLiteral(": ") + QStringFromUtf8(config_.machine));
     const char* axes[3] = {"X", "Y", "Z"};
@@ -102,7 +136,8 @@ CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messag
         SetCaption(*this, kAxisLabels[i], std::string(axes[i]) + std::string(AppText(S::AxisWord)));
 
     binder_->Show(config_);
-    ShowRapids(config_.rapid_xy, config_.rapid_z);
+    rapids_->SetFeedUnit(shownUnit_);
+    rapids_->Show(fields_);
     SetChecked(*this, kMechMachineZero, config_.safety_max);
     OnMachineZero();
 
@@ -118,11 +153,12 @@ CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messag
 
     if (!IsLiteLevel()) {
         // The stored capacity as it is: a typed one is held to 1..256, and an untouched field
-        // gives back the stored value, whatever it is.
+        // gives back the stored value, whatever it is. Without the changer the field shows no
+        // value.
         SetChecked(*this, kMechChanger, config_.use_changer);
-        SetControlText(*this, kMechCapacity,
-                       config_.use_changer ? std::to_string(config_.num_changer) : std::string(kNoValueText));
-        shown_.Remember(kMechCapacity, *Edit(*this, kMechCapacity), int64_t{config_.num_changer});
+        capacity_->Show(fields_);
+        if (!config_.use_changer)
+            SetControlText(*this, kMechCapacity, kNoValueText);
     } else {
         ShowControls(*this, {kMechChanger}, false);
         SetChecked(*this, kMechChanger, false);
@@ -137,45 +173,12 @@ CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messag
     notices.On(kMechFeedUnit, ControlNotice::SelectionChange, [this] { OnFeedUnitChange(); });
 }
 
-void CDialogMechanic::ShowValue(int id, int precision, double value) {
-    shown_.Show(*this, id, precision, value);
-}
-
-double CDialogMechanic::ReadValue(int id, double shownValue) const {
-    if (shown_.Untouched(*this, id))
-        return shownValue;
-    LineEditField field(*Edit(*this, id));
-    return ReadDoubleFromWindow(&field);
-}
-
-double CDialogMechanic::ReadRapid(int id, double stored) const {
-    const double shown = ReadValue(id, SpeedInUnit(stored, shownUnit_));
-    if (!IsValueSet(shown))
-        return shown;
-    if (shown_.Untouched(*this, id))
-        return stored;
-    return SpeedFromUnit(shown, shownUnit_);
-}
-
-void CDialogMechanic::ShowRapids(double xy, double z) {
-    for (const auto& [id, speed] : {std::pair{kMechRapidXY, xy}, std::pair{kMechRapidZ, z}}) {
-        if (!IsValueSet(speed) || speed < 0.0) {
-            ShowValue(id, 2, speed);
-            continue;
-        }
-        // Six significant digits without trailing zeros: 100 mm/s reads "6000" in mm/min.
-        LineEditField field(*Edit(*this, id));
-        field.SetText(CNCPlainNumber(SpeedInUnit(speed, shownUnit_)));
-        MarkUndefinedField(&field);
-        shown_.Remember(id, *Edit(*this, id), speed);
-    }
-}
-
 void CDialogMechanic::OnMachineZero() {
     const bool machineZero = IsChecked(*this, kMechMachineZero);
     EnableControls(*this, {kMechSafetyZ}, !machineZero);
-    // The field is written while enabled, so the stored height replaces one typed before.
-    ShowValue(kMechSafetyZ, 3, SafetyHeightShown(config_.safety_z, config_.range_z));
+    // The field is shown again after the enabling, so a disabled one shows no value, and the
+    // stored height replaces one typed before.
+    safety_->Show(fields_);
 }
 
 void CDialogMechanic::OnSpindleKind() {
@@ -192,20 +195,14 @@ void CDialogMechanic::OnSpindleKind() {
     SetChecked(*this, kMechProgramSpeed, !fixed);
     SetChecked(*this, kMechFixedSpeed, !program || fixed);
     SetChecked(*this, kMechServo, servo && !fixed);
-    ShowValue(kMechFixedSpeedValue, 1, config_.rev_min);
-    ShowValue(kMechMinSpeed, 1, config_.rev_min);
-    ShowValue(kMechMaxSpeed, 1, config_.rev_max);
+    // The stored speeds again, in whichever fields the kind shows.
+    speeds_->Show(fields_);
 }
 
 void CDialogMechanic::OnToolChanger() {
-    const bool on = IsChecked(*this, kMechChanger);
-    // Only the working copy changes: the menu's tool changer command follows the active
+    // Nothing outside the dialog changes: the menu's tool changer command follows the active
     // configuration, which the caller sets after OK.
-    if (CapacityTyped()) {
-        if (const std::optional<uint32_t> capacity = ChangerCapacityOfText(ControlText(*this, kMechCapacity)))
-            config_.num_changer = *capacity;
-    }
-    config_.use_changer = on;
+    const bool on = IsChecked(*this, kMechChanger);
     ShowControls(*this, {kMechCapacityLabel, kMechCapacity}, on);
     // A changer switched on gets a capacity within the range, stored as if typed.
     if (on && IsNoValueText(ControlText(*this, kMechCapacity)))
@@ -213,24 +210,15 @@ void CDialogMechanic::OnToolChanger() {
                        std::to_string(std::clamp<uint32_t>(config_.num_changer, 1, kCNCMaxChangerSize)));
 }
 
-bool CDialogMechanic::CapacityTyped() const {
-    return !shown_.Untouched(*this, kMechCapacity);
-}
-
 void CDialogMechanic::OnFeedUnitChange() {
     const int32_t unit = FeedUnitOfIndex(Require<QComboBox>(kMechFeedUnit).currentIndex(), shownUnit_);
     if (unit != shownUnit_) {
-        // The speeds shown (typed ones included) in mm/s, then shown again in the new unit.
-        const double xy = ReadRapid(kMechRapidXY, config_.rapid_xy);
-        const double z = ReadRapid(kMechRapidZ, config_.rapid_z);
-        const bool xyTyped = !shown_.Untouched(*this, kMechRapidXY);
-        const bool zTyped = !shown_.Untouched(*this, kMechRapidZ);
-        if (xyTyped)
-            config_.rapid_xy = xy;
-        if (zTyped)
-            config_.rapid_z = z;
+        // The speeds shown (typed ones included) in mm/s, then shown again in the new unit; an
+        // untouched one keeps its exact value.
+        fields_ = rapids_->Read(fields_);
         shownUnit_ = unit;
-        ShowRapids(config_.rapid_xy, config_.rapid_z);
+        rapids_->SetFeedUnit(shownUnit_);
+        rapids_->Show(fields_);
     }
     const QString name = QStringFromUtf8(gFeedUnitNames[static_cast<size_t>(shownUnit_)]);
     Require<QLabel>(kMechRapidXYUnit).setText(name);
@@ -238,49 +226,43 @@ void CDialogMechanic::OnFeedUnitChange() {
 }
 
 void CDialogMechanic::accept() {
-    // A changed travel or Z height that reads as no number is refused with a message.
+    // A changed number that reads as none is refused with a message; so is a capacity while the
+    // changer is on. A capacity typed before the changer was switched off is kept when it reads.
     const FieldMessageSink sink = [this](int32_t id, const std::string& text) {
         messages_.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
     };
-    if (!binder_->Accept(sink))
+    const bool changerShown = !IsLiteLevel();
+    const bool changerOn = changerShown && IsChecked(*this, kMechChanger);
+    if (!binder_->Accept(sink) || !rapids_->Accept(sink) || !safety_->Accept(sink) ||
+        !speeds_->Accept(sink) || (changerOn && !capacity_->Accept(sink)))
         return;
     CNCConfig c;
     c.Assign(config_);
-    uint32_t capacity = c.num_changer;
-    if (IsChecked(*this, kMechChanger) && CapacityTyped()) {
-        const std::string typed = ControlText(*this, kMechCapacity);
-        const std::optional<uint32_t> read = ChangerCapacityOfText(typed);
-        if (!read) {
-            messages_.Show(static_cast<int32_t>(AppStringId::FieldNotANumber),
-                           FormatText(std::string(AppText(AppStringId::FieldNotANumber)).c_str(),
-                                      typed.c_str(), std::to_string(c.num_changer).c_str()),
-                           MessageButtons::Ok, MessageIcon::Warning);
-            Edit(*this, kMechCapacity)->setFocus();
-            return;
-        }
-        capacity = *read;
-    }
     c = binder_->Read(std::move(c));
-    c.rapid_xy = ReadRapid(kMechRapidXY, config_.rapid_xy);
-    c.rapid_z = ReadRapid(kMechRapidZ, config_.rapid_z);
+    MechanicFields read = rapids_->Read(fields_);
+    read = safety_->Read(read);
+    read = speeds_->Read(read);
+    read = capacity_->Read(read);
+    c.rapid_xy = read.rapidXy;
+    c.rapid_z = read.rapidZ;
     c.feed_unit = shownUnit_;
-    c.safety_z = ReadValue(kMechSafetyZ, SafetyHeightShown(config_.safety_z, config_.range_z));
     c.safety_max = IsChecked(*this, kMechMachineZero);
-    c.safety_z = SafetyHeightToStore(c.safety_max, c.safety_z);
+    c.safety_z = SafetyHeightToStore(c.safety_max, read.safetyHeight);
     c.spindle = SpindleKindOfButtons(IsChecked(*this, kMechFixedSpeed), IsChecked(*this, kMechServo));
     if (c.spindle != 0) {
-        c.rev_min = ReadValue(kMechMinSpeed, config_.rev_min);
-        c.rev_max = ReadValue(kMechMaxSpeed, config_.rev_max);
+        c.rev_min = read.minSpeed;
+        c.rev_max = read.maxSpeed;
     } else {
-        c.rev_min = c.rev_max = ReadValue(kMechFixedSpeedValue, config_.rev_min);
+        c.rev_min = c.rev_max = read.fixedSpeed;
         // A fixed speed is both limits; the stored fixed speed left as shown keeps its maximum.
-        if (config_.spindle == 0 && shown_.Untouched(*this, kMechFixedSpeedValue))
+        const std::vector<int> typed = speeds_->TouchedIds();
+        if (config_.spindle == 0 && std::ranges::find(typed, kMechFixedSpeedValue) == typed.end())
             c.rev_max = config_.rev_max;
     }
     // At Lite the changer is hidden: what is stored stays as it is.
-    if (!IsLiteLevel()) {
-        c.use_changer = IsChecked(*this, kMechChanger);
-        c.num_changer = capacity;
+    if (changerShown) {
+        c.use_changer = changerOn;
+        c.num_changer = read.capacity;
     }
     config_ = std::move(c);
     ControlDialog::accept();

@@ -10,7 +10,6 @@
 
 #include "app/DialogTable.h"
 #include "cncconfig/CNCConfig.h"
-#include "dialogs/cnc/CNCShownFields.h"
 #include "platform/ControlDialog.h"
 
 class MessageService;
@@ -45,6 +44,19 @@ enum MechanicControl : int {
     kMechOk = 1586,
 };
 
+// The values the dialog shows in another form than the configuration keeps them: the safety
+// height (the Z travel for the machine zero), the spindle speeds of the fixed speed and of the
+// range, and the changer's capacity.
+struct MechanicFields {
+    double rapidXy = 0.0; // mm/s
+    double rapidZ = 0.0;
+    double safetyHeight = 0.0;
+    double fixedSpeed = 0.0;
+    double minSpeed = 0.0;
+    double maxSpeed = 0.0;
+    unsigned capacity = 1;
+};
+
 class CDialogMechanic : public ControlDialog {
 public:
     CDialogMechanic(const CNCConfig& config, MessageService& messages, QWidget* parent = nullptr);
@@ -53,7 +65,8 @@ public:
     // The unit the rapid fields show now.
     int32_t ShownFeedUnit() const { return shownUnit_; }
 
-    // OK; a capacity that is no whole number is refused with a message and the dialog stays.
+    // OK; a changed number that is none (or a capacity that is no whole number) is refused with a
+    // message and the dialog stays.
     void accept() override;
 
 private:
@@ -61,20 +74,19 @@ private:
     void OnSpindleKind();
     void OnToolChanger();
     void OnFeedUnitChange();
-    // The capacity field holds another text than the one shown with the stored capacity.
-    bool CapacityTyped() const;
-
-    // Writes a value and remembers the text, so that a field left as shown gives back the exact
-    // value it came with.
-    void ShowValue(int id, int precision, double value);
-    double ReadValue(int id, double shownValue) const;
-    // A rapid speed in mm/s: the stored one while its field shows what it was given.
-    double ReadRapid(int id, double stored) const;
-    void ShowRapids(double xy, double z);
 
     CNCConfig config_;
     MessageService& messages_;
     int32_t shownUnit_;
-    CNCShownFields shown_;
+    // What the fields of the binders below show.
+    MechanicFields fields_;
+    // The travels and the two Z heights.
     std::optional<DialogBinder<CNCConfig>> binder_;
+    // Each group of fields that the dialog shows again on its own: the rapids when the feed unit
+    // changes, the safety height with the machine zero, the speeds with the spindle kind, and the
+    // capacity, read only while the changer is on.
+    std::optional<DialogBinder<MechanicFields>> rapids_;
+    std::optional<DialogBinder<MechanicFields>> safety_;
+    std::optional<DialogBinder<MechanicFields>> speeds_;
+    std::optional<DialogBinder<MechanicFields>> capacity_;
 };

@@ -9,6 +9,7 @@
 #include <QComboBox>
 
 #include "app/AppTexts.h"
+#include "app/DialogBinderRows.h"
 #include "app/DialogTable.h"
 #include "app/WidgetFields.h"
 #include "cncconfig/CNCConfig.h"
@@ -26,6 +27,22 @@ using S = CncDialogStringId;
 constexpr int kRowTop = 20;
 constexpr int kRowHeight = 16;
 
+constexpr ControlSpec PocketList(int row) {
+    ControlSpec spec;
+    spec.id = kFirstList + row;
+    spec.kind = ControlKind::ListCombo;
+    spec.rect = QRect(42, kRowTop + row * kRowHeight, 170, 120);
+    return spec;
+}
+
+// Each row's list bound to the pocket it shows, by the list's index.
+constexpr std::array<DialogRow<ChangerPocket>, kRows> kPocketRows = [] {
+    std::array<DialogRow<ChangerPocket>, kRows> rows{};
+    for (int row = 0; row < kRows; ++row)
+        rows[static_cast<size_t>(row)] = {PocketList(row), Bind(&ChangerPocket::tool)};
+    return rows;
+}();
+
 std::vector<ControlSpec> ChangerControls() {
     std::vector<ControlSpec> controls = {
         {-1, ControlKind::Label, {7, 6, 30, 9}, S::StorageColumnPosition},
@@ -34,7 +51,7 @@ std::vector<ControlSpec> ChangerControls() {
     for (int row = 0; row < kRows; ++row) {
         const int y = kRowTop + row * kRowHeight;
         controls.push_back({kFirstCaption + row, ControlKind::CheckBox, {7, y, 30, 13}});
-        controls.push_back({kFirstList + row, ControlKind::ListCombo, {42, y, 170, 120}});
+        controls.push_back(PocketList(row));
     }
     const int bottom = kRowTop + kRows * kRowHeight + 6;
     controls.push_back({kToolStorage, ControlKind::Button, {7, bottom, 76, 14}, S::ToolStorageButton});
@@ -67,6 +84,8 @@ CDialogToolChanger::CDialogToolChanger(const CNCToolTable& table, const CNCToolC
         changer_.Resize(static_cast<int32_t>(config.num_changer));
     const std::vector<ControlSpec> controls = ChangerControls();
     BuildControls(*this, controls);
+    for (size_t row = 0; row < kPocketRows.size(); ++row)
+        pockets_[row].emplace(BinderOverControls(*this, std::span(kPocketRows).subspan(row, 1)));
     SetDialogFrame(*this, S::ChangerTitle, 240, kRowTop + kRows * kRowHeight + 28);
     rows_ = new ScrolledRows(
         *this, kScrollBar, {214, kRowTop, 10, kRows * kRowHeight - 3}, kRows, [this] { ReadSlots(); },
@@ -103,19 +122,18 @@ void CDialogToolChanger::ShowSlots() {
         if (index < 0)
             continue;
         caption->setText(QString::number(index + 1));
-        const int32_t value = changer_.slots[static_cast<size_t>(index)];
         // A pocket that refers beyond the table selects nothing.
-        list->setCurrentIndex(value >= 0 && value < list->count() ? value : -1);
-        shown_[static_cast<size_t>(row)].Remember(*list, int64_t{value});
+        pockets_[static_cast<size_t>(row)]->Show({changer_.slots[static_cast<size_t>(index)]});
     }
 }
 
 void CDialogToolChanger::ReadSlots() {
     for (int row = 0; row < kRows; ++row) {
         const int32_t index = rows_->Pager().IndexOfRow(row);
-        auto* list = Control<QComboBox>(kFirstList + row);
-        if (index >= 0 && !list->isHidden() && !shown_[static_cast<size_t>(row)].IsShown(*list))
-            changer_.slots[static_cast<size_t>(index)] = list->currentIndex();
+        if (index < 0 || Require<QComboBox>(kFirstList + row).isHidden())
+            continue;
+        int32_t& slot = changer_.slots[static_cast<size_t>(index)];
+        slot = pockets_[static_cast<size_t>(row)]->Read({slot}).tool;
     }
 }
 

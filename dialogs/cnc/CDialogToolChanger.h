@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DialogBinder.h"
+#include "app/DialogTable.h"
 #include "cncconfig/CNCToolTable.h"
 #include "platform/ControlDialog.h"
 
@@ -23,6 +23,12 @@ inline constexpr int kScrollBar = 1550;
 inline constexpr int kToolStorage = 1901;
 inline constexpr int kRows = 10;
 } // namespace ToolChangerControl
+
+// The pocket a row's list shows, as the entry of the list: 0 for "-" (no tool), the table's tool
+// of index i as i + 1; a value beyond the list selects nothing.
+struct ChangerPocket {
+    int tool = 0;
+};
 
 // A list entry of a tool: "?" for a tool without a name, else "T%02d: " with the number, the
 // first three characters of the type name and the tool's name ("T03: EM  Mill").
@@ -55,9 +61,9 @@ private:
     CNCToolChanger changer_;
     std::function<void(CNCToolTable&)> openStorage_;
     ScrolledRows* rows_ = nullptr; // a child object of the dialog
-    // What each row's list showed: a list left as shown keeps its pocket's entry, also one that
-    // refers to no tool of the table.
-    std::array<ShownField, ToolChangerControl::kRows> shown_{};
+    // Each row's list bound to the pocket it shows: a list left as shown keeps its pocket's entry,
+    // also one that refers to no tool of the table.
+    std::array<std::optional<DialogBinder<ChangerPocket>>, ToolChangerControl::kRows> pockets_{};
 };
 
 // What the changer dialog hands back after OK: the pockets and the tool table it listed.

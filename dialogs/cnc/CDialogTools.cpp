@@ -22,6 +22,7 @@
 #include "app/WidgetFields.h"
 #include "app/palette/OwnControls.h"
 #include "cncconfig/CNCConfig.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CDialogMaterial.h"
 #include "dialogs/cnc/CDialogMillCalc.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
@@ -35,6 +36,7 @@
 #include "dialogs/cnc/ToolTypePictures.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
+#include "model/GObject.h"
 #include "model/LocalizedText.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -58,6 +60,38 @@ constexpr QColor kCurrentBlue(204, 228, 247);
 constexpr int kRowTop = 18;
 constexpr int kRowHeight = 14;
 constexpr int kArea = 250; // left edge of the parameter area
+
+// A dimension is shown with its sign and taken as a magnitude; the flutes as a whole number as
+// typed. The speed, feeds and infeeds show rounded; left as shown they keep the exact data.
+constexpr FieldBinding<ToolParameterFields> Dimension(double ToolParameterFields::*member) {
+    return BindNumber(member, 4).ShownAsIs().Magnitude().OrUnset();
+}
+constexpr DialogRow<ToolParameterFields> kParameterFields[] = {
+    {{kDimension[0], kValue, {kArea + 186, 24, 52, 12}}, Dimension(&ToolParameterFields::dimension0)},
+    {{kDimension[1], kValue, {kArea + 186, 38, 52, 12}}, Dimension(&ToolParameterFields::dimension1)},
+    {{kDimension[2], kValue, {kArea + 186, 52, 52, 12}}, Dimension(&ToolParameterFields::dimension2)},
+    {{kDimension[3], kValue, {kArea + 186, 66, 52, 12}}, Dimension(&ToolParameterFields::dimension3)},
+    {{kFlutes, kValue, {kArea + 186, 80, 52, 12}},
+     BindNumber(&ToolParameterFields::flutes, 0).ShownAsIs().OrUnset()},
+    {{kSpeed, kValue, {kArea + 156, 164, 50, 12}},
+     BindNumber(&ToolParameterFields::speed, 0).Significant(3).Magnitude().OrUnset()},
+    {{kFeedXy, kValue, {kArea + 156, 178, 50, 12}},
+     BindFeed(&ToolParameterFields::feedXy, -2).Magnitude().OrUnset()},
+    {{kFeedZ, kValue, {kArea + 156, 192, 50, 12}},
+     BindFeed(&ToolParameterFields::feedZ, -2).Magnitude().OrUnset()},
+    {{kInfeedXy, kValue, {kArea + 156, 206, 50, 12}},
+     BindNumber(&ToolParameterFields::infeedXy, 2).Significant(2).Magnitude().OrUnset()},
+    {{kInfeedZ, kValue, {kArea + 156, 220, 50, 12}},
+     BindNumber(&ToolParameterFields::infeedZ, 2).Significant(2).Magnitude().OrUnset()},
+};
+
+constexpr double ToolParameterFields::*kDimensionMembers[] = {
+    &ToolParameterFields::dimension0, &ToolParameterFields::dimension1, &ToolParameterFields::dimension2,
+    &ToolParameterFields::dimension3};
+
+constexpr const ControlSpec& ParameterField(size_t index) {
+    return kParameterFields[index].control;
+}
 
 std::vector<ControlSpec> StorageControls() {
     std::vector<ControlSpec> controls = {
@@ -90,15 +124,15 @@ std::vector<ControlSpec> StorageControls() {
         {-1, ControlKind::GroupBox, {kArea + 4, 14, 242, 80}, S::StorageDimensionsGroup},
         {kPicture, kLabel, {kArea + 8, 24, 60, 64}},
         {kDimensionLabel[0], kLabel, {kArea + 72, 26, 110, 9}},
-        {kDimension[0], kValue, {kArea + 186, 24, 52, 12}},
+        ParameterField(0),
         {kDimensionLabel[1], kLabel, {kArea + 72, 40, 110, 9}},
-        {kDimension[1], kValue, {kArea + 186, 38, 52, 12}},
+        ParameterField(1),
         {kDimensionLabel[2], kLabel, {kArea + 72, 54, 110, 9}},
-        {kDimension[2], kValue, {kArea + 186, 52, 52, 12}},
+        ParameterField(2),
         {kDimensionLabel[3], kLabel, {kArea + 72, 68, 110, 9}},
-        {kDimension[3], kValue, {kArea + 186, 66, 52, 12}},
+        ParameterField(3),
         {kFlutesLabel, kLabel, {kArea + 72, 82, 110, 9}, S::StorageFlutes},
-        {kFlutes, kValue, {kArea + 186, 80, 52, 12}},
+        ParameterField(4),
         {kSpinLabel, kLabel, {kArea + 8, 99, 70, 9}, S::SpinDirection},
         {kSpinRight, ControlKind::RadioButton, {kArea + 82, 98, 50, 10}, S::SpinRight},
         {kSpinLeft, ControlKind::RadioButton, {kArea + 136, 98, 50, 10}, S::SpinLeft},
@@ -111,19 +145,19 @@ std::vector<ControlSpec> StorageControls() {
         {kCalculate, kButton, {kArea + 6, 254, 140, 14}, S::StorageCalculate},
         {kClearCutting, kButton, {kArea + 6, 146, 80, 14}, S::ListDelete},
         {-1, kLabel, {kArea + 92, 166, 60, 9}, S::StorageSpeed},
-        {kSpeed, kValue, {kArea + 156, 164, 50, 12}},
+        ParameterField(5),
         {-1, kLabel, {kArea + 210, 166, 38, 9}, S::UnitRevsPerMinute},
         {kFeedXyLabel, kLabel, {kArea + 92, 180, 60, 9}, S::FeedRateXY},
-        {kFeedXy, kValue, {kArea + 156, 178, 50, 12}},
+        ParameterField(6),
         {kFeedXyUnit, kLabel, {kArea + 210, 180, 38, 9}},
         {-1, kLabel, {kArea + 92, 194, 60, 9}, S::FeedRateZ},
-        {kFeedZ, kValue, {kArea + 156, 192, 50, 12}},
+        ParameterField(7),
         {kFeedZUnit, kLabel, {kArea + 210, 194, 38, 9}},
         {kInfeedXyLabel, kLabel, {kArea + 92, 208, 60, 9}, S::InfeedXY},
-        {kInfeedXy, kValue, {kArea + 156, 206, 50, 12}},
+        ParameterField(8),
         {kInfeedXyUnit, kLabel, {kArea + 210, 208, 38, 9}, ObjectDialogStringId::UnitMillimetre},
         {-1, kLabel, {kArea + 92, 222, 60, 9}, S::InfeedZ},
-        {kInfeedZ, kValue, {kArea + 156, 220, 50, 12}},
+        ParameterField(9),
         {-1, kLabel, {kArea + 210, 222, 38, 9}, ObjectDialogStringId::UnitMillimetre},
         {kProcess1Label, kLabel, {kArea + 6, 182, 50, 9}},
         {kProcess1, ControlKind::CheckBox, {kArea + 60, 182, 12, 10}},
@@ -154,6 +188,12 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const CNCConfig& conf
       material_(options.material), kind_(options.kind == 1 ? 1 : 0) {
     const std::vector<ControlSpec> controls = StorageControls();
     BuildControls(*this, controls);
+    std::vector<QWidget*> parameterWidgets;
+    for (const DialogRow<ToolParameterFields>& row : kParameterFields)
+        parameterWidgets.push_back(&Require<QWidget>(row.control.id));
+    parameters_.emplace(kParameterFields, std::move(parameterWidgets));
+    // Feeds in the unit their labels name.
+    parameters_->SetFeedUnit(gCNCConfig.feed_unit);
     SetDialogFrame(*this, S::ToolStorageTitle, kArea + 256, 320);
     BuildTypeLists();
     auto* frame = Control<QLabel>(kPicture);
@@ -360,21 +400,17 @@ void CDialogTools::ShowToolParameters(const CNCTool& tool) {
                                  : QString());
             if (!shown)
                 continue;
-            LineEditField view(*field);
             const double value = ToolDimensionValue(tool, layout.rows[row]);
-            if (CNCIsDefined(value))
-                WriteDoubleToWindow(&view, 4, value);
-            else
-                view.SetText(kNoValueText);
+            shownParameters_.*kDimensionMembers[row] = value;
+            ShowParameterFields({kDimension[row]});
             field->SetBackgroundColour(CNCIsDefined(value) ? kWhite : kPink);
-            shownParameters_.Remember(kDimension[row], *field, value);
         }
         Require<QWidget>(kFlutesLabel).setVisible(layout.flutes);
         auto* flutes = Control<CBkEdit>(kFlutes);
         flutes->setVisible(layout.flutes);
-        flutes->setText(tool.nz > 0 ? QString::number(tool.nz) : QStringFromUtf8(kNoValueText));
+        shownParameters_.flutes = tool.nz > 0 ? double(tool.nz) : kNoValue;
+        ShowParameterFields({kFlutes});
         flutes->SetBackgroundColour(tool.nz > 0 ? kWhite : kPink);
-        shownParameters_.Remember(kFlutes, *flutes, tool.nz > 0 ? double(tool.nz) : kNoValue);
         for (const int id : {kSpinRight, kSpinLeft})
             Require<QWidget>(id).setVisible(layout.spinDirection);
         for (const int id : {kFeedXyLabel, kFeedXy, kFeedXyUnit, kInfeedXyLabel, kInfeedXy, kInfeedXyUnit})
@@ -387,17 +423,23 @@ void CDialogTools::ShowToolParameters(const CNCTool& tool) {
     ShowMaterialCutting();
 }
 
+void CDialogTools::ShowParameterFields(std::initializer_list<int> ids) {
+    for (const int id : ids)
+        parameters_->ShowField(id, shownParameters_);
+}
+
+ToolParameterFields CDialogTools::ReadParameterFields() const {
+    return UnsetWhereUnreadable<ToolParameterFields>(*parameters_, kParameterFields,
+                                                     parameters_->Read(shownParameters_));
+}
+
 void CDialogTools::ReadToolParameters(CNCTool& tool) {
     ToolParameterEntry entry;
     // A field left as shown gives back the value it showed exactly, not its four decimals.
-    for (size_t row = 0; row < entry.rows.size(); ++row) {
-        auto& edit = Require<QLineEdit>(kDimension[row]);
-        LineEditField view(edit);
-        entry.rows[row] = shownParameters_.KeepShown(kDimension[row], edit, ReadDoubleMarked(&view));
-    }
-    auto& flutesEdit = Require<QLineEdit>(kFlutes);
-    LineEditField flutes(flutesEdit);
-    entry.flutes = shownParameters_.KeepShown(kFlutes, flutesEdit, ReadDoubleFromWindow(&flutes));
+    const ToolParameterFields read = ReadParameterFields();
+    for (size_t row = 0; row < entry.rows.size(); ++row)
+        entry.rows[row] = read.*kDimensionMembers[row];
+    entry.flutes = read.flutes;
     ApplyToolParameterEntry(tool, entry);
     tool.rotation = Require<QRadioButton>(kSpinLeft).isChecked() ? -1 : 1;
     entry_.name = material_;
@@ -418,31 +460,20 @@ void CDialogTools::ShowMaterialCutting() {
 }
 
 void CDialogTools::ShowCuttingData(const CNCCuttingData& block) {
-    const auto field = [this](int id) { return LineEditField(Require<QLineEdit>(id)); };
     if (table_.current < 0 || table_.current >= table_.Count()) {
-        for (const int id : {kSpeed, kFeedXy, kFeedZ, kInfeedXy, kInfeedZ}) {
+        // Emptied, the fields no longer show a value: they are read as typed.
+        for (const int id : {kSpeed, kFeedXy, kFeedZ, kInfeedXy, kInfeedZ})
             Require<QLineEdit>(id).clear();
-            shownParameters_.Forget(id);
-        }
         for (const int id : {kProcess1, kProcess2, kClimb, kUpCut})
             Require<QCheckBox>(id).setChecked(false);
         return;
     }
-    LineEditField speed = field(kSpeed);
-    WriteDoubleOrUndefined(&speed, 0, RoundToSignificantKeepUndefined(3, block.revs));
-    LineEditField feedXy = field(kFeedXy);
-    WriteFeedToWindow(&feedXy, -2, block.feed_xy);
-    LineEditField feedZ = field(kFeedZ);
-    WriteFeedToWindow(&feedZ, -2, block.feed_z);
-    LineEditField infeedXy = field(kInfeedXy);
-    WriteDoubleOrUndefined(&infeedXy, 2, RoundToSignificantKeepUndefined(2, block.step_xy));
-    LineEditField infeedZ = field(kInfeedZ);
-    WriteDoubleOrUndefined(&infeedZ, 2, RoundToSignificantKeepUndefined(2, block.step_z));
-    // The speed, feeds and infeeds are shown rounded; left as shown they keep the exact data.
-    for (const auto& [id, value] :
-         {std::pair{kSpeed, block.revs}, std::pair{kFeedXy, block.feed_xy}, std::pair{kFeedZ, block.feed_z},
-          std::pair{kInfeedXy, block.step_xy}, std::pair{kInfeedZ, block.step_z}})
-        shownParameters_.Remember(id, Require<QLineEdit>(id), value);
+    shownParameters_.speed = block.revs;
+    shownParameters_.feedXy = block.feed_xy;
+    shownParameters_.feedZ = block.feed_z;
+    shownParameters_.infeedXy = block.step_xy;
+    shownParameters_.infeedZ = block.step_z;
+    ShowParameterFields({kSpeed, kFeedXy, kFeedZ, kInfeedXy, kInfeedZ});
     const bool empty = block.revs == CNCUndefined && !block.HasContent();
     const CNCMaterial& material = table_.materials.ByName(material_);
     const bool process1 = empty ? material.process1 : block.process1;
@@ -455,16 +486,12 @@ void CDialogTools::ShowCuttingData(const CNCCuttingData& block) {
 }
 
 void CDialogTools::ReadCuttingData(CNCCuttingData& block) {
-    const auto read = [this](int id, double (*reader)(TextField*)) {
-        auto& edit = Require<QLineEdit>(id);
-        LineEditField view(edit);
-        return shownParameters_.KeepShown(id, edit, reader(&view));
-    };
-    block.revs = read(kSpeed, ReadDoubleMarked);
-    block.step_xy = read(kInfeedXy, ReadDoubleMarked);
-    block.step_z = read(kInfeedZ, ReadDoubleMarked);
-    block.feed_xy = read(kFeedXy, ReadFeedFromWindow);
-    block.feed_z = read(kFeedZ, ReadFeedFromWindow);
+    const ToolParameterFields read = ReadParameterFields();
+    block.revs = read.speed;
+    block.step_xy = read.infeedXy;
+    block.step_z = read.infeedZ;
+    block.feed_xy = read.feedXy;
+    block.feed_z = read.feedZ;
     block.process1 = Require<QCheckBox>(kProcess1).isChecked();
     block.process2 = Require<QCheckBox>(kProcess2).isChecked();
     if (Require<QCheckBox>(kClimb).isChecked())

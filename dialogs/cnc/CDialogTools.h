@@ -8,14 +8,16 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include <QPixmap>
 
+#include "app/DialogTable.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
-#include "dialogs/cnc/CNCShownFields.h"
+#include "cncconfig/CNCUndefined.h"
 #include "platform/ControlDialog.h"
 
 class DialogRunner;
@@ -103,6 +105,21 @@ struct ToolStorageServices {
     ShellService* shell = nullptr;
 };
 
+// The current tool's values as the parameter area shows them: the four dimension rows of its
+// type, the flutes, and its cutting data for the material and kind shown (feeds in mm/s).
+struct ToolParameterFields {
+    double dimension0 = CNCUndefined;
+    double dimension1 = CNCUndefined;
+    double dimension2 = CNCUndefined;
+    double dimension3 = CNCUndefined;
+    double flutes = CNCUndefined;
+    double speed = CNCUndefined;
+    double feedXy = CNCUndefined;
+    double feedZ = CNCUndefined;
+    double infeedXy = CNCUndefined;
+    double infeedZ = CNCUndefined;
+};
+
 class CDialogTools : public ControlDialog {
 public:
     // The dialog edits copies of the tool table and of the configuration (which shows the
@@ -135,6 +152,11 @@ private:
     void ShowRow(int row, int32_t index);
     void ReadRow(int row, int32_t index);
     void ShowToolParameters(const CNCTool& tool);
+    // Shows the fields of the ids from shownParameters_; each then stands for exactly its value.
+    void ShowParameterFields(std::initializer_list<int> ids);
+    // The parameter area's values: as shown where the user left a field as it was, else as typed
+    // (no value for a text that is no number).
+    ToolParameterFields ReadParameterFields() const;
     void ReadToolParameters(CNCTool& tool);
     void ShowCuttingData(const CNCCuttingData& block);
     void ReadCuttingData(CNCCuttingData& block);
@@ -162,8 +184,10 @@ private:
     ToolStorageServices services_;
     std::string material_;
     CNCCuttingEntry entry_; // the current tool's cutting data for the material as shown
-    // What the current tool's dimension, flute, speed, feed and infeed fields showed.
-    CNCShownFields shownParameters_;
+    // The current tool's dimension, flute, speed, feed and infeed fields, and the values they
+    // were last shown with.
+    std::optional<DialogBinder<ToolParameterFields>> parameters_;
+    ToolParameterFields shownParameters_;
     std::array<QPixmap, kCNCToolTypeCount> pictures_; // per type, at the size of the picture frame
     int32_t kind_ = 0;
     ScrolledRows* rows_ = nullptr; // a child object of the dialog

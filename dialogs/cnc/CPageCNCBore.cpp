@@ -9,10 +9,12 @@
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/DrillPageHost.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -21,50 +23,57 @@ namespace {
 using namespace BorePageControl;
 using Id = CncDialogStringId;
 
-constexpr ControlSpec kGeometry[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, ObjectDialogStringId::GeometryFrame},
-    {kDrilling, ControlKind::RadioButton, {182, 14, 70, 10}, Id::BoreDrilling},
-    {kMilling, ControlKind::RadioButton, {256, 14, 70, 10}, Id::BoreMilling},
-    {-1, ControlKind::Label, {182, 30, 80, 8}, Id::CoreDiameter},
-    {kCore, ControlKind::ValueEdit, {264, 28, 34, 12}},
-    {-1, ControlKind::Label, {300, 30, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kCoreHint, ControlKind::Label, {316, 30, 40, 8}},
-    {kCounterbore, ControlKind::CheckBox, {182, 46, 10, 10}},
-    {kCounterboreDiaLabel, ControlKind::Label, {194, 46, 68, 8}, Id::CounterboreDiameter},
-    {kCounterboreDia, ControlKind::ValueEdit, {264, 44, 34, 12}},
-    {kCounterboreDiaUnit, ControlKind::Label, {300, 46, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kCounterboreLabel, ControlKind::Label, {182, 62, 60, 8}, Id::Counterbore},
-    {kCounterboreFrom, ControlKind::Label, {242, 62, 20, 8}, Id::RangeFrom},
-    {kTop, ControlKind::ValueEdit, {264, 60, 34, 12}},
-    {kTopUnit, ControlKind::Label, {300, 62, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kSectionTo, ControlKind::Label, {242, 78, 20, 8}, Id::DepthTo},
-    {kSectionFrom, ControlKind::Label, {242, 78, 20, 8}, Id::RangeFrom},
-    {kSection, ControlKind::ValueEdit, {264, 76, 34, 12}},
-    {kSectionUnit, ControlKind::Label, {300, 78, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {-1, ControlKind::Label, {182, 94, 60, 8}, Id::CoreDepth},
-    {kCoreTo, ControlKind::Label, {242, 94, 20, 8}, Id::DepthTo},
-    {kCoreDepth, ControlKind::ValueEdit, {264, 92, 34, 12}},
-    {kCoreDepthUnit, ControlKind::Label, {300, 94, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kChipBreakLabel, ControlKind::Label, {182, 110, 80, 8}, Id::ChipBreakAfter},
-    {kChipBreak, ControlKind::ValueEdit, {264, 108, 34, 12}},
-    {kChipBreakUnit, ControlKind::Label, {300, 110, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kPlungeAngleLabel, ControlKind::Label, {182, 110, 80, 8}, Id::PlungeAngle},
-    {kPlungeAngle, ControlKind::ValueEdit, {264, 108, 34, 12}},
-    {kPlungeAngleUnit, ControlKind::Label, {300, 110, 16, 8}, Id::UnitDegree},
-    {kBackstepLabel, ControlKind::Label, {182, 126, 80, 8}, Id::PeckBackstep},
-    {kBackstep, ControlKind::ValueEdit, {264, 124, 34, 12}},
-    {kBackstepUnit, ControlKind::Label, {300, 126, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedXyLabel, ControlKind::Label, {182, 126, 80, 8}, Id::InfeedXY},
-    {kInfeedXy, ControlKind::ValueEdit, {264, 124, 34, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {300, 126, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedXyHint, ControlKind::Label, {316, 126, 40, 8}},
-    {kRetractLabel, ControlKind::Label, {182, 142, 80, 8}, Id::FullRetractAfter},
-    {kRetract, ControlKind::ValueEdit, {264, 140, 34, 12}},
-    {kRetractUnit, ControlKind::Label, {300, 142, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedZLabel, ControlKind::Label, {182, 158, 80, 8}, Id::InfeedZ},
-    {kInfeedZ, ControlKind::ValueEdit, {264, 156, 34, 12}},
-    {kInfeedZUnit, ControlKind::Label, {300, 158, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedZHint, ControlKind::Label, {316, 158, 40, 8}},
+// A length, depth or angle typed is taken as its magnitude, "- ? -" or an empty field as no value.
+constexpr FieldBinding<BorePageValues> Length(double BorePageValues::*member) {
+    return BindNumber(member, 3).Magnitude().OrUnset();
+}
+
+// The core diameter shows its number also while the drill gives it and the field is disabled.
+constexpr DialogRow<BorePageValues> kGeometry[] = {
+    {{-1, ControlKind::GroupBox, {176, 2, 180, 190}, ObjectDialogStringId::GeometryFrame}},
+    {{kDrilling, ControlKind::RadioButton, {182, 14, 70, 10}, Id::BoreDrilling}},
+    {{kMilling, ControlKind::RadioButton, {256, 14, 70, 10}, Id::BoreMilling}},
+    {{-1, ControlKind::Label, {182, 30, 80, 8}, Id::CoreDiameter}},
+    {{kCore, ControlKind::ValueEdit, {264, 28, 34, 12}},
+     BindNumber(&BorePageValues::core, 3).ShownAsIs().Magnitude().OrUnset()},
+    {{-1, ControlKind::Label, {300, 30, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kCoreHint, ControlKind::Label, {316, 30, 40, 8}}},
+    {{kCounterbore, ControlKind::CheckBox, {182, 46, 10, 10}}},
+    {{kCounterboreDiaLabel, ControlKind::Label, {194, 46, 68, 8}, Id::CounterboreDiameter}},
+    {{kCounterboreDia, ControlKind::ValueEdit, {264, 44, 34, 12}}, Length(&BorePageValues::counterbore)},
+    {{kCounterboreDiaUnit, ControlKind::Label, {300, 46, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kCounterboreLabel, ControlKind::Label, {182, 62, 60, 8}, Id::Counterbore}},
+    {{kCounterboreFrom, ControlKind::Label, {242, 62, 20, 8}, Id::RangeFrom}},
+    {{kTop, ControlKind::ValueEdit, {264, 60, 34, 12}}, Length(&BorePageValues::top)},
+    {{kTopUnit, ControlKind::Label, {300, 62, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kSectionTo, ControlKind::Label, {242, 78, 20, 8}, Id::DepthTo}},
+    {{kSectionFrom, ControlKind::Label, {242, 78, 20, 8}, Id::RangeFrom}},
+    {{kSection, ControlKind::ValueEdit, {264, 76, 34, 12}}, Length(&BorePageValues::section)},
+    {{kSectionUnit, ControlKind::Label, {300, 78, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {182, 94, 60, 8}, Id::CoreDepth}},
+    {{kCoreTo, ControlKind::Label, {242, 94, 20, 8}, Id::DepthTo}},
+    {{kCoreDepth, ControlKind::ValueEdit, {264, 92, 34, 12}}, Length(&BorePageValues::coreDepth)},
+    {{kCoreDepthUnit, ControlKind::Label, {300, 94, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kChipBreakLabel, ControlKind::Label, {182, 110, 80, 8}, Id::ChipBreakAfter}},
+    {{kChipBreak, ControlKind::ValueEdit, {264, 108, 34, 12}}, Length(&BorePageValues::chipBreak)},
+    {{kChipBreakUnit, ControlKind::Label, {300, 110, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kPlungeAngleLabel, ControlKind::Label, {182, 110, 80, 8}, Id::PlungeAngle}},
+    {{kPlungeAngle, ControlKind::ValueEdit, {264, 108, 34, 12}}, Length(&BorePageValues::plungeAngle)},
+    {{kPlungeAngleUnit, ControlKind::Label, {300, 110, 16, 8}, Id::UnitDegree}},
+    {{kBackstepLabel, ControlKind::Label, {182, 126, 80, 8}, Id::PeckBackstep}},
+    {{kBackstep, ControlKind::ValueEdit, {264, 124, 34, 12}}, Length(&BorePageValues::backstep)},
+    {{kBackstepUnit, ControlKind::Label, {300, 126, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kInfeedXyLabel, ControlKind::Label, {182, 126, 80, 8}, Id::InfeedXY}},
+    {{kInfeedXy, ControlKind::ValueEdit, {264, 124, 34, 12}}, Length(&BorePageValues::infeedXy)},
+    {{kInfeedXyUnit, ControlKind::Label, {300, 126, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kInfeedXyHint, ControlKind::Label, {316, 126, 40, 8}}},
+    {{kRetractLabel, ControlKind::Label, {182, 142, 80, 8}, Id::FullRetractAfter}},
+    {{kRetract, ControlKind::ValueEdit, {264, 140, 34, 12}}, Length(&BorePageValues::retract)},
+    {{kRetractUnit, ControlKind::Label, {300, 142, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kInfeedZLabel, ControlKind::Label, {182, 158, 80, 8}, Id::InfeedZ}},
+    {{kInfeedZ, ControlKind::ValueEdit, {264, 156, 34, 12}}, Length(&BorePageValues::infeedZ)},
+    {{kInfeedZUnit, ControlKind::Label, {300, 158, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kInfeedZHint, ControlKind::Label, {316, 158, 40, 8}}},
 };
 
 // The edits whose focus takes the page's values into the records.
@@ -79,7 +88,7 @@ CPageCNCBore::CPageCNCBore() {
 
 void CPageCNCBore::BuildControls(ControlDialog& window) {
     CPageCNCMill::BuildControls(window);
-    ::BuildControls(window, kGeometry);
+    binder_.emplace(kGeometry, ::BuildControls(window, ControlSpecs<BorePageValues>(kGeometry)));
 }
 
 void CPageCNCBore::InitWindow() {
@@ -98,7 +107,7 @@ void CPageCNCBore::InitWindow() {
     ShowValues();
 }
 
-bool CPageCNCBore::Shown(int id) const {
+bool CPageCNCBore::Visible(int id) const {
     const QWidget* control = Window() != nullptr ? Window()->Control<QWidget>(id) : nullptr;
     return control != nullptr && control->isVisibleTo(Window());
 }
@@ -109,10 +118,12 @@ bool CPageCNCBore::SelectedToolIsDrill() const {
 }
 
 void CPageCNCBore::ShowCore(double diameter) {
-    if (CNCIsDefined(diameter) && diameter >= -0.01 * gTolerance)
-        ShowPlainNumber(kCore, 3, diameter);
-    else
-        ShowNumber(kCore, 3, CNCUndefined);
+    shown_.core = diameter;
+    binder_->ShowField(kCore, shown_);
+}
+
+BorePageValues CPageCNCBore::ReadGeometry() const {
+    return UnsetWhereUnreadable<BorePageValues>(*binder_, kGeometry, binder_->Read(shown_));
 }
 
 void CPageCNCBore::ShowValues() {
@@ -129,18 +140,20 @@ void CPageCNCBore::ShowValues() {
     SetChecked(kDrilling, bore.drill);
     SetChecked(kMilling, !bore.drill);
     SetChecked(kCounterbore, bore.sink);
+    // The mode decides which fields are enabled, and so what a disabled one shows.
     OnModeButton();
-    ShowCore(host_->Bore().dc);
-    ShowNumber(kCounterboreDia, 3, bore.ds);
-    ShowNumber(kTop, 3, bore.t0);
-    ShowNumber(kSection, 3, bore.t1);
-    ShowNumber(kCoreDepth, 3, bore.t3);
-    ShowNumber(kChipBreak, 3, params.rough.stepz);
-    ShowNumber(kBackstep, 3, bore.bs);
-    ShowNumber(kRetract, 3, bore.rt);
-    ShowNumber(kPlungeAngle, 3, params.angle);
-    ShowNumber(kInfeedXy, 3, params.rough.stepxy);
-    ShowNumber(kInfeedZ, 3, params.rough.stepz);
+    shown_ = BorePageValues{.core = bore.dc,
+                            .counterbore = bore.ds,
+                            .top = bore.t0,
+                            .section = bore.t1,
+                            .coreDepth = bore.t3,
+                            .chipBreak = params.rough.stepz,
+                            .plungeAngle = params.angle,
+                            .backstep = bore.bs,
+                            .infeedXy = params.rough.stepxy,
+                            .retract = bore.rt,
+                            .infeedZ = params.rough.stepz};
+    binder_->Show(shown_);
     ShowSuggestedValue(kInfeedXyHint, params.rough.stepxy);
     ShowSuggestedValue(kInfeedZHint, params.rough.stepz);
     OnDiameterKillFocus();
@@ -157,27 +170,28 @@ void CPageCNCBore::ReadValues() {
     bore.drill = IsChecked(kDrilling);
     const bool hadCounterbore = bore.sink;
     bore.sink = IsChecked(kCounterbore);
-    bore.dc = ReadNumber(kCore);
-    bore.ds = ReadNumber(kCounterboreDia);
+    const BorePageValues read = ReadGeometry();
+    bore.dc = read.core;
+    bore.ds = read.counterbore;
     // The top is read only when typed: below it, the working copy may hold a top set by the rule
     // that follows, which the field does not show.
-    if (AnyFieldChanged({kTop}))
-        bore.t0 = ReadNumber(kTop);
-    bore.t1 = ReadNumber(kSection);
-    bore.t3 = ReadNumber(kCoreDepth);
+    if (binder_->AnyTouched({kTop}))
+        bore.t0 = read.top;
+    bore.t1 = read.section;
+    bore.t3 = read.coreDepth;
     // Without a counterbore the core hole starts where the one depth field says, once the user
     // switched the counterbore off or typed that depth; a stored top stays otherwise.
-    if (!bore.sink && (hadCounterbore || AnyFieldChanged({kSection})))
+    if (!bore.sink && (hadCounterbore || binder_->AnyTouched({kSection})))
         bore.t0 = bore.t1;
     // The step field of the mode in use gives the step: chip break or Z infeed.
-    if (Shown(kChipBreak))
-        params.rough.stepz = ReadNumber(kChipBreak);
-    bore.bs = ReadNumber(kBackstep);
-    bore.rt = ReadNumber(kRetract);
-    params.angle = ReadNumber(kPlungeAngle);
-    params.rough.stepxy = ReadNumber(kInfeedXy);
-    if (Shown(kInfeedZ))
-        params.rough.stepz = ReadNumber(kInfeedZ);
+    if (Visible(kChipBreak))
+        params.rough.stepz = read.chipBreak;
+    bore.bs = read.backstep;
+    bore.rt = read.retract;
+    params.angle = read.plungeAngle;
+    params.rough.stepxy = read.infeedXy;
+    if (Visible(kInfeedZ))
+        params.rough.stepz = read.infeedZ;
     // The core depth, or the counterbore's bottom when there is a counterbore.
     params.rough.depth = !bore.sink || std::fabs(bore.t0 - bore.t1) < 0.01 * gTolerance ? bore.t3 : bore.t1;
 }

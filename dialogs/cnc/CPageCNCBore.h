@@ -4,6 +4,10 @@
 // full-retract depth, and the core diameter a thread on the hole calls for.
 #pragma once
 
+#include <optional>
+
+#include "app/DialogTable.h"
+#include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 
 class DrillPageHost;
@@ -51,6 +55,24 @@ inline constexpr int kInfeedZUnit = 1946;
 inline constexpr int kInfeedZHint = 2295;
 } // namespace BorePageControl
 
+// The values of the page's "Geometry" group, as its fields show them: the hole's diameters and
+// depths and its peck values from the bore record, the plunge angle and the roughing infeeds
+// from the working copy. The roughing Z infeed has two fields, the chip-break interval of
+// drilling and the Z infeed of milling; the one the mode shows is read.
+struct BorePageValues {
+    double core = CNCUndefined;
+    double counterbore = CNCUndefined;
+    double top = CNCUndefined;
+    double section = CNCUndefined;
+    double coreDepth = CNCUndefined;
+    double chipBreak = CNCUndefined;
+    double plungeAngle = CNCUndefined;
+    double backstep = CNCUndefined;
+    double infeedXy = CNCUndefined;
+    double retract = CNCUndefined;
+    double infeedZ = CNCUndefined;
+};
+
 class CPageCNCBore : public CPageCNCMill {
 public:
     // A page of the roughing tool (kind 0).
@@ -79,10 +101,17 @@ private:
     void OnCounterbore();
     void OnDiameterChange();
     void OnDiameterKillFocus();
-    // The core diameter in its field: "%.3f" even while the field is disabled.
+    // The core diameter in its field, also while the field is disabled; the field then stands for
+    // exactly that diameter.
     void ShowCore(double diameter);
-    bool Shown(int id) const;
+    // The group's values: those the user left as shown as they were shown, the others as typed
+    // (no value for a text that is no number).
+    BorePageValues ReadGeometry() const;
+    bool Visible(int id) const;
     bool SelectedToolIsDrill() const;
 
     DrillPageHost* host_ = nullptr;
+    // The group's fields, made anew with each window, and the values they were last shown with.
+    std::optional<DialogBinder<BorePageValues>> binder_;
+    BorePageValues shown_;
 };

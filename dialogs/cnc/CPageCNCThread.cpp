@@ -11,10 +11,12 @@
 #include "app/ExpressionEvaluator.h"
 #include "app/WidgetFields.h"
 #include "cncconfig/CNCTool.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/DrillPageHost.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "kernel/GeoVec3.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -23,31 +25,36 @@ namespace {
 using namespace ThreadPageControl;
 using Id = CncDialogStringId;
 
-constexpr ControlSpec kGeometry[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, ObjectDialogStringId::GeometryFrame},
-    {-1, ControlKind::Label, {182, 16, 60, 8}, Id::NominalDiameter},
-    {kSize, ControlKind::EditCombo, {248, 14, 56, 120}},
-    {-1, ControlKind::Label, {308, 16, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {-1, ControlKind::Label, {182, 32, 60, 8}, Id::ThreadPitch},
-    {kPitch, ControlKind::EditCombo, {248, 30, 56, 120}},
-    {-1, ControlKind::Label, {308, 32, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kRightHand, ControlKind::RadioButton, {182, 48, 70, 10}, Id::RightHandThread},
-    {kLeftHand, ControlKind::RadioButton, {256, 48, 70, 10}, Id::LeftHandThread},
-    {kInner, ControlKind::RadioButton, {182, 62, 70, 10}, Id::InnerThread, kControlGroupStart},
-    {kOuter, ControlKind::RadioButton, {256, 62, 70, 10}, Id::OuterThread},
-    {-1, ControlKind::Label, {182, 80, 60, 8}, Id::ThreadDepth},
-    {-1, ControlKind::Label, {182, 94, 20, 8}, Id::RangeFrom},
-    {kFrom, ControlKind::ValueEdit, {204, 92, 40, 12}},
-    {-1, ControlKind::Label, {248, 94, 12, 8}, Id::DepthTo},
-    {kTo, ControlKind::ValueEdit, {262, 92, 40, 12}},
-    {-1, ControlKind::Label, {306, 94, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {-1, ControlKind::Label, {182, 112, 80, 8}, Id::ProcessDirection},
-    {kTopToBottom, ControlKind::RadioButton, {182, 124, 80, 10}, Id::TopToBottom},
-    {kBottomToTop, ControlKind::RadioButton, {264, 124, 80, 10}, Id::BottomToTop},
-    {kInfeedXyLabel, ControlKind::Label, {182, 144, 60, 8}, Id::InfeedXY},
-    {kInfeedXy, ControlKind::ValueEdit, {248, 142, 40, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {292, 144, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedXyHint, ControlKind::Label, {308, 144, 44, 8}},
+// A depth or infeed typed is taken as its magnitude, "- ? -" or an empty field as no value.
+constexpr FieldBinding<ThreadPageValues> Length(double ThreadPageValues::*member) {
+    return BindNumber(member, 3).Magnitude().OrUnset();
+}
+
+constexpr DialogRow<ThreadPageValues> kGeometry[] = {
+    {{-1, ControlKind::GroupBox, {176, 2, 180, 190}, ObjectDialogStringId::GeometryFrame}},
+    {{-1, ControlKind::Label, {182, 16, 60, 8}, Id::NominalDiameter}},
+    {{kSize, ControlKind::EditCombo, {248, 14, 56, 120}}, Bind(&ThreadPageValues::size)},
+    {{-1, ControlKind::Label, {308, 16, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {182, 32, 60, 8}, Id::ThreadPitch}},
+    {{kPitch, ControlKind::EditCombo, {248, 30, 56, 120}}, Bind(&ThreadPageValues::pitch)},
+    {{-1, ControlKind::Label, {308, 32, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kRightHand, ControlKind::RadioButton, {182, 48, 70, 10}, Id::RightHandThread}},
+    {{kLeftHand, ControlKind::RadioButton, {256, 48, 70, 10}, Id::LeftHandThread}},
+    {{kInner, ControlKind::RadioButton, {182, 62, 70, 10}, Id::InnerThread, kControlGroupStart}},
+    {{kOuter, ControlKind::RadioButton, {256, 62, 70, 10}, Id::OuterThread}},
+    {{-1, ControlKind::Label, {182, 80, 60, 8}, Id::ThreadDepth}},
+    {{-1, ControlKind::Label, {182, 94, 20, 8}, Id::RangeFrom}},
+    {{kFrom, ControlKind::ValueEdit, {204, 92, 40, 12}}, Length(&ThreadPageValues::from)},
+    {{-1, ControlKind::Label, {248, 94, 12, 8}, Id::DepthTo}},
+    {{kTo, ControlKind::ValueEdit, {262, 92, 40, 12}}, Length(&ThreadPageValues::to)},
+    {{-1, ControlKind::Label, {306, 94, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{-1, ControlKind::Label, {182, 112, 80, 8}, Id::ProcessDirection}},
+    {{kTopToBottom, ControlKind::RadioButton, {182, 124, 80, 10}, Id::TopToBottom}},
+    {{kBottomToTop, ControlKind::RadioButton, {264, 124, 80, 10}, Id::BottomToTop}},
+    {{kInfeedXyLabel, ControlKind::Label, {182, 144, 60, 8}, Id::InfeedXY}},
+    {{kInfeedXy, ControlKind::ValueEdit, {248, 142, 40, 12}}, Length(&ThreadPageValues::infeedXy)},
+    {{kInfeedXyUnit, ControlKind::Label, {292, 144, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kInfeedXyHint, ControlKind::Label, {308, 144, 44, 8}}},
 };
 
 constexpr int kThreadValueEdits[] = {kFrom, kTo, kInfeedXy};
@@ -68,13 +75,12 @@ CPageCNCThread::~CPageCNCThread() = default;
 
 void CPageCNCThread::BuildControls(ControlDialog& window) {
     CPageCNCMill::BuildControls(window);
-    ::BuildControls(window, kGeometry);
+    binder_.emplace(kGeometry, ::BuildControls(window, ControlSpecs<ThreadPageValues>(kGeometry)));
 }
 
 void CPageCNCThread::InitWindow() {
     CPageCNCMill::InitWindow();
     lists_.clear();
-    listShown_.clear();
     ControlDialog* window = Window();
     if (window == nullptr)
         return;
@@ -97,21 +103,12 @@ ComboBoxField* CPageCNCThread::List(int id) const {
     return found == lists_.end() ? nullptr : found->second.get();
 }
 
-void CPageCNCThread::ShowListValue(int id, const std::string& text, double value) {
+void CPageCNCThread::KeepListShown(int id) {
     ComboBoxField* list = List(id);
     if (list == nullptr)
         return;
-    WriteTextToCombo(list, text);
-    listShown_[id] = {ReadTextFromCombo(list), value};
-}
-
-double CPageCNCThread::ReadListValue(int id) const {
-    const ComboBoxField* list = List(id);
-    const std::string text = ReadTextFromCombo(list);
-    const auto shown = listShown_.find(id);
-    if (shown != listShown_.end() && shown->second.first == text)
-        return shown->second.second;
-    return ParseThreadSize(text);
+    (id == kSize ? shown_.size : shown_.pitch) = ReadTextFromCombo(list);
+    binder_->ShowField(id, shown_);
 }
 
 void CPageCNCThread::ShowValues() {
@@ -135,17 +132,22 @@ void CPageCNCThread::ShowValues() {
     }
     // A size the table lacks stands in the field alone, with no entry chosen.
     sizes->Select(-1);
-    const bool sized = bore.dn > fine;
-    ShowListValue(kSize, sized ? ThreadSizeText(bore.dn) : std::string(kCNCNoName), bore.dn);
-    ShowListValue(kPitch, bore.p > fine ? PitchFieldText(bore.p) : std::string(kCNCNoName), bore.p);
+    const CNCMachiningParams& params = Owner()->WorkingCopy();
+    shown_ = ThreadPageValues{.size = bore.dn > fine ? ThreadSizeText(bore.dn) : std::string(kCNCNoName),
+                              .pitch = bore.p > fine ? PitchFieldText(bore.p) : std::string(kCNCNoName),
+                              .from = bore.t1,
+                              .to = bore.t2,
+                              .infeedXy = params.finish.stepxy};
+    binder_->Show(shown_);
     OnNominalChange();
+    // A new size puts the hole in order, which may move its depths.
+    shown_.from = bore.t1;
+    shown_.to = bore.t2;
+    binder_->ShowField(kFrom, shown_);
+    binder_->ShowField(kTo, shown_);
 
-    ShowNumber(kFrom, 3, bore.t1);
-    ShowNumber(kTo, 3, bore.t2);
     SetChecked(kTopToBottom, bore.down);
     SetChecked(kBottomToTop, !bore.down);
-    const CNCMachiningParams& params = Owner()->WorkingCopy();
-    ShowNumber(kInfeedXy, 3, params.finish.stepxy);
     ShowSuggestedValue(kInfeedXyHint, params.finish.stepxy);
 }
 
@@ -158,13 +160,18 @@ void CPageCNCThread::ReadValues() {
     params.finishTool.Assign(ToolRecord());
     bore.left = IsChecked(kLeftHand);
     bore.out = IsChecked(kOuter);
-    bore.dn = ReadListValue(kSize);
-    bore.p = ReadListValue(kPitch);
-    bore.t1 = ReadNumber(kFrom);
-    bore.t2 = ReadNumber(kTo);
+    const ThreadPageValues read =
+        UnsetWhereUnreadable<ThreadPageValues>(*binder_, kGeometry, binder_->Read(shown_));
+    // A size or pitch typed into a list's field counts as chosen.
+    if (binder_->AnyTouched({kSize}))
+        bore.dn = ParseThreadSize(read.size);
+    if (binder_->AnyTouched({kPitch}))
+        bore.p = ParseThreadSize(read.pitch);
+    bore.t1 = read.from;
+    bore.t2 = read.to;
     bore.down = IsChecked(kTopToBottom);
     UpdateThreadCore();
-    params.finish.stepxy = ReadNumber(kInfeedXy);
+    params.finish.stepxy = read.infeedXy;
 }
 
 void CPageCNCThread::OnNominalChange() {
@@ -190,7 +197,7 @@ void CPageCNCThread::SetNominalDiameter(const std::string& text) {
     const double size = ParseThreadSize(text);
     const bool newSize = std::fabs(size - bore.dn) > 0.01 * gTolerance;
     bore.dn = size;
-    listShown_[kSize] = {ReadTextFromCombo(List(kSize)), bore.dn};
+    KeepListShown(kSize);
     pitches->Clear();
     for (const double pitch : ThreadPitches(host_->ThreadTable(), bore.dn)) {
         // The coarse pitch is the size's default.
@@ -203,7 +210,7 @@ void CPageCNCThread::SetNominalDiameter(const std::string& text) {
         bore.Validate(true);
     pitches->Select(-1);
     SelectComboByValue(pitches, 3, bore.p);
-    listShown_[kPitch] = {ReadTextFromCombo(pitches), bore.p};
+    KeepListShown(kPitch);
     OnPitchChange();
 }
 
@@ -214,7 +221,7 @@ void CPageCNCThread::OnPitchChange() {
     const int index = pitches->SelectedIndex();
     if (index >= 0) {
         host_->Bore().p = EvaluateExpressionText(pitches->EntryText(index));
-        listShown_[kPitch] = {ReadTextFromCombo(pitches), host_->Bore().p};
+        KeepListShown(kPitch);
     }
     UpdateThreadCore();
 }

@@ -6,9 +6,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 
+#include "app/DialogTable.h"
+#include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 
 class ComboBoxField;
@@ -31,6 +33,17 @@ inline constexpr int kInfeedXy = 1600;
 inline constexpr int kInfeedXyUnit = 1945;
 inline constexpr int kInfeedXyHint = 2294;
 } // namespace ThreadPageControl
+
+// The values of the thread page's "Geometry" group as its fields show them: the size and pitch as
+// the texts of their lists' fields, the thread's depth range from the bore record and the
+// finishing XY infeed from the working copy.
+struct ThreadPageValues {
+    std::string size;
+    std::string pitch;
+    double from = CNCUndefined;
+    double to = CNCUndefined;
+    double infeedXy = CNCUndefined;
+};
 
 class CPageCNCThread : public CPageCNCMill {
 public:
@@ -59,11 +72,14 @@ private:
     void SetNominalDiameter(const std::string& text);
     void UpdateThreadCore();
     ComboBoxField* List(int id) const;
-    // Writes the value's text into a list's field and remembers it as standing for the value.
-    void ShowListValue(int id, const std::string& text, double value);
-    double ReadListValue(int id) const;
+    // The list's field now stands for the bore record's size or pitch: its text is what the field
+    // was shown with.
+    void KeepListShown(int id);
 
     DrillPageHost* host_ = nullptr;
     std::map<int, std::unique_ptr<ComboBoxField>> lists_;
-    std::map<int, std::pair<std::string, double>> listShown_;
+    // The group's fields, made anew with each window, and the values they were last shown with.
+    // A size or pitch field left as shown keeps the bore record's value as it is.
+    std::optional<DialogBinder<ThreadPageValues>> binder_;
+    ThreadPageValues shown_;
 };

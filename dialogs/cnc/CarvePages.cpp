@@ -1,6 +1,7 @@
 // The bottom and carving pages.
 #include "dialogs/cnc/CarvePages.h"
 
+#include <array>
 #include <cmath>
 
 #include <QAbstractButton>
@@ -9,10 +10,13 @@
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/cnc/MillPathIcons.h"
 #include "dialogs/cnc/VCarveValues.h"
+#include "dialogs/objects/JoinRows.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
+#include "model/GObject.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 
@@ -21,57 +25,76 @@ namespace {
 using namespace CarvePageControl;
 using Id = CncDialogStringId;
 
-constexpr ControlSpec kPatternRows[] = {
-    {kOffset, ControlKind::RadioButton, {248, 22, 48, 14}, Id::PatternOffset},
-    {kAxis, ControlKind::RadioButton, {300, 22, 48, 14}, Id::PatternAxis},
-    {kPatternName, ControlKind::Label, {182, 40, 170, 8}},
-    {kInfeedXyLabel, ControlKind::Label, {182, 56, 80, 8}, Id::InfeedXY},
-    {kInfeedXy, ControlKind::ValueEdit, {264, 54, 34, 12}},
-    {kInfeedXyUnit, ControlKind::Label, {300, 56, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedXyHint, ControlKind::Label, {316, 56, 40, 8}},
-    {kAngleLabel, ControlKind::Label, {182, 72, 80, 8}, Id::AngleToXAxis},
-    {kAngle, ControlKind::ValueEdit, {264, 70, 34, 12}},
-    {kAngleUnit, ControlKind::Label, {300, 72, 12, 8}, Id::UnitDegree},
-};
+// A length typed is taken as its magnitude, "- ? -" or an empty field as no value.
+constexpr FieldBinding<CarvePageValues> Length(double CarvePageValues::*member) {
+    return BindNumber(member, 3).Magnitude().OrUnset();
+}
 
-constexpr ControlSpec kBottomRows[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::MillingPathGroup},
-    {1924, ControlKind::Label, {182, 88, 80, 8}, Id::CarvingTipAngle},
-    {kCarvingTipAngle, ControlKind::ValueEdit, {264, 86, 34, 12}},
-    {1953, ControlKind::Label, {300, 88, 12, 8}, Id::UnitDegree},
-    {1923, ControlKind::Label, {182, 104, 80, 8}, Id::DepthFrom},
-    {kStart, ControlKind::ValueEdit, {264, 102, 34, 12}},
-    {1952, ControlKind::Label, {300, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {1950, ControlKind::Label, {182, 120, 80, 8}, Id::DepthTo},
-    {kDepth, ControlKind::ValueEdit, {264, 118, 34, 12}},
-    {1951, ControlKind::Label, {300, 120, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {1944, ControlKind::Label, {182, 136, 80, 8}, Id::InfeedZ},
-    {kInfeedZ, ControlKind::ValueEdit, {264, 134, 34, 12}},
-    {1946, ControlKind::Label, {300, 136, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedZHint, ControlKind::Label, {316, 136, 40, 8}},
-};
+// The pattern's rows at the top of the group, after its caption. The angle to the X axis keeps
+// its sign.
+constexpr std::array<DialogRow<CarvePageValues>, 10> kPatternRows = {{
+    {{kOffset, ControlKind::RadioButton, {248, 22, 48, 14}, Id::PatternOffset}},
+    {{kAxis, ControlKind::RadioButton, {300, 22, 48, 14}, Id::PatternAxis}},
+    {{kPatternName, ControlKind::Label, {182, 40, 170, 8}}},
+    {{kInfeedXyLabel, ControlKind::Label, {182, 56, 80, 8}, Id::InfeedXY}},
+    {{kInfeedXy, ControlKind::ValueEdit, {264, 54, 34, 12}}, Length(&CarvePageValues::infeedXy)},
+    {{kInfeedXyUnit, ControlKind::Label, {300, 56, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    {{kInfeedXyHint, ControlKind::Label, {316, 56, 40, 8}}},
+    {{kAngleLabel, ControlKind::Label, {182, 72, 80, 8}, Id::AngleToXAxis}},
+    {{kAngle, ControlKind::ValueEdit, {264, 70, 34, 12}},
+     BindNumber(&CarvePageValues::angle, 2).ShownAsIs().OrUnset()},
+    {{kAngleUnit, ControlKind::Label, {300, 72, 12, 8}, Id::UnitDegree}},
+}};
 
-constexpr ControlSpec kCarveRows[] = {
-    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::MillingPathGroup},
-    {-1, ControlKind::Label, {182, 12, 170, 8}, Id::FloorCorners},
-    {-1, ControlKind::Label, {182, 90, 80, 8}, Id::CarvingPath},
-    {1924, ControlKind::Label, {182, 104, 80, 8}, Id::CarvingDepthFrom},
-    {kStart, ControlKind::ValueEdit, {264, 102, 34, 12}},
-    {1952, ControlKind::Label, {300, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {1950, ControlKind::Label, {182, 120, 80, 8}, Id::CarvingToMax},
-    {kDepth, ControlKind::ValueEdit, {264, 118, 34, 12}},
-    {1951, ControlKind::Label, {300, 120, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {1953, ControlKind::Label, {182, 136, 80, 8}, Id::CarvingMaxWidth},
-    {kWidth, ControlKind::ValueEdit, {264, 134, 34, 12}},
-    {1954, ControlKind::Label, {300, 136, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {1944, ControlKind::Label, {182, 152, 80, 8}, Id::InfeedZ},
-    {kInfeedZ, ControlKind::ValueEdit, {264, 150, 34, 12}},
-    {1946, ControlKind::Label, {300, 152, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-    {kInfeedZHint, ControlKind::Label, {316, 152, 40, 8}},
-    {1949, ControlKind::Label, {182, 168, 80, 8}, Id::PathAccuracy},
-    {kAccuracy, ControlKind::ValueEdit, {264, 166, 34, 12}},
-    {1955, ControlKind::Label, {300, 168, 16, 8}, ObjectDialogStringId::UnitMillimetre},
-};
+// The bottom page's tip angle is the carving tool's while the carving page is there: shown
+// greyed, with its number.
+constexpr auto kBottomRows = JoinRows(
+    std::array<DialogRow<CarvePageValues>, 14>{{
+        {{-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::MillingPathGroup}},
+        {{1924, ControlKind::Label, {182, 88, 80, 8}, Id::CarvingTipAngle}},
+        {{kCarvingTipAngle, ControlKind::ValueEdit, {264, 86, 34, 12}},
+         BindNumber(&CarvePageValues::tipAngle, 2).ShownAsIs().Magnitude().OrUnset()},
+        {{1953, ControlKind::Label, {300, 88, 12, 8}, Id::UnitDegree}},
+        {{1923, ControlKind::Label, {182, 104, 80, 8}, Id::DepthFrom}},
+        {{kStart, ControlKind::ValueEdit, {264, 102, 34, 12}}, Length(&CarvePageValues::start)},
+        {{1952, ControlKind::Label, {300, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{1950, ControlKind::Label, {182, 120, 80, 8}, Id::DepthTo}},
+        {{kDepth, ControlKind::ValueEdit, {264, 118, 34, 12}}, Length(&CarvePageValues::depth)},
+        {{1951, ControlKind::Label, {300, 120, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{1944, ControlKind::Label, {182, 136, 80, 8}, Id::InfeedZ}},
+        {{kInfeedZ, ControlKind::ValueEdit, {264, 134, 34, 12}}, Length(&CarvePageValues::infeedZ)},
+        {{1946, ControlKind::Label, {300, 136, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{kInfeedZHint, ControlKind::Label, {316, 136, 40, 8}}},
+    }},
+    std::array<DialogRow<CarvePageValues>, 1>{{{{-1, ControlKind::Label, {182, 26, 62, 8}, Id::Pattern}}}},
+    kPatternRows);
+
+// The carving page's width follows its depth and the other way round; it is no value of its own.
+constexpr auto kCarveRows = JoinRows(
+    std::array<DialogRow<CarvePageValues>, 19>{{
+        {{-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::MillingPathGroup}},
+        {{-1, ControlKind::Label, {182, 12, 170, 8}, Id::FloorCorners}},
+        {{-1, ControlKind::Label, {182, 90, 80, 8}, Id::CarvingPath}},
+        {{1924, ControlKind::Label, {182, 104, 80, 8}, Id::CarvingDepthFrom}},
+        {{kStart, ControlKind::ValueEdit, {264, 102, 34, 12}}, Length(&CarvePageValues::start)},
+        {{1952, ControlKind::Label, {300, 104, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{1950, ControlKind::Label, {182, 120, 80, 8}, Id::CarvingToMax}},
+        {{kDepth, ControlKind::ValueEdit, {264, 118, 34, 12}}, Length(&CarvePageValues::depth)},
+        {{1951, ControlKind::Label, {300, 120, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{1953, ControlKind::Label, {182, 136, 80, 8}, Id::CarvingMaxWidth}},
+        {{kWidth, ControlKind::ValueEdit, {264, 134, 34, 12}}},
+        {{1954, ControlKind::Label, {300, 136, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{1944, ControlKind::Label, {182, 152, 80, 8}, Id::InfeedZ}},
+        {{kInfeedZ, ControlKind::ValueEdit, {264, 150, 34, 12}}, Length(&CarvePageValues::infeedZ)},
+        {{1946, ControlKind::Label, {300, 152, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+        {{kInfeedZHint, ControlKind::Label, {316, 152, 40, 8}}},
+        {{1949, ControlKind::Label, {182, 168, 80, 8}, Id::PathAccuracy}},
+        {{kAccuracy, ControlKind::ValueEdit, {264, 166, 34, 12}}, Length(&CarvePageValues::accuracy)},
+        {{1955, ControlKind::Label, {300, 168, 16, 8}, ObjectDialogStringId::UnitMillimetre}},
+    }},
+    std::array<DialogRow<CarvePageValues>, 1>{
+        {{{-1, ControlKind::Label, {182, 26, 62, 8}, Id::FloorPattern}}}},
+    kPatternRows);
 
 constexpr int kBottomValueEdits[] = {kInfeedXy, kCarvingTipAngle, kInfeedZ, kStart, kDepth};
 constexpr int kCarveValueEdits[] = {kInfeedXy, kAngle, kInfeedZ, kStart, kDepth, kWidth, kAccuracy};
@@ -80,9 +103,18 @@ constexpr int kCarveValueEdits[] = {kInfeedXy, kAngle, kInfeedZ, kStart, kDepth,
 
 // ---- The pattern ---------------------------------------------------------------------------------
 
-void CNCPatternPage::BuildPattern(ControlDialog& window, AppStringRef caption) {
-    BuildControl(window, {-1, ControlKind::Label, {182, 26, 62, 8}, caption});
-    ::BuildControls(window, kPatternRows);
+void CNCPatternPage::BuildGroup(ControlDialog& window, std::span<const DialogRow<CarvePageValues>> rows) {
+    rows_ = rows;
+    binder_.emplace(rows, ::BuildControls(window, ControlSpecs<CarvePageValues>(rows)));
+}
+
+void CNCPatternPage::ShowGroup(const CarvePageValues& values) {
+    shown_ = values;
+    binder_->Show(shown_);
+}
+
+CarvePageValues CNCPatternPage::ReadGroup() const {
+    return UnsetWhereUnreadable<CarvePageValues>(*binder_, rows_, binder_->Read(shown_));
 }
 
 void CNCPatternPage::InitWindow() {
@@ -128,8 +160,7 @@ CPageCNCPocket::CPageCNCPocket() {
 
 void CPageCNCPocket::BuildControls(ControlDialog& window) {
     CPageCNCMill::BuildControls(window);
-    ::BuildControls(window, kBottomRows);
-    BuildPattern(window, Id::Pattern);
+    BuildGroup(window, kBottomRows);
 }
 
 void CPageCNCPocket::InitWindow() {
@@ -151,20 +182,16 @@ void CPageCNCPocket::ShowValues() {
     const bool carving = Host() != nullptr && Host()->CarvePagePresent();
     const double tipAngle = carving ? Host()->CarveTipAngle() : params.finishTool.angle;
     Window()->Require<QWidget>(kCarvingTipAngle).setEnabled(!carving);
-    if (CNCIsDefined(tipAngle))
-        ShowPlainNumber(kCarvingTipAngle, 2, tipAngle);
-    else
-        ShowNumber(kCarvingTipAngle, 2, CNCUndefined);
-    ShowNumber(kInfeedXy, 3, params.rough.stepxy);
-    ShowNumber(kStart, 3, params.rough.start);
-    ShowNumber(kDepth, 3, params.rough.depth);
-    ShowNumber(kInfeedZ, 3, params.rough.stepz);
+    // The angle row shows only for axis-parallel paths; hidden, it keeps the stored angle for a
+    // switch back to them.
+    ShowGroup({.infeedXy = params.rough.stepxy,
+               .angle = params.rough.angle,
+               .tipAngle = tipAngle,
+               .start = params.rough.start,
+               .depth = params.rough.depth,
+               .infeedZ = params.rough.stepz});
     ShowSuggestedValue(kInfeedXyHint, params.rough.stepxy);
     ShowSuggestedValue(kInfeedZHint, params.rough.stepz);
-    if (params.pathType == CNCPathPocketAxis)
-        ShowPlainNumber(kAngle, 2, params.rough.angle);
-    else
-        ShowNumber(kAngle, 2, CNCUndefined);
     ShowPattern(params.pathType);
 }
 
@@ -175,18 +202,19 @@ void CPageCNCPocket::ReadValues() {
     CNCMachiningParams& params = Owner()->WorkingCopy();
     params.roughTool.Assign(ToolRecord());
     params.pathType = PatternOfButtons();
-    params.rough.stepxy = ReadNumber(kInfeedXy);
+    const CarvePageValues read = ReadGroup();
+    params.rough.stepxy = read.infeedXy;
     // Only the axis-parallel pattern shows the angle; the stored one stays otherwise.
     if (params.pathType == CNCPathPocketAxis)
-        params.rough.angle = ReadPlainNumber(kAngle);
+        params.rough.angle = read.angle;
     // The range is read when the user changed it here, and the carving then takes it too. Left as
     // shown, the working copy keeps the range it holds: the stored one, or the one typed on the
     // carving page since this page showed its range.
     const bool carving = Host() != nullptr && Host()->CarvePagePresent();
-    if (AnyFieldChanged({kStart, kDepth, kInfeedZ})) {
-        params.rough.start = ReadNumber(kStart);
-        params.rough.depth = ReadNumber(kDepth);
-        params.rough.stepz = ReadNumber(kInfeedZ);
+    if (Binder().AnyTouched({kStart, kDepth, kInfeedZ})) {
+        params.rough.start = read.start;
+        params.rough.depth = read.depth;
+        params.rough.stepz = read.infeedZ;
         if (carving) {
             params.finish.start = params.rough.start;
             params.finish.depth = params.rough.depth;
@@ -194,7 +222,7 @@ void CPageCNCPocket::ReadValues() {
         }
     }
     if (!carving)
-        params.finishTool.angle = ReadNumber(kCarvingTipAngle);
+        params.finishTool.angle = read.tipAngle;
 }
 
 void CPageCNCPocket::OnToolChosen() {
@@ -212,8 +240,7 @@ CPageCNCCarve::CPageCNCCarve() {
 
 void CPageCNCCarve::BuildControls(ControlDialog& window) {
     CPageCNCMill::BuildControls(window);
-    ::BuildControls(window, kCarveRows);
-    BuildPattern(window, Id::FloorPattern);
+    BuildGroup(window, kCarveRows);
 }
 
 void CPageCNCCarve::InitWindow() {
@@ -253,16 +280,13 @@ void CPageCNCCarve::ShowValues() {
     const CNCMachiningParams& params = Owner()->WorkingCopy();
     const CNCToolParams& tool = params.finishTool;
     CNCVCutterDepth(cutter_, tool.dia, CNCIsDefined(tool.tip) ? tool.tip : 0.0, tool.angle);
-    ShowNumber(kInfeedXy, 3, params.finish.stepxy);
-    ShowNumber(kStart, 3, params.finish.start);
-    ShowNumber(kDepth, 3, params.finish.depth);
-    ShowNumber(kInfeedZ, 3, params.finish.stepz);
-    ShowNumber(kAccuracy, 3, params.tol);
+    ShowGroup({.infeedXy = params.finish.stepxy,
+               .angle = params.finish.angle,
+               .start = params.finish.start,
+               .depth = params.finish.depth,
+               .infeedZ = params.finish.stepz,
+               .accuracy = params.tol});
     ShowCutterHints();
-    if (params.pathType == CNCPathPocketAxis)
-        ShowPlainNumber(kAngle, 2, params.finish.angle);
-    else
-        ShowNumber(kAngle, 2, CNCUndefined);
     ShowPattern(params.pathType);
     // The width follows the depth just shown.
     OnDepthChange();
@@ -276,16 +300,17 @@ void CPageCNCCarve::ReadValues() {
     params.finishTool.Assign(ToolRecord());
     params.finishToolOn = true;
     params.pathType = PatternOfButtons();
-    params.finish.stepxy = ReadNumber(kInfeedXy);
+    const CarvePageValues read = ReadGroup();
+    params.finish.stepxy = read.infeedXy;
     if (params.pathType == CNCPathPocketAxis)
-        params.finish.angle = ReadPlainNumber(kAngle);
-    params.tol = ReadNumber(kAccuracy);
+        params.finish.angle = read.angle;
+    params.tol = read.accuracy;
     // The range is read when the user changed it here, and the bottom then takes it too; left as
     // shown, the working copy keeps the range it holds (see CPageCNCPocket::ReadValues).
-    if (AnyFieldChanged({kStart, kDepth, kInfeedZ})) {
-        params.finish.start = ReadNumber(kStart);
-        params.finish.depth = ReadNumber(kDepth);
-        params.finish.stepz = ReadNumber(kInfeedZ);
+    if (Binder().AnyTouched({kStart, kDepth, kInfeedZ})) {
+        params.finish.start = read.start;
+        params.finish.depth = read.depth;
+        params.finish.stepz = read.infeedZ;
         if (Host() != nullptr && Host()->BottomPagePresent()) {
             params.rough.start = params.finish.start;
             params.rough.depth = params.finish.depth;

@@ -4,7 +4,11 @@
 // through the path type; while both run, their depth range and Z infeed are one.
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "app/AppTexts.h"
+#include "app/DialogTable.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 
@@ -39,6 +43,19 @@ public:
     virtual double CarveTipAngle() const = 0;
 };
 
+// The values beside the tool group of the bottom page (from the roughing blocks, and the carving
+// tool's tip angle) and of the carving page (from the finishing blocks, and the path accuracy),
+// as their fields show them. Each page binds the members it shows.
+struct CarvePageValues {
+    double infeedXy = CNCUndefined;
+    double angle = CNCUndefined; // to the X axis, shown and read for axis-parallel paths only
+    double tipAngle = CNCUndefined;
+    double start = CNCUndefined;
+    double depth = CNCUndefined;
+    double infeedZ = CNCUndefined;
+    double accuracy = CNCUndefined;
+};
+
 // The floor pattern buttons, the pattern's name and the angle row of axis-parallel paths.
 class CNCPatternPage : public CPageCNCMill {
 public:
@@ -46,8 +63,14 @@ public:
 
 protected:
     CarvePageHost* Host() const { return host_; }
-    // Adds the pattern controls at the top of the group.
-    void BuildPattern(ControlDialog& window, AppStringRef caption);
+    // Builds the page's group of the rows and binds its fields.
+    void BuildGroup(ControlDialog& window, std::span<const DialogRow<CarvePageValues>> rows);
+    // Shows the values in the group's fields; left as shown, a field gives back exactly its value.
+    void ShowGroup(const CarvePageValues& values);
+    // The group's values: as shown where the user left a field as it was, else as typed (no value
+    // for a text that is no number).
+    CarvePageValues ReadGroup() const;
+    const DialogBinder<CarvePageValues>& Binder() const { return *binder_; }
     void InitWindow() override;
     // Checks the button of the path type, names the pattern and shows the angle row for
     // axis-parallel paths.
@@ -59,6 +82,10 @@ private:
     void OnPattern();
 
     CarvePageHost* host_ = nullptr;
+    // The group's fields, made anew with each window, and the values they were last shown with.
+    std::optional<DialogBinder<CarvePageValues>> binder_;
+    std::span<const DialogRow<CarvePageValues>> rows_;
+    CarvePageValues shown_;
 };
 
 class CPageCNCPocket : public CNCPatternPage {

@@ -5,10 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/ExpressionEvaluator.h"
-#include "app/NumericFields.h"
 #include "cncconfig/CNCCodeText.h"
-#include "cncconfig/CNCConfig.h"
 #include "kernel/GeoVec3.h"
 
 int NumberingEntryOfStep(int32_t step) {
@@ -42,34 +39,12 @@ int32_t SpindleKindOfButtons(bool fixedSpeed, bool servo) {
     return servo ? 2 : 1;
 }
 
-std::optional<uint32_t> ChangerCapacityOfText(std::string_view text) {
-    if (IsNoValueText(text))
-        return std::nullopt;
-    const ExpressionReading reading = ReadExpression(text);
-    const double value = reading.value;
-    if (!reading.IsWhole(text) || !std::isfinite(value) || std::fabs(value - std::round(value)) > 1e-9)
-        return std::nullopt;
-    if (value < 1.0)
-        return 1u;
-    if (value > static_cast<double>(kCNCMaxChangerSize))
-        return kCNCMaxChangerSize;
-    return static_cast<uint32_t>(std::lround(value));
-}
-
 double SafetyHeightToStore(bool atMachineZero, double typed) {
     return atMachineZero ? kSafetyAtMachineZero : typed;
 }
 
 double SafetyHeightShown(double stored, double rangeZ) {
     return std::fabs(stored - kSafetyAtMachineZero) < 0.01 * gTolerance ? rangeZ : stored;
-}
-
-double SpeedInUnit(double mmPerS, int32_t unit) {
-    return mmPerS * CNCFeedUnitFactor(unit);
-}
-
-double SpeedFromUnit(double shown, int32_t unit) {
-    return shown / CNCFeedUnitFactor(unit);
 }
 
 int32_t FeedUnitOfIndex(int index, int32_t previous) {

@@ -1,11 +1,10 @@
 // The rules of the controller configuration dialogs that are plain numbers and texts: the line
-// numbering entries, the arc format and spindle kind chosen by buttons, the tool changer's
-// capacity, the safety height marker, the rapid speeds in the feed unit, macro names and the
-// code texts a configuration hands to every program it writes.
+// numbering entries, the arc format and spindle kind chosen by buttons, the safety height
+// marker, the feed unit chosen from its list, macro names and the code texts a configuration hands to every
+// program it writes.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,12 +28,6 @@ int32_t ArcFormatOfButtons(bool centreRelative, bool centreAbsolute, bool asLine
 // 0 fixed or manual speed, 2 servo spindle, 1 speed by program.
 int32_t SpindleKindOfButtons(bool fixedSpeed, bool servo);
 
-// ---- Tool changer ----
-
-// The capacity a typed text gives: a whole number (an expression that comes out whole), 0 or less
-// giving 1 and more than 256 giving 256; nothing for a text that is no whole number.
-std::optional<uint32_t> ChangerCapacityOfText(std::string_view text);
-
 // ---- Heights ----
 
 // The safety height a configuration stores for "the machine's Z zero".
@@ -44,11 +37,8 @@ double SafetyHeightToStore(bool atMachineZero, double typed);
 // The height the field shows: the Z travel in place of the marker.
 double SafetyHeightShown(double stored, double rangeZ);
 
-// ---- Rapid speeds ----
+// ---- Feed unit ----
 
-// A speed stored in mm/s as shown in a feed unit (0 mm/s .. 4 inch/min), and back.
-double SpeedInUnit(double mmPerS, int32_t unit);
-double SpeedFromUnit(double shown, int32_t unit);
 // The feed unit of a list index; an index outside 0..4 (a typed text) keeps `previous`.
 int32_t FeedUnitOfIndex(int index, int32_t previous);
 

@@ -1,9 +1,6 @@
 // The presets dialog's list entries and the exchange file rule.
 #include "dialogs/cnc/PresetsValues.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "app/gcode/ProgramFiles.h"
 
 namespace {
@@ -30,19 +27,6 @@ int PresetsAccuracyEntry(int32_t accuracy) {
 
 int32_t PresetsAccuracyOfEntry(int index) {
     return index >= 1 && index <= 7 ? index - 4 : -6;
-}
-
-std::string PresetsCatchRadiusText(double radius) {
-    if (!std::isfinite(radius) || std::fabs(radius) > 2e9)
-        return {};
-    return std::to_string(static_cast<long long>(radius));
-}
-
-int32_t PresetsWholeNumber(double value, int32_t low, int32_t high) {
-    if (std::isnan(value))
-        return low;
-    return static_cast<int32_t>(
-        std::clamp(std::trunc(value), static_cast<double>(low), static_cast<double>(high)));
 }
 
 bool IsGCodeExchangePath(std::string_view path) {

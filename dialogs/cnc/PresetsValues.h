@@ -27,12 +27,6 @@ double PresetsTextHeightOfEntry(int index);
 int PresetsAccuracyEntry(int32_t accuracy);
 // The accuracy of an entry: 1 .. 7 give -3 .. 3, any other index -6.
 int32_t PresetsAccuracyOfEntry(int index);
-// The catch radius as the field shows it: the whole pixels, the fraction dropped.
-std::string PresetsCatchRadiusText(double radius);
-
-// A typed number as a whole count held within the range the options file holds it to: the
-// fraction dropped, then clamped to low..high.
-int32_t PresetsWholeNumber(double value, int32_t low, int32_t high);
 // The ranges of the fields the options file holds (and the dialog with it).
 inline constexpr int32_t kPresetsMaxUndoSteps = 1000;
 inline constexpr int32_t kPresetsMaxAutosaveMinutes = 1440;

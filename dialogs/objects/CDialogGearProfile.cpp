@@ -20,6 +20,7 @@
 #include "kernel/GeoAxes.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GTextFormat.h"
+#include "platform/ControlNotifications.h"
 #include "shapes/GRack.h"
 
 namespace {
@@ -106,7 +107,14 @@ CDialogGearProfile::CDialogGearProfile(const GearProfile& profile, FieldMessageS
     Notifications().On(kProfileOk, ControlNotice::Click, [this] { OnConfirm(); });
 }
 
-CDialogGearProfile::~CDialogGearProfile() = default;
+CDialogGearProfile::~CDialogGearProfile() {
+    // A dialog destroyed while shown still has a focused field, which would lose its focus only
+    // when the base class destroys it, after this part of the dialog is gone. It loses it here,
+    // unheard, so that no field's handler runs on a half-destroyed dialog.
+    const NotificationBlock quiet(Notifications());
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
 
 double CDialogGearProfile::PreviewRackHeight() const {
     return PreviewRack(profile_)->Height();

@@ -211,21 +211,44 @@ TEST(GCNCBore, NewSetDrillsWithTheBoreToolOnly) {
     EXPECT_TRUE(set.bore.Equals(CNCBoreParams()));
 }
 
-TEST(GCNCBore, CopyValidatesItsBoreForItsThreadSetting) {
-    GCNCBore set("bore");
-    set.bore.dn = 10.0;
-    set.bore.dc = 8.0;
-    set.bore.p = 1.5;
-    set.InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{1, 2, 0}, "p"));
-    for (const bool threadOn : {true, false}) {
-        SCOPED_TRACE(threadOn);
-        set.params.finishOn = threadOn;
-        const std::unique_ptr<GObject> copy = set.Clone();
-        const auto* bore = dynamic_cast<const GCNCBore*>(copy.get());
-        ASSERT_NE(bore, nullptr);
-        EXPECT_NEAR(bore->bore.dc, threadOn ? 10.0 - 3.0 * gThreadDepthFactor : 8.0, 1e-12);
-        EXPECT_EQ(HolesOf(*bore->FirstChild()).size(), 1u);
-        EXPECT_DOUBLE_EQ(set.bore.dc, 8.0);
+TEST(GCNCBore, ACopyKeepsEveryBoreValueExactlyAsItsSourceHoldsIt) {
+    // Values as a file may hold them, each of which putting the record in order would change: a
+    // negative pitch and top, a top below the section, a core hole beyond the thread or below its
+    // smallest core, a counterbore narrower than the thread, a counterbore diameter while the
+    // counterbore is off, a thread end without a thread.
+    const CNCBoreParams cases[] = {
+        {.dn = 10.0,
+         .dc = 8.0,
+         .ds = 9.0,
+         .p = -1.5,
+         .t0 = 7.25,
+         .t1 = 3.0,
+         .t2 = 1.0,
+         .t3 = 0.5,
+         .sink = true},
+        {.dn = 10.0, .dc = 12.0, .ds = 9.0, .p = 1.5, .t0 = -2.0, .t1 = 3.0, .t2 = 1.0, .t3 = 0.5},
+        {.dc = 6.1, .ds = 3.0, .t2 = 4.0},
+    };
+    for (const CNCBoreParams& stored : cases) {
+        for (const bool threadOn : {true, false}) {
+            SCOPED_TRACE(threadOn);
+            GCNCBore set("bore");
+            set.bore = stored;
+            set.params.finishOn = threadOn;
+            set.InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{1, 2, 0}, "p"));
+            const std::unique_ptr<GObject> copy = set.Clone();
+            const auto* bore = dynamic_cast<const GCNCBore*>(copy.get());
+            ASSERT_NE(bore, nullptr);
+            const double kept[] = {bore->bore.dn, bore->bore.dc, bore->bore.ds,  bore->bore.bs,
+                                   bore->bore.rt, bore->bore.p,  bore->bore.t0,  bore->bore.t1,
+                                   bore->bore.t2, bore->bore.t3, bore->bore.cxy, bore->bore.cz};
+            const double given[] = {stored.dn, stored.dc, stored.ds, stored.bs, stored.rt,  stored.p,
+                                    stored.t0, stored.t1, stored.t2, stored.t3, stored.cxy, stored.cz};
+            for (size_t i = 0; i < std::size(given); ++i)
+                EXPECT_EQ(kept[i], given[i]) << "value " << i;
+            EXPECT_EQ(bore->bore.sink, stored.sink);
+            EXPECT_EQ(HolesOf(*bore->FirstChild()).size(), 1u);
+        }
     }
 }
 

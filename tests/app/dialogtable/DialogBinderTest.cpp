@@ -36,6 +36,11 @@ struct Stored {
     double depth = 0.0;    // may be unset ("- ? -")
     double gap = 0.0;      // the magnitude of what is typed, may be unset
     std::string folder;    // a path, shown with backslashes
+    unsigned capacity = 1; // 1..256, a number typed outside held to the nearer end
+    double power = 0.0;    // 0..100, a number typed outside held to the nearer end
+    double rapid = 0.0;    // mm/s, shown in the configured feed unit as a plain number
+    double lean = 0.0;     // shown with its sign, also while disabled; may be unset
+    double rate = 0.0;     // shown to two significant digits and two decimals
 };
 
 constexpr int kLength = 1001;
@@ -51,6 +56,11 @@ constexpr int kSpeed = 1010;
 constexpr int kDepth = 1011;
 constexpr int kFolder = 1012;
 constexpr int kGap = 1013;
+constexpr int kCapacity = 1014;
+constexpr int kPower = 1015;
+constexpr int kRapid = 1016;
+constexpr int kLean = 1017;
+constexpr int kRate = 1018;
 
 std::string Backslashed(const std::string& path) {
     std::string shown = path;
@@ -81,6 +91,14 @@ constexpr DialogRow<Stored> kRows[] = {
     {{kFolder, ControlKind::Edit, {70, 60, 60, 12}},
      BindPath(&Stored::folder, PathTransform{Backslashed, Slashed})},
     {{kGap, ControlKind::ValueEdit, {70, 74, 60, 12}}, BindNumber(&Stored::gap, 3).Magnitude().OrUnset()},
+    {{kCapacity, ControlKind::Edit, {136, 4, 40, 12}}, Bind(&Stored::capacity).Within(1, 256).Clamped()},
+    {{kPower, ControlKind::ValueEdit, {136, 18, 40, 12}},
+     BindNumber(&Stored::power, 3).Within(0, 100).Clamped()},
+    {{kRapid, ControlKind::ValueEdit, {136, 32, 40, 12}},
+     BindFeed(&Stored::rapid, 2).PlainNumber().OrUnset()},
+    {{kLean, ControlKind::ValueEdit, {70, 88, 60, 12}}, BindNumber(&Stored::lean, 3).ShownAsIs().OrUnset()},
+    {{kRate, ControlKind::ValueEdit, {4, 102, 60, 12}},
+     BindNumber(&Stored::rate, 2).Significant(2).OrUnset()},
     {{kDialogOk, ControlKind::OkButton, {70, 100, 50, 14}, AppStringId::DialogOk}},
     {{kDialogCancel, ControlKind::CancelButton, {124, 100, 50, 14}, AppStringId::DialogCancel}},
 };
@@ -133,6 +151,11 @@ Stored AtTheEnds() {
     r.depth = kNoValue;
     r.gap = -0.123456789; // a sign stored stays while untouched
     r.folder = "/data/profiles";
+    r.capacity = 0;      // below the range: shown and kept while untouched
+    r.power = 150.0;     // above the range: likewise
+    r.rapid = 1.0 / 7.0; // 8.57143 mm/min, not exactly on the way back
+    r.lean = -0.123456789; // shown as "-0.123"
+    r.rate = 12.3456;      // shown as "12.00"
     return r;
 }
 Stored AtTheOtherEnds() {
@@ -146,6 +169,11 @@ Stored AtTheOtherEnds() {
     r.ticks = std::numeric_limits<int64_t>::max();
     r.depth = 0.123456789;
     r.gap = 0.000123456789;
+    r.capacity = 256;
+    r.power = 0.0;
+    r.rapid = kNoValue;
+    r.lean = kNoValue;
+    r.rate = 0.0123456; // shown as "0.01"
     return r;
 }
 
@@ -165,6 +193,11 @@ Stored InTheMiddle() {
     r.depth = 1.0;
     r.gap = 4.0;
     r.folder = "/data";
+    r.capacity = 12;
+    r.power = 50.0;
+    r.rapid = 100.0;
+    r.lean = 2.0;
+    r.rate = 5.0;
     return r;
 }
 
@@ -182,6 +215,11 @@ void ExpectBitIdentical(const Stored& got, const Stored& want) {
     EXPECT_EQ(std::bit_cast<uint64_t>(got.depth), std::bit_cast<uint64_t>(want.depth));
     EXPECT_EQ(got.folder, want.folder);
     EXPECT_EQ(std::bit_cast<uint64_t>(got.gap), std::bit_cast<uint64_t>(want.gap));
+    EXPECT_EQ(got.capacity, want.capacity);
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.power), std::bit_cast<uint64_t>(want.power));
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.rapid), std::bit_cast<uint64_t>(want.rapid));
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.lean), std::bit_cast<uint64_t>(want.lean));
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.rate), std::bit_cast<uint64_t>(want.rate));
 }
 
 } // namespace
@@ -202,6 +240,7 @@ TEST(DialogBinder, ShowsEachValueInItsShownUnitAndForm) {
     given.angle = std::numbers::pi / 2.0;
     given.feed = 10.0;
     given.speed = 2.5;
+    given.rapid = 100.0;
     BinderDialog dialog(given);
     const struct {
         int id;
@@ -217,6 +256,11 @@ TEST(DialogBinder, ShowsEachValueInItsShownUnitAndForm) {
         {kSpeed, "150"},
         {kDepth, "- ? -"},
         {kFolder, "\\data\\profiles"},
+        {kCapacity, "0"},
+        {kPower, "150.000"},
+        {kRapid, "6000"}, // no trailing zeros
+        {kLean, "-0.123"},
+        {kRate, "12.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -263,6 +307,22 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
          [](const Stored& r) { EXPECT_EQ(r.gap, 9999.0); }},
         {"an emptied magnitude field holds no value", kGap, "",
          [](const Stored& r) { EXPECT_EQ(r.gap, kNoValue); }},
+        {"a clamped count below its range is the lower end", kCapacity, "-3",
+         [](const Stored& r) { EXPECT_EQ(r.capacity, 1U); }},
+        {"a clamped count above its range is the upper end", kCapacity, "300",
+         [](const Stored& r) { EXPECT_EQ(r.capacity, 256U); }},
+        {"a clamped count as an expression", kCapacity, "0*5",
+         [](const Stored& r) { EXPECT_EQ(r.capacity, 1U); }},
+        {"a clamped number above its range is the upper end", kPower, "150",
+         [](const Stored& r) { EXPECT_EQ(r.power, 100.0); }},
+        {"a clamped number below its range is the lower end", kPower, "-20",
+         [](const Stored& r) { EXPECT_EQ(r.power, 0.0); }},
+        {"a plain number typed in mm/min, kept in mm/s", kRapid, "3000",
+         [](const Stored& r) { EXPECT_EQ(r.rapid, 50.0); }},
+        {"a field shown as it is takes the sign typed", kLean, "-2.5",
+         [](const Stored& r) { EXPECT_EQ(r.lean, -2.5); }},
+        {"a number shown to significant digits is taken as typed", kRate, "12.345",
+         [](const Stored& r) { EXPECT_EQ(r.rate, 12.345); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,6 +376,21 @@ TEST(DialogBinder, ATypedValueIsReadThroughItsRule) {
         case kGap:
             got.gap = expected.gap;
             break;
+        case kCapacity:
+            got.capacity = expected.capacity;
+            break;
+        case kPower:
+            got.power = expected.power;
+            break;
+        case kRapid:
+            got.rapid = expected.rapid;
+            break;
+        case kLean:
+            got.lean = expected.lean;
+            break;
+        case kRate:
+            got.rate = expected.rate;
+            break;
         default:
             break;
         }
@@ -344,6 +419,7 @@ TEST(DialogBinder, ATypedValueItsRuleRefusesKeepsTheDialogOpenAndTheValue) {
         {"an empty field where a value is needed", kLength, "", AppStringId::FieldNeedsValue},
         {"the marker typed as a number", kLength, "-9999", AppStringId::FieldNotANumber},
         {"an infinity", kAngle, "1/0", AppStringId::FieldNotANumber},
+        {"no number where a clamped count is needed", kCapacity, "abc", AppStringId::FieldNotANumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,6 +459,8 @@ TEST(DialogBinder, ReportsExactlyTheFieldsTheUserChanged) {
     // Typed back to the text it showed, a field counts as left alone and keeps its exact value.
     dialog.Type(kAngle, QStringLiteral("360.0000"));
     EXPECT_EQ(dialog.Binder().TouchedIds(), std::vector<int>{kTicks});
+    EXPECT_TRUE(dialog.Binder().AnyTouched({kAngle, kTicks}));
+    EXPECT_FALSE(dialog.Binder().AnyTouched({kAngle, kLength, kDialogOk}));
     ASSERT_TRUE(dialog.ClickOk());
     EXPECT_EQ(dialog.Record().angle, 2.0 * std::numbers::pi);
     EXPECT_EQ(dialog.Record().ticks, 5);
@@ -407,4 +485,42 @@ TEST(DialogBinder, UnitPairsConvertWithTheFactorTheUserKnows) {
     for (const auto& c : cases) {
         EXPECT_EQ(ShownPerStored(c.unit, c.configured), c.factor);
     }
+}
+
+TEST(DialogBinder, AFieldShownAsItIsShowsItsNumberWhileDisabledAndTheOthersTheMarker) {
+    Stored given = InTheMiddle();
+    given.depth = 1.25;
+    given.lean = -1.25;
+    BinderDialog dialog(given);
+    dialog.Control<QLineEdit>(kDepth)->setEnabled(false);
+    dialog.Control<QLineEdit>(kLean)->setEnabled(false);
+    dialog.ShowValues();
+    EXPECT_EQ(dialog.Text(kDepth), QStringLiteral("- ? -"));
+    EXPECT_EQ(dialog.Text(kLean), QStringLiteral("-1.250"));
+    given.lean = kNoValue;
+    dialog.Binder().ShowField(kLean, given);
+    EXPECT_EQ(dialog.Text(kLean), QStringLiteral("- ? -"));
+}
+
+TEST(DialogBinder, AValueTheDialogShowsAgainStandsForItsExactValueAndLeavesTheOthersAsTheyAre) {
+    const Stored given = InTheMiddle();
+    BinderDialog dialog(given);
+    dialog.show();
+    dialog.Type(kLength, QStringLiteral("8"));
+    dialog.Type(kGap, QStringLiteral("5"));
+    // The dialog works out new values for two fields, one of which the user had typed into, and
+    // keeps them in its record.
+    Stored computed = given;
+    computed.depth = 1.0 / 3.0;
+    computed.gap = 2.0 / 3.0;
+    dialog.Binder().ShowField(kDepth, computed);
+    dialog.Binder().ShowField(kGap, computed);
+    EXPECT_EQ(dialog.Text(kDepth), QStringLiteral("0.333"));
+    EXPECT_EQ(dialog.Text(kLength), QStringLiteral("8"));
+    EXPECT_EQ(dialog.Text(kGap), QStringLiteral("0.667"));
+    EXPECT_EQ(dialog.Binder().TouchedIds(), std::vector<int>{kLength});
+    // Read over the record the dialog keeps its computed values in.
+    Stored expected = computed;
+    expected.length = 8.0;
+    ExpectBitIdentical(dialog.Binder().Read(computed), expected);
 }

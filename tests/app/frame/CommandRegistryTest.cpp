@@ -1,15 +1,19 @@
 // The command registry without any window: each command once, every menu item and tool command
-// with a row, every offered row with a handler and its menu texts in both languages, the commands
-// without a menu item, the tools that start under the wait cursor, and the English menus without
-// German words.
+// with a row, every offered row with a handler, its menu text and tooltip in both languages and a
+// picture file that exists, no text under two names, the commands without a menu item, the tools
+// that start under the wait cursor, and the English menus without German words.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/MenuTable.h"
+#include "tests/support/SourceTree.h"
 #include "tools/ToolCommands.h"
 
 namespace {
@@ -41,8 +45,8 @@ TEST(CommandRegistry, EveryMenuItemHasARowWithItsTextInBothLanguages) {
         SCOPED_TRACE(static_cast<int>(item.id));
         const CommandRow* row = FindCommand(item.id);
         ASSERT_NE(row, nullptr) << "a menu item without a command row";
-        EXPECT_FALSE(row->english.empty());
-        EXPECT_FALSE(row->german.empty());
+        EXPECT_FALSE(CommandText(*row, 1).empty());
+        EXPECT_FALSE(CommandText(*row, 0).empty());
     }
 }
 
@@ -61,15 +65,67 @@ TEST(CommandRegistry, EveryRowRunsSomething) {
     for (const CommandRow& row : CommandRegistry()) {
         SCOPED_TRACE(static_cast<int>(row.id));
         EXPECT_NE(row.handler, nullptr);
-        // A row shown in a menu names itself in both languages; a palette control names itself
-        // through its tooltip number instead.
-        EXPECT_EQ(row.english.empty(), row.german.empty());
-        EXPECT_TRUE(!row.english.empty() || row.tip != 0) << "neither a menu text nor a tooltip";
         // A drawing's command never runs without a drawing.
         if (row.area != CommandArea::Frame) {
             EXPECT_TRUE(row.needsDocument);
         }
     }
+}
+
+// Every row's texts are whole: a menu text and a tooltip in both languages or in neither, a
+// palette control with both its tooltip and a picture file that exists, and every row named by a
+// menu text or a tooltip, but the palette's captioned controls and the drawing's commands that
+// run by their number alone.
+TEST(CommandRegistry, EveryRowsTextsArePresentInBothLanguagesAndItsPictureFileExists) {
+    const std::set<int> byNumberOnly = {
+        static_cast<int>(CommandId::MovePlane), static_cast<int>(CommandId::Move),
+        static_cast<int>(CommandId::PreviewPaths), static_cast<int>(ToolId::MergeDoublesAgain)};
+    const std::filesystem::path pictures = SourceTreePath("app/install/icons");
+    for (const CommandRow& row : CommandRegistry()) {
+        const int number = static_cast<int>(row.id);
+        SCOPED_TRACE(number);
+        EXPECT_EQ(CommandText(row, 0).empty(), CommandText(row, 1).empty());
+        EXPECT_EQ(CommandTip(row, 0).empty(), CommandTip(row, 1).empty());
+        EXPECT_EQ(CommandTip(row, 1).empty(), row.picture.empty()) << "a tooltip without a picture or back";
+        if (!row.picture.empty()) {
+            const std::filesystem::path file = pictures / row.picture;
+            EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        }
+        // The palette's boxes, fields and captioned buttons are named by their captions there.
+        if (row.area == CommandArea::Palette && row.picture.empty())
+            continue;
+        const bool named = !CommandText(row, 1).empty() || !CommandTip(row, 1).empty();
+        EXPECT_EQ(named, !byNumberOnly.contains(number)) << "named by a text or run by its number alone";
+    }
+}
+
+// A text is held once: where two rows show the same words (the Open... of the options, the
+// configuration and the technology), they name the same text, and no menu text or tooltip repeats
+// the words of another under a name of its own.
+TEST(CommandRegistry, NoTextIsHeldUnderTwoNames) {
+    // The words in both languages, and the first name that held them: a text of the application's
+    // table by its id, a tool's tooltip by its tool's number (negative).
+    std::map<std::pair<std::string, std::string>, std::pair<int, int>> holders;
+    const auto hold = [&holders](std::string_view german, std::string_view english, int name, int command) {
+        if (german.empty() && english.empty())
+            return;
+        const auto [held, added] =
+            holders.emplace(std::pair{std::string(german), std::string(english)}, std::pair{name, command});
+        EXPECT_TRUE(added || held->second.first == name)
+            << "\"" << english << "\" of command " << command << " repeats the text of command "
+            << held->second.second;
+    };
+    for (const CommandRow& row : CommandRegistry()) {
+        const int number = static_cast<int>(row.id);
+        hold(CommandText(row, 0), CommandText(row, 1), static_cast<int>(row.text), number);
+        const int tip = row.area == CommandArea::Tool ? -number : static_cast<int>(row.tip);
+        hold(CommandTip(row, 0), CommandTip(row, 1), tip, number);
+    }
+    // Some rows do share a text.
+    const CommandRow* options = FindCommand(CommandId::OptionsOpen);
+    const CommandRow* technology = FindCommand(CommandId::TechnologyOpen);
+    ASSERT_TRUE(options != nullptr && technology != nullptr);
+    EXPECT_EQ(options->text, technology->text);
 }
 
 // The outside control's tool list is written by a command of the frame that no menu shows.
@@ -102,6 +158,22 @@ TEST(CommandRegistry, MenuTextsCarryTheShortcutInTheMenusLanguage) {
     const CommandRow* saveAs = FindCommand(CommandId::FileSaveAs);
     ASSERT_NE(saveAs, nullptr);
     EXPECT_EQ(CommandMenuText(*saveAs, 0), "Speichern unter...") << "no shortcut, no tab";
+}
+
+// File > Import > Quillmar File is the tool that places a drawing's file: the menu item names the
+// tool's own row, which carries the item's text.
+TEST(CommandRegistry, TheImportOfANativeFileIsThePlaceFileTool) {
+    const CommandRow* row = FindCommand(ToolId::PlaceFile);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->area, CommandArea::Tool);
+    EXPECT_EQ(CommandText(*row, 1), "Quillmar File...");
+    EXPECT_EQ(CommandText(*row, 0), "Quillmar Datei...");
+    const std::vector<MenuNode> english = BuildMenuTree(1, true, [](CommandId) { return true; });
+    const MenuNode* import = FindSubmenu(english, "Import");
+    ASSERT_NE(import, nullptr);
+    ASSERT_FALSE(import->children.empty());
+    EXPECT_EQ(import->children.front().id, ToolCommandId(ToolId::PlaceFile));
+    EXPECT_EQ(import->children.front().text, "Quillmar File...");
 }
 
 TEST(MenuTree, EnglishImportAndExportMenusNamePointsInEnglish) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/frame/Autosaver.h"
+#include "app/frame/CommandRegistry.h"
 #include "app/frame/DocumentSaving.h"
 #include "app/frame/LookColours.h"
 #include "app/frame/MenuTable.h"
@@ -37,18 +38,24 @@ const MenuNode* FindChild(const MenuNode& menu, const std::string& plainText) {
 // What the program offers so far: every item but those whose dialogs and readers come later.
 bool OfferedSoFar(CommandId id) {
     static const std::set<CommandId> later = {
-        CommandId::FileOpen,         CommandId::FilePrint,         CommandId::FileRecent,
-        CommandId::ImportNative,     CommandId::ImportDxf,         CommandId::ImportHpgl,
-        CommandId::ImportSvg,        CommandId::ImportPoints,      CommandId::ExportDxf,
-        CommandId::ExportHpgl,       CommandId::ExportSvg,         CommandId::ExportPoints,
-        CommandId::EditCut,          CommandId::EditCopy,          CommandId::EditPaste,
-        CommandId::EditPasteToMouse, CommandId::LookVendor,        CommandId::LevelLite,
-        CommandId::LevelBasic,       CommandId::LevelProfessional, CommandId::Colours,
-        CommandId::Presets,          CommandId::VendorSetup,       CommandId::Machines,
-        CommandId::Mechanics,        CommandId::Switches,          CommandId::Postprocessor,
-        CommandId::Macros,           CommandId::ExportTools,       CommandId::QuickStart,
-        CommandId::UserManual,       CommandId::KeyboardCommands,  CommandId::CheckUpdates,
-        CommandId::WebSite,          CommandId::SupportInfo,       CommandId::About,
+        CommandId::FileOpen,      CommandId::FilePrint,
+        CommandId::FileRecent,    ToolCommandId(ToolId::PlaceFile),
+        CommandId::ImportDxf,     CommandId::ImportHpgl,
+        CommandId::ImportSvg,     CommandId::ImportPoints,
+        CommandId::ExportDxf,     CommandId::ExportHpgl,
+        CommandId::ExportSvg,     CommandId::ExportPoints,
+        CommandId::EditCut,       CommandId::EditCopy,
+        CommandId::EditPaste,     CommandId::EditPasteToMouse,
+        CommandId::LookVendor,    CommandId::LevelLite,
+        CommandId::LevelBasic,    CommandId::LevelProfessional,
+        CommandId::Colours,       CommandId::Presets,
+        CommandId::VendorSetup,   CommandId::Machines,
+        CommandId::Mechanics,     CommandId::Switches,
+        CommandId::Postprocessor, CommandId::Macros,
+        CommandId::ExportTools,   CommandId::QuickStart,
+        CommandId::UserManual,    CommandId::KeyboardCommands,
+        CommandId::CheckUpdates,  CommandId::WebSite,
+        CommandId::SupportInfo,   CommandId::About,
     };
     return later.count(id) == 0;
 }

@@ -1,6 +1,6 @@
 // The document's commands of the palette through its boxes and buttons: the pen of new objects
 // on the selection, the layer dialog, the Drawing page's values, and the machine and material
-// lists of the CAM page.
+// lists and the tool changer's button of the CAM page.
 #include <map>
 #include <memory>
 #include <variant>
@@ -14,6 +14,7 @@
 
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/CommandRouter.h"
+#include "app/frame/FrameDialogs.h"
 #include "app/palette/CDialogLayer.h"
 #include "app/palette/CSketcher.h"
 #include "cncconfig/CNCToolTable.h"
@@ -22,6 +23,15 @@
 #include "tests/app/palette/PaletteFixture.h"
 
 namespace {
+
+// A machine of the machine list, active or not, whose configuration has a tool changer or not.
+CNCMachine Machine(const char* name, bool active, bool changer) {
+    CNCMachine machine(CNCMachineUnbound{});
+    machine.name = name;
+    machine.active = active;
+    machine.config.use_changer = changer;
+    return machine;
+}
 
 GObject* SelectLine(QuillmarDoc& document) {
     GKernovaActivation active(document);
@@ -235,13 +245,8 @@ TEST_F(PaletteTest, DrawingPageValuesApplyOnConfirmationAndRefuseGarbage) {
 
 TEST_F(PaletteTest, MachineBoxShowsTheActiveMachineAndChoosingOneMakesItActive) {
     gCNCMachineList.items.clear();
-    CNCMachine first(CNCMachineUnbound{});
-    first.name = "A";
-    first.active = false;
-    first.config.use_changer = true;
-    CNCMachine second(CNCMachineUnbound{});
-    second.name = "B";
-    second.active = true;
+    const CNCMachine first = Machine("A", false, true);
+    const CNCMachine second = Machine("B", true, false);
     gCNCMachineList.items = {first, second};
     gCNCMachineList.Renumber();
     // As start-up leaves it: the active machine is the current one.
@@ -255,6 +260,50 @@ TEST_F(PaletteTest, MachineBoxShowsTheActiveMachineAndChoosingOneMakesItActive) 
     EXPECT_FALSE(gCNCMachineList.items[1].active);
     EXPECT_EQ(gCNCMachine.name, "A");
     EXPECT_TRUE(gCNCConfig.use_changer) << "the machine's configuration becomes the current one";
+}
+
+// The CAM page's tool changer button opens the dialog of Technology > Tool Changer; it is hidden at
+// Lite and works only while the configuration in use has a changer, which a machine chosen in the
+// box may change.
+TEST_F(PaletteTest, TheToolChangerButtonOpensTheChangerWhileTheMachineInUseHasOne) {
+    int opened = 0;
+    FrameDialogRegistry::Program().Register(CommandId::ToolChanger,
+                                            [&opened](const FrameDialogCall&) { ++opened; });
+    const CNCMachine withChanger = Machine("A", true, true);
+    gCNCMachineList.items = {withChanger, Machine("B", false, false)};
+    gCNCMachineList.Renumber();
+    gCNCMachine = withChanger;
+    gCNCConfig.use_changer = true;
+    MainFrame& main = StartAtLevel(0);
+    CPageCAM* cam = main.Palette()->CamPage();
+    for (int tab = 0; main.Palette()->ShownPage() != cam && tab < main.Palette()->Tabs()->count(); ++tab)
+        main.Palette()->Tabs()->setCurrentIndex(tab);
+    ASSERT_EQ(main.Palette()->ShownPage(), cam);
+    CIconButton* changer = cam->ToolChangerButton();
+    ASSERT_NE(changer, nullptr);
+    EXPECT_EQ(changer, cam->findChild<QWidget*>(QStringLiteral("c32878")));
+    EXPECT_TRUE(changer->isVisible());
+    EXPECT_EQ(changer->toolTip(), QStringLiteral("Shows the configuration of the tool changer."));
+    EXPECT_FALSE(changer->icon().isNull());
+    ASSERT_TRUE(changer->isEnabled());
+    Click(changer);
+    EXPECT_EQ(opened, 1);
+
+    // Machine B has no changer: the button no longer works.
+    Choose(cam->MachineCombo(), 1);
+    EXPECT_FALSE(gCNCConfig.use_changer);
+    EXPECT_FALSE(changer->isEnabled());
+    Click(changer);
+    EXPECT_EQ(opened, 1);
+    Choose(cam->MachineCombo(), 0);
+    EXPECT_TRUE(changer->isEnabled());
+
+    // Lite shows no tool changer; Basic, on the same pane, shows it again.
+    ASSERT_TRUE(main.RunCommand(CommandId::LevelLite));
+    EXPECT_FALSE(main.Palette()->CamPage()->ToolChangerButton()->isVisibleTo(main.Palette()->CamPage()));
+    ASSERT_TRUE(main.RunCommand(CommandId::LevelBasic));
+    EXPECT_TRUE(main.Palette()->CamPage()->ToolChangerButton()->isVisibleTo(main.Palette()->CamPage()));
+    FrameDialogRegistry::Program().Register(CommandId::ToolChanger, [](const FrameDialogCall&) {});
 }
 
 TEST_F(PaletteTest, RefreshAfterAMachineSwitchShowsTheNewListAndTheMachineInUse) {

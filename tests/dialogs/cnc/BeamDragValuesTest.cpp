@@ -1,6 +1,5 @@
-// The beam and drag-knife editors' value rules and checks without a platform: loop counts read
-// from a field's text, the power kept within 0..100 %, the beam lead's angles, the ordered problem
-// lines of both checks, and what a written set keeps.
+// The beam and drag-knife editors' value rules and checks without a platform: the power kept
+// within 0..100 %, the ordered problem lines of both checks, and what a written set keeps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,31 +20,6 @@ namespace {
 using Id = CncDialogStringId;
 constexpr double kTolerance = 0.01;
 
-TEST(BeamDragValues, LoopCountsComeOnlyFromAWholeNumberAndNeverFromTheMarker) {
-    struct Case {
-        const char* text;
-        std::optional<uint32_t> count;
-    };
-    const Case cases[] = {
-        {"3", 3u},
-        {"-2", 2u},
-        {"2.7", 2u},
-        {"2+1", 3u},
-        {"0", 0u},
-        {"", std::nullopt},
-        {"- ? -", std::nullopt},
-        {"abc", std::nullopt},
-        {"12abc", std::nullopt},
-        {"1/0", std::nullopt},
-        {"9999999999", std::nullopt},
-        {" 4 ", 4u},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(LoopCountFromText(row.text), row.count);
-    }
-}
-
 TEST(BeamDragValues, PowerStaysWithinZeroAndHundredPercent) {
     const struct {
         double read;
@@ -55,21 +29,6 @@ TEST(BeamDragValues, PowerStaysWithinZeroAndHundredPercent) {
         SCOPED_TRACE(row.read);
         EXPECT_DOUBLE_EQ(BeamPowerWithin(row.read), row.power);
     }
-}
-
-TEST(BeamDragValues, LeadAnglesAreMagnitudesUpToARightAngle) {
-    const double pi = std::numbers::pi;
-    const struct {
-        double degrees;
-        double radians;
-    } cases[] = {{120.0, pi / 2}, {-30.0, pi / 6}, {90.0, pi / 2},
-                 {45.0, pi / 4},  {0.0, 0.0},      {-200.0, pi / 2}};
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.degrees);
-        EXPECT_NEAR(BeamLeadAngle(row.degrees), row.radians, 1e-12);
-    }
-    EXPECT_NEAR(DegreesToRadians(5.0), 0.0872664626, 1e-10);
-    EXPECT_NEAR(RadiansToDegrees(0.0872664626), 5.0, 1e-8);
 }
 
 BeamValues CompleteBeam() {
@@ -98,6 +57,7 @@ TEST(BeamDragValues, BeamCheckListsEachProblemInItsOrder) {
          },
          {Id::CheckBeamDiameter, Id::CheckRoughFeedXY}},
         {"diameter below the tolerance", [](BeamValues& v) { v.diameter = 0.005; }, {Id::CheckBeamDiameter}},
+        {"no diameter set", [](BeamValues& v) { v.diameter = CNCUndefined; }, {Id::CheckBeamDiameter}},
         {"no retraction height", [](BeamValues& v) { v.bstep = CNCUndefined; }, {Id::CheckBackstep}},
         {"no depth", [](BeamValues& v) { v.depth = CNCUndefined; }, {Id::CheckDepth}},
         {"zero loops", [](BeamValues& v) { v.num = 0u; }, {Id::CheckLoopCount}},

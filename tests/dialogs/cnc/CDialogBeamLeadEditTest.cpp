@@ -57,7 +57,8 @@ TEST(BeamLeadDialog, AnglesAreMagnitudesUpToARightAngle) {
     const struct {
         const char* typed;
         double angIn;
-    } cases[] = {{"120", kPi / 2}, {"-30", kPi / 6}, {"90", kPi / 2}, {"10", kPi / 18}};
+    } cases[] = {{"120", kPi / 2}, {"-30", kPi / 6}, {"90", kPi / 2},  {"10", kPi / 18},
+                 {"45", kPi / 4},  {"0", 0.0},       {"-200", kPi / 2}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.typed);
         const LeadRun run = RunLead(Lead(false), [&](CDialogObjectEdit& d) {

@@ -201,6 +201,31 @@ TEST_F(CarveEditorTest, ARangeTypedOnEitherPageIsWrittenIntoBoth) {
     }
 }
 
+TEST_F(CarveEditorTest, SwitchingThePatternAwayAndBackKeepsTheStoredAngle) {
+    for (const bool onBottom : {true, false}) {
+        SCOPED_TRACE(onBottom ? "bottom page" : "carving page");
+        auto set = Engraving();
+        set->params.pathType = CNCPathPocketAxis;
+        set->params.rough.angle = 30.0;
+        set->params.finish.angle = -15.125;
+        const auto result = Run(std::move(set), [&](CDialogCNCCarveEdit& editor) {
+            if (onBottom)
+                SelectTabAt(editor, kCarveTabs, 0);
+            ControlDialog& page = onBottom ? *editor.BottomPage().Window() : CarveWindow(editor);
+            EXPECT_EQ(ControlText(page, kAngle), onBottom ? "30.00" : "-15.13");
+            ClickControl(page, kOffset);
+            ClickControl(page, kAxis);
+            EXPECT_EQ(ControlText(page, kAngle), onBottom ? "30.00" : "-15.13");
+        });
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(drawing.messages.shown.empty())
+            << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+        EXPECT_EQ(result.set->params.pathType, CNCPathPocketAxis);
+        EXPECT_EQ(result.set->params.rough.angle, 30.0);
+        EXPECT_EQ(result.set->params.finish.angle, -15.125);
+    }
+}
+
 TEST_F(CarveEditorTest, TheBottomInfeedIsCheckedAgainstTheCutterByPattern) {
     const struct {
         int patternButton;

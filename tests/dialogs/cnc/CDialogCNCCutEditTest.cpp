@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +116,23 @@ TEST(BeamEditor, TheCheckListsExactlyTheMissingValues) {
     EXPECT_DOUBLE_EQ(As<GCNCBeam>(run.object->Clone())->diameter, 0.2);
 }
 
+// A diameter emptied or set to no value is no diameter either: the check names it, as it names 0.
+TEST(BeamEditor, ADiameterWithoutAValueIsReported) {
+    const ToolTableScope technology;
+    for (const char* typed : {"", "- ? -"}) {
+        SCOPED_TRACE(typed);
+        DriverDrawing drawing;
+        drawing.messages.answers = {MessageAnswer::Abort};
+        DialogRun run = RunObjectDialog(Open(drawing, kBeamDialogId, CompleteBeam()),
+                                        [&](CDialogObjectEdit& d) { TypeInto(d, kBeamDiameter, typed); });
+        ASSERT_EQ(drawing.messages.shown.size(), 1u);
+        EXPECT_EQ(drawing.messages.shown[0].text,
+                  std::string(kHeading) + "- diameter of cutting beam is not defined\n");
+        EXPECT_FALSE(run.changed);
+        EXPECT_DOUBLE_EQ(As<GCNCBeam>(std::move(run.object))->diameter, 0.2);
+    }
+}
+
 TEST(BeamEditor, PowerIsKeptWithinZeroAndHundredPercent) {
     const ToolTableScope technology;
     const struct {
@@ -213,45 +232,88 @@ TEST(BeamEditor, AHiddenProcessBoxKeepsTheFlag) {
     EXPECT_TRUE(written->process2);
 }
 
-TEST(CutEditors, AnEmptyOrUnreadableLoopCountIsReportedAndIgnoreKeepsTheStoredCount) {
+// A loop count is the magnitude of the whole number typed, its fraction dropped; any other text
+// holds no count, which the check reports, and Ignore keeps the stored count of 3.
+TEST(CutEditors, ALoopCountIsTheWholeMagnitudeTypedAndAnyOtherTextNone) {
     const ToolTableScope technology;
     struct Case {
-        int templateId;
-        int loopsField;
         const char* typed;
+        std::optional<uint32_t> count; // none: no count read
     };
     const Case cases[] = {
-        {kBeamDialogId, kBeamLoops, ""},
-        {kBeamDialogId, kBeamLoops, "abc"},
-        {kDragDialogId, kDragLoops, ""},
-        {kDragDialogId, kDragLoops, "- ? -"},
+        {"5", 5u},
+        {"-2", 2u},
+        {"2.7", 2u},
+        {"2+1", 3u},
+        {" 4 ", 4u},
+        {"4294967295", 4294967295u},
+        {"", std::nullopt},
+        {"- ? -", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1/0", std::nullopt},
+        {"9999999999", std::nullopt},
     };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(std::to_string(row.templateId) + " '" + row.typed + "'");
-        DriverDrawing drawing;
-        drawing.messages.answers = {MessageAnswer::Ignore};
-        std::unique_ptr<GObject> set;
-        if (row.templateId == kBeamDialogId) {
-            auto beam = CompleteBeam();
-            beam->num = 3;
-            set = std::move(beam);
-        } else {
-            auto drag = CompleteDrag();
-            drag->num = 3;
-            set = std::move(drag);
+    for (const int templateId : {kBeamDialogId, kDragDialogId}) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::to_string(templateId) + " '" + row.typed + "'");
+            DriverDrawing drawing;
+            drawing.messages.answers = {MessageAnswer::Ignore};
+            std::unique_ptr<GObject> set;
+            int loopsField = kBeamLoops;
+            if (templateId == kBeamDialogId) {
+                auto beam = CompleteBeam();
+                beam->num = 3;
+                set = std::move(beam);
+            } else {
+                auto drag = CompleteDrag();
+                drag->num = 3;
+                set = std::move(drag);
+                loopsField = kDragLoops;
+            }
+            DialogRun run =
+                RunObjectDialog(Open(drawing, templateId, std::move(set)),
+                                [&](CDialogObjectEdit& d) { TypeInto(d, loopsField, row.typed); });
+            EXPECT_TRUE(run.ok);
+            if (row.count) {
+                EXPECT_TRUE(drawing.messages.shown.empty());
+            } else {
+                ASSERT_EQ(drawing.messages.shown.size(), 1u);
+                EXPECT_EQ(drawing.messages.shown[0].text,
+                          std::string(kHeading) + "- number of loops must not be zero\n");
+            }
+            const uint32_t written = templateId == kBeamDialogId ? As<GCNCBeam>(std::move(run.object))->num
+                                                                 : As<GCNCDrag>(std::move(run.object))->num;
+            EXPECT_EQ(written, row.count.value_or(3u));
         }
-        DialogRun run =
-            RunObjectDialog(Open(drawing, row.templateId, std::move(set)),
-                            [&](CDialogObjectEdit& d) { TypeInto(d, row.loopsField, row.typed); });
-        ASSERT_EQ(drawing.messages.shown.size(), 1u);
-        EXPECT_EQ(drawing.messages.shown[0].text,
-                  std::string(kHeading) + "- number of loops must not be zero\n");
-        EXPECT_TRUE(run.ok);
-        if (row.templateId == kBeamDialogId)
-            EXPECT_EQ(As<GCNCBeam>(std::move(run.object))->num, 3u);
-        else
-            EXPECT_EQ(As<GCNCDrag>(std::move(run.object))->num, 3u);
     }
+}
+
+// The feeds and their unit are shown in the editor's own configuration, whatever the active
+// configuration's unit.
+TEST(CutEditors, TheFeedUnitIsTheEditorsConfigurations) {
+    const ToolTableScope technology;
+    gCNCConfig.feed_unit = 0;
+    CNCConfig own = gCNCConfig;
+    own.feed_unit = 2;
+    DriverDrawing drawing;
+    std::string beamFeed, beamUnit, dragFeed, dragUnit;
+    RunObjectDialog(std::make_unique<CDialogCNCBeamEdit>(drawing.model, CompleteBeam(), own),
+                    [&](CDialogObjectEdit& d) {
+                        beamFeed = FieldText(d, kBeamFeedXy);
+                        beamUnit = d.Control<QLabel>(kBeamFeedUnit)->text().toStdString();
+                    });
+    auto drag = CompleteDrag();
+    drag->feedz = 5.0;
+    RunObjectDialog(std::make_unique<CDialogCNCDragEdit>(drawing.model, std::move(drag), own),
+                    [&](CDialogObjectEdit& d) {
+                        dragFeed = FieldText(d, kDragFeedZ);
+                        dragUnit = d.Control<QLabel>(kDragFeedZUnit)->text().toStdString();
+                    });
+    EXPECT_EQ(beamFeed, "1200.000");
+    EXPECT_EQ(beamUnit, "mm/min");
+    EXPECT_EQ(dragFeed, "300.000");
+    EXPECT_EQ(dragUnit, "mm/min");
 }
 
 TEST(CutEditors, RetryKeepsWhatWasTypedAndAbortWritesNothing) {

@@ -161,6 +161,54 @@ TEST_F(DrillEditorTest, ATypedSizeIsTakenWithoutAListChoice) {
     }
 }
 
+// A text that reads as no number leaves the value undefined, so that the check names it where
+// it asks for one; it never stands in for 0.
+TEST_F(DrillEditorTest, AValueTypedThatIsNoNumberIsUndefinedRatherThanZero) {
+    const struct {
+        const char* why;
+        bool drilled;
+        int id;
+        double CNCBoreParams::*member;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"the full retract of a milled hole, which needs none", false, kRetract, &CNCBoreParams::rt, {}},
+        {"the full retract of a drilled hole",
+         true,
+         kRetract,
+         &CNCBoreParams::rt,
+         {"retract interval is not defined"}},
+        {"the counterbore bottom", false, kSection, &CNCBoreParams::t1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        drawing.messages.shown.clear();
+        drawing.messages.answers = {MessageAnswer::Ignore};
+        auto set = ThreadedBore();
+        if (c.drilled) {
+            // Drilled with the drill D 5, without a thread that would ask for a wider core.
+            set->bore.drill = true;
+            set->bore.dc = 5.0;
+            set->params.roughTool.type = CNCToolDrill;
+            set->params.roughTool.name = "Drill5";
+            set->params.roughTool.number = 7;
+            set->params.roughTool.dia = 5.0;
+            set->params.finishOn = false;
+            set->params.finishToolOn = false;
+        }
+        set->bore.rt = 4.0;
+        set->bore.t1 = 1.5;
+        const auto result = Run(
+            std::move(set), [&](CDialogCNCDrillEdit& editor) { TypeInto(BoreWindow(editor), c.id, "abc"); });
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(result.changed);
+        EXPECT_EQ(result.set->bore.*c.member, CNCUndefined);
+        EXPECT_EQ(drawing.messages.shown.size(), c.problems.size());
+        for (size_t i = 0; i < c.problems.size() && i < drawing.messages.shown.size(); ++i)
+            EXPECT_NE(drawing.messages.shown[i].text.find(c.problems[i]), std::string::npos)
+                << drawing.messages.shown[i].text;
+    }
+}
+
 TEST_F(DrillEditorTest, AStoredSizeTheTableLacksShowsAsStoredAndKeepsItsPitch) {
     auto set = ThreadedBore();
     set->bore.dn = 13.0;

@@ -3,7 +3,6 @@
 // the code texts a program takes.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "dialogs/cnc/ConfigDialogValues.h"
@@ -52,36 +51,6 @@ TEST(ConfigDialogValues, ArcFormatAndSpindleKindFromTheButtons) {
     }
 }
 
-TEST(ConfigDialogValues, TheCapacityIsACheckedWholeNumberWithinOneTo256) {
-    struct Case {
-        const char* typed;
-        std::optional<uint32_t> capacity;
-    };
-    const Case cases[] = {
-        {"0", 1u},
-        {"1", 1u},
-        {"12", 12u},
-        {"256", 256u},
-        {"257", 256u},
-        {"300", 256u},
-        {"-5", 1u},
-        {"-1", 1u},
-        {"4294967295", 256u},
-        {"2*8", 16u},
-        {" 24", 24u},
-        {"abc", std::nullopt},
-        {"", std::nullopt},
-        {"- ? -", std::nullopt},
-        {"2.5", std::nullopt},
-        {"12x", std::nullopt},
-        {"1/0", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(ChangerCapacityOfText(c.typed), c.capacity);
-    }
-}
-
 TEST(ConfigDialogValues, TheSafetyHeightMarkerStandsForTheMachinesZero) {
     EXPECT_EQ(SafetyHeightToStore(true, 25.0), 1000000.0);
     EXPECT_EQ(SafetyHeightToStore(false, 25.0), 25.0);
@@ -89,17 +58,7 @@ TEST(ConfigDialogValues, TheSafetyHeightMarkerStandsForTheMachinesZero) {
     EXPECT_EQ(SafetyHeightShown(40.0, 180.0), 40.0);
 }
 
-TEST(ConfigDialogValues, RapidSpeedsShowInTheFeedUnitAndComeBackInMillimetresPerSecond) {
-    struct Case {
-        int32_t unit;
-        double shown;
-    };
-    const Case cases[] = {{0, 100.0}, {1, 1000.0}, {2, 6000.0}, {3, 100.0 / 25.4}, {4, 6000.0 / 25.4}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.unit);
-        EXPECT_NEAR(SpeedInUnit(100.0, c.unit), c.shown, 1e-9);
-        EXPECT_NEAR(SpeedFromUnit(c.shown, c.unit), 100.0, 1e-9);
-    }
+TEST(ConfigDialogValues, ATypedFeedUnitKeepsTheOneBefore) {
     EXPECT_EQ(FeedUnitOfIndex(3, 2), 3);
     EXPECT_EQ(FeedUnitOfIndex(-1, 2), 2);
     EXPECT_EQ(FeedUnitOfIndex(5, 4), 4);

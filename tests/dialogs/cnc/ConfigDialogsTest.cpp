@@ -521,13 +521,17 @@ TEST(MechanicDialog, AFixedSpeedStoresBothLimitsAndSpindleKindZero) {
     EXPECT_EQ(dialog.WorkingCopy().rev_max, 3000.0);
 }
 
+// A typed capacity is a whole number, the fraction of an expression dropped; one outside 1 .. 256
+// is held to the nearer end, and a text that is no number is refused.
 TEST(MechanicDialog, TheCapacityIsAWholeNumberHeldToOneTo256) {
     ConfigScope scope;
     struct Case {
         const char* typed;
         uint32_t stored; // 0: refused with a message
     };
-    const Case cases[] = {{"0", 1}, {"300", 256}, {"-3", 1}, {"24", 24}, {"abc", 0}};
+    const Case cases[] = {{"0", 1},   {"1", 1},   {"256", 256}, {"257", 256}, {"300", 256},        {"-3", 1},
+                          {"-1", 1},  {"24", 24}, {" 24", 24},  {"2*8", 16},  {"4294967295", 256}, {"2.5", 2},
+                          {"abc", 0}, {"12x", 0}, {"1/0", 0},   {"- ? -", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ScriptedMessageService messages;
@@ -551,8 +555,8 @@ TEST(MechanicDialog, TheCapacityIsAWholeNumberHeldToOneTo256) {
     }
 }
 
-// A travel or Z height typed is taken with its sign; one that reads as no number is refused with a
-// message, the dialog stays open and the stored value stays.
+// A travel, height or speed typed is taken with its sign; one that reads as no number is refused
+// with a message, the dialog stays open and the stored value stays.
 TEST(MechanicDialog, ATravelOrZHeightThatIsNoNumberIsRefused) {
     ConfigScope scope;
     struct Case {
@@ -567,6 +571,11 @@ TEST(MechanicDialog, ATravelOrZHeightThatIsNoNumberIsRefused) {
         {kMechMillStart, "-1.5", &CNCConfig::millstart, -1.5, false},
         {kMechRangeY, "abc", &CNCConfig::range_y, 300.0, true},
         {kMechBackstep, "", &CNCConfig::backstep, 5.0, true},
+        {kMechRapidXY, "abc", &CNCConfig::rapid_xy, 1000.0, true},
+        {kMechRapidZ, "-2*10", &CNCConfig::rapid_z, -20.0, false},
+        {kMechSafetyZ, "12x", &CNCConfig::safety_z, 100.0, true},
+        {kMechSafetyZ, "25", &CNCConfig::safety_z, 25.0, false},
+        {kMechFixedSpeedValue, "abc", &CNCConfig::rev_min, 100.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -576,6 +585,12 @@ TEST(MechanicDialog, ATravelOrZHeightThatIsNoNumberIsRefused) {
         config.range_y = 300.0;
         config.backstep = 5.0;
         config.millstart = 2.0;
+        config.feed_unit = 0;
+        config.rapid_xy = 1000.0;
+        config.safety_max = false;
+        config.safety_z = 100.0;
+        config.spindle = 0;
+        config.rev_min = 100.0;
         CDialogMechanic dialog(config, messages);
         dialog.show();
         Type(dialog, c.id, c.typed);

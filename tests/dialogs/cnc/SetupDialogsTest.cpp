@@ -24,6 +24,7 @@
 #include "app/QuillmarApp.h"
 #include "app/frame/FrameDialogs.h"
 #include "dialogs/cnc/CDialogDefaults.h"
+#include "dialogs/cnc/PresetsValues.h"
 #include "dialogs/cnc/CDialogExportTools.h"
 #include "dialogs/cnc/CDialogVelmoraSetup.h"
 #include "dialogs/cnc/CncDialogTexts.h"
@@ -216,6 +217,45 @@ TEST_F(PresetsDialog, AnotherEntryOrATypedValueIsStored) {
     EXPECT_EQ(gProgramOptions.max_undos, 20);
     EXPECT_TRUE(gProgramOptions.folder_CAM);
     EXPECT_EQ(gProgramOptions.path_techno, "/data/techno");
+}
+
+// A count typed is a whole number, the fraction dropped, held to the range the options file holds
+// it to; so is the catch radius, which keeps a fraction typed, and the autosave period, whose sign
+// is dropped.
+TEST_F(PresetsDialog, TypedCountsAndTheCatchRadiusAreHeldToTheFileRanges) {
+    struct Row {
+        int id;
+        const char* typed;
+        double stored;
+    };
+    const Row rows[] = {
+        {kPresetsUndoSteps, "12.9", 12},
+        {kPresetsUndoSteps, "1e12", kPresetsMaxUndoSteps},
+        {kPresetsUndoSteps, "-3", 0},
+        {kPresetsResolution, "-40", kPresetsMinResolution},
+        {kPresetsResolution, "40000", kPresetsMaxResolution},
+        {kPresetsResolution, "1024", 1024},
+        {kPresetsCatchRadius, "0.5", kPresetsMinCatchRadius},
+        {kPresetsCatchRadius, "250", kPresetsMaxCatchRadius},
+        {kPresetsCatchRadius, "12.5", 12.5},
+        {kPresetsAutosaveMinutes, "1e12", kPresetsMaxAutosaveMinutes},
+        {kPresetsAutosaveMinutes, "-30.7", 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.id) + " " + row.typed);
+        gProgramOptions.autosave = 5;
+        Run(CommandId::Presets, [&](QDialog& shown) {
+            Type(shown, row.id, row.typed);
+            Click(shown, kPresetsOk);
+            EXPECT_FALSE(shown.isVisible());
+        });
+        EXPECT_TRUE(messages.shown.empty());
+        const double stored = row.id == kPresetsUndoSteps     ? gProgramOptions.max_undos
+                              : row.id == kPresetsResolution  ? gProgramOptions.resolution
+                              : row.id == kPresetsCatchRadius ? gProgramOptions.snap_radius
+                                                              : gProgramOptions.autosave;
+        EXPECT_EQ(stored, row.stored);
+    }
 }
 
 TEST_F(PresetsDialog, AutosaveOffShowsAQuestionMarkAndStopsTheTimer) {

@@ -84,14 +84,6 @@ TEST(PresetsValues, AccuraciesOutsideMinusThreeToThreeShowAndStoreSixDigits) {
     EXPECT_EQ(PresetsAccuracyOfEntry(8), -6);
 }
 
-TEST(PresetsValues, CatchRadiusShowsWholePixelsAndCountsAreHeldToTheFileRanges) {
-    EXPECT_EQ(PresetsCatchRadiusText(7.6), "7");
-    EXPECT_EQ(PresetsCatchRadiusText(10.0), "10");
-    EXPECT_EQ(PresetsWholeNumber(12.9, 0, kPresetsMaxUndoSteps), 12);
-    EXPECT_EQ(PresetsWholeNumber(1e12, 0, kPresetsMaxAutosaveMinutes), kPresetsMaxAutosaveMinutes);
-    EXPECT_EQ(PresetsWholeNumber(-40.0, kPresetsMinResolution, kPresetsMaxResolution), kPresetsMinResolution);
-}
-
 TEST(PresetsValues, TheExchangeFileNeedsAGCodeExtension) {
     struct Row {
         const char* path;

@@ -352,6 +352,15 @@ TEST(CDialogTools, ReadBackDerivesTheValuesOfTheTypeAndHidesRows) {
         {"engraver", CNCToolEngraver, {"6", "90", "0.2", "30"}, "1", 6.0, -9999.0, 2.9, 1, true},
         {"drill", CNCToolDrill, {"8", "30", "", "60"}, "5", 8.0, -9999.0, 30.0, 2, false},
         {"end mill without flutes", CNCToolEndMill, {"6", "20", "", "50"}, "", 6.0, -9999.0, 20.0, -1, true},
+        {"a length that is no number",
+         CNCToolEndMill,
+         {"6", "abc", "", "50"},
+         "4",
+         6.0,
+         -9999.0,
+         -9999.0,
+         4,
+         true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

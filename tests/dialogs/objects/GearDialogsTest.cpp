@@ -242,4 +242,31 @@ TEST_F(GearDialogs, FlankAngleWithoutSlopeIsRefused) {
     EXPECT_EQ(MessageIds().front(), static_cast<int32_t>(ObjectDialogStringId::ProfileAngleRefused));
 }
 
+// A reference profile dialog destroyed while it is shown, with a refusable text in the focused
+// field: the field loses its focus as the dialog goes, and no handler of the dialog may run on a
+// dialog that is half destroyed (the sanitizers stop the old code there). The same text left
+// with Tab is refused, so the focus-out would be heard.
+TEST(GearProfileDialog, DestroyedWhileShownRunsNoHandlerOfItsFields) {
+    GearProfile profile;
+    GearProfileSetDefaults(profile, 2.0);
+    for (const bool leaveFirst : {true, false}) {
+        SCOPED_TRACE(leaveFirst ? "the field left with Tab first" : "destroyed with the focus in the field");
+        std::vector<int32_t> refusals;
+        auto dialog = std::make_unique<CDialogGearProfile>(
+            profile, [&refusals](int32_t id, const std::string&) { refusals.push_back(id); });
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        if (leaveFirst) {
+            TypeAndTab(*dialog, kProfileAngle, "0");
+            EXPECT_EQ(refusals,
+                      std::vector<int32_t>{static_cast<int32_t>(ObjectDialogStringId::ProfileAngleRefused)});
+            continue;
+        }
+        TypeKeeping(*dialog, kProfileAngle, "0");
+        ASSERT_TRUE(dialog->Control<QLineEdit>(kProfileAngle)->hasFocus());
+        dialog.reset();
+        EXPECT_TRUE(refusals.empty());
+    }
+}
+
 } // namespace
