@@ -1,6 +1,7 @@
 // The time from the start of a process to its first main window shown and painted on the offscreen
-// platform: the program's main frame (menus, status bar, both palette panes with the pictures of
-// the buttons shown, in the default look) beside a bare QMainWindow of the same size (the floor).
+// platform: the program's main frame (menus, status bar, the palette pane of the level with the
+// page it shows and the pictures of the buttons shown, in the default look) beside a bare
+// QMainWindow of the same size (the floor).
 // Each run starts this binary again in the role of one window and stops the clock when the child
 // reports its window painted, so both pay the same loading and Qt start. The frame should come
 // within 1.5 times the bare window; the last benchmarks start both in turn and print both medians

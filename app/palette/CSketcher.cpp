@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QTabBar>
@@ -223,16 +222,34 @@ QPixmap LogoPixmap(const QSize& size) {
     return pixmap;
 }
 
-// The pane's background in the look's face colour.
+// The logo's label draws its picture when it is first shown: a narrow window hides the logo,
+// and the large bold text would otherwise cost every start a font of its own.
+class LogoLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (pixmap().isNull())
+            setPixmap(LogoPixmap(size()));
+        QLabel::showEvent(event);
+    }
+};
+
+// The pane's background in the look's face colour, with the pane's rules.
 class PaneContent : public QWidget {
 public:
-    using QWidget::QWidget;
+    PaneContent(QWidget* parent, const std::vector<PaletteRule>& rules) : QWidget(parent), rules_(rules) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), LookQColor(gLookButtonFace));
+        DrawRules(painter, *this, rules_);
     }
+
+private:
+    const std::vector<PaletteRule>& rules_;
 };
 
 } // namespace
@@ -263,13 +280,13 @@ CDialogAlign::CDialogAlign(QWidget* parent, const PaletteServices& services) : Q
 // ---- Pane ---------------------------------------------------------------------------------------------
 
 CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, const std::string& version,
-                     QWidget* parent)
-    : QDockWidget(QStringLiteral("Sketcher"), parent), services_(services) {
+                     std::vector<PageKind> pages, QWidget* parent)
+    : QDockWidget(QStringLiteral("Sketcher"), parent), services_(services), pages_(std::move(pages)) {
     setObjectName(QStringLiteral("Sketcher"));
     setAllowedAreas(Qt::TopDockWidgetArea);
     setFeatures(QDockWidget::NoDockWidgetFeatures);
     setTitleBarWidget(new QWidget(this));
-    content_ = new PaneContent(this);
+    content_ = new PaneContent(this, rules_);
     setWidget(content_);
     const auto pixels = [this](const QRect& units) { return DialogUnitsToPixels(content_->font(), units); };
     const auto send = [this](int id) {
@@ -429,13 +446,8 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     hideAtLite_[1901] = layerButton_;
     hideAtLite_[1260] = layer_;
 
-    for (const QRect& units : layout.rules) {
-        auto* rule = new QFrame(content_);
-        rule->setFrameShape(units.width() == 1 ? QFrame::VLine : QFrame::HLine);
-        rule->setFrameShadow(QFrame::Sunken);
-        rule->setGeometry(pixels(units));
-        rules_.push_back(rule);
-    }
+    for (const QRect& units : layout.rules)
+        rules_.push_back({pixels(units), units.width() == 1});
 
     // The tab row and the pages under it.
     tabFrame_ = new QWidget(content_);
@@ -448,16 +460,13 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     tabs_->move(0, 0);
     connect(tabs_, &QTabBar::currentChanged, this, [this] { ShowPageForTab(); });
 
-    logo_ = new QLabel(content_);
+    logo_ = new LogoLabel(content_);
     logo_->setObjectName(ControlDialog::ControlName(1755));
     logo_->setGeometry(pixels(layout.logo));
-    logo_->setPixmap(LogoPixmap(logo_->size()));
     version_ = new QLabel(QString::fromStdString(version), content_);
     version_->setObjectName(ControlDialog::ControlName(2337));
     version_->setGeometry(pixels(layout.version));
 
-    align_ = new CDialogAlign(this, services_);
-    align_->hide();
     content_->installEventFilter(this);
 
     const QSize size = pixels(QRect(QPoint(0, 0), layout.size)).size();
@@ -471,19 +480,113 @@ CSketcher::~CSketcher() {
         gActivePalette = nullptr;
 }
 
-void CSketcher::AddTab(PaletteTextId text, CPageSketcher* page) {
-    if (page == nullptr || !page->HasWorkingControl())
+void CSketcher::AddTab(PaletteTextId text, PageKind page) {
+    if (std::find(pages_.begin(), pages_.end(), page) == pages_.end() || !PageWorks(page))
         return;
     tabPages_.push_back(page);
     tabs_->addTab(PaletteQText(text));
+}
+
+bool CSketcher::PageWorks(PageKind kind) const {
+    switch (kind) {
+    case PageKind::Design:
+        return CPageDesign2::Works(services_);
+    case PageKind::Forms:
+        return CPageForms::Works(services_);
+    case PageKind::Cam:
+        return CPageCAM::Works(services_);
+    case PageKind::Draft:
+        return CPageDraft::Works(services_);
+    }
+    return false;
+}
+
+std::vector<PaletteSlot> CSketcher::PageToolSlots(PageKind kind) {
+    switch (kind) {
+    case PageKind::Design:
+        return CPageDesign2::ToolSlots();
+    case PageKind::Forms:
+        return CPageForms::ToolSlots();
+    case PageKind::Cam:
+        return CPageCAM::ToolSlots();
+    case PageKind::Draft:
+        return CPageDraft::ToolSlots();
+    }
+    return {};
+}
+
+CPageSketcher* CSketcher::BuiltPage(PageKind kind) const {
+    switch (kind) {
+    case PageKind::Design:
+        return design_;
+    case PageKind::Forms:
+        return forms_;
+    case PageKind::Cam:
+        return cam_;
+    case PageKind::Draft:
+        return draft_;
+    }
+    return nullptr;
+}
+
+CPageSketcher* CSketcher::Page(PageKind kind) {
+    if (CPageSketcher* built = BuiltPage(kind))
+        return built;
+    if (std::find(pages_.begin(), pages_.end(), kind) == pages_.end())
+        return nullptr;
+    // Building every page with the pane would cost the start the pages the user does not see.
+    CPageSketcher* page = nullptr;
+    switch (kind) {
+    case PageKind::Design:
+        page = design_ = new CPageDesign2(tabFrame_, services_);
+        break;
+    case PageKind::Forms:
+        page = forms_ = new CPageForms(tabFrame_, services_);
+        break;
+    case PageKind::Cam:
+        page = cam_ = new CPageCAM(tabFrame_, services_);
+        FillNewCamPage();
+        break;
+    case PageKind::Draft:
+        page = draft_ = new CPageDraft(tabFrame_, services_);
+        break;
+    }
+    // In the place of the pages, hidden until its tab shows it.
+    const int top = tabs_->sizeHint().height();
+    page->setGeometry(0, top, tabFrame_->width(), tabFrame_->height() - top);
+    page->setVisible(false);
+    return page;
+}
+
+void CSketcher::FillNewCamPage() {
+    cam_->FillMachineCombo();
+    cam_->MachineCombo()->setCurrentIndex(CPageCAM::MachineEntryOfName(gCNCMachine.name));
+    cam_->FillMaterialCombo(services_.activeDocument ? services_.activeDocument() : nullptr,
+                            gToolTable.materials);
+}
+
+CPageDesign2* CSketcher::DesignPage() const {
+    return static_cast<CPageDesign2*>(const_cast<CSketcher*>(this)->Page(PageKind::Design));
+}
+
+CPageForms* CSketcher::FormsPage() const {
+    return static_cast<CPageForms*>(const_cast<CSketcher*>(this)->Page(PageKind::Forms));
+}
+
+CPageCAM* CSketcher::CamPage() const {
+    return static_cast<CPageCAM*>(const_cast<CSketcher*>(this)->Page(PageKind::Cam));
+}
+
+CPageDraft* CSketcher::DraftPage() const {
+    return static_cast<CPageDraft*>(const_cast<CSketcher*>(this)->Page(PageKind::Draft));
 }
 
 void CSketcher::ShowOnly(CPageSketcher* shown) {
     const QRect frame = tabFrame_->rect();
     const int top = tabs_->sizeHint().height();
     tabs_->resize(frame.width(), top);
-    for (CPageSketcher* page : {static_cast<CPageSketcher*>(design_), static_cast<CPageSketcher*>(forms_),
-                                static_cast<CPageSketcher*>(cam_), static_cast<CPageSketcher*>(draft_)}) {
+    for (const PageKind kind : pages_) {
+        CPageSketcher* page = BuiltPage(kind);
         if (page == nullptr)
             continue;
         page->setGeometry(0, top, frame.width(), frame.height() - top);
@@ -501,7 +604,7 @@ std::vector<QString> CSketcher::TabTexts() const {
 CPageSketcher* CSketcher::ShownPage() const {
     const int index = tabs_->currentIndex();
     return index >= 0 && index < static_cast<int>(tabPages_.size())
-               ? tabPages_[static_cast<std::size_t>(index)]
+               ? const_cast<CSketcher*>(this)->Page(tabPages_[static_cast<std::size_t>(index)])
                : nullptr;
 }
 
@@ -509,12 +612,12 @@ CIconRadioBtn* CSketcher::ToolButton(int id) const {
     const auto found = toolButtons_.find(id);
     if (found != toolButtons_.end())
         return found->second;
-    for (CPageSketcher* page : {static_cast<CPageSketcher*>(design_), static_cast<CPageSketcher*>(forms_),
-                                static_cast<CPageSketcher*>(cam_), static_cast<CPageSketcher*>(draft_)}) {
-        if (page != nullptr) {
-            if (CIconRadioBtn* button = page->ToolButton(id))
-                return button;
-        }
+    // The page that lists the button is built for it.
+    for (const PageKind kind : pages_) {
+        if (!CPageSketcher::Lists(PageToolSlots(kind), id))
+            continue;
+        if (CIconRadioBtn* button = const_cast<CSketcher*>(this)->Page(kind)->ToolButton(id))
+            return button;
     }
     return nullptr;
 }
@@ -531,26 +634,42 @@ void CSketcher::ShowAlignPalette() {
     QWidget* button = GetAlignButton();
     if (button == nullptr)
         return;
-    align_->move(button->mapToGlobal(QPoint(0, button->height())));
-    align_->show();
+    CDialogAlign* align = AlignPalette();
+    align->move(button->mapToGlobal(QPoint(0, button->height())));
+    align->show();
 }
 
 void CSketcher::HideAlignPalette() {
-    align_->hide();
+    if (align_ != nullptr)
+        align_->hide();
+}
+
+CDialogAlign* CSketcher::AlignPalette() const {
+    // Made when it is first opened or asked for.
+    if (align_ == nullptr) {
+        auto* self = const_cast<CSketcher*>(this);
+        self->align_ = new CDialogAlign(self, services_);
+        self->align_->hide();
+    }
+    return align_;
 }
 
 void CSketcher::SelectMachineByName(std::string_view name) {
-    QComboBox* machines = cam_->MachineCombo();
-    // Without machines the box keeps showing its marker.
-    machines->setCurrentIndex(
-        gCNCMachineList.Count() == 0 ? 0 : machines->findText(QStringFromUtf8(name), Qt::MatchExactly));
-    cam_->OnMachineChanged();
+    // Without machines the box keeps showing its one entry.
+    const int entry = CPageCAM::MachineEntryOfName(name);
+    if (cam_ != nullptr)
+        cam_->MachineCombo()->setCurrentIndex(entry);
+    CPageCAM::SelectMachineEntry(entry);
 }
 
 void CSketcher::UpdateFromDocument(QuillmarDoc* document) {
-    cam_->FillMachineCombo();
+    if (cam_ != nullptr)
+        cam_->FillMachineCombo();
     SelectMachineByName(gCNCMachine.name);
-    cam_->FillMaterialCombo(document, gToolTable.materials);
+    if (cam_ != nullptr)
+        cam_->FillMaterialCombo(document, gToolTable.materials);
+    // The level's rule for the options holds while the CAM page is not built.
+    CPageCAM::ApplyUiLevelToOptions();
     if (document != nullptr) {
         gridLines_->setChecked(document->showGrid == 2);
         gridDots_->setChecked(document->showGrid == 1);
@@ -562,9 +681,8 @@ void CSketcher::UpdateFromDocument(QuillmarDoc* document) {
         redo_->setText(PaletteQText(PaletteTextId::RedoCaption).arg(document->RedoCount()));
         snapField_->Show(document->grid);
     }
-    for (CPageSketcher* page : {static_cast<CPageSketcher*>(design_), static_cast<CPageSketcher*>(forms_),
-                                static_cast<CPageSketcher*>(cam_), static_cast<CPageSketcher*>(draft_)}) {
-        if (page != nullptr)
+    for (const PageKind kind : pages_) {
+        if (CPageSketcher* page = BuiltPage(kind))
             page->Refresh();
     }
 }
@@ -581,6 +699,8 @@ int CSketcher::ToolsBottom() const {
         if (child != tabFrame_ && child != logo_ && child != version_ && !child->isWindow())
             bottom = std::max(bottom, child->geometry().bottom());
     }
+    for (const PaletteRule& rule : rules_)
+        bottom = std::max(bottom, rule.place.bottom());
     return bottom + 2;
 }
 
@@ -599,8 +719,13 @@ void CSketcher::ArrangeRightEdge() {
     tabFrame_->move(wrapped ? QPoint(undo_->geometry().left(), toolsBottom) : tabHome_.topLeft());
     const int height = wrapped ? tabFrame_->geometry().bottom() + 3 : UnwrappedHeight();
     // The rules beside the tab row go with it.
-    for (QWidget* rule : rules_)
-        rule->setVisible(!wrapped || rule->x() < tabHome_.left());
+    for (PaletteRule& rule : rules_) {
+        const bool shown = !wrapped || rule.place.x() < tabHome_.left();
+        if (rule.shown != shown) {
+            rule.shown = shown;
+            content_->update(rule.place);
+        }
+    }
     if (content_->minimumHeight() != height) {
         content_->setMinimumHeight(height);
         setMinimumHeight(height);
@@ -620,10 +745,8 @@ void CSketcher::ArrangeRightEdge() {
 
 CDialogSketcherPro::CDialogSketcherPro(const PaletteServices& services, const std::string& version,
                                        QWidget* parent)
-    : CSketcher(services, ProLayout(), version, parent) {
-    forms_ = new CPageForms(tabFrame_, services_);
-    cam_ = new CPageCAM(tabFrame_, services_);
-    draft_ = new CPageDraft(tabFrame_, services_);
+    : CSketcher(services, ProLayout(), version, {PageKind::Forms, PageKind::Cam, PageKind::Draft}, parent) {
+    CPageCAM::ApplyUiLevelToOptions();
     FillTabs();
     ShowPageForTab();
 }
@@ -633,9 +756,9 @@ void CDialogSketcherPro::FillTabs() {
     while (tabs_->count() > 0)
         tabs_->removeTab(0);
     tabPages_.clear();
-    AddTab(PaletteTextId::TabForms, forms_);
-    AddTab(PaletteTextId::TabCam, cam_);
-    AddTab(PaletteTextId::TabDrawing, draft_);
+    AddTab(PaletteTextId::TabForms, PageKind::Forms);
+    AddTab(PaletteTextId::TabCam, PageKind::Cam);
+    AddTab(PaletteTextId::TabDrawing, PageKind::Draft);
 }
 
 void CDialogSketcherPro::ShowPageForTab() {
@@ -645,11 +768,8 @@ void CDialogSketcherPro::ShowPageForTab() {
 // ---- Compact pane ---------------------------------------------------------------------------------
 
 CDialogSketcher::CDialogSketcher(const PaletteServices& services, const std::string& version, QWidget* parent)
-    : CSketcher(services, PlainLayout(), version, parent) {
-    design_ = new CPageDesign2(tabFrame_, services_);
-    forms_ = new CPageForms(tabFrame_, services_);
-    cam_ = new CPageCAM(tabFrame_, services_);
-    draft_ = new CPageDraft(tabFrame_, services_);
+    : CSketcher(services, PlainLayout(), version,
+                {PageKind::Design, PageKind::Forms, PageKind::Cam, PageKind::Draft}, parent) {
     ApplyUiLevel();
 }
 
@@ -660,12 +780,12 @@ void CDialogSketcher::FillTabs() {
         tabs_->removeTab(0);
     tabPages_.clear();
     const bool lite = gUiLevel == kLiteLevel;
-    AddTab(PaletteTextId::TabDesign, design_);
+    AddTab(PaletteTextId::TabDesign, PageKind::Design);
     if (!lite)
-        AddTab(PaletteTextId::TabForms, forms_);
-    AddTab(PaletteTextId::TabCam, cam_);
+        AddTab(PaletteTextId::TabForms, PageKind::Forms);
+    AddTab(PaletteTextId::TabCam, PageKind::Cam);
     if (!lite)
-        AddTab(PaletteTextId::TabDrawing, draft_);
+        AddTab(PaletteTextId::TabDrawing, PageKind::Draft);
     // The tab row keeps the selected position where it still exists.
     tabs_->setCurrentIndex(std::clamp(selected, 0, std::max(0, tabs_->count() - 1)));
 }
@@ -680,6 +800,10 @@ void CDialogSketcher::ApplyUiLevel() {
     const bool lite = gUiLevel == kLiteLevel;
     for (const auto& [id, widget] : hideAtLite_)
         widget->setVisible(!lite);
-    design_->ApplyUiLevel();
-    cam_->ApplyUiLevel();
+    // A page built later applies the level itself.
+    for (CPageSketcher* page : {BuiltPage(PageKind::Design), BuiltPage(PageKind::Cam)}) {
+        if (page != nullptr)
+            page->ApplyUiLevel();
+    }
+    CPageCAM::ApplyUiLevelToOptions();
 }

@@ -73,7 +73,8 @@ public:
     CColorButton* GetColourButton() const { return colour_; }
     CTextButton* GetLayerButton() const { return layerButton_; }
     QComboBox* GetLayerCombo() const { return layer_; }
-    CDialogAlign* AlignPalette() const { return align_; }
+    // The align pop-up, made when it is first opened or asked for.
+    CDialogAlign* AlignPalette() const;
     // The snap step last accepted from the step field (refused entries keep it).
     double SnapStep() const { return snapField_->Value(); }
 
@@ -82,22 +83,31 @@ public:
     std::vector<QString> TabTexts() const;
     // The page whose tab is selected, null when none is.
     CPageSketcher* ShownPage() const;
-    CPageDesign2* DesignPage() const { return design_; }
-    CPageForms* FormsPage() const { return forms_; }
-    CPageCAM* CamPage() const { return cam_; }
-    CPageDraft* DraftPage() const { return draft_; }
+    // The pages. A page is built when it is first shown or asked for here (the start builds the
+    // page shown only); the professional pane has no Design page (null).
+    CPageDesign2* DesignPage() const;
+    CPageForms* FormsPage() const;
+    CPageCAM* CamPage() const;
+    CPageDraft* DraftPage() const;
     QLabel* VersionLabel() const { return version_; }
 
     // Runs the layer dialog and other modal dialogs of the palette's commands.
     DialogRunner* dialogs = nullptr;
 
 protected:
+    enum class PageKind { Design, Forms, Cam, Draft };
+
+    // The pane with the pages of those kinds under its tab row.
     CSketcher(const PaletteServices& services, const PaneLayout& layout, const std::string& version,
-              QWidget* parent);
-    // Adds a tab for the page when it holds a working control.
-    void AddTab(PaletteTextId text, CPageSketcher* page);
-    // Shows the page, hides the other pages.
+              std::vector<PageKind> pages, QWidget* parent);
+    // Adds a tab for the page when it holds a working control (the page is not built for it).
+    void AddTab(PaletteTextId text, PageKind page);
+    // Shows the page (built now if it was not yet), hides the other pages built.
     void ShowOnly(CPageSketcher* page);
+    // The page of the kind, built on its first use; null for a kind the pane has not.
+    CPageSketcher* Page(PageKind kind);
+    // The page of the kind if it was built, else null.
+    CPageSketcher* BuiltPage(PageKind kind) const;
     // The pane's content resized: the logo and the version follow the right edge.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -107,16 +117,23 @@ protected:
     QWidget* tabFrame_ = nullptr;
     // Where the tab row sits when the pane is as wide as its layout, in pixels.
     QRect tabHome_;
-    std::vector<QWidget*> rules_;
+    std::vector<PaletteRule> rules_;
+    std::vector<PageKind> pages_;
     CPageDesign2* design_ = nullptr;
     CPageForms* forms_ = nullptr;
     CPageCAM* cam_ = nullptr;
     CPageDraft* draft_ = nullptr;
-    std::vector<CPageSketcher*> tabPages_;
+    std::vector<PageKind> tabPages_;
     std::map<int, CIconRadioBtn*> toolButtons_;
     std::map<int, QWidget*> hideAtLite_;
 
 private:
+    bool PageWorks(PageKind kind) const;
+    // The tool buttons the page of the kind lists.
+    static std::vector<PaletteSlot> PageToolSlots(PageKind kind);
+    // The machine box of a CAM page built now shows the machine in use and the active drawing's
+    // material, as the last update from a document would have left it.
+    void FillNewCamPage();
     void ArrangeRightEdge();
     // The height under the lowest control of the pane's own tools (the tab row and its pages
     // apart), and the pane's height with the tab row beside the tools.

@@ -122,9 +122,14 @@ void CIconButton::paintEvent(QPaintEvent*) {
         fill = systemFace_ ? QApplication::palette().color(QPalette::Button) : LookQColor(gLookButtonFace);
         outline = fill;
     }
-    painter.setPen(QPen(outline, 1));
-    painter.setBrush(fill);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (outline == fill && fill.alpha() == 255) {
+        // The plain face: the same pixels as the framed rectangle below, filled many times faster.
+        painter.fillRect(rect(), fill);
+    } else {
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(fill);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     const QPixmap pixmap = icon().isNull() ? QPixmap() : icon().pixmap(iconSize(), mode);

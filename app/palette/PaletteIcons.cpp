@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,13 +71,21 @@ struct PictureKey {
     }
 };
 
+// Eight bytes a step (the start reads every kept picture through it), the rest one by one. Each
+// step multiplies by an odd number, which keeps any difference a changed byte makes; the two
+// halves are folded at the end.
 uint32_t Checksum(const char* bytes, std::size_t count) {
-    uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < count; ++i) {
-        hash ^= static_cast<unsigned char>(bytes[i]);
-        hash *= 16777619u;
+    constexpr uint64_t kPrime = 1099511628211u;
+    uint64_t hash = 14695981039346656037u;
+    std::size_t at = 0;
+    for (; count - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof(word));
+        hash = (hash ^ word) * kPrime;
     }
-    return hash;
+    for (; at < count; ++at)
+        hash = (hash ^ static_cast<unsigned char>(bytes[at])) * kPrime;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
 template <class T> void Put(std::string& out, T value) {

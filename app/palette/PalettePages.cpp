@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionFrame>
 
 #include "app/NumberFormat.h"
 #include "app/QuillmarApp.h"
@@ -75,6 +76,25 @@ void ShowPictureAndTip(CIconButton& button, int commandId) {
     button.setStatusTip(PaletteQTip(commandId));
 }
 
+void DrawRules(QPainter& painter, const QWidget& owner, const std::vector<PaletteRule>& rules) {
+    for (const PaletteRule& rule : rules) {
+        if (!rule.shown)
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(&owner);
+        option.rect = QRect(QPoint(0, 0), rule.place.size());
+        option.frameShape = rule.vertical ? QFrame::VLine : QFrame::HLine;
+        option.state |= QStyle::State_Sunken;
+        option.lineWidth = 1;
+        option.midLineWidth = 0;
+        painter.save();
+        painter.translate(rule.place.topLeft());
+        painter.setClipRect(option.rect);
+        owner.style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, &owner);
+        painter.restore();
+    }
+}
+
 void FitText(QWidget& control, bool keepRightEdge) {
     const QSize needed = control.sizeHint();
     QRect place = control.geometry();
@@ -105,6 +125,16 @@ CIconRadioBtn* CPageSketcher::ToolButton(int id) const {
     return found == buttons_.end() ? nullptr : found->second;
 }
 
+bool CPageSketcher::OffersAny(const std::vector<PaletteSlot>& slots, const PaletteServices& services) {
+    return services.offered && std::any_of(slots.begin(), slots.end(), [&services](const PaletteSlot& slot) {
+               return services.offered(slot.id);
+           });
+}
+
+bool CPageSketcher::Lists(const std::vector<PaletteSlot>& slots, int id) {
+    return std::any_of(slots.begin(), slots.end(), [id](const PaletteSlot& slot) { return slot.id == id; });
+}
+
 void CPageSketcher::AddToolButtons(const std::vector<PaletteSlot>& slots) {
     for (const PaletteSlot& slot : slots) {
         if (!services_.offered || !services_.offered(slot.id))
@@ -119,47 +149,48 @@ void CPageSketcher::AddToolButtons(const std::vector<PaletteSlot>& slots) {
                 services_.command(id, {});
         });
         buttons_[slot.id] = button;
-        working_ = true;
     }
 }
 
 void CPageSketcher::AddSeparator(int x) {
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(ToPixels(QRect(x, 2, 1, 52)));
+    rules_.push_back({ToPixels(QRect(x, 2, 1, 52))});
 }
 
 void CPageSketcher::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), LookQColor(gLookButtonFace));
+    DrawRules(painter, *this, rules_);
 }
 
 // ---- Design ---------------------------------------------------------------------------------------
 
 CPageDesign2::CPageDesign2(QWidget* parent, const PaletteServices& services)
     : CPageSketcher(parent, services) {
-    AddToolButtons(Columns({{3, {T::Line, T::Polyline, kEmpty}},
-                            {21, {T::Rectangle, T::RectangleBase, T::Polygon}},
-                            {48, {T::Circle, T::CircleDiameter, T::CircleThreeObjects}},
-                            {66, {T::Arc, T::ArcThreeObjects, T::TangentArc}},
-                            {93, {T::Oblong, T::OblongTwoRadii, T::Groove}},
-                            {111, {kEmpty, kEmpty, T::OffsetCurve}},
-                            {137, {T::Ellipse, T::InterpolatingSpline, T::ApproximatingSpline}},
-                            {155, {kEmpty, T::TangentialConnection, T::Bezier}},
-                            {181, {T::Text, C::InsertPicture, C::AlignPicture}},
-                            {207, {T::Trim, T::TrimCorner, kEmpty}},
-                            {225, {T::Split, T::DeleteSection, kEmpty}},
-                            {243, {T::Fillet, T::Chamfer, T::ReliefCorner}},
-                            {269, {T::Heal, T::MergeDoubles, T::Invert}},
-                            {295, {kEmpty, T::LineConversion, T::ArcConversion}},
-                            {322, {T::Scale, T::Rotate, T::Mirror}},
-                            {340, {T::LinearPattern, T::RotaryPattern, T::MirrorCopy}},
-                            {358, {C::Align, kEmpty, kEmpty}}},
-                           0));
+    AddToolButtons(ToolSlots());
     for (int x : {43, 88, 132, 177, 203, 265, 291, 317})
         AddSeparator(x);
     ApplyUiLevel();
+}
+
+std::vector<PaletteSlot> CPageDesign2::ToolSlots() {
+    return Columns({{3, {T::Line, T::Polyline, kEmpty}},
+                    {21, {T::Rectangle, T::RectangleBase, T::Polygon}},
+                    {48, {T::Circle, T::CircleDiameter, T::CircleThreeObjects}},
+                    {66, {T::Arc, T::ArcThreeObjects, T::TangentArc}},
+                    {93, {T::Oblong, T::OblongTwoRadii, T::Groove}},
+                    {111, {kEmpty, kEmpty, T::OffsetCurve}},
+                    {137, {T::Ellipse, T::InterpolatingSpline, T::ApproximatingSpline}},
+                    {155, {kEmpty, T::TangentialConnection, T::Bezier}},
+                    {181, {T::Text, C::InsertPicture, C::AlignPicture}},
+                    {207, {T::Trim, T::TrimCorner, kEmpty}},
+                    {225, {T::Split, T::DeleteSection, kEmpty}},
+                    {243, {T::Fillet, T::Chamfer, T::ReliefCorner}},
+                    {269, {T::Heal, T::MergeDoubles, T::Invert}},
+                    {295, {kEmpty, T::LineConversion, T::ArcConversion}},
+                    {322, {T::Scale, T::Rotate, T::Mirror}},
+                    {340, {T::LinearPattern, T::RotaryPattern, T::MirrorCopy}},
+                    {358, {C::Align, kEmpty, kEmpty}}},
+                   0);
 }
 
 void CPageDesign2::ApplyUiLevel() {
@@ -174,40 +205,45 @@ void CPageDesign2::ApplyUiLevel() {
 // ---- Form Objects -------------------------------------------------------------------------------
 
 CPageForms::CPageForms(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
-    AddToolButtons(
-        Columns({{2, {T::ManualContour, T::OutlineAroundPoint, T::ExtractGeometry}},
-                 {27, {T::CirCap, T::Sector, T::Trapez}},
-                 {45, {T::FormRectangle, T::FormRectangleBase, T::FormPolygon}},
-                 {63, {T::FormOblong, T::FormOblongTwoRadii, T::Polylob}},
-                 {81, {T::HoleLine, T::HoleCircle, T::Spokes}},
-                 {106, {T::Spur, T::Ring, T::Sprocket}},
-                 {124, {T::Rack, T::GearMesh, T::Pulley}},
-                 {149, {T::Airfoil, T::Clone, T::Circuit}},
-                 {174, {T::Union, T::Subtract, T::Intersect}},
-                 {192, {T::Thicken, T::Wall, T::FilletOperator}},
-                 {210, {T::ScaleOperator, kEmpty, T::MirrorOperator}},
-                 {228, {T::LinearPatternOperator, T::RotaryPatternOperator, T::MirrorCopyOperator}},
-                 {246, {T::Extract, kEmpty, kEmpty}},
-                 {263, {kEmpty, kEmpty, T::Resolve}}},
-                1));
+    AddToolButtons(ToolSlots());
     for (int x : {23, 102, 145, 170})
         AddSeparator(x);
 }
 
+std::vector<PaletteSlot> CPageForms::ToolSlots() {
+    return Columns({{2, {T::ManualContour, T::OutlineAroundPoint, T::ExtractGeometry}},
+                    {27, {T::CirCap, T::Sector, T::Trapez}},
+                    {45, {T::FormRectangle, T::FormRectangleBase, T::FormPolygon}},
+                    {63, {T::FormOblong, T::FormOblongTwoRadii, T::Polylob}},
+                    {81, {T::HoleLine, T::HoleCircle, T::Spokes}},
+                    {106, {T::Spur, T::Ring, T::Sprocket}},
+                    {124, {T::Rack, T::GearMesh, T::Pulley}},
+                    {149, {T::Airfoil, T::Clone, T::Circuit}},
+                    {174, {T::Union, T::Subtract, T::Intersect}},
+                    {192, {T::Thicken, T::Wall, T::FilletOperator}},
+                    {210, {T::ScaleOperator, kEmpty, T::MirrorOperator}},
+                    {228, {T::LinearPatternOperator, T::RotaryPatternOperator, T::MirrorCopyOperator}},
+                    {246, {T::Extract, kEmpty, kEmpty}},
+                    {263, {kEmpty, kEmpty, T::Resolve}}},
+                   1);
+}
+
 // ---- CAM ------------------------------------------------------------------------------------------
+
+std::vector<PaletteSlot> CPageCAM::ToolSlots() {
+    return Columns({{1, {T::MillSet, T::Blank, C::CheckPath}},
+                    {19, {T::CarveSet, T::Origin, kEmpty}},
+                    {37, {T::BoreSet, T::StartPoint, T::Tab}},
+                    {55, {T::DragSet, T::Lead, T::MultiTab}},
+                    {73, {T::BeamSet, kEmpty, T::GroupTabs}},
+                    {91, {T::DeleteOperation, T::AddContours, kEmpty}}},
+                   1);
+}
 
 CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
     constexpr int kGcode = static_cast<int>(C::GenerateCode);
     constexpr int kResetCutting = static_cast<int>(C::ResetCutParameters);
-    AddToolButtons(Columns({{1, {T::MillSet, T::Blank, C::CheckPath}},
-                            {19, {T::CarveSet, T::Origin, kEmpty}},
-                            {37, {T::BoreSet, T::StartPoint, T::Tab}},
-                            {55, {T::DragSet, T::Lead, T::MultiTab}},
-                            {73, {T::BeamSet, kEmpty, T::GroupTabs}},
-                            {91, {T::DeleteOperation, T::AddContours, kEmpty}}},
-                           1));
-    // The machine and the material always work: they act on the settings and the document.
-    MarkWorking();
+    AddToolButtons(ToolSlots());
     preview_ = new QCheckBox(PaletteQText(PaletteTextId::Preview), this);
     preview_->setObjectName(ControlDialog::ControlName(1804));
     preview_->setGeometry(ToPixels(QRect(104, 42, 38, 10)));
@@ -275,8 +311,11 @@ void CPageCAM::ApplyUiLevel() {
     preview_->setVisible(!lite);
     if (toolChanger_ != nullptr)
         toolChanger_->setVisible(!lite);
-    // Lite draws no tool-offset contours.
-    if (lite)
+    ApplyUiLevelToOptions();
+}
+
+void CPageCAM::ApplyUiLevelToOptions() {
+    if (gUiLevel == kLiteLevel)
         gProgramOptions.preview = false;
 }
 
@@ -307,10 +346,25 @@ void CPageCAM::FillMachineCombo() {
     machines_->setCurrentIndex(active >= 0 ? active : gDefaultCNCMachine.number);
 }
 
+int CPageCAM::MachineEntryOfName(std::string_view name) {
+    if (gCNCMachineList.Count() == 0)
+        return 0;
+    // Compared as the box shows the names.
+    const QString shown = QStringFromUtf8(name);
+    for (std::size_t entry = 0; entry < gCNCMachineList.items.size(); ++entry) {
+        if (QStringFromUtf8(gCNCMachineList.items[entry].name) == shown)
+            return static_cast<int>(entry);
+    }
+    return -1;
+}
+
+void CPageCAM::SelectMachineEntry(int entry) {
+    if (gCNCMachineList.Count() > 0 && entry >= 0 && entry < gCNCMachineList.Count())
+        CNCMachineSelect(entry);
+}
+
 void CPageCAM::OnMachineChanged() {
-    const int selected = machines_->currentIndex();
-    if (gCNCMachineList.Count() > 0 && selected >= 0 && selected < gCNCMachineList.Count())
-        CNCMachineSelect(selected);
+    SelectMachineEntry(machines_->currentIndex());
     EnableToolChanger();
 }
 
@@ -393,18 +447,20 @@ void ApplyToSelection(QuillmarDoc& document, const std::function<void(GObject&)>
     document.Refresh(RefreshKind::Redraw, 0);
 }
 
+std::vector<PaletteSlot> CPageDraft::ToolSlots() {
+    return Columns({{1, {T::DimDist, T::DimDistHorizontal, T::DimDistVertical}},
+                    {19, {T::DimLen, T::DimLenHorizontal, T::DimLenVertical}},
+                    {37, {T::DimRad, T::DimDia, T::DimAng}},
+                    {62, {T::RefArrow, T::Roughness, T::TolTarget}},
+                    {80, {T::RefLine, T::EdgeSym, T::FormTol}},
+                    {98, {T::Hatch, T::TitleBlock, T::Frame}}},
+                   1);
+}
+
 CPageDraft::CPageDraft(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
-    AddToolButtons(Columns({{1, {T::DimDist, T::DimDistHorizontal, T::DimDistVertical}},
-                            {19, {T::DimLen, T::DimLenHorizontal, T::DimLenVertical}},
-                            {37, {T::DimRad, T::DimDia, T::DimAng}},
-                            {62, {T::RefArrow, T::Roughness, T::TolTarget}},
-                            {80, {T::RefLine, T::EdgeSym, T::FormTol}},
-                            {98, {T::Hatch, T::TitleBlock, T::Frame}}},
-                           1));
+    AddToolButtons(ToolSlots());
     for (int x : {58, 118})
         AddSeparator(x);
-    // The style values always work: they set the options of new dimensions.
-    MarkWorking();
     Label(this, PaletteQText(PaletteTextId::TextHeight), ToPixels(QRect(122, 7, 24, 8)));
     Label(this, PaletteQText(PaletteTextId::Tolerance), ToPixels(QRect(122, 23, 24, 8)));
     textHeight_ = MakeCombo(this, 1912, ToPixels(QRect(148, 5, 40, 12)), true);

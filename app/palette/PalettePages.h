@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <QWidget>
@@ -20,6 +21,7 @@
 class CNCMaterialList;
 class GObject;
 class QCheckBox;
+class QPainter;
 class QComboBox;
 class QuillmarDoc;
 
@@ -54,6 +56,17 @@ struct PaletteServices {
     std::function<QuillmarDoc*()> activeDocument;
 };
 
+// A sunken rule between groups of controls, drawn by the widget it lies on: a widget of its own
+// for each would cost the start its making, polishing and painting.
+struct PaletteRule {
+    QRect place; // in pixels, in the widget that draws it
+    bool vertical = true;
+    bool shown = true;
+};
+
+// Draws the shown rules as the style draws a sunken line frame of their place.
+void DrawRules(QPainter& painter, const QWidget& owner, const std::vector<PaletteRule>& rules);
+
 // The pages' base: the tool buttons of its slot table that are offered, the tooltips and the
 // face colour of the look.
 class CPageSketcher : public QWidget {
@@ -64,8 +77,11 @@ public:
     virtual void ApplyUiLevel() {}
     // Called at every update of the pane from a document.
     virtual void Refresh() {}
-    // Whether the page holds a control that works; a page without one gets no tab.
-    bool HasWorkingControl() const { return working_; }
+    // Whether a page of these tool buttons holds a control that works (a page without one gets no
+    // tab), told before the page is built: one of its buttons is offered.
+    static bool OffersAny(const std::vector<PaletteSlot>& slots, const PaletteServices& services);
+    // Whether the table holds a button of the command.
+    static bool Lists(const std::vector<PaletteSlot>& slots, int id);
     // The tool button of the command, null when the page has none (not built).
     CIconRadioBtn* ToolButton(int id) const;
     QRect ToPixels(const QRect& dialogUnits) const;
@@ -74,7 +90,6 @@ protected:
     // Makes the buttons of the offered commands of the table.
     void AddToolButtons(const std::vector<PaletteSlot>& slots);
     void AddSeparator(int x);
-    void MarkWorking() { working_ = true; }
     // The active drawing, null with none.
     QuillmarDoc* ActiveDocument() const;
     void paintEvent(QPaintEvent* event) override;
@@ -83,18 +98,22 @@ protected:
 
 private:
     std::map<int, CIconRadioBtn*> buttons_;
-    bool working_ = false;
+    std::vector<PaletteRule> rules_;
 };
 
 class CPageDesign2 : public CPageSketcher {
 public:
     CPageDesign2(QWidget* parent, const PaletteServices& services);
     void ApplyUiLevel() override;
+    static std::vector<PaletteSlot> ToolSlots();
+    static bool Works(const PaletteServices& services) { return OffersAny(ToolSlots(), services); }
 };
 
 class CPageForms : public CPageSketcher {
 public:
     CPageForms(QWidget* parent, const PaletteServices& services);
+    static std::vector<PaletteSlot> ToolSlots();
+    static bool Works(const PaletteServices& services) { return OffersAny(ToolSlots(), services); }
 };
 
 class CPageCAM : public CPageSketcher {
@@ -102,6 +121,18 @@ public:
     CPageCAM(QWidget* parent, const PaletteServices& services);
     void ApplyUiLevel() override;
     void Refresh() override;
+    static std::vector<PaletteSlot> ToolSlots();
+    // The machine and the material always work: they act on the settings and the document.
+    static bool Works(const PaletteServices&) { return true; }
+    // What the level asks of the options whether the page is built or not: Lite draws no
+    // tool-offset contours.
+    static void ApplyUiLevelToOptions();
+    // The entry of the machine box that shows the machine of that exact name (the first of equal
+    // names), -1 when the list lacks it; 0 without a machine list (the box's one entry).
+    static int MachineEntryOfName(std::string_view name);
+    // The machine of the box's entry becomes the only active one and the current configuration;
+    // nothing without a machine list or for no entry.
+    static void SelectMachineEntry(int entry);
 
     // The machine list: "- ? -" in a disabled box without machines, else every machine's name
     // with the first active one selected.
@@ -142,6 +173,9 @@ private:
 class CPageDraft : public CPageSketcher {
 public:
     CPageDraft(QWidget* parent, const PaletteServices& services);
+    static std::vector<PaletteSlot> ToolSlots();
+    // The style values always work: they set the options of new dimensions.
+    static bool Works(const PaletteServices&) { return true; }
 
     void OnTextHeight();
     void OnToleranceScale();

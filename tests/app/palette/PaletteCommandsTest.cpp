@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "app/frame/CommandRegistry.h"
+#include "app/frame/CommandRouter.h"
 #include "app/frame/FrameDialogs.h"
 #include "app/palette/CDialogLayer.h"
 #include "app/palette/CSketcher.h"
@@ -348,6 +349,84 @@ TEST_F(PaletteTest, AnEmptyMachineListShowsTheMachineInUse) {
     EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"My CNC Machine"}));
 }
 
+namespace {
+
+// A machine with a configuration of its own, marked active or not in the list.
+CNCMachine ListedMachine(const char* name, bool active) {
+    CNCMachine machine(CNCMachineUnbound{});
+    machine.name = name;
+    machine.active = active;
+    return machine;
+}
+
+// The pages the pane has built so far.
+std::vector<const CPageSketcher*> BuiltPages(const CSketcher& pane) {
+    std::vector<const CPageSketcher*> pages;
+    for (const QWidget* child : pane.findChildren<QWidget*>()) {
+        if (const auto* page = dynamic_cast<const CPageSketcher*>(child))
+            pages.push_back(page);
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST_F(PaletteTest, TheStartBuildsThePageShownAndAPageFirstShownLaterShowsTheCurrentState) {
+    const CNCMaterialList savedMaterials = gToolTable.materials;
+    gToolTable.materials.materials.resize(2);
+    gToolTable.materials.materials[0].name = "Alu";
+    gToolTable.materials.materials[1].name = "POM";
+    gCNCMachineList.items = {ListedMachine("A", true)};
+    gCNCMachineList.Renumber();
+    gCNCMachine = gCNCMachineList.items[0];
+    MainFrame& main = StartAtLevel(0);
+    CSketcher* palette = main.Palette();
+    EXPECT_EQ(BuiltPages(*palette), (std::vector<const CPageSketcher*>{palette->ShownPage()}));
+    EXPECT_EQ(palette->ShownPage(), palette->DesignPage());
+    // Meanwhile a drawing with a material opens and the machine list gains the machine in use.
+    QuillmarDoc& document = OpenSmallModel(main);
+    {
+        GKernovaActivation active(document);
+        SelectMaterial(document, "POM");
+    }
+    gCNCMachineList.items[0].active = false;
+    gCNCMachineList.items.push_back(ListedMachine("B", true));
+    gCNCMachineList.Renumber();
+    gCNCMachine = gCNCMachineList.items[1];
+    // The CAM page, first shown now, shows them as a page built at the start would after a refresh.
+    palette->Tabs()->setCurrentIndex(2);
+    CPageCAM* cam = palette->CamPage();
+    ASSERT_EQ(palette->ShownPage(), cam);
+    EXPECT_TRUE(cam->isVisible());
+    EXPECT_FALSE(palette->DesignPage()->isVisible());
+    EXPECT_EQ(cam->geometry(), palette->DesignPage()->geometry());
+    EXPECT_EQ(ComboTexts(cam->MachineCombo()), (std::vector<QString>{"A", "B"}));
+    EXPECT_EQ(cam->MachineCombo()->currentText(), "B");
+    EXPECT_EQ(cam->MaterialCombo()->currentText(), "POM");
+    EXPECT_EQ(BuiltPages(*palette).size(), 2u);
+    gToolTable.materials = savedMaterials;
+}
+
+TEST_F(PaletteTest, BeforeTheCamPageIsBuiltARefreshMakesTheMachineInUseActiveAndLiteDrawsNoOffsets) {
+    const bool savedPreview = gProgramOptions.preview;
+    CNCMachine second = ListedMachine("B", false);
+    second.config.use_changer = !gCNCConfig.use_changer;
+    gCNCMachineList.items = {ListedMachine("A", true), second};
+    gCNCMachineList.Renumber();
+    // The machine in use is B, which the list does not mark active.
+    gCNCMachine = second;
+    gProgramOptions.preview = true;
+    MainFrame& main = StartAtLevel(2);
+    ASSERT_EQ(main.Palette()->TabTexts(), (std::vector<QString>{"Design", "CAM"}));
+    for (const CPageSketcher* page : BuiltPages(*main.Palette()))
+        ASSERT_EQ(dynamic_cast<const CPageCAM*>(page), nullptr) << "the CAM page is not built yet";
+    EXPECT_FALSE(gProgramOptions.preview) << "Lite draws no tool-offset contours";
+    EXPECT_FALSE(gCNCMachineList.items[0].active);
+    EXPECT_TRUE(gCNCMachineList.items[1].active);
+    EXPECT_EQ(gCNCConfig.use_changer, second.config.use_changer) << "B's configuration is the current one";
+    gProgramOptions.preview = savedPreview;
+}
+
 TEST_F(PaletteTest, MaterialBoxSetsTheDocumentsMaterial) {
     const CNCMaterialList savedMaterials = gToolTable.materials;
     gToolTable.materials.materials.resize(2);
@@ -415,6 +494,12 @@ TEST_F(PaletteTest, EveryControlOfBothPanesSendsABuiltCommandWithItsValue) {
             pane = std::make_unique<CDialogSketcherPro>(services, "test", nullptr);
         else
             pane = std::make_unique<CDialogSketcher>(services, "test", nullptr);
+        // Every page is built, not only the one shown, so that its controls are among the children
+        // (the professional pane has no Design page).
+        EXPECT_EQ(pane->DesignPage() == nullptr, level == 1);
+        for (const QWidget* page :
+             std::initializer_list<const QWidget*>{pane->FormsPage(), pane->CamPage(), pane->DraftPage()})
+            ASSERT_NE(page, nullptr);
         for (QAbstractButton* button : pane->findChildren<QAbstractButton*>()) {
             if (dynamic_cast<CColorButton*>(button) == nullptr)
                 button->click();

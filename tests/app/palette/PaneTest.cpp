@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
 
 #include "app/AppSettings.h"
 #include "app/frame/CommandRouter.h"
+#include "app/frame/LookColours.h"
+#include "app/frame/QuillmarStyle.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "app/palette/CSketcher.h"
 #include "tests/app/palette/PaletteFixture.h"
@@ -272,4 +275,71 @@ TEST_F(PaletteTest, NarrowPaneKeepsTheVersionRightOfTheTabsOrHidesItButNeverPast
     content->resize(tabs->geometry().right() + 2000, content->height());
     EXPECT_TRUE(version->isVisibleTo(content));
     EXPECT_EQ(version->geometry().right(), content->width() - 6);
+}
+
+TEST_F(PaletteTest, TheLogoShowsTheProgramsNameWhenTheWindowHasRoomForIt) {
+    for (const int32_t level : {0, 1}) {
+        SCOPED_TRACE(level);
+        MainFrame& main = StartAtLevel(level);
+        auto* logo = main.Palette()->findChild<QLabel*>(QStringLiteral("c1755"));
+        ASSERT_NE(logo, nullptr);
+        // A window whose tab row leaves no room for the logo, then one wide enough.
+        main.resize(1280, 700);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(logo->isVisible());
+        main.resize(2400, 700);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(logo->isVisible());
+        // The name is drawn in the look's ink on the transparent label.
+        const QImage shown = logo->grab().toImage();
+        const QColor ink = LookQColor(gLookMenuText);
+        int inked = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                inked += shown.pixelColor(x, y) == ink ? 1 : 0;
+        }
+        EXPECT_GT(inked, shown.width() * shown.height() / 100) << "the logo shows no name";
+        frame.reset();
+    }
+}
+
+namespace {
+
+// How many columns of the image hold an unbroken vertical run, at least `length` pixels long, of
+// one of the colours.
+int ColumnsWithLine(const QImage& image, const std::vector<QColor>& colours, int length) {
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int longest = 0;
+        for (const QColor& colour : colours) {
+            int run = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                run = image.pixelColor(x, y) == colour ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        columns += longest >= length ? 1 : 0;
+    }
+    return columns;
+}
+
+} // namespace
+
+TEST_F(PaletteTest, TheRulesBetweenTheGroupsOfControlsAreDrawnOnThePaneAndOnItsPage) {
+    MainFrame& main = StartAtLevel(0);
+    main.resize(2400, 700);
+    QCoreApplication::processEvents();
+    CSketcher* palette = main.Palette();
+    // A sunken rule shows its dark or its light side, or both, over most of its widget's height.
+    std::vector<QColor> sides;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::Dark, QPalette::Light})
+            sides.push_back(palette->widget()->palette().color(group, role));
+    }
+    const QImage page = palette->ShownPage()->grab().toImage();
+    EXPECT_GE(ColumnsWithLine(page, sides, page.height() * 3 / 4), 8) << "the Design page's separators";
+    const QImage pane = palette->widget()->grab().toImage();
+    const int tools = palette->Tabs()->parentWidget()->x();
+    EXPECT_GE(ColumnsWithLine(pane.copy(0, 0, tools, pane.height()), sides, pane.height() / 2), 3)
+        << "the rules between the pane's own groups";
 }
