@@ -333,8 +333,12 @@ double GCNCMill::RampLength(double height) const {
 }
 
 void GCNCMill::RampDepth(CNCPassKind kind, double& length, double& depth) const {
+    StrokeDepth(kind, params.length, length, depth);
+}
+
+void GCNCMill::StrokeDepth(CNCPassKind kind, double stroke, double& length, double& depth) const {
     const double least = 0.05 * ToolDiameter(kind);
-    length = CNCIsDefined(params.length) ? std::max(params.length, least) : least;
+    length = CNCIsDefined(stroke) ? std::max(stroke, least) : least;
     depth = -(length * std::tan(EntryAngle() * std::numbers::pi / 180.0));
 }
 
@@ -749,17 +753,20 @@ GeoSeg GCNCMill::BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double 
             return helix;
         return GeoSegJoin2(arc, helix);
     }
-    case 4: {
-        const double ramp = RampLength(z - s.z);
-        if (leadLength < 0.0)
-            return GCNCRampAlongPath(path, ramp, z, s.z);
-        params.length = 0.5 * std::min(ramp, leadLength);
-        [[fallthrough]];
-    }
+    case 4:
     case 8: {
+        double stroke = params.length;
+        if (params.entryMode == 4) {
+            const double ramp = RampLength(z - s.z);
+            if (leadLength < 0.0)
+                return GCNCRampAlongPath(path, ramp, z, s.z);
+            // Behind a lead-in the ramp swings over half of the shorter of the ramp and the
+            // lead-in. That stroke belongs to this entry: the operation keeps its own length.
+            stroke = 0.5 * std::min(ramp, leadLength);
+        }
         double length = 0.0;
         double drop = 0.0;
-        RampDepth(kind, length, drop);
+        StrokeDepth(kind, stroke, length, drop);
         const bool closed = IsClosedLoop(path);
         const double pathLength = path.Length();
         if (closed && pathLength < length)

@@ -96,6 +96,8 @@ public:
     // The stroke length of a swinging entry (at least 5% of the tool diameter) and the (negative)
     // height one stroke descends.
     void RampDepth(CNCPassKind kind, double& length, double& depth) const;
+    // The same for a stroke of the given length instead of the operation's (undefined: the least).
+    void StrokeDepth(CNCPassKind kind, double stroke, double& length, double& depth) const;
     double HelixDepthPerTurn(double radius) const;
     // Half the helix diameter within 5%..95% of the tool diameter; an undefined diameter gives
     // 2.5% of it.

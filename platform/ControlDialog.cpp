@@ -14,6 +14,15 @@
 
 ControlDialog::ControlDialog(QWidget* parent) : QDialog(parent) {}
 
+ControlDialog::~ControlDialog() {
+    // A dialog destroyed while shown still has a focused field; it loses its focus when the Qt
+    // bases hide the dialog and destroy the field, after the derived dialog is gone. Deleting the
+    // notifications now removes their event filters and connections, so that no handler runs on
+    // the half-destroyed dialog.
+    delete notifications_;
+    notifications_ = nullptr;
+}
+
 QString ControlDialog::ControlName(int id) {
     return QStringLiteral("c%1").arg(id);
 }

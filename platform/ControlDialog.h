@@ -19,6 +19,9 @@ QRect DialogUnitsToPixels(const QFont& font, const QRect& dialogUnits);
 class ControlDialog : public QDialog {
 public:
     explicit ControlDialog(QWidget* parent = nullptr);
+    // Silences the controls' notifications before the Qt bases hide the dialog and destroy its
+    // controls: the handlers belong to the derived dialog, which is gone by then.
+    ~ControlDialog() override;
 
     // The object name of the control with the id: "c1200" for 1200.
     static QString ControlName(int id);

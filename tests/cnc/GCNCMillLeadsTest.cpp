@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "cnc/GCNCLead.h"
+#include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GObjectRecord.h"
 #include "model/GPath.h"
 #include "tests/cnc/CNCLeadTestModel.h"
 #include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
+#include "tests/support/TestTextStream.h"
 
 namespace {
 
@@ -64,6 +67,13 @@ GeoBer AroundHole(double radius) {
 
 GeoBer InsideCircle(double radius) {
     return GeoBer(GeoSegMakeCircle({0, 0, 0}, radius));
+}
+
+// The set's record as a save writes it.
+std::string Written(GCNCMill& set) {
+    TestTextStream stream;
+    set.WriteRecord(stream.get(), nullptr, kCurrentFileVersion);
+    return stream.Contents();
 }
 
 // The model's program from a fresh start, its text and the moves the interpreter made of it.
@@ -417,5 +427,49 @@ TEST_F(MillLeadProgram, ApproachToALeadEndsAtTheStartClearanceAboveTheTop) {
         EXPECT_EQ(approach.kind, Rs274Move::Kind::Rapid);
         EXPECT_NEAR(approach.to.z, 0.5, kAt) << program;
         EXPECT_NEAR(firstFeed->from.z, 0.5, kAt) << program;
+    }
+}
+
+// Behind a lead on the wall pass of a pocket the ramped entry swings along the wall, each stroke
+// half as long as the shorter of the ramp and the lead-in (the half circle of diameter 4). The
+// stroke is the generation's own: the operation keeps its stored stroke length, so a save after
+// generating writes the record it wrote before, and the next program swings the same way.
+TEST_F(MillLeadProgram, RampedEntryBehindALeadLeavesTheOperationAsItWas) {
+    const double stroke = std::numbers::pi;
+    for (const double stored : {CNCUndefined, 7.5}) {
+        SCOPED_TRACE(stored);
+        LeadTestModel local;
+        GCNCMill& set = local.AddCircleSet(kRadius, CNCPathPocketParallel);
+        CNCMachiningParams& p = set.params;
+        p.entryMode = 4;
+        p.length = stored;
+        p.roughOn = false;
+        p.finishOn = true;
+        p.finishToolOn = true;
+        p.finishTool = p.roughTool;
+        p.finish.stepz = 4.0;
+        p.finish.stepxy = 2.5;
+        AddArcLeadIn(local, set, false);
+        const std::string before = Written(set);
+        for (const char* pass : {"first program", "second program"}) {
+            SCOPED_TRACE(pass);
+            std::string program;
+            const Rs274Run run = GenerateIn(local, program);
+            EXPECT_EQ(Written(set), before);
+            // The strokes: feeds down along the wall, the topmost one shortened to start at
+            // the entry height.
+            double longest = 0.0;
+            double lowest = 0.0;
+            for (const Rs274Move& move : run.moves) {
+                const double drop = move.from.z - move.to.z;
+                if (move.kind == Rs274Move::Kind::Rapid || drop < kAt)
+                    continue;
+                const double length = Rs274MoveLength(move);
+                longest = std::max(longest, std::sqrt(length * length - drop * drop));
+                lowest = std::min(lowest, move.to.z);
+            }
+            EXPECT_NEAR(longest, stroke, kAt) << program;
+            EXPECT_NEAR(lowest, -4.0, kAt) << program;
+        }
     }
 }
