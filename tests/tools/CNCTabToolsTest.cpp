@@ -180,7 +180,9 @@ TEST_F(TabToolTest, PreviewTabsPointAlongTheContourOrAgainstItWhenItsOrientation
         s.model.AttachDevice(previous);
         s.model.EndToolWithMode(ToolMode::ThenSelect);
 
-        // The same tabs drawn on their own, turned against the contour where the two disagree.
+        // The same tabs drawn on their own in the drawing's style, turned against the contour
+        // where the two disagree.
+        const GKernovaActivation active(s.model);
         PolylineRecorder expected;
         expected.SetViewport(0, 0, 400, 400);
         expected.SetPickSize(0.01);
