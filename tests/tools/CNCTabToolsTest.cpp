@@ -174,7 +174,7 @@ TEST_F(TabToolTest, PreviewTabsPointAlongTheContourOrAgainstItWhenItsOrientation
         GDevice* previous = s.model.AttachDevice(&preview);
         ASSERT_TRUE(StartToolCommand(s.model, 1155));
         EnterValues(s.model, s.driver, {{4, 4}});
-        s.model.OnViewMouseMove(GeoVec3{10, 0, 0}, 0, false);
+        s.model.View().OnViewMouseMove(GeoVec3{10, 0, 0}, 0, false);
         preview.polylines.clear();
         s.model.DispatchOverlay(&preview);
         s.model.AttachDevice(previous);
