@@ -74,6 +74,9 @@ void DrawFilledRectangle(GDevice& device, double down) {
 } // namespace
 
 void PaintColourPreview(QPainter& painter, const QRect& area, const DrawStyle& style) {
+    // The samples take their pens from the working copy; what the device draws of its own (the
+    // marks at the line ends) is in the style of the open document, or of the program.
+    const DrawStyleActivation drawn(DocumentOrProgramDrawStyle());
     GGDIDevice device(nullptr);
     device.SetViewport(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
     device.SetDrawingContext(&painter);

@@ -832,6 +832,17 @@ void GGDIDevice::DrawOverlay() {
 }
 
 void GGDIDevice::Redraw(bool plainModelOnly) {
+    // The whole frame, background and labels too, is drawn in the style of the host's document; a
+    // view of no document draws in the style of the program.
+    if (modeler) {
+        modeler->DrawInDocument([this, plainModelOnly] { RedrawFrame(plainModelOnly); });
+        return;
+    }
+    const DrawStyleActivation style(DocumentOrProgramDrawStyle());
+    RedrawFrame(plainModelOnly);
+}
+
+void GGDIDevice::RedrawFrame(bool plainModelOnly) {
     if (!window_)
         return;
     const QSize size = window_->size();

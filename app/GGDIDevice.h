@@ -155,6 +155,9 @@ public:
     const GMarkSprites& MarkSprites() const { return markSprites_; }
 
 private:
+    // Redraw's frame, drawn in the style of the host's document.
+    void RedrawFrame(bool plainModelOnly);
+
     // What the model image was drawn for: the size, the view (mapping, frames, line widths,
     // scales, grid, interaction mode) and the host's model.
     struct ModelImageKey {

@@ -111,7 +111,7 @@ private:
 // The image filled with the background and the lines drawn over it, each list with its pen.
 inline void DrawBareFrame(QImage& image, const std::vector<QPen>& pens,
                           const std::vector<std::vector<QLine>>& lines) {
-    const GColour background = CurrentDrawStyle().background;
+    const GColour background = DocumentOrProgramDrawStyle().background;
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor(background.r, background.g, background.b));
     for (size_t g = 0; g < pens.size(); ++g) {

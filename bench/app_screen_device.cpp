@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "bench/AppViewModel.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
+#include "model/ProgramOptions.h"
 
 namespace {
 
@@ -69,6 +71,11 @@ public:
             for (const GeoSeg& arc : group.arcs)
                 device.DrawSegment(arc);
         }
+    }
+    // As a document's view: its frame is drawn in a style, here the program's.
+    void DrawInDocument(const std::function<void()>& draw) override {
+        const DrawStyleActivation style(gProgramOptions.style);
+        draw();
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoVrb.h"
+#include "model/DrawStyle.h"
 #include "model/GArc.h"
 #include "model/GFileWrite.h"
 #include "model/GGroup.h"
@@ -255,6 +256,9 @@ void DxfWriter::Point(int code, const GeoVec3& point) {
 // ---- The frame -------------------------------------------------------------------------------
 
 DxfWriteReport DxfWriter::Write(GList& list, std::string& out) {
+    // The colours written are the objects' drawn ones: those of the active document's style, or of
+    // the program's when the list belongs to none.
+    const DrawStyleActivation style(DocumentOrProgramDrawStyle());
     report_ = DxfWriteReport{};
     // The entities first, so that the header's extents are the box of what they draw; they are
     // written in place and what stands before them is put in front afterwards, so that the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "exchange/Hpgl.h"
+#include "model/DrawStyle.h"
 #include "model/GList.h"
 #include "model/GRoot.h"
 #include "modeler/GClipboard.h"
@@ -67,6 +68,9 @@ void GHPGLDevice::LineTo(const GeoVec3& point) {
 }
 
 void HpglWriteList(GList& list, DxfLineEnds lineEnds, std::string& out) {
+    // The list is output as drawn: in the active document's style, or in the program's when it
+    // belongs to none.
+    const DrawStyleActivation style(DocumentOrProgramDrawStyle());
     GHPGLDevice device(out, lineEnds);
     device.WriteHeader();
     list.Output(device);

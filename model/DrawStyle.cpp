@@ -1,6 +1,8 @@
 // The drawing style's factory defaults and the operations of the colour presets.
 #include "model/DrawStyle.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "model/GRecordWriter.h"
@@ -111,6 +113,18 @@ void DrawStyle::Apply(const DrawStyle& source) {
 DrawStyle* gActiveDrawStyle = nullptr;
 
 DrawStyle& CurrentDrawStyle() {
+#if !defined(NDEBUG) || defined(QUILLMAR_CHECKS)
+    if (!gActiveDrawStyle) {
+        std::fputs(
+            "drawing with no document active: open the document's activation or a DrawStyleActivation\n",
+            stderr);
+        std::abort();
+    }
+#endif
+    return DocumentOrProgramDrawStyle();
+}
+
+DrawStyle& DocumentOrProgramDrawStyle() {
     return gActiveDrawStyle ? *gActiveDrawStyle : gProgramOptions.style;
 }
 

@@ -132,12 +132,34 @@ constexpr DrawStyle DrawStyle::Defaults() {
     return style;
 }
 
-// The drawing style of the active document, set by the document's activation scope; null
-// outside every document.
+// The drawing style of the active document, set by the document's activation scope (or a
+// DrawStyleActivation); null outside every document.
 extern DrawStyle* gActiveDrawStyle;
 // The style read by the pen resolution of every model object and by the devices: the active
-// document's, else the style part of gProgramOptions (model/ProgramOptions.h).
+// one. Drawing needs a document (or a DrawStyleActivation) active; a build with checks (a debug
+// build, or QUILLMAR_CHECKS) stops when nothing is, any other falls back to the style part of
+// gProgramOptions (model/ProgramOptions.h).
 DrawStyle& CurrentDrawStyle();
+// The style new objects take their pens from (the new-object pen, a guide's kind pen) and a
+// setting of the drawing style changes: the active document's, else the style part of the
+// program options. Neither is drawing, so neither needs a document active.
+DrawStyle& DocumentOrProgramDrawStyle();
+
+// Makes the style the active one for the life of the scope, for what draws outside every
+// document (a preview, a printout, a picture of a few objects); the end of the scope puts back
+// the style active before.
+class DrawStyleActivation {
+public:
+    explicit DrawStyleActivation(DrawStyle& style) noexcept : previous_(gActiveDrawStyle) {
+        gActiveDrawStyle = &style;
+    }
+    ~DrawStyleActivation() { gActiveDrawStyle = previous_; }
+    DrawStyleActivation(const DrawStyleActivation&) = delete;
+    DrawStyleActivation& operator=(const DrawStyleActivation&) = delete;
+
+private:
+    DrawStyle* previous_;
+};
 
 // ---- The colour lines of the options file ------------------------------------------------
 

@@ -25,7 +25,7 @@ GeoSeg WithReach(const GeoSeg& segment) {
 
 // The guide's own pen as a new guide takes it: colour, style word and fill of the kind's pen.
 GPen KindPen(DrawStyleKind kind) {
-    return CurrentDrawStyle().Pen(kind);
+    return DocumentOrProgramDrawStyle().Pen(kind);
 }
 
 } // namespace

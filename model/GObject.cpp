@@ -111,7 +111,7 @@ void GWriteNumberedName(std::string& name, std::string_view typeName, int64_t nu
 
 GObject::GObject(std::string_view name) : name_(name), changeStamp_(TakeChangeStamp()) {
     layer_ = gLayerTable ? static_cast<uint8_t>(gLayerTable->activeLayer & 31) : 0;
-    pen_ = CurrentDrawStyle().newObjectPen;
+    pen_ = DocumentOrProgramDrawStyle().newObjectPen;
 }
 
 GObject::GObject(const GObject& other)

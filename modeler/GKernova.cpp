@@ -183,14 +183,6 @@ bool GKernova::IsToolRunning() const {
     return view_->IsToolRunning();
 }
 
-bool GKernova::IsOverlayDrawn() const {
-    return view_->IsOverlayDrawn();
-}
-
-void GKernova::ClearOverlayDrawn() {
-    view_->ClearOverlayDrawn();
-}
-
 GDragMode GKernova::TransformKind() const {
     return view_->dragTransform_.mode;
 }
@@ -412,7 +404,7 @@ template <class Step> void GKernova::StepHistory(Step step) {
             SetWorkingFrameFromOpenGroup();
         }
     }
-    ComputeModelBox();
+    ModelBox();
     Redraw();
 }
 
@@ -726,10 +718,6 @@ GBox2 GKernova::ModelBox() {
 GBox2 GKernova::RootBox() const {
     GRoot* root = LiveRoot();
     return root ? root->GetCachedBox() : GBox2{};
-}
-
-void GKernova::ComputeModelBox() {
-    ModelBox();
 }
 
 void GKernova::Broadcast(const GNotification& notification) {

@@ -542,7 +542,6 @@ public:
     bool MovedBeyondCatchRadius() const;
     // The coordinate entry: a typed point is the running tool's next click, or finishes a drag.
     void PromptCoordinates(double x, double y);
-    void PromptCoordinatesAt(const GeoVec3& point) { PromptCoordinates(point.x, point.y); }
 
     // ---- Keyboard guides at the input point (GKernovaGuides.cpp) -----------------------------
     void AddCentreGuidePoint();
@@ -555,17 +554,8 @@ public:
     void AddGuidesForSnappedCurveAtInput();
     // The hover list of the current hits; picking stands still until a press takes a line.
     void ShowHoverList();
-    void CollectHoverLines() { ShowHoverList(); }
-    // Keys while a tool runs: the value hook, else the value callback.
-    bool DispatchToolKey(int key);
-
-    // The view's mouse events go to the current view's installed handler set.
-    void OnViewMouseMove(const GeoVec3& point, int buttons, bool leftHeld);
-    void OnViewLeftDown(const GeoVec3& point, int modifiers);
-    void OnViewLeftUp(const GeoVec3& point, int modifiers);
-    void OnViewDoubleClick(const GeoVec3& point, int modifiers);
-    void OnViewRightDown(const GeoVec3& point, int modifiers);
-    void DeleteSelectionOrAtCursor();
+    // Deletes the deletable selected objects as one change; false, nothing done, when none is.
+    bool DeleteSelection();
 
     // ---- Tool framework --------------------------------------------------------------------
     // A tool is started by a starter (which calls BeginTool first), lives through its
@@ -700,46 +690,15 @@ public:
     void SetCurrentDevice(GDevice* device);
     // A tool runs in the current view.
     bool IsToolRunning() const;
-    void ComputeModelBox();
     bool PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) override;
     // The pick index follows the changes of the lists it holds.
     void ListChildChanged(const GList& list, GObject& child) override;
     void ListRearranged(const GList& list) override;
     void ListReplaced(const GList& before, const GList& after) override;
 
-    // ---- What a raster view asks (GKernovaView.cpp) -----------------------------------------
-    // The current view's controller answers its device with these (GViewController).
-    void SetPickSwitch(bool on);
-    void ClearHoverEmphasis();
-    bool IsOverlayDrawn() const;
-    void ClearOverlayDrawn();
-    // The input point is the head of the hit list until the tools keep one of their own.
-    GeoVec3 ViewInputPoint() const;
-    GeoSeg ViewInputSegment() const;
-    // Escape: the running tool gives way to the select tool.
-    void CancelToView() {
-        StartSelectTool(ToolMode::ThenSelect);
-        Refresh(RefreshKind::Select, 0);
-    }
-    void AddViewGuide(GViewGuideKey key, const GeoVec3& point);
-    // A click that chooses the rotation centre: the input point becomes the view's pivot.
-    void PlaceCursorAtInput() { SetViewPivot(InputPointInPlane()); }
-    void BeginSelectionMove() { BeginChange(); }
     // Moves the selection (the selected handles of a partly selected object; nothing frozen) by
     // the vector; part of the pending undo step.
     void MoveSelectionBy(const GeoVec3& vector);
-    void FinishSelectionMove() { Refresh(RefreshKind::Select, 0); }
-    void InvalidateGuideBox() { RefreshGuides(); }
-    void DrawViewImages(GDevice& device);
-    void DrawViewModel(GDevice& device, bool plain);
-    void DrawViewOverlay(GDevice& device);
-    // Over the model: the hovered objects, when every one of them shows its hover drawn over
-    // its normal drawing (GObjectHoverDrawsOver); otherwise they are drawn in the model.
-    void DrawViewHover(GDevice& device);
-    GViewModelKey ViewModelKey() const;
-    bool HoveredDrawnBoxes(std::vector<GBox2>& boxes);
-    bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes, std::vector<GObject*>& objects);
-    void DrawInDocument(const std::function<void()>& draw);
 
 private:
     // The ids of the open group and the two planes, remembered across a change of the live
@@ -778,10 +737,6 @@ private:
     // Back to the normal draw mode for every object the pick highlighted.
     void RestoreHoverModes();
     void SetHoverMode(GObject* object, GDrawMode mode);
-    // Whether the hovered objects are drawn over the model (DrawViewHover) rather than in it:
-    // there are some, none is or lies in an object a running tool hides, and each one's hover
-    // mode shows drawn over its normal drawing.
-    bool HoverDrawnOver() const;
     void InstallMouseHandlers(const MouseHandlerSet& handlers);
     void InstallEventCallback(ToolEventFn callback, bool setsToolFlag);
     // After a pick: the hit that an object's own pick left in the record, when the list lacks it.

@@ -138,7 +138,7 @@ void SetFixedView(GKernova& modeler, const GeoVec3& xAxis, const GeoVec3& yAxis)
     if (!device)
         return;
     device->SetViewFrame(GeoAxesFromXY(gOrigin, xAxis, yAxis));
-    modeler.ComputeModelBox();
+    modeler.ModelBox();
     modeler.Redraw();
 }
 

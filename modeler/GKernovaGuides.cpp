@@ -130,7 +130,7 @@ template <class Place> void PlaceKeyGuides(GKernova& kernova, Place place) {
         return;
     place(input);
     kernova.RefreshGuides();
-    kernova.ClearOverlayDrawn();
+    kernova.View().ClearOverlayDrawn();
     kernova.Redraw();
 }
 
@@ -210,14 +210,4 @@ void GKernova::ShowHoverList() {
     GKernovaActivation active(*this);
     view_->hoverInfo_.Collect(view_->hitList_);
     Redraw();
-}
-
-bool GKernova::DispatchToolKey(int key) {
-    GKernovaActivation active(*this);
-    const InputPoint input = InputPointInPlane();
-    if (!view_->keyCallback_)
-        return false;
-    ToolKeyFn callback = view_->keyCallback_;
-    callback(*this, key, input, view_->device_);
-    return true;
 }

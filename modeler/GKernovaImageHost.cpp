@@ -63,7 +63,7 @@ void GKernovaImageHost::SetModified() {
 }
 
 void GKernovaImageHost::RecomputeModelBox() {
-    modeler_.ComputeModelBox();
+    modeler_.ModelBox();
 }
 
 GObject* GKernovaImageHost::FindObjectById(uint64_t id) const {

@@ -46,44 +46,6 @@ MouseHandlerSet MakeToolModeHandlers() {
     return set;
 }
 
-// ---- The view's entries ----------------------------------------------------------------------
-
-namespace {
-
-void CallSlot(GKernova& modeler, MouseHandlerSet::Slot slot, const GeoVec3& point, int bits) {
-    // A copy: the handler may install another set while it runs.
-    const MouseHandlerFn handler = modeler.View().MouseHandlers().handlers[slot];
-    if (handler)
-        handler(modeler, point.x, point.y, bits);
-}
-
-} // namespace
-
-void GKernova::OnViewMouseMove(const GeoVec3& point, int buttons, bool leftHeld) {
-    GKernovaActivation active(*this);
-    CallSlot(*this, leftHeld ? MouseHandlerSet::Drag : MouseHandlerSet::Move, point, buttons);
-}
-
-void GKernova::OnViewLeftDown(const GeoVec3& point, int modifiers) {
-    GKernovaActivation active(*this);
-    CallSlot(*this, MouseHandlerSet::LeftDown, point, modifiers);
-}
-
-void GKernova::OnViewLeftUp(const GeoVec3& point, int modifiers) {
-    GKernovaActivation active(*this);
-    CallSlot(*this, MouseHandlerSet::LeftUp, point, modifiers);
-}
-
-void GKernova::OnViewDoubleClick(const GeoVec3& point, int modifiers) {
-    GKernovaActivation active(*this);
-    CallSlot(*this, MouseHandlerSet::DoubleClick, point, modifiers);
-}
-
-void GKernova::OnViewRightDown(const GeoVec3& point, int modifiers) {
-    GKernovaActivation active(*this);
-    CallSlot(*this, MouseHandlerSet::RightDown, point, modifiers);
-}
-
 // ---- Selection mode --------------------------------------------------------------------------
 
 void GKernova::SelectMove(double x, double y, int buttons) {
@@ -390,19 +352,17 @@ void GKernova::ToolRightDown(double x, double y, int) {
 
 // ---- Deleting and editing --------------------------------------------------------------------
 
-void GKernova::DeleteSelectionOrAtCursor() {
+bool GKernova::DeleteSelection() {
     GKernovaActivation active(*this);
-    if (selection_->AnyDeletable()) {
-        BeginChange();
-        selection_->DeleteObjects();
-        selectionCursor_ = nullptr;
-        RegenerateAll();
-        SetModified(true);
-        Redraw();
-    } else {
-        DeleteObjectAtPoint();
-    }
-    Refresh(RefreshKind::Select, 0);
+    if (!selection_->AnyDeletable())
+        return false;
+    BeginChange();
+    selection_->DeleteObjects();
+    selectionCursor_ = nullptr;
+    RegenerateAll();
+    SetModified(true);
+    Redraw();
+    return true;
 }
 
 void GKernova::DeleteObjectAtPoint() {

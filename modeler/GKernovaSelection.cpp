@@ -190,3 +190,18 @@ void GKernova::AlignSelection(AlignKind kind) {
     RegenerateAll();
     Refresh(RefreshKind::Select, 0);
 }
+
+void GKernova::MoveSelectionBy(const GeoVec3& vector) {
+    GKernovaActivation active(*this);
+    if (selection_->IsEmpty())
+        return;
+    // A key moves what is selected, as a drag does: the marked handles of a partly selected
+    // object, never the handle that was last under the mouse.
+    selection_->ClearSegmentStates();
+    TransformRequest request;
+    request.kind = GDragMode::Move;
+    request.moveVector = vector;
+    selection_->TransformSelected(request);
+    ModelBox();
+    SetModified(true);
+}

@@ -171,6 +171,12 @@ private:
     void ShowHoverModes(bool shown);
     // Clears every pointer of the controller that points at the object or into its subtree.
     void ForgetObject(const GObject* object);
+    // Calls the installed handler of the slot, if any, with the controller current.
+    void CallMouseHandler(MouseHandlerSet::Slot slot, const GeoVec3& point, int bits);
+    // Whether the hovered objects are drawn over the model (DrawViewHover) rather than in it:
+    // there are some, none is or lies in an object a running tool hides, and each one's hover
+    // mode shows drawn over its normal drawing.
+    bool HoverDrawnOver() const;
 
     GKernova& document_;
     GDevice* device_ = nullptr; // not owned

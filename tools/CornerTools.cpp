@@ -367,7 +367,7 @@ void ChamferToolKey(GKernova& modeler, int key, const InputPoint&, GDevice*) {
     std::swap(gChamferLength, gChamferSecondLength);
     ToolValues& values = modeler.View().CurrentToolValues();
     std::swap(values.value[kCornerSizeField - 1], values.value[kChamferSecondField - 1]);
-    modeler.ClearOverlayDrawn();
+    modeler.View().ClearOverlayDrawn();
 }
 
 void CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {

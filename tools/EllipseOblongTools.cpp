@@ -472,7 +472,7 @@ void OblongToolKey(GKernova& modeler, int key, const InputPoint&, GDevice* devic
     } else {
         gShapeOrientation = (gShapeOrientation - 1) & 1;
     }
-    modeler.ClearOverlayDrawn();
+    modeler.View().ClearOverlayDrawn();
     if (device)
         device->Redraw(false);
 }

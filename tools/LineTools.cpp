@@ -450,7 +450,7 @@ void LineToolKey(GKernova& modeler, int key, const InputPoint&, GDevice* device)
     ToolValues& values = modeler.View().CurrentToolValues();
     values.value[kLineAngleField - 1] = angle;
     values.value[kLineRelAngleField - 1] = relative;
-    modeler.ClearOverlayDrawn();
+    modeler.View().ClearOverlayDrawn();
     if (device)
         device->Redraw(false);
 }

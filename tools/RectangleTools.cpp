@@ -418,7 +418,7 @@ void RectangleToolKey(GKernova& modeler, int key, const InputPoint&, GDevice* de
     } else {
         gShapeOrientation = (gShapeOrientation + 1) % 4;
     }
-    modeler.ClearOverlayDrawn();
+    modeler.View().ClearOverlayDrawn();
     if (device)
         device->Redraw(false);
 }

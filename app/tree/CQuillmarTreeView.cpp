@@ -683,7 +683,7 @@ void CQuillmarTreeView::keyPressEvent(QKeyEvent* event) {
         ToggleGroupFlag('R');
         return;
     case Qt::Key_Delete:
-        document_.DeleteSelectionOrAtCursor();
+        document_.View().DeleteSelectionOrAtCursor();
         return;
     default:
         QTreeWidget::keyPressEvent(event);

@@ -58,6 +58,7 @@ protected:
         {
             // The sheet shows what the printer will get with the dialog's choices, while the
             // program's own switches stay as they are until OK.
+            const GKernovaActivation document(modeler_);
             const CamSymbolsScope cam(camSymbols ? camSymbols() : PrintCamSymbols());
             const CurrentDeviceScope current(modeler_, &device_);
             // Marks and symbols print as large as on screen (10 pixels of 1/96 inch); the sheet

@@ -28,17 +28,17 @@ bool PrintCamSymbols() {
 
 void SetPrintCamSymbols(bool on) {
     gProgramOptions.print_CAM = on;
-    CurrentDrawStyle().printCamSymbols = on;
+    DocumentOrProgramDrawStyle().printCamSymbols = on;
 }
 
 CamSymbolsScope::CamSymbolsScope(bool on)
-    : option_(gProgramOptions.print_CAM), style_(CurrentDrawStyle().printCamSymbols) {
+    : option_(gProgramOptions.print_CAM), style_(DocumentOrProgramDrawStyle().printCamSymbols) {
     SetPrintCamSymbols(on);
 }
 
 CamSymbolsScope::~CamSymbolsScope() {
     gProgramOptions.print_CAM = option_;
-    CurrentDrawStyle().printCamSymbols = style_;
+    DocumentOrProgramDrawStyle().printCamSymbols = style_;
 }
 
 void ConfigurePrinter(QPrinter& printer, const PrintJob& job) {

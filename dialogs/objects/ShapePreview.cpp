@@ -12,6 +12,8 @@ ShapePreview::ShapePreview(std::function<void(GGDIDevice&)> draw)
 ShapePreview::~ShapePreview() = default;
 
 void ShapePreview::paintEvent(QPaintEvent*) {
+    // The sketch is drawn in the style of the open document, or of the program.
+    const DrawStyleActivation style(DocumentOrProgramDrawStyle());
     QPainter painter(this);
     device_->SetViewport(0, 0, width(), height());
     device_->SetDrawingContext(&painter);

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // sanitizer faults count here, so the outcome is not looked at.
     (void)model.ReadDocument(input.get(), "fuzz");
     if (GRoot* root = model.LiveRoot()) {
+        const GKernovaActivation active(model);
         root->GetBoxIn(GeoAxesInitIdentity());
         GGroupDevice device;
         root->Output(device);

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)model.ReadDocument(input.get(), "fuzz");
     model.RegenerateAll();
     if (GRoot* root = model.LiveRoot()) {
+        const GKernovaActivation active(model);
         root->GetBoxIn(GeoAxesInitIdentity());
         GGroupDevice device;
         root->Output(device);

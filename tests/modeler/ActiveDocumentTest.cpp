@@ -230,6 +230,56 @@ TEST(ActiveDocument, NewObjectsTakeTheActiveLayerAndPenOfTheContainerThatMadeThe
     ExpectActive(ActiveState{}, nullptr);
 }
 
+// Making an object is no drawing: outside every document it is made with the program options'
+// new-object pen, inside one with the document's own, and the style a drawing uses is the active
+// document's.
+TEST(ActiveDocument, AnObjectMadeOutsideEveryDocumentTakesTheProgramsNewObjectPen) {
+    ProgramOptionsScope options;
+    gProgramOptions.style.newObjectPen.colour = kMagenta;
+    GKernova model;
+    model.DrawOptions().newObjectPen.colour = kYellow;
+    model.DrawOptions().Pen(DrawStyleKind::Segment).colour = kGreen;
+
+    const GLine loose(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "loose");
+    EXPECT_EQ(loose.Pen().colour, kMagenta);
+    ExpectActive(ActiveState{}, nullptr);
+
+    GKernovaActivation active(model);
+    GLine inside(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "inside");
+    EXPECT_EQ(inside.Pen().colour, kYellow);
+    // The loose line without a colour of its own draws in the document's segment pen.
+    GLine plain(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "plain");
+    plain.SetPen(GPen{});
+    RecordingDevice device;
+    plain.Draw(device);
+    ASSERT_FALSE(device.Lines().empty());
+    EXPECT_EQ(device.Lines().front().pen.colour, kGreen);
+}
+
+#if defined(QUILLMAR_CHECKS) || !defined(NDEBUG)
+// A drawing needs the style of a document, or one activated for it; with neither the program
+// stops instead of drawing in whatever style happens to be left over.
+TEST(ActiveDocumentDeathTest, DrawingWithNothingActiveStops) {
+    GLine line(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "loose");
+    RecordingDevice device;
+    ExpectActive(ActiveState{}, nullptr);
+    EXPECT_DEATH(line.Draw(device), "drawing with no document active");
+    EXPECT_DEATH(GDeviceSwapKindPen(device, static_cast<int>(DrawStyleKind::Marker)),
+                 "drawing with no document active");
+
+    DrawStyle style = DrawStyle::Defaults();
+    style.Pen(DrawStyleKind::Segment).colour = kBlue;
+    {
+        const DrawStyleActivation active(style);
+        line.SetPen(GPen{});
+        line.Draw(device);
+    }
+    ASSERT_FALSE(device.Lines().empty());
+    EXPECT_EQ(device.Lines().front().pen.colour, kBlue);
+    EXPECT_EQ(gActiveDrawStyle, nullptr);
+}
+#endif
+
 std::string Written(GKernova& model) {
     TestTextStream stream;
     EXPECT_TRUE(model.WriteDocument(stream.get()).IsComplete());

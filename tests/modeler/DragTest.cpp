@@ -220,7 +220,7 @@ TEST_F(Dragging, TypedValuesFinishTheDragFromItsStart) {
     driver.Press(25, 0);
     driver.DragTo(45, 50);
     driver.DragTo(48, 60);
-    model.OnViewRightDown(P(48, 60), 0);
+    model.View().OnViewRightDown(P(48, 60), 0);
     EXPECT_EQ(model.valueDialogs, 1);
     EXPECT_FALSE(model.View().IsDragging());
     ExpectLine(0, P(10, 20), P(60, 20));
@@ -234,7 +234,7 @@ TEST_F(Dragging, RefusedValuesCancelTheToolOrEndThePress) {
     // In the select tool a refused entry during a drag ends it where the cursor is.
     driver.Press(25, 0);
     driver.DragTo(45, 40);
-    model.OnViewRightDown(P(45, 40), 0);
+    model.View().OnViewRightDown(P(45, 40), 0);
     EXPECT_FALSE(model.View().IsDragging());
     EXPECT_EQ(model.View().DraggedObject(), nullptr);
     ExpectLine(0, P(20, 40), P(70, 40));

@@ -40,6 +40,7 @@ std::unique_ptr<GImage> Picture(const char* file) {
 
 // Draws the model's origins and its pictures' image pass.
 void DrawModel(GKernova& model) {
+    GKernovaActivation active(model);
     SilentDevice device;
     GRoot* root = model.LiveRoot();
     root->ResetImageIndex();

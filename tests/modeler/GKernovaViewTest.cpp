@@ -55,10 +55,10 @@ TEST(GKernovaView, ViewKeysPlaceAxisGuidesAtTheInputPoint) {
     GKernova kernova;
     SilentRaster view;
     kernova.AttachDevice(&view);
-    kernova.AddViewGuide(GViewGuideKey::Horizontal, P(3, 4));
-    kernova.AddViewGuide(GViewGuideKey::Vertical, P(3, 4));
-    kernova.AddViewGuide(GViewGuideKey::CentrePoint, P(1, 1));
-    kernova.AddViewGuide(GViewGuideKey::Horizontal, gUndefinedPoint);
+    kernova.View().AddViewGuide(GViewGuideKey::Horizontal, P(3, 4));
+    kernova.View().AddViewGuide(GViewGuideKey::Vertical, P(3, 4));
+    kernova.View().AddViewGuide(GViewGuideKey::CentrePoint, P(1, 1));
+    kernova.View().AddViewGuide(GViewGuideKey::Horizontal, gUndefinedPoint);
     const GGuideList* list = kernova.GuideList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(ChildNames(list), "X Y " + std::string(gTextSnapCenter.Text()));

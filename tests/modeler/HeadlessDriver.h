@@ -37,21 +37,21 @@ public:
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
-    void MoveTo(double x, double y) { model_.OnViewMouseMove(GeoVec3{x, y, 0.0}, 0, false); }
+    void MoveTo(double x, double y) { model_.View().OnViewMouseMove(GeoVec3{x, y, 0.0}, 0, false); }
     void Click(double x, double y, int modifiers = 0) {
         MoveTo(x, y);
-        model_.OnViewLeftDown(GeoVec3{x, y, 0.0}, modifiers);
-        model_.OnViewLeftUp(GeoVec3{x, y, 0.0}, modifiers);
+        model_.View().OnViewLeftDown(GeoVec3{x, y, 0.0}, modifiers);
+        model_.View().OnViewLeftUp(GeoVec3{x, y, 0.0}, modifiers);
     }
     // The parts of a drag: the press (after a move there), moves with the left button held,
     // the release.
     void Press(double x, double y, int modifiers = 0) {
         MoveTo(x, y);
-        model_.OnViewLeftDown(GeoVec3{x, y, 0.0}, modifiers);
+        model_.View().OnViewLeftDown(GeoVec3{x, y, 0.0}, modifiers);
     }
-    void DragTo(double x, double y) { model_.OnViewMouseMove(GeoVec3{x, y, 0.0}, 1, true); }
+    void DragTo(double x, double y) { model_.View().OnViewMouseMove(GeoVec3{x, y, 0.0}, 1, true); }
     void Release(double x, double y, int modifiers = 0) {
-        model_.OnViewLeftUp(GeoVec3{x, y, 0.0}, modifiers);
+        model_.View().OnViewLeftUp(GeoVec3{x, y, 0.0}, modifiers);
     }
     // Press at the first point, drag in a few steps to the second, release there.
     void Drag(double x0, double y0, double x1, double y1, int modifiers = 0) {
@@ -64,11 +64,11 @@ public:
     }
     void RightClick(double x, double y, int modifiers = 0) {
         MoveTo(x, y);
-        model_.OnViewRightDown(GeoVec3{x, y, 0.0}, modifiers);
+        model_.View().OnViewRightDown(GeoVec3{x, y, 0.0}, modifiers);
     }
     void DoubleClick(double x, double y, int modifiers = 0) {
         MoveTo(x, y);
-        model_.OnViewDoubleClick(GeoVec3{x, y, 0.0}, modifiers);
+        model_.View().OnViewDoubleClick(GeoVec3{x, y, 0.0}, modifiers);
     }
     // A key pressed and released with the cursor at the point.
     void Key(int code, double x, double y, int modifiers = 0) {

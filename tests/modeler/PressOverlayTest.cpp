@@ -133,8 +133,8 @@ TEST_F(PressOverlay, ThePressTakesTheChosenLineOfTheHoverList) {
         model.View().Hover().Select(index);
         // Picking stands still while the list is shown, wherever the mouse goes.
         driver.MoveTo(300, 300);
-        model.OnViewLeftDown(P(52, 4), 0);
-        model.OnViewLeftUp(P(52, 4), 0);
+        model.View().OnViewLeftDown(P(52, 4), 0);
+        model.View().OnViewLeftUp(P(52, 4), 0);
         ASSERT_EQ(clicks.size(), 1u);
         EXPECT_EQ(clicks[0].objectId, c.chosen);
         if (c.chosen == 0) {

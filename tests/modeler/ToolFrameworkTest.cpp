@@ -325,10 +325,10 @@ TEST(ToolKeys, ReachTheRunningToolOnly) {
     model.SetToolKeyCallback([&keys](GKernova&, int, const InputPoint&, GDevice*) { ++keys; });
     model.CallToolCallback(1, ToolClick::New); // a line: the tool ends and starts again
     ASSERT_EQ(tool.starts, 2);
-    EXPECT_TRUE(model.DispatchToolKey(9));
+    EXPECT_TRUE(model.View().DispatchToolKey(9));
     EXPECT_EQ(keys, 1);
     model.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    EXPECT_FALSE(model.DispatchToolKey(9));
+    EXPECT_FALSE(model.View().DispatchToolKey(9));
     EXPECT_EQ(keys, 1) << "the line tool's key callback left with it";
 }
 

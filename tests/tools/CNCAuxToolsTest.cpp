@@ -202,14 +202,14 @@ TEST_F(LeadToolTest, ThePreviewIsGreenOverAFreePieceAndRedOverOneWithALead) {
     const GColour red{255, 0, 0, 255};
     auto firstColourAt = [&](double x, double y) {
         recorder.drawn.clear();
-        s.model.OnViewMouseMove(GeoVec3{x, y, 0}, 0, false);
+        s.model.View().OnViewMouseMove(GeoVec3{x, y, 0}, 0, false);
         s.model.DispatchOverlay(&recorder);
         return recorder.drawn.empty() ? GColour{} : recorder.drawn.front().pen.colour;
     };
     ASSERT_TRUE(StartToolCommand(s.model, 1152));
     EXPECT_EQ(firstColourAt(10, 0), green);
-    s.model.OnViewLeftDown(GeoVec3{10, 0, 0}, 0);
-    s.model.OnViewLeftUp(GeoVec3{10, 0, 0}, 0);
+    s.model.View().OnViewLeftDown(GeoVec3{10, 0, 0}, 0);
+    s.model.View().OnViewLeftUp(GeoVec3{10, 0, 0}, 0);
     ASSERT_EQ(Leads().size(), 1u);
     EXPECT_EQ(firstColourAt(20, 5), red);
     s.model.AttachDevice(previous);

@@ -316,7 +316,7 @@ TEST(SetTools, DrillingRemembersALockedDiameterForItsFieldAndPreviewOnly) {
     };
     const auto previewed = [&] {
         preview.diameters.clear();
-        session.model.OnViewMouseMove(GeoVec3{70, 30, 0}, 0, false);
+        session.model.View().OnViewMouseMove(GeoVec3{70, 30, 0}, 0, false);
         session.model.DispatchOverlay(&preview);
         return preview.diameters.empty() ? -1.0 : preview.diameters.back();
     };
@@ -506,7 +506,7 @@ TEST(SetTools, ThePointersPreviewLeavesTheFirstSetItsFirstName) {
         row.starter(session.model, ToolMode::ThenSelect);
         for (const double x : {30.0, 20.0, 10.0}) {
             recorder.polylines = 0;
-            session.model.OnViewMouseMove(GeoVec3{x, 0, 0}, 0, false);
+            session.model.View().OnViewMouseMove(GeoVec3{x, 0, 0}, 0, false);
             session.model.DispatchOverlay(&recorder);
             EXPECT_GT(recorder.polylines, 0) << "the set's marker under the pointer is drawn";
         }

@@ -174,13 +174,15 @@ TEST_F(TabToolTest, PreviewTabsPointAlongTheContourOrAgainstItWhenItsOrientation
         GDevice* previous = s.model.AttachDevice(&preview);
         ASSERT_TRUE(StartToolCommand(s.model, 1155));
         EnterValues(s.model, s.driver, {{4, 4}});
-        s.model.OnViewMouseMove(GeoVec3{10, 0, 0}, 0, false);
+        s.model.View().OnViewMouseMove(GeoVec3{10, 0, 0}, 0, false);
         preview.polylines.clear();
         s.model.DispatchOverlay(&preview);
         s.model.AttachDevice(previous);
         s.model.EndToolWithMode(ToolMode::ThenSelect);
 
-        // The same tabs drawn on their own, turned against the contour where the two disagree.
+        // The same tabs drawn on their own in the drawing's style, turned against the contour
+        // where the two disagree.
+        const GKernovaActivation active(s.model);
         PolylineRecorder expected;
         expected.SetViewport(0, 0, 400, 400);
         expected.SetPickSize(0.01);

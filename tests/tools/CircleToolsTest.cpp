@@ -205,8 +205,8 @@ TEST(CircleTool, TheClickPlacesThePointNotTheLastPaint) {
     session.driver.Click(0, 0);
     session.driver.MoveTo(4, 0);
     model.DrawToolOverlay();
-    model.OnViewLeftDown(GeoVec3{0, 10, 0}, 0);
-    model.OnViewLeftUp(GeoVec3{0, 10, 0}, 0);
+    model.View().OnViewLeftDown(GeoVec3{0, 10, 0}, 0);
+    model.View().OnViewLeftUp(GeoVec3{0, 10, 0}, 0);
     const std::vector<GArc*> arcs = FindAll<GArc>(model);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_NEAR(arcs[0]->GetContour().Radius(), 10.0, kClose);

@@ -96,8 +96,8 @@ TEST(LineTool, APressAndReleaseWithoutAMoveOrPaintEndTheLineAtTheRelease) {
     session.driver.Click(0, 0);
     session.driver.MoveTo(4, 4);
     model.DrawToolOverlay(); // the rubber band at (4, 4)
-    model.OnViewLeftDown(GeoVec3{10, 5, 0}, 0);
-    model.OnViewLeftUp(GeoVec3{10, 5, 0}, 0);
+    model.View().OnViewLeftDown(GeoVec3{10, 5, 0}, 0);
+    model.View().OnViewLeftUp(GeoVec3{10, 5, 0}, 0);
     ASSERT_EQ(Lines(model).size(), 1u);
     EXPECT_VEC_NEAR(Lines(model)[0].end, GeoVec3{10, 5, 0}, kClose);
 }

@@ -94,7 +94,9 @@ TEST_F(OffsetSession, TheResultTakesTheKindOfItsSource) {
     EXPECT_NEAR(loops[1]->GetContour().DistanceTo(GeoVec3{110, -2, 0}), 0.0, kClose);
 }
 
-GPen PreviewPen(DrawStyleKind kind) {
+// The preview pen of the kind in the drawing's style.
+GPen PreviewPen(GKernova& model, DrawStyleKind kind) {
+    const GKernovaActivation active(model);
     PreviewRecorder device;
     GDeviceSetPreviewPen(device, static_cast<int>(kind));
     return device.GetPen();
@@ -149,7 +151,7 @@ TEST_F(OffsetSession, AStraightGuidesOffsetPreviewIsTheWholeLineInTheGuidePen) {
             EXPECT_NEAR(drawn.origin.y, 54.0, kClose);
             EXPECT_VEC_NEAR(drawn.direction, (GeoVec3{1, 0, 0}), kClose);
         }
-        const GPen expected = PreviewPen(row.pen);
+        const GPen expected = PreviewPen(local.model, row.pen);
         EXPECT_EQ(drawn.pen.colour, expected.colour);
         EXPECT_EQ(drawn.pen.style, expected.style);
     }

@@ -166,8 +166,8 @@ TEST(RectangleTool, TheClickPlacesTheCornerNotTheLastPaint) {
     session.driver.Click(0, 0);
     session.driver.MoveTo(4, 4);
     model.DrawToolOverlay();
-    model.OnViewLeftDown(GeoVec3{10, 5, 0}, 0);
-    model.OnViewLeftUp(GeoVec3{10, 5, 0}, 0);
+    model.View().OnViewLeftDown(GeoVec3{10, 5, 0}, 0);
+    model.View().OnViewLeftUp(GeoVec3{10, 5, 0}, 0);
     ExpectCorners(LineStarts(model), {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}});
 }
 

@@ -1,6 +1,7 @@
 // The screen device: pen widths and line types, fills with holes, the red pixel, labels.
 #include "app/GGDIDevice.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
+#include "model/ProgramOptions.h"
 #include "tests/app/device/ScreenDeviceFixture.h"
 
 namespace {
@@ -299,6 +301,11 @@ public:
         device.SwapPen(pen);
         device.DrawLine(GeoVec3(10, 10, 0), GeoVec3(50, 50, 0));
     }
+    // As a document's view: its frame is drawn in a style, here the program's.
+    void DrawInDocument(const std::function<void()>& draw) override {
+        const DrawStyleActivation style(gProgramOptions.style);
+        draw();
+    }
 
 private:
     GDevice* device_ = nullptr;
@@ -325,7 +332,7 @@ TEST(ScreenDeviceRedrawTest, RedrawFillsTheBackgroundInsideABlackFrameAndDrawsTh
     device.AttachModeler(nullptr);
     const QImage& frame = device.BackBuffer();
     ASSERT_EQ(frame.size(), QSize(120, 80));
-    const GColour bg = CurrentDrawStyle().background;
+    const GColour bg = gProgramOptions.style.background;
     EXPECT_EQ(frame.pixel(60, 10), qRgb(bg.r, bg.g, bg.b));
     for (const QPoint corner : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 79), QPoint(119, 79), QPoint(60, 79)})
         EXPECT_EQ(frame.pixel(corner), qRgb(0, 0, 0)) << corner.x() << ", " << corner.y();

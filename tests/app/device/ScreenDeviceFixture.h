@@ -1,5 +1,6 @@
 // A screen device drawing into a white image with one pixel per model unit: model (x, y) is
-// pixel (x, height - y).
+// pixel (x, height - y). It belongs to no document and draws in the program's style, made the
+// active one for the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include "app/GGDIDevice.h"
 #include "kernel/GBox2.h"
+#include "model/DrawStyle.h"
+#include "model/ProgramOptions.h"
 
 class ScreenDeviceTest : public testing::Test {
 protected:
@@ -56,6 +59,7 @@ protected:
         return painted;
     }
 
+    DrawStyleActivation style_{gProgramOptions.style};
     QImage image_{kWidth, kHeight, QImage::Format_RGB32};
     QPainter painter_;
     GGDIDevice device_;
