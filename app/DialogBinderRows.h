@@ -11,8 +11,16 @@
 #include "app/DialogTable.h"
 #include "platform/ControlDialog.h"
 
-// The control of the row with the id in a layout table; an empty spec when the table has none.
-template <class V, size_t N> constexpr ControlSpec RowControlOf(const DialogRow<V> (&rows)[N], int id) {
+// The control of the row with the id in a layout table, an empty spec when the table has none:
+// binding rows take their place and size from a layout kept as plain rows or as binding rows.
+constexpr ControlSpec ControlSpecOf(std::span<const ControlSpec> table, int id) {
+    for (const ControlSpec& spec : table) {
+        if (spec.id == id)
+            return spec;
+    }
+    return ControlSpec{};
+}
+template <class V, size_t N> constexpr ControlSpec ControlSpecOf(const DialogRow<V> (&rows)[N], int id) {
     for (const DialogRow<V>& row : rows) {
         if (row.control.id == id)
             return row.control;

@@ -75,11 +75,11 @@ constexpr DialogRow<BeamValues> kBeamPageRows[] = {
 };
 
 constexpr DialogRow<BeamPageForms> kBeamFormRows[] = {
-    {RowControlOf(kBeamPageRows, kBeamLoops), BindNumber(&BeamPageForms::loops, 0)
-                                                  .Magnitude()
-                                                  .OrUnset()
-                                                  .Within(0, kMaxLoopCount, Rounding::TowardZero)},
-    {RowControlOf(kBeamPageRows, kBeamReverse), Bind(&BeamPageForms::reverse)},
+    {ControlSpecOf(kBeamPageRows, kBeamLoops), BindNumber(&BeamPageForms::loops, 0)
+                                                   .Magnitude()
+                                                   .OrUnset()
+                                                   .Within(0, kMaxLoopCount, Rounding::TowardZero)},
+    {ControlSpecOf(kBeamPageRows, kBeamReverse), Bind(&BeamPageForms::reverse)},
 };
 
 BeamPageForms FormsOf(const BeamValues& values) {

@@ -60,12 +60,12 @@ constexpr DialogRow<DragValues> kDragPageRows[] = {
 };
 
 constexpr DialogRow<DragPageForms> kDragFormRows[] = {
-    {RowControlOf(kDragPageRows, kDragLeft), Bind(&DragPageForms::side)},
-    {RowControlOf(kDragPageRows, kDragRight), Bind(&DragPageForms::side)},
-    {RowControlOf(kDragPageRows, kDragLoops), BindNumber(&DragPageForms::loops, 0)
-                                                  .Magnitude()
-                                                  .OrUnset()
-                                                  .Within(0, kMaxLoopCount, Rounding::TowardZero)},
+    {ControlSpecOf(kDragPageRows, kDragLeft), Bind(&DragPageForms::side)},
+    {ControlSpecOf(kDragPageRows, kDragRight), Bind(&DragPageForms::side)},
+    {ControlSpecOf(kDragPageRows, kDragLoops), BindNumber(&DragPageForms::loops, 0)
+                                                   .Magnitude()
+                                                   .OrUnset()
+                                                   .Within(0, kMaxLoopCount, Rounding::TowardZero)},
 };
 
 DragPageForms FormsOf(const DragValues& values) {

@@ -88,7 +88,7 @@ constexpr DialogRow<CNCConfig> kControls[] = {
 // (the controls are built from kControls; these rows bind them by id). The rapids are stored in mm/s
 // and shown in the dialog's feed unit; a capacity typed is held to 1 .. 256.
 constexpr ControlSpec SpecOf(int id) {
-    return RowControlOf(kControls, id);
+    return ControlSpecOf(kControls, id);
 }
 
 using F = MechanicFields;

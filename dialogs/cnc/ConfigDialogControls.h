@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/AppTexts.h"
+#include "app/DialogBinderRows.h"
 #include "app/DialogTable.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 
@@ -25,16 +26,6 @@ inline constexpr ControlKind kValue = ControlKind::ValueEdit;
 inline constexpr ControlKind kCheck = ControlKind::CheckBox;
 inline constexpr ControlKind kRadio = ControlKind::RadioButton;
 } // namespace ConfigTable
-
-// The row of a control table with the id, an empty row when the table has none: binding rows take
-// their place and size from a layout kept as plain rows.
-constexpr ControlSpec ControlSpecOf(std::span<const ControlSpec> table, int id) {
-    for (const ControlSpec& spec : table) {
-        if (spec.id == id)
-            return spec;
-    }
-    return ControlSpec{};
-}
 
 // Whether the user-interface level is Lite, which hides the tool change, the changer and the beam.
 bool IsLiteLevel();
