@@ -59,7 +59,8 @@ private:
 
     CPageCNCPocket bottomPage_;
     CPageCNCCarve carvePageObject_;
-    CPageCNCCtrl relay_;
+    // The relays in use and their names come from the editor's configuration.
+    CPageCNCCtrl relay_{Configuration()};
     QTabWidget* tabs_ = nullptr;
 };
 

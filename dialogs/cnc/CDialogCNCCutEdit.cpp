@@ -25,8 +25,8 @@ constexpr QRect kTabsAt(7, 94, 366, 212);
 } // namespace
 
 CDialogCNCCutEdit::CDialogCNCCutEdit(GCNCKernova& model, std::unique_ptr<GObject> set,
-                                     const ObjectDialogLayout& layout)
-    : CDialogObjectEdit(model, std::move(set), layout) {
+                                     const ObjectDialogLayout& layout, const CNCConfig& config)
+    : CDialogObjectEdit(model, std::move(set), layout), config_(config) {
     BuildControls(*this, kCutRows);
     tabs_ = AddControl(kCutTabs, new QTabWidget(this), kTabsAt);
     relay_.Control() = Set().control;

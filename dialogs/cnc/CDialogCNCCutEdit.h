@@ -49,7 +49,10 @@ enum CNCCutEditControl : int {
 
 class CDialogCNCCutEdit : public CDialogObjectEdit {
 public:
-    CDialogCNCCutEdit(GCNCKernova& model, std::unique_ptr<GObject> set, const ObjectDialogLayout& layout);
+    // The editor keeps its own copy of `config`: the relays it offers, the feed unit it shows, and
+    // what new sets start with until CommitProgramData hands it on.
+    CDialogCNCCutEdit(GCNCKernova& model, std::unique_ptr<GObject> set, const ObjectDialogLayout& layout,
+                      const CNCConfig& config);
     ~CDialogCNCCutEdit() override;
 
     void InitDialog() override;
@@ -77,9 +80,11 @@ protected:
     // Writes the attributes, the flags, the values and the relays when any of them differs.
     void OnOk() override;
 
+    CNCConfig config_;
+
 private:
     std::unique_ptr<CNCPage> parameters_;
-    CPageCNCCtrl relay_;
+    CPageCNCCtrl relay_{config_};
     QTabWidget* tabs_ = nullptr;
 };
 
@@ -89,7 +94,7 @@ template <class Kind, class Page> class CDialogCNCCutEditOf : public CDialogCNCC
 public:
     CDialogCNCCutEditOf(GCNCKernova& model, std::unique_ptr<Kind> set, const ObjectDialogLayout& layout,
                         const CNCConfig& config)
-        : CDialogCNCCutEdit(model, std::move(set), layout), config_(config) {
+        : CDialogCNCCutEdit(model, std::move(set), layout, config) {
         page_ = &TakeParameterPage(std::make_unique<Page>(Page::ValuesOf(Edited()), config_));
     }
 
@@ -116,7 +121,6 @@ protected:
     }
 
 private:
-    CNCConfig config_;
     bool configEdited_ = false;
     Page* page_ = nullptr;
 };

@@ -80,7 +80,8 @@ private:
     CPageCNCBore borePage_;
     CPageCNCThread threadPage_;
     CPageCNCEdge edgePage_;
-    CPageCNCCtrl relay_;
+    // The relays in use and their names come from the editor's configuration.
+    CPageCNCCtrl relay_{Configuration()};
     QTabWidget* tabs_ = nullptr;
 };
 

@@ -83,7 +83,8 @@ private:
 
     bool rebuildTabs_ = true;
     MillPages pages_;
-    CPageCNCCtrl relay_;
+    // The relays in use and their names come from the editor's configuration.
+    CPageCNCCtrl relay_{Configuration()};
     QTabWidget* tabs_ = nullptr;
     QButtonGroup* pathButtons_ = nullptr;
 };

@@ -29,9 +29,9 @@ struct RelayTicks {
 
 class CPageCNCCtrl : public CNCPage {
 public:
-    // The page reads the relays' use and names from `config`, which outlives it (the active
-    // configuration in the program). The block starts idle: no relay, voltages 0.
-    explicit CPageCNCCtrl(const CNCConfig& config = gCNCConfig) : config_(config) {}
+    // The page reads the relays' use and names from `config`, which outlives it (its editor's
+    // configuration). The block starts idle: no relay, voltages 0.
+    explicit CPageCNCCtrl(const CNCConfig& config) : config_(config) {}
 
     // The editor copies the operation's block in before it shows the page and takes it back
     // after reading the page.

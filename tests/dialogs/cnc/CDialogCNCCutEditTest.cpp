@@ -316,6 +316,27 @@ TEST(CutEditors, TheFeedUnitIsTheEditorsConfigurations) {
     EXPECT_EQ(dragUnit, "mm/min");
 }
 
+// The relay tab offers the relays that the editor's own configuration has in use, under its names,
+// whatever the active configuration says.
+TEST(CutEditors, TheRelaysAreTheEditorsConfigurations) {
+    const ToolTableScope technology;
+    for (int i = 0; i < kCNCRelayCount; ++i)
+        gCNCConfig.use_relays[i] = false;
+    gCNCConfig.name_relays[0] = "Air";
+    CNCConfig own = gCNCConfig;
+    own.use_relays[0] = true;
+    own.name_relays[0] = "Vacuum";
+    DriverDrawing drawing;
+    const auto relayOne = [](CDialogObjectEdit& d) {
+        const QCheckBox* box =
+            static_cast<CDialogCNCCutEdit&>(d).RelayPage().Window()->Control<QCheckBox>(kRelayStartBoxIds[0]);
+        EXPECT_EQ(box->text().toStdString(), "Vacuum");
+        EXPECT_TRUE(box->isEnabled());
+    };
+    RunObjectDialog(std::make_unique<CDialogCNCBeamEdit>(drawing.model, CompleteBeam(), own), relayOne);
+    RunObjectDialog(std::make_unique<CDialogCNCDragEdit>(drawing.model, CompleteDrag(), own), relayOne);
+}
+
 TEST(CutEditors, RetryKeepsWhatWasTypedAndAbortWritesNothing) {
     const ToolTableScope technology;
     DriverDrawing drawing;

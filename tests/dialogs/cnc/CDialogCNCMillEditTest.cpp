@@ -27,9 +27,11 @@
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCMill.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCTechnologyContext.h"
 #include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
+#include "dialogs/cnc/CPageCNCCtrl.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
@@ -347,6 +349,35 @@ TEST(MillEditor, FaceMillingHidesEdgeAndPlungeAndStoresVerticalPlunge) {
     EXPECT_EQ(result.mill->params.pathType, CNCPathFace);
     EXPECT_EQ(result.mill->params.entryMode, 1);
     EXPECT_EQ(result.mill->params.edgeType, 0);
+}
+
+// The relay tab offers the relays that the editor's own configuration has in use, under its names,
+// whatever the active configuration says.
+TEST(MillEditor, TheRelaysAreTheEditorsConfigurations) {
+    const ToolTableScope technology;
+    for (int i = 0; i < kCNCRelayCount; ++i)
+        gCNCConfig.use_relays[i] = false;
+    gCNCConfig.name_relays[0] = "Air";
+    CNCTechnology own = CNCActiveTechnology();
+    own.config.use_relays[0] = true;
+    own.config.name_relays[0] = "Vacuum";
+    Drawing drawing;
+    auto editor = std::make_unique<CDialogCNCMillEdit>(drawing.model, OutsideContour(), MakeMillPages, own);
+    std::string caption;
+    bool enabled = false;
+    ScriptedDialogRunner runner;
+    runner.script = [&](QDialog&) {
+        editor->show();
+        SelectTab(*editor, editor->Control<QTabWidget>(kMillTabs)->count() - 1);
+        const QCheckBox* box = editor->RelayPage().Window()->Control<QCheckBox>(kRelayStartBoxIds[0]);
+        caption = box->text().toStdString();
+        enabled = box->isEnabled();
+        Click(*editor, kDialogCancel);
+        return editor->result();
+    };
+    editor->Run(runner);
+    EXPECT_EQ(caption, "Vacuum");
+    EXPECT_TRUE(enabled);
 }
 
 TEST(MillEditor, TheRelaysTabIsAlwaysThereAndLast) {
