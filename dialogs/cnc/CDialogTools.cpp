@@ -193,7 +193,7 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const CNCConfig& conf
         parameterWidgets.push_back(&Require<QWidget>(row.control.id));
     parameters_.emplace(kParameterFields, std::move(parameterWidgets));
     // Feeds in the unit their labels name.
-    parameters_->SetFeedUnit(gCNCConfig.feed_unit);
+    parameters_->SetFeedUnit(config_.feed_unit);
     SetDialogFrame(*this, S::ToolStorageTitle, kArea + 256, 320);
     BuildTypeLists();
     auto* frame = Control<QLabel>(kPicture);
@@ -215,8 +215,8 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const CNCConfig& conf
     kindList->addItem(QStringFromUtf8(AppText(S::TabFinishing)));
     kindList->setCurrentIndex(kind_);
     Require<QWidget>(kSpinLeft).setEnabled(config_.spindle_left);
-    Require<QLabel>(kFeedXyUnit).setText(QStringFromUtf8(FeedUnitName()));
-    Require<QLabel>(kFeedZUnit).setText(QStringFromUtf8(FeedUnitName()));
+    Require<QLabel>(kFeedXyUnit).setText(QStringFromUtf8(FeedUnitName(config_.feed_unit)));
+    Require<QLabel>(kFeedZUnit).setText(QStringFromUtf8(FeedUnitName(config_.feed_unit)));
     const auto process = [this](int label, int box, bool used, const std::string& name) {
         Require<QLabel>(label).setText(used ? QStringFromUtf8(name) : QString());
         Require<QWidget>(box).setVisible(used);

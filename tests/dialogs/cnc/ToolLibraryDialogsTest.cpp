@@ -336,6 +336,19 @@ TEST(CDialogTools, TypedNumbersReadAsTheirDigits) {
     EXPECT_EQ(TextOf(dialog, kNumber[0]), QStringLiteral("T07"));
 }
 
+// The feeds are named in the unit of the configuration the storage was opened with, whatever the
+// active configuration's unit.
+TEST(CDialogTools, TheFeedUnitIsTheStoragesConfigurations) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    gCNCConfig.feed_unit = 0;
+    CNCConfig own = gCNCConfig;
+    own.feed_unit = 2;
+    CDialogTools dialog(Numbered({1}), own, {}, {});
+    EXPECT_EQ(dialog.Control<QLabel>(kFeedXyUnit)->text().toStdString(), "mm/min");
+    EXPECT_EQ(dialog.Control<QLabel>(kFeedZUnit)->text().toStdString(), "mm/min");
+}
+
 TEST(CDialogTools, ReadBackDerivesTheValuesOfTheTypeAndHidesRows) {
     const ToolTableScope scope;
     using namespace ToolStorageControl;
