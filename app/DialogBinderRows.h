@@ -11,8 +11,9 @@
 #include "app/DialogTable.h"
 #include "platform/ControlDialog.h"
 
-// The control of the row with the id in a layout table, an empty spec when the table has none:
-// binding rows take their place and size from a layout kept as plain rows or as binding rows.
+// The control of the row with the id in a layout table, an empty ControlSpec when the table has
+// none: binding rows take their place and size from a layout kept as plain rows or as binding
+// rows.
 constexpr ControlSpec ControlSpecOf(std::span<const ControlSpec> table, int id) {
     for (const ControlSpec& spec : table) {
         if (spec.id == id)
