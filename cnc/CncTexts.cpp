@@ -8,19 +8,10 @@ constexpr AppStringRange kRanges[] = {
 };
 
 constexpr const AppString* kRecords[] = {
-    &gTextCncPitchMissing,
-    &gTextCncPitchTooFine,
-    &gTextCncThreadInfeedMissing,
-    &gTextCncThreadInfeedTooFine,
-    &gTextCncStrategyMissing,
-    &gTextCncStepOverMissing,
-    &gTextCncInfeedMissing,
-    &gTextCncLeadIntoPart,
-    &gTextCncFeedMissing,
+    &gTextCncPitchMissing,        &gTextCncPitchTooFine,    &gTextCncThreadInfeedMissing,
+    &gTextCncThreadInfeedTooFine, &gTextCncStrategyMissing, &gTextCncStepOverMissing,
+    &gTextCncInfeedMissing,       &gTextCncLeadIntoPart,    &gTextCncFeedMissing,
     &gTextCncStaleResult,
-    &gTextCncPassRough,
-    &gTextCncPassFinish,
-    &gTextCncPassEdge,
 };
 
 } // namespace

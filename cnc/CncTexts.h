@@ -19,9 +19,6 @@ extern constinit const AppString gTextCncStrategyMissing;
 extern constinit const AppString gTextCncStepOverMissing;
 extern constinit const AppString gTextCncInfeedMissing;
 extern constinit const AppString gTextCncLeadIntoPart;
-extern constinit const AppString gTextCncPassRough;
-extern constinit const AppString gTextCncPassFinish;
-extern constinit const AppString gTextCncPassEdge;
 
 // Every set (cnc/GCNCSetCommon.cpp): a cutting feed not given or 0, a target changed since its
 // result was made.

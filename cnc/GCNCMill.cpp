@@ -31,10 +31,6 @@ constinit const AppString gTextCncStrategyMissing{13604, "Bearbeitungsart noch n
                                                   "path type not yet available"};
 constinit const AppString gTextCncStepOverMissing{13605, "Seitliche Zustellung nicht angegeben",
                                                   "step over not specified"};
-// The pass a tool change serves, in the work texts of the program.
-constinit const AppString gTextCncPassRough{13610, "Schruppen", "rough"};
-constinit const AppString gTextCncPassFinish{13611, "Schlichten", "finish"};
-constinit const AppString gTextCncPassEdge{13612, "Kante", "edge"};
 
 namespace {
 
@@ -366,9 +362,7 @@ double GCNCMill::UsableStep(double step) {
 // ---- Prologue and tools ---------------------------------------------------------------------
 
 void GCNCMill::SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind kind) {
-    static constexpr const AppString* kLabels[] = {&gTextCncPassRough, &gTextCncPassFinish,
-                                                   &gTextCncPassEdge};
-    GCNCRun().emitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)]->Text());
+    GCNCRun().emitter.workTexts[2] = std::string(CNCPassLabel(kind));
     const double tip = CNCIsDefined(tool.tip) ? 0.5 * tool.tip : 0.0;
     GCNCCodeEmitToolChange(*this, list, tool.number, tool.name, 0.5 * tool.dia, tip);
     GCNCCodeAddPower(pendingCode, tool);

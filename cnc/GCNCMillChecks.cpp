@@ -31,9 +31,7 @@ bool IsPositive(double value) {
 // "T3 Mill6: " for a chosen tool; the kind's label for none.
 std::string ToolLabel(const CNCToolParams& tool, CNCPassKind kind) {
     if (tool.number < 0) {
-        static constexpr const AppString* kLabels[] = {&gTextNameRoughing, &gTextNameFinishing,
-                                                       &gTextNameEdgeing};
-        return std::string(kLabels[static_cast<int>(kind)]->Text()) + ": ";
+        return std::string(CNCPassLabel(kind)) + ": ";
     }
     return "T" + std::to_string(tool.number) + " " + tool.name + ": ";
 }

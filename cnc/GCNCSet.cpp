@@ -17,6 +17,12 @@
 #include "model/GPickHits.h"
 #include "model/GSelection.h"
 
+std::string_view CNCPassLabel(CNCPassKind kind) {
+    static constexpr const AppString* kLabels[] = {&gTextNameRoughing, &gTextNameFinishing,
+                                                   &gTextNameEdgeing};
+    return kLabels[static_cast<int>(kind)]->Text();
+}
+
 namespace {
 
 constexpr GNameCounter gCNCSetNameCounter{1};

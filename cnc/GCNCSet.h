@@ -4,6 +4,8 @@
 // operation fills in.
 #pragma once
 
+#include <string_view>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -27,6 +29,9 @@ enum class CNCPassKind : int32_t {
     Finish = 1,
     Edge = 2,
 };
+
+// The name of a pass kind in the user's language ("rough", "finish", "edge").
+std::string_view CNCPassLabel(CNCPassKind kind);
 
 // The kind of the move lines a pass of that kind cuts.
 inline CNCMotionKind CNCMotionOf(CNCPassKind kind) {
