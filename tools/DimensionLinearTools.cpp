@@ -5,6 +5,7 @@
 
 #include "drafting/dimensions/GDimArc.h"
 #include "drafting/dimensions/GDimLin.h"
+#include "model/ToolTexts.h"
 #include "tools/DimensionToolSupport.h"
 #include "tools/DimensionTools.h"
 #include "tools/DraftToolCommon.h"
@@ -161,7 +162,7 @@ void DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, 
         store.firstSegment = PickIsOnCurve(picked, input) ? picked : GeoSeg();
         if (store.firstSegment.curve && store.firstSegment.IsLine() && store.alignMode == kDimAlignFree)
             store.alignMode = kDimAlignNormalToFirst;
-        DimToolPrompt(modeler, gTextDimPromptSegment2);
+        DimToolPrompt(modeler, gTextCommandDimseg2);
         return;
     }
     if (click == 2) {
@@ -174,16 +175,16 @@ void DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, 
             store.alignMode |= kDimAlignSegmentLength;
             if (DimToolIsArcOrCircle(store.firstSegment)) {
                 modeler.AddGuideCross(store.firstSegment.Center());
-                DimToolPrompt(modeler, gTextDimPromptDirection);
+                DimToolPrompt(modeler, gTextCommandDimdir);
             } else {
-                DimToolPrompt(modeler, gTextDimPromptPosition);
+                DimToolPrompt(modeler, gTextCommandDimpos);
             }
             return;
         }
         store.secondSegment = onCurve ? picked : GeoSeg();
         if (store.secondSegment.curve && store.secondSegment.IsLine() && store.alignMode == kDimAlignFree)
             store.alignMode = kDimAlignNormalToSecond;
-        DimToolPrompt(modeler, gTextDimPromptPosition);
+        DimToolPrompt(modeler, gTextCommandDimpos);
         return;
     }
     if (run.lengthOfFirst) {
@@ -191,7 +192,7 @@ void DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, 
             // The direction of the circle's length is fixed first, the text placed next.
             LengthFor(run, position);
             store.directionAngle = GeoVec3AngleXY(store.currentDirection);
-            DimToolPrompt(modeler, gTextDimPromptPosition);
+            DimToolPrompt(modeler, gTextCommandDimpos);
             return;
         }
         AddLength(run, modeler, position);
@@ -209,7 +210,7 @@ void DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, 
 void StartDistance(GKernova& modeler, ToolMode mode, DimToolStarter starter, const GeoVec3& direction) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run = BeginDimTool(
-        modeler, mode, starter, DistanceEvent, DistancePreview, kDistancePickFilter, gTextDimPromptSegment1);
+        modeler, mode, starter, DistanceEvent, DistancePreview, kDistancePickFilter, gTextCommandDimseg1);
     DimToolSetup(run->store, direction);
 }
 
@@ -235,7 +236,7 @@ void LengthEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, in
         store.currentDirection = store.toolDirection;
         modeler.AddPickFilterBits(kDimPositionPickBits);
         AfterLengthSegment(modeler, picked);
-        DimToolPrompt(modeler, gTextDimPromptPosition);
+        DimToolPrompt(modeler, gTextCommandDimpos);
         return;
     }
     if (click == 2 && DimToolIsArcOrCircle(store.firstSegment) && store.firstSegment.IsClosed() &&
@@ -256,7 +257,7 @@ void LengthEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, in
 void StartLength(GKernova& modeler, ToolMode mode, DimToolStarter starter, const GeoVec3& direction) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run = BeginDimTool(
-        modeler, mode, starter, LengthEvent, LengthToolPreview, kLengthPickFilter, gTextDimPromptSegment);
+        modeler, mode, starter, LengthEvent, LengthToolPreview, kLengthPickFilter, gTextCommandDimseg);
     DimToolSetup(run->store, direction);
 }
 
@@ -291,7 +292,7 @@ void ArcEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int c
         store.firstSegment = picked;
         store.point1 = picked.Center();
         modeler.AddPickFilterBits(kDimPositionPickBits);
-        DimToolPrompt(modeler, gTextDimPromptPosition);
+        DimToolPrompt(modeler, gTextCommandDimpos);
         return;
     }
     const std::unique_ptr<GDimArc> dimension =
@@ -332,7 +333,7 @@ void StartDimRadTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run =
         BeginDimTool(modeler, mode, StartDimRadTool, ArcEvent<false>, ArcPreview<false>, kCirclePickFilter,
-                     gTextDimPromptCircle);
+                     gTextCommandDimrad);
     run->store.firstSegment = GeoSeg();
 }
 
@@ -340,6 +341,6 @@ void StartDimDiaTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run =
         BeginDimTool(modeler, mode, StartDimDiaTool, ArcEvent<true>, ArcPreview<true>, kCirclePickFilter,
-                     gTextDimPromptCircle);
+                     gTextCommandDimrad);
     run->store.firstSegment = GeoSeg();
 }

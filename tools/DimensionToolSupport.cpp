@@ -8,17 +8,6 @@
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
 
-constinit const AppString gTextDimPromptSegment1{13759, "1. Punkt, Linie oder Kreis(bogen)",
-                                                 "1st line, circle or arc"};
-constinit const AppString gTextDimPromptSegment2{13760, "2. Punkt, Linie oder Kreis(bogen)",
-                                                 "2nd line, circle or arc"};
-constinit const AppString gTextDimPromptSegment{13761, "Linie oder Kreis(bogen)", "line, circle or arc"};
-constinit const AppString gTextDimPromptCircle{13762, "Kreis(bogen)", "circle or arc"};
-constinit const AppString gTextDimPromptLine1{13763, "1. Linie oder Kreisbogen", "1st line or arc"};
-constinit const AppString gTextDimPromptLine2{13764, "2. Linie ", "2nd line"};
-constinit const AppString gTextDimPromptPosition{13765, "Maßtext-Position", "text position"};
-constinit const AppString gTextDimPromptDirection{13766, "Maß-Richtung", "direction"};
-
 void DimToolPrompt(GKernova& modeler, const AppString& text) {
     modeler.ShowPrompt(std::string(text.Text()));
 }

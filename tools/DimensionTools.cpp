@@ -62,7 +62,7 @@ void AngleEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int
             store.point1 = position;
             store.firstSegment = picked;
             modeler.SetPickFilter(kSecondLinePickFilter, 0);
-            DimToolPrompt(modeler, gTextDimPromptLine2);
+            DimToolPrompt(modeler, gTextCommandDimlin2);
         } else if (DimToolIsArcOrCircle(picked) && !picked.IsClosed()) {
             const GeoVec3 centre = DimToolFlat(picked.Center());
             store.point1 = DimToolFlat(picked.StartPoint());
@@ -73,7 +73,7 @@ void AngleEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int
             store.firstSegment = picked;
             run.arcAngle = true;
             modeler.AddPickFilterBits(kDimPositionPickBits);
-            DimToolPrompt(modeler, gTextDimPromptPosition);
+            DimToolPrompt(modeler, gTextCommandDimpos);
         } else {
             modeler.EndTool(); // a full circle or no line
         }
@@ -88,7 +88,7 @@ void AngleEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int
         store.point2 = position;
         store.secondSegment = picked;
         modeler.AddPickFilterBits(kDimPositionPickBits);
-        DimToolPrompt(modeler, gTextDimPromptPosition);
+        DimToolPrompt(modeler, gTextCommandDimpos);
         return;
     }
     GDimAng angle(store.firstSegment, store.point1, store.secondSegment, store.point2, position,
@@ -233,7 +233,7 @@ void RefLineEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, i
 void StartDimAngTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run = BeginDimTool(modeler, mode, StartDimAngTool, AngleEvent,
-                                                         AnglePreview, kAnglePickFilter, gTextDimPromptLine1);
+                                                         AnglePreview, kAnglePickFilter, gTextCommandDimlin1);
     run->store.firstSegment = GeoSeg();
     run->store.secondSegment = GeoSeg();
 }

@@ -25,16 +25,6 @@ extern constinit const AppString gTextIncompleteOffset;
 extern constinit const AppString gTextCornerImpossible;
 extern constinit const AppString gTextCornerTooLarge;
 
-// Prompts of the dimension and leader tools (tools/DimensionToolSupport.cpp).
-extern constinit const AppString gTextDimPromptSegment1;
-extern constinit const AppString gTextDimPromptSegment2;
-extern constinit const AppString gTextDimPromptSegment;
-extern constinit const AppString gTextDimPromptCircle;
-extern constinit const AppString gTextDimPromptLine1;
-extern constinit const AppString gTextDimPromptLine2;
-extern constinit const AppString gTextDimPromptPosition;
-extern constinit const AppString gTextDimPromptDirection;
-
 // The pulley's pitch field (tools/GearTools.cpp).
 extern constinit const AppString gTextBeltPitchLabel;
 
