@@ -148,8 +148,11 @@ void GRasterDevice::PixelToModel(int px, int py, double& x, double& y) const {
 }
 
 void GRasterDevice::ModelToPixel(double x, double y, int& px, int& py) const {
-    px = static_cast<int>((x - originX_) * scale_);
-    py = static_cast<int>((originY_ - y) * scale_);
+    // The pixel that holds the point, also left of and above the view: a point half a pixel
+    // outside lies on the pixel before the first, not on the first, so that moving the view by
+    // whole pixels moves every pixel drawn by as many.
+    px = static_cast<int>(std::floor((x - originX_) * scale_));
+    py = static_cast<int>(std::floor((originY_ - y) * scale_));
 }
 
 // The line is clipped in view coordinates, where the visible box lies; the view frame is a

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/GeoGrd.h"
@@ -152,6 +153,36 @@ TEST(GRasterDevice, PanMovesTheOriginByPixels) {
     EXPECT_DOUBLE_EQ(view.OriginX(), -5.0);
     EXPECT_DOUBLE_EQ(view.OriginY(), 102.5);
     EXPECT_FLOAT_EQ(view.FitBoxValue().xmin, -5.0f);
+}
+
+// A point lies on the pixel whose square holds it, also left of and above the view (a point
+// just outside lies on the pixel before the first, not on the first); a pan by whole pixels moves
+// every point's pixel by as many.
+TEST(GRasterDevice, APointLiesOnThePixelThatHoldsItAndMovesWithAPanByAsManyPixels) {
+    TestRaster view;
+    view.SetViewport(0, 0, 400, 400);
+    view.FitBox(Box(0, 200, 0, 100));
+    struct Case {
+        double x;
+        double y;
+        int px;
+        int py;
+    };
+    const Case cases[] = {
+        {0.2, 99.8, 0, 0},       {-0.2, 100.2, -1, -1}, {-0.7, 100.7, -2, -2},
+        {100.3, 49.7, 200, 100}, {-0.2, 99.8, -1, 0},   {0.2, 100.2, 0, -1},
+    };
+    for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{10, 5}}) {
+        view.Pan(dx, dy);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "(" << c.x << ", " << c.y << ") panned by " << dx << ", " << dy);
+            int px = 0, py = 0;
+            view.ModelToPixel(c.x, c.y, px, py);
+            EXPECT_EQ(px, c.px + dx);
+            EXPECT_EQ(py, c.py + dy);
+        }
+    }
 }
 
 TEST(GRasterDevice, WheelZoomsByTheNotchFactorInTheChosenDirection) {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -1132,20 +1133,48 @@ TEST_F(ModelImageViewTest, KeystrokesDrawTheChangedLettersAloneAsTheFullRedrawDo
     }
 }
 
+namespace {
+
+// Runs of the seeded test, one after the other in the same drawing, each adding its own dense
+// curves to those of the runs before. From the run pictureFrom on a picture lies under the curves.
+struct SeededRuns {
+    const char* name;
+    std::vector<unsigned> seeds;
+    size_t pictureFrom;
+};
+
+const SeededRuns kSeededRuns[] = {
+    {"WithAPictureFromTheSecondRun", {5u, 77u, 4242u}, 1},
+    // Pan steps in these put grid points within a pixel left of or above the view, where they
+    // must stay out of the view's first column and row.
+    {"GridPointsJustBeyondTheViewsEdgeOnPans", {42u, 61u, 66u}, 3},
+};
+
+void PrintTo(const SeededRuns& runs, std::ostream* out) {
+    *out << runs.name;
+}
+
+class SeededModelImageViewTest : public ModelImageViewTest, public testing::WithParamInterface<SeededRuns> {};
+
+} // namespace
+
 // Seeded runs of pans, wheel notches, hovers, edits and undo over a dense drawing of solid,
-// dashed and dotted curves, the later runs with a picture under the curves (whose smoothed edges
-// the model's layer cannot hold): every frame that served from the kept model image (a panned strip,
-// a hover's part, the exact frame after a notch's scaled preview) is the full redraw's, pixel for
-// pixel. Without a picture a notch shows its preview without drawing the model. The drawing is first made
-// smaller than the view and each pan and zoom is taken back before the next, so that no line crosses the
-// view's edge (where the raster engine clips a line, its pixels depend on the view's place).
-TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels) {
+// dashed and dotted curves, in some rows the later runs with a picture under the curves (whose
+// smoothed edges the model's layer cannot hold): every frame that served from the kept model image
+// (a panned strip, a hover's part, the exact frame after a notch's scaled preview) is the full
+// redraw's, pixel for pixel. Without a picture a notch shows its preview without drawing the model.
+// The drawing is first made smaller than the view and each pan and zoom is taken back before the
+// next, so that no line crosses the view's edge (where the raster engine clips a line, its pixels
+// depend on the view's place); the grid's points do cross it.
+TEST_P(SeededModelImageViewTest, PansZoomsHoversAndEditsShowTheFullRedrawsPixels) {
     constexpr int kMixedLineTypes[] = {0, 1, 2, 3};
     const QPoint middle(200, 150);
     for (int i = 0; i < 4; ++i)
         Wheel(middle, gProgramOptions.invert_zoom ? -120 : 120);
     view->SettleZoom();
-    for (const unsigned seed : {5u, 77u, 4242u}) {
+    const SeededRuns& runs = GetParam();
+    for (size_t run = 0; run < runs.seeds.size(); ++run) {
+        const unsigned seed = runs.seeds[run];
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         // Undo puts back copies: the curves are found by their ids.
         std::vector<uint64_t> curveIds;
@@ -1162,8 +1191,8 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
         };
         QTemporaryDir folder;
         // From its run on the picture stays in the drawing.
-        const bool picture = seed >= 77u;
-        if (seed == 77u) {
+        const bool picture = run >= runs.pictureFrom;
+        if (run == runs.pictureFrom) {
             ASSERT_TRUE(folder.isValid());
             QImage source(60, 30, QImage::Format_RGB32);
             source.fill(QColor(230, 200, 40));
@@ -1343,3 +1372,6 @@ TEST_F(ModelImageViewTest, SeededPansZoomsHoversAndEditsShowTheFullRedrawsPixels
             document.Undo();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededModelImageViewTest, testing::ValuesIn(kSeededRuns),
+                         [](const testing::TestParamInfo<SeededRuns>& row) { return row.param.name; });
