@@ -369,6 +369,11 @@ void CDialogCNCMillEdit::OnOk() {
     const ObjectAttributes after = GetAttributes();
     const bool rigid = BoxChecked(kCncRigid);
     const bool unit = BoxChecked(kCncFormFinder);
+    // The Rough box stands for the roughing pass. With roughing off before and after, the roughing
+    // tool's flag stays the set's own: a set read from a file has it on wherever the file carries
+    // the roughing diameter for the edge processing.
+    if (!working_.roughOn && !mill.params.roughOn)
+        working_.roughToolOn = mill.params.roughToolOn;
     // The material counts: a new material alone is a change the document has to keep.
     const bool unchanged = !AttributesChanged(after) && mill.params.Equals(working_) &&
                            mill.control.Equals(relay_.Control()) && rigid == mill.HasFlag(GOF_RIGID) &&

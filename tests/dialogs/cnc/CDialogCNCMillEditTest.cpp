@@ -94,14 +94,19 @@ MillPages OneFieldPages(CDialogCNCMillEdit& editor) {
     return pages;
 }
 
+// A parentless copy of the set, as the dispatcher hands one over.
+std::unique_ptr<GCNCMill> CloneOf(const GCNCMill& set) {
+    std::unique_ptr<GObject> copy = set.Clone();
+    return std::unique_ptr<GCNCMill>(static_cast<GCNCMill*>(copy.release()));
+}
+
 // A complete outside contour: tool 3, D 6 at 12000/min, depth 6 in steps of 2, parentless as
 // the dispatcher hands it over.
 std::unique_ptr<GCNCMill> OutsideContour() {
     GGroup plane("plane");
     GCNCMill& set = AddMill6Set(plane, "mill", CNCPathOutside, 6.0, 2.0);
     set.params.rough.stepxy = 2.0;
-    std::unique_ptr<GObject> copy = set.Clone();
-    return std::unique_ptr<GCNCMill>(static_cast<GCNCMill*>(copy.release()));
+    return CloneOf(set);
 }
 
 // The pocket of the warning example: no speed, XY infeed 4 with a cutter of 6.
@@ -439,8 +444,47 @@ TEST(MillEditor, UntouchedOkWritesNothingAndANewMaterialAloneIsAChange) {
     }
 }
 
-// With its real pages, an editor left untouched hands back the set as it was: heights, depths,
-// infeeds and feeds that no field shows as they are, and values at the ends of their ranges.
+// The drawing as saved with the set on a line, in the material "Aluminium".
+std::string SavedWith(std::unique_ptr<GCNCMill> mill) {
+    ScriptedMessageService messages;
+    QuillmarDoc document{messages};
+    GKernovaActivation active(document);
+    document.SetMaterial("Aluminium");
+    document.BeginChange();
+    GObject* set = document.BasePlane()->InsertOwnedAfter(mill->CloneWithNewId(false));
+    // A set without a contour would go as an empty group.
+    static_cast<GCNCMill*>(set)->InsertOwnedAfter(
+        std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{50, 0, 0}, "edge"));
+    TestTextStream file;
+    EXPECT_TRUE(GWriteDocument(document, file.get()).IsComplete());
+    return file.Contents();
+}
+
+// The milling set of a saved drawing, read again as a reopened drawing holds it.
+std::unique_ptr<GCNCMill> Reopened(const std::string& saved) {
+    ScriptedMessageService messages;
+    QuillmarDoc document{messages};
+    TestTextStream file(saved);
+    if (!GReadDocument(document, file.get(), "reopened").IsComplete())
+        return nullptr;
+    for (GObject* child = document.BasePlane()->FirstChild(); child != nullptr; child = child->Next()) {
+        if (const auto* set = GObjectAs<GCNCMill>(child))
+            return CloneOf(*set);
+    }
+    return nullptr;
+}
+
+// The set's parameter block as a saved drawing holds it.
+std::string ParamBlockOf(GCNCMill& mill) {
+    TestTextStream file;
+    mill.WriteParamBlock(file.get());
+    return file.Contents();
+}
+
+// With its real pages, an editor left untouched hands back the set as it was, its parameter block
+// saved to the same bytes: heights, depths, infeeds and feeds that no field shows as they are, values at
+// the ends of their ranges, and an edge-only set read from a file (which comes back with its
+// roughing tool on, for the diameter its edge processing carries, and the roughing box unchecked).
 TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
     const ToolTableScope technology;
     gToolTable.materials.materials.resize(1);
@@ -448,6 +492,7 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
     const struct {
         const char* name;
         std::function<void(CNCMachiningParams&)> set;
+        bool fromFile = false;
     } rows[] = {{"thirds and sevenths",
                  [](CNCMachiningParams& p) {
                      p.bstep = 1.0 / 3.0;
@@ -467,7 +512,8 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
                  }},
                 // A diameter below what a typed one is raised to, and directions neither button
                 // stands for.
-                {"a diameter below a hundredth, spin, cut and edge direction 0", [](CNCMachiningParams& p) {
+                {"a diameter below a hundredth, spin, cut and edge direction 0",
+                 [](CNCMachiningParams& p) {
                      p.roughTool.dia = 0.005;
                      p.roughTool.rot = 0;
                      p.roughTool.dir = 0;
@@ -478,14 +524,31 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
                      p.edge.chamz = 0.5;
                      p.edge.stepxy = 0.25;
                      p.edge.dirz = 0;
-                 }}};
+                 }},
+                {"an edge-only set saved and reopened",
+                 [](CNCMachiningParams& p) {
+                     p.roughToolOn = p.roughOn = false;
+                     p.edgeType = 1;
+                     p.edgeToolOn = true;
+                     p.edgeTool = p.roughTool;
+                     p.edgeTool.kind = kCNCCuttingEdge;
+                     p.edge.radius = 0.5;
+                     p.edge.chamz = 0.5;
+                     p.edge.stepxy = 0.25;
+                 },
+                 true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Drawing drawing;
         drawing.model.SetMaterial("Aluminium");
         std::unique_ptr<GCNCMill> mill = OutsideContour();
         row.set(mill->params);
+        if (row.fromFile) {
+            mill = Reopened(SavedWith(std::move(mill)));
+            ASSERT_NE(mill, nullptr);
+        }
         const CNCMachiningParams before = mill->params;
+        const std::string block = ParamBlockOf(*mill);
         const RunResult result = RunEditor(
             drawing, std::move(mill), [](CDialogCNCMillEdit&) {}, MakeMillPages);
         EXPECT_TRUE(result.ok);
@@ -500,7 +563,9 @@ TEST(MillEditor, AnUntouchedOkOnTheRealPagesKeepsEveryValueExactly) {
         EXPECT_EQ(result.mill->params.roughTool.feedxy, before.roughTool.feedxy);
         EXPECT_EQ(result.mill->params.roughTool.feedz, before.roughTool.feedz);
         EXPECT_TRUE(result.mill->params.roughTool.Equals(before.roughTool));
+        EXPECT_EQ(result.mill->params.roughToolOn, before.roughToolOn);
         EXPECT_TRUE(result.mill->params.Equals(before));
+        EXPECT_EQ(ParamBlockOf(*result.mill), block);
     }
 }
 
@@ -638,38 +703,6 @@ TEST(MillEditorCuttingData, ParShowsAndWritesTheToolsDataForTheMaterial) {
     EXPECT_DOUBLE_EQ(result.mill->params.roughTool.rev, 18000.0);
     EXPECT_NEAR(result.mill->params.roughTool.feedxy, 1000.0 / 60.0, 1e-9);
     EXPECT_EQ(result.mill->params.roughTool.dir, -1);
-}
-
-// The drawing as saved with the set on a line, in the material "Aluminium".
-std::string SavedWith(std::unique_ptr<GCNCMill> mill) {
-    ScriptedMessageService messages;
-    QuillmarDoc document{messages};
-    GKernovaActivation active(document);
-    document.SetMaterial("Aluminium");
-    document.BeginChange();
-    GObject* set = document.BasePlane()->InsertOwnedAfter(mill->CloneWithNewId(false));
-    // A set without a contour would go as an empty group.
-    static_cast<GCNCMill*>(set)->InsertOwnedAfter(
-        std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{50, 0, 0}, "edge"));
-    TestTextStream file;
-    EXPECT_TRUE(GWriteDocument(document, file.get()).IsComplete());
-    return file.Contents();
-}
-
-// The milling set of a saved drawing, read again as a reopened drawing holds it.
-std::unique_ptr<GCNCMill> Reopened(const std::string& saved) {
-    ScriptedMessageService messages;
-    QuillmarDoc document{messages};
-    TestTextStream file(saved);
-    if (!GReadDocument(document, file.get(), "reopened").IsComplete())
-        return nullptr;
-    for (GObject* child = document.BasePlane()->FirstChild(); child != nullptr; child = child->Next()) {
-        if (GObjectAs<GCNCMill>(child) != nullptr) {
-            std::unique_ptr<GObject> copy = child->Clone();
-            return std::unique_ptr<GCNCMill>(static_cast<GCNCMill*>(copy.release()));
-        }
-    }
-    return nullptr;
 }
 
 // Depths and feeds typed into the roughing page, OK, the drawing saved and reopened: the page
