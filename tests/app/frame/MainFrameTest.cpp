@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
@@ -150,26 +152,39 @@ TEST_F(FrameTest, ThePromptPaneGivesWayToTheReadoutsInANarrowWindow) {
 
 // The first window reads no picture file through Qt's image readers, whose first use loads every
 // image format plug-in (and the libraries behind them) during the start: the menu bar's overflow
-// button shows a chevron the style draws.
+// button shows a chevron the style draws. An earlier test in the same process may have loaded the
+// plug-ins already, so the window opens in a process of its own, started afresh, which tells what
+// it found on its error output.
 TEST_F(FrameTest, TheFirstWindowLoadsNoImageFormatPlugIn) {
-    MainFrame& main = StartFrame();
-    main.resize(1280, 800);
-    main.show();
-    QApplication::processEvents();
-    main.repaint();
-    std::ifstream maps("/proc/self/maps");
-    const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
-    ASSERT_FALSE(mapped.empty());
-    EXPECT_EQ(mapped.find("/imageformats/"), std::string::npos);
-    const QIcon chevron = main.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
-    ASSERT_FALSE(chevron.isNull());
-    const QImage image = chevron.pixmap(QSize(16, 16)).toImage();
-    int drawn = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            drawn += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
-    }
-    EXPECT_GT(drawn, 8) << "the chevron shows nothing";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MainFrame& main = StartFrame();
+            main.resize(1280, 800);
+            main.show();
+            QApplication::processEvents();
+            main.repaint();
+            std::ifstream maps("/proc/self/maps");
+            std::string plugIns;
+            int mappings = 0;
+            for (std::string line; std::getline(maps, line); ++mappings) {
+                if (line.find("/imageformats/") != std::string::npos)
+                    plugIns += line + "\n";
+            }
+            const QIcon chevron = main.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+            const QImage image = chevron.pixmap(QSize(16, 16)).toImage();
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+            }
+            std::fprintf(stderr,
+                         "%d mappings, image format plug-ins among them:\n%s%d pixels of the chevron drawn\n",
+                         mappings, plugIns.c_str(), drawn);
+            // Straight out: the window is left as it is, the leak check at exit does not run.
+            std::_Exit(mappings > 0 && plugIns.empty() && !chevron.isNull() && drawn > 8 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FrameTest, DarkLookPaintsStatusAndMenuBarsGreyAndIsStoredForTheNextStart) {
