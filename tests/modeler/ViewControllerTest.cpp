@@ -19,7 +19,7 @@ GeoVec3 P(double x, double y) {
 class TwoViews : public ::testing::Test {
 protected:
     TwoViews() : second(model.AddView()) {
-        model.AttachDevice(&firstDevice);
+        model.View().AttachDevice(&firstDevice);
         second.AttachDevice(&secondDevice);
         for (GDevice* device : {static_cast<GDevice*>(&firstDevice), static_cast<GDevice*>(&secondDevice)})
             device->SetPickSize(10.0);
@@ -106,7 +106,7 @@ TEST_F(TwoViews, ASelectionMadeInOneViewRenewsTheKeysOfBoth) {
 TEST(ViewController, AChangeOfOneDrawingLeavesTheKeysOfAnotherDrawingsViews) {
     SilentDevice device;
     GKernova shown;
-    shown.AttachDevice(&device);
+    shown.View().AttachDevice(&device);
     GKernova other;
     other.BeginChange();
     GObject* line = other.AddObject(std::make_unique<GLine>(P(0, 0), P(100, 0), "line"));
