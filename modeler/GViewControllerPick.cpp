@@ -13,6 +13,8 @@
 #include "modeler/GSnap.h"
 #include "modeler/GViewController.h"
 
+// ---- The pick --------------------------------------------------------------------------------
+
 double GViewController::CatchRadius() const {
     return device_ ? device_->GetPickRadius() * catchFactor_ : gProgramOptions.snap_radius;
 }
@@ -170,6 +172,8 @@ const PickHit* GViewController::PickAt(double x, double y) {
     return &hitList_.front();
 }
 
+// ---- Pick context ----------------------------------------------------------------------------
+
 void GViewController::ApplyPickFilter() {
     if (GRoot* root = document_.LiveRoot())
         root->UpdateViewState(document_.ActivePlane(), PickFilter());
@@ -237,6 +241,8 @@ void GViewController::SetLinkMarks(bool on) {
     pickOptions_ =
         on ? static_cast<uint8_t>(pickOptions_ | 0x02) : static_cast<uint8_t>(pickOptions_ & ~0x02);
 }
+
+// ---- Prompt and hover list -------------------------------------------------------------------
 
 void GViewController::ShowPrompt(const std::string& text) {
     document_.ShowStatusText(text);

@@ -26,6 +26,8 @@ void ResetPickContext(PickHit& hit) {
 
 } // namespace
 
+// ---- Life cycle ------------------------------------------------------------------------------
+
 void GViewController::InstallMouseHandlers(const MouseHandlerSet& handlers) {
     mouseHandlers_ = handlers;
 }
@@ -182,6 +184,8 @@ void GViewController::PromptToolValues(double x, double y) {
     }
 }
 
+// ---- Callback installers ---------------------------------------------------------------------
+
 // Without a callback the selection-mode handlers return and the tool-running flag clears; with
 // one the tool-mode handlers (no double click) come in and the flag follows `setsToolFlag`.
 void GViewController::InstallEventCallback(ToolEventFn callback, bool setsToolFlag) {
@@ -236,6 +240,8 @@ void GViewController::CallToolCallback(int click, ToolClick kind) {
     const InputPoint input = InputPointInPlane();
     callback(document_, input, click, kind);
 }
+
+// ---- Tool values -----------------------------------------------------------------------------
 
 void GViewController::SyncAngleValue(int field, double& angle) {
     if (field < 1 || field > ToolValues::kFieldCount)
