@@ -89,9 +89,9 @@ enum class AlignKind : int32_t {
 // Several containers live in one process, each with its own layer table (and active layer) and
 // drawing style. What objects read as "the current model" (gCurrentKernova, gLayerTable, the
 // drawing style behind CurrentDrawStyle) is the container whose activation scope
-// (GKernovaActivation) is innermost; every entry point below that draws, picks, handles the
-// mouse or keys, runs a command or a tool, reads, writes, regenerates or steps through the
-// history takes it, and leaves the previous active container behind when it returns or throws.
+// (GKernovaActivation) is innermost; every entry point here and of its views' controllers that
+// draws, picks, handles the mouse or keys, runs a command or a tool, reads, writes, regenerates
+// or steps through the history takes it, and puts the previous one back when it returns or throws.
 class GKernova : public GDocumentModel, public GDrawnStateAccount {
 public:
     // Modeler flags.
@@ -491,7 +491,7 @@ public:
     // undo step. Returns the dialog's bits (0 for an unknown id).
     int EditObjectById(uint64_t id);
 
-    // ---- Keyboard guides at the input point (GKernovaGuides.cpp) -----------------------------
+    // ---- Keyboard guides at the current view's input point (GKernovaGuides.cpp) --------------
     void AddCentreGuidePoint();
     void AddBisectorGuides();
     void AddNormalGuides();
