@@ -290,7 +290,7 @@ void BM_ViewTypeIntoText(benchmark::State& state) {
     auto* text = static_cast<GTTText*>(
         bench->document.AddObject(std::make_unique<GTTText>(font, frame, plain, "typed")));
     text->UpdateForOutput();
-    bench->document.Redraw();
+    bench->document.View().Redraw();
     bool isTyped = false;
     const auto layoutStart = std::chrono::steady_clock::now();
     for (int i = 0; i < 8; ++i) {
@@ -302,7 +302,7 @@ void BM_ViewTypeIntoText(benchmark::State& state) {
     const auto frameStart = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) {
         bench->Device().InvalidateModelImage();
-        bench->document.Redraw();
+        bench->document.View().Redraw();
     }
     const std::chrono::duration<double, std::milli> frames = std::chrono::steady_clock::now() - frameStart;
     // The first keystroke after another drawing of the model keeps what lies below and above the
@@ -311,7 +311,7 @@ void BM_ViewTypeIntoText(benchmark::State& state) {
         isTyped = !isTyped;
         text->SetText(isTyped ? typed : plain);
         bench->document.SetModified(true);
-        bench->document.Redraw();
+        bench->document.View().Redraw();
     };
     const auto firstStart = std::chrono::steady_clock::now();
     keystroke();

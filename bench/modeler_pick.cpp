@@ -40,7 +40,7 @@ struct PickModel {
     int objects = 0;
 
     PickModel() {
-        model.AttachDevice(&device);
+        model.View().AttachDevice(&device);
         device.SetPickSize(10.0);
         model.SetPickFilter(0x2FFFFFFF, 0); // every snap kind and every category
         GPlane* plane = model.BasePlane();
@@ -72,7 +72,7 @@ constexpr double kMiddle = kGridSide * kCell / 2.0;
 void CheckModel(benchmark::State& state, PickModel& pick) {
     if (pick.objects != kObjectCount)
         state.SkipWithError("the model does not hold 100,000 objects");
-    const PickHit* head = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5);
+    const PickHit* head = pick.model.View().PickAt(kMiddle + 3.0, kMiddle + 1.5);
     if (!head || !head->hitObject)
         state.SkipWithError("the pick in the middle found no object");
 }
@@ -83,7 +83,7 @@ void BM_PickAtMiddle(benchmark::State& state) {
     CheckModel(state, pick);
     double offset = 0.0;
     for (auto _ : state) {
-        const PickHit* head = pick.model.PickAt(kMiddle + 3.0 + offset, kMiddle + 1.5);
+        const PickHit* head = pick.model.View().PickAt(kMiddle + 3.0 + offset, kMiddle + 1.5);
         benchmark::DoNotOptimize(head);
         offset = offset > 2.0 ? 0.0 : offset + 0.25;
     }
@@ -96,7 +96,7 @@ void BM_PickAtMiddleAfterChange(benchmark::State& state) {
     CheckModel(state, pick);
     for (auto _ : state) {
         pick.model.SetModified(true);
-        const PickHit* head = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5);
+        const PickHit* head = pick.model.View().PickAt(kMiddle + 3.0, kMiddle + 1.5);
         benchmark::DoNotOptimize(head);
     }
 }
@@ -110,7 +110,7 @@ BENCHMARK(BM_PickAtMiddleAfterChange)->Unit(benchmark::kMillisecond);
 void BM_PickAtMiddleAfterMove(benchmark::State& state) {
     PickModel& pick = Model();
     CheckModel(state, pick);
-    GObject* moved = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject;
+    GObject* moved = pick.model.View().PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject;
     double shift = 0.5;
     for (auto _ : state) {
         state.PauseTiming();
@@ -119,7 +119,7 @@ void BM_PickAtMiddleAfterMove(benchmark::State& state) {
         pick.model.ModelBox();
         shift = -shift;
         state.ResumeTiming();
-        const PickHit* head = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5);
+        const PickHit* head = pick.model.View().PickAt(kMiddle + 3.0, kMiddle + 1.5);
         benchmark::DoNotOptimize(head);
     }
 }
@@ -149,7 +149,7 @@ BENCHMARK(BM_RubberBandSelectAll)->Unit(benchmark::kMillisecond);
 void BM_ModelBoxAfterOneEdit(benchmark::State& state) {
     PickModel& pick = Model();
     CheckModel(state, pick);
-    GObject* moved = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject;
+    GObject* moved = pick.model.View().PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject;
     double shift = 0.5;
     GBox2 box;
     for (auto _ : state) {
@@ -191,7 +191,7 @@ BENCHMARK(BM_ModelBoxEveryObjectAgain)->Unit(benchmark::kMillisecond);
 void BM_PickAtMiddleAfterUndo(benchmark::State& state) {
     PickModel& pick = Model();
     CheckModel(state, pick);
-    GObject* moved = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject;
+    GObject* moved = pick.model.View().PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject;
     pick.model.BeginChange();
     moved->Move({0.0, 0.5, 0.0});
     pick.model.SetModified(true);
@@ -206,7 +206,7 @@ void BM_PickAtMiddleAfterUndo(benchmark::State& state) {
         undo = !undo;
         pick.model.ModelBox();
         state.ResumeTiming();
-        const PickHit* head = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5);
+        const PickHit* head = pick.model.View().PickAt(kMiddle + 3.0, kMiddle + 1.5);
         benchmark::DoNotOptimize(head);
         if (!head || !head->hitObject) {
             state.SkipWithError("the pick after the step found no object");

@@ -167,20 +167,8 @@ void GKernova::NoteDrawnChange() {
         view->NoteDrawnChange();
 }
 
-uint8_t GKernova::ModelerFlags() const {
-    return static_cast<uint8_t>((flags_ & ~kViewFlags) | (view_->flags_ & kViewFlags));
-}
-
 GDevice* GKernova::CurrentDevice() const {
     return view_->device_;
-}
-
-void GKernova::SetCurrentDevice(GDevice* device) {
-    view_->device_ = device;
-}
-
-bool GKernova::IsToolRunning() const {
-    return view_->IsToolRunning();
 }
 
 GDragMode GKernova::TransformKind() const {
@@ -242,10 +230,6 @@ uint32_t GKernova::ApplyOptions(const ProgramOptions& options) {
 
 uint32_t GKernova::ApplyCurrentOptions() {
     return ApplyOptions(gProgramOptions);
-}
-
-GDevice* GKernova::AttachDevice(GDevice* device) {
-    return view_->AttachDevice(device);
 }
 
 // ---- User-interface hooks: nothing without a user interface --------------------------------
@@ -405,7 +389,7 @@ template <class Step> void GKernova::StepHistory(Step step) {
         }
     }
     ModelBox();
-    Redraw();
+    View().Redraw();
 }
 
 void GKernova::Undo() {
@@ -738,61 +722,6 @@ void GKernova::SetParametricMode(bool on) {
 void GKernova::SetSelectionMode(bool on) {
     flags_ =
         on ? static_cast<uint8_t>(flags_ | kSelectionMode) : static_cast<uint8_t>(flags_ & ~kSelectionMode);
-}
-
-void GKernova::SetDeviceGrid(int kind, double spacing, uint8_t flag) {
-    if (view_->device_)
-        view_->device_->SetGrid(spacing, kind, flag);
-}
-
-void GKernova::Redraw() {
-    GKernovaActivation active(*this);
-    view_->flags_ &= static_cast<uint8_t>(~kOverlayDrawn);
-    if (view_->device_)
-        view_->device_->Redraw(false);
-}
-
-void GKernova::DrawToolOverlay() {
-    if (!view_->device_)
-        return;
-    DrawToolModel();
-    DrawToolOverlayTop();
-}
-
-void GKernova::DrawToolModel() {
-    if (!view_->device_)
-        return;
-    GKernovaActivation active(*this);
-    GObject* references[] = {view_->firstReference_, view_->secondReference_};
-    GDrawMode savedModes[2] = {GDrawMode::DRAW_NORMAL, GDrawMode::DRAW_NORMAL};
-    for (int i = 0; i < 2; ++i)
-        if (references[i])
-            savedModes[i] = references[i]->SetDrawMode(GDrawMode::DRAW_HIDDEN);
-    if (GRoot* root = LiveRoot())
-        root->Draw(*view_->device_);
-    for (int i = 0; i < 2; ++i)
-        if (references[i])
-            references[i]->SetDrawMode(savedModes[i]);
-}
-
-void GKernova::DrawToolOverlayTop() {
-    if (!view_->device_)
-        return;
-    GKernovaActivation active(*this);
-    view_->previewList_->Draw(*view_->device_);
-    // The running tool's preview, or the overlay of the press under way instead.
-    if (ToolPreviewFn overlay = view_->pressOverlay_ ? view_->pressOverlay_ : view_->previewCallback_)
-        overlay(*this, InputPointInPlane(), view_->device_);
-    if (!view_->hitList_.empty())
-        PickHitDrawMarker(view_->hitList_.front(), view_->device_);
-    view_->flags_ |= kOverlayDrawn;
-}
-
-void GKernova::DrawImages() {
-    GKernovaActivation active(*this);
-    GRoot* root = LiveRoot();
-    if (root && view_->device_)
-        root->DrawImages(*view_->device_);
 }
 
 // ---- Regeneration -------------------------------------------------------------------------------

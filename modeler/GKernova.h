@@ -89,9 +89,9 @@ enum class AlignKind : int32_t {
 // Several containers live in one process, each with its own layer table (and active layer) and
 // drawing style. What objects read as "the current model" (gCurrentKernova, gLayerTable, the
 // drawing style behind CurrentDrawStyle) is the container whose activation scope
-// (GKernovaActivation) is innermost; every entry point below that draws, picks, handles the
-// mouse or keys, runs a command or a tool, reads, writes, regenerates or steps through the
-// history takes it, and leaves the previous active container behind when it returns or throws.
+// (GKernovaActivation) is innermost; every entry point here and of its views' controllers that
+// draws, picks, handles the mouse or keys, runs a command or a tool, reads, writes, regenerates
+// or steps through the history takes it, and puts the previous one back when it returns or throws.
 class GKernova : public GDocumentModel, public GDrawnStateAccount {
 public:
     // Modeler flags.
@@ -212,14 +212,13 @@ public:
     // pen) and max_undos (as the undo capacity); returns the capacity.
     uint32_t ApplyOptions(const ProgramOptions& options);
     uint32_t ApplyCurrentOptions();
-    // Links the current view's controller and the device both ways; returns the previous device.
-    GDevice* AttachDevice(GDevice* device);
 
     // ---- Views -----------------------------------------------------------------------------
     // Each drawing view of the document has its own controller (device, pick, hover, press and
-    // drag, the running tool); the document is made with one. The operations below that pick,
-    // handle the mouse or keys, run tools or draw for a view work with the current controller:
-    // the one a GViewActivation made current, else the first.
+    // drag, the running tool); the document is made with one. A view's work (picking, the
+    // mouse, tools, drawing) is the controller's; what the model asks of its document about the
+    // view (pick filter, drag kind, device) is answered by the current controller: the one a
+    // GViewActivation made current, else the first.
 
     GViewController& View() const { return *view_; }
     // A further controller for another view of the document, owned by the document.
@@ -345,19 +344,8 @@ public:
     // Deletes the construction-guide list (a tool that rebuilds its guides from scratch).
     void DeleteGuides();
     void SetParametricMode(bool on);
-    void SetDeviceGrid(int kind, double spacing, uint8_t flag);
-    void Redraw();
-    // Draws the live model and the preview list on the device, in this container's layers and
-    // drawing style: DrawToolModel, then DrawToolOverlayTop.
-    void DrawToolOverlay();
-    // The live model, without the running tool's reference objects.
-    void DrawToolModel();
-    // What is drawn over the model: the preview list, the tool's overlay hook or preview, the
-    // input point's marker.
-    void DrawToolOverlayTop();
-    void DrawImages();
-    // The document's flags with the current view's (kToolRunning, kOverlayDrawn, kDragging).
-    uint8_t ModelerFlags() const;
+    // The document's own flags (without the view's: see GViewController::ModelerFlags).
+    uint8_t DocumentFlags() const { return static_cast<uint8_t>(flags_ & ~kViewFlags); }
     void SetSelectionMode(bool on);
     GSelectList& Selection() const { return *selection_; }
     PrintView& Print() override { return printView_; }
@@ -494,56 +482,16 @@ public:
     // Leaves the active plane: the whole model is worked on.
     void Enter3DMode();
 
-    // ---- Mouse and keyboard handling (GKernovaMouse.cpp) ------------------------------------
-    // x and y are view coordinates; modifiers the bits Shift 1, Ctrl 2, Alt 4 (for the move
-    // handlers the held buttons).
+    // ---- Selecting and editing (GKernovaMouse.cpp) -------------------------------------------
 
-    // The selection-mode handlers: a click selects the object under the cursor (alone without
-    // modifiers, added with Shift alone, toggled otherwise; a plane never), a press on empty
-    // space draws a rubber band that selects with the same modifiers on release.
-    void SelectMove(double x, double y, int buttons);
-    void SelectLeftDown(double x, double y, int modifiers);
-    void SelectDrag(double x, double y, int modifiers);
-    void SelectLeftUp(double x, double y, int modifiers);
-    void SelectDoubleClick(double x, double y, int modifiers);
-    void SelectRightDown(double x, double y, int modifiers);
-    // The tool-mode handlers: the press takes the input point, the release hands it to the
-    // running tool as the next click (with the unit drag direction when the cursor moved).
-    void ToolMove(double x, double y, int buttons);
-    void ToolLeftDown(double x, double y, int modifiers);
-    void ToolDrag(double x, double y, int modifiers);
-    void ToolLeftUp(double x, double y, int modifiers);
-    void ToolRightDown(double x, double y, int modifiers);
     // Selects the object's rigid top within the active plane (1 add, 0 remove, -1 toggle); a
     // selected group holding it hands over to its members first.
     void SelectObject(GObject* object, int mode);
-    // Deletes the object of the current input point unless it is the live root or the base
-    // plane, and ends the tool.
-    void DeleteObjectAtPoint();
     // Asks the user to change an object in its property dialog; a change replaces it as one
     // undo step. Returns the dialog's bits (0 for an unknown id).
     int EditObjectById(uint64_t id);
 
-    // ---- Dragging in the select tool (GKernovaDrag.cpp) -------------------------------------
-
-    // Move, rotate about the base point, or scale about it. The tool's values follow: the
-    // move in two always-fixed fields, or the angle (degrees) or the factor in a free field 1
-    // that the drag fills and the user may fix by typing.
-    void SetDragSubMode(GDragMode mode);
-    // Once per drag: one change begins, the object is found again, the drag filter and the
-    // edit guides (move) or the rotation guides come in. False for the base plane, and for any
-    // plane while a plane is active.
-    bool BeginDrag();
-    // Applies the drag transform's last step to the dragged object, or to the whole selection
-    // when the dragged object is selected.
-    void ApplyDragMove();
-    void EndDragHighlight();
-    bool IsDragPending() const;
-    bool MovedBeyondCatchRadius() const;
-    // The coordinate entry: a typed point is the running tool's next click, or finishes a drag.
-    void PromptCoordinates(double x, double y);
-
-    // ---- Keyboard guides at the input point (GKernovaGuides.cpp) -----------------------------
+    // ---- Keyboard guides at the current view's input point (GKernovaGuides.cpp) --------------
     void AddCentreGuidePoint();
     void AddBisectorGuides();
     void AddNormalGuides();
@@ -552,26 +500,13 @@ public:
     void AddVerticalGuideAtInput();
     void AddHorizontalGuideAtInput();
     void AddGuidesForSnappedCurveAtInput();
-    // The hover list of the current hits; picking stands still until a press takes a line.
-    void ShowHoverList();
     // Deletes the deletable selected objects as one change; false, nothing done, when none is.
     bool DeleteSelection();
 
-    // ---- Tool framework --------------------------------------------------------------------
-    // A tool is started by a starter (which calls BeginTool first), lives through its
-    // callbacks and ends with EndTool, which restarts a repeating tool through its repeat
-    // command with the values the user last had, unless gAbortRequested is set.
+    // ---- Tools ---------------------------------------------------------------------------
+    // A tool runs in a view (GViewController: BeginTool, its callbacks, EndTool); what it makes
+    // goes into the document.
 
-    // Ends the previous tool's leftovers and installs no callback but the default text.
-    void BeginTool(ToolMode mode);
-    // BeginTool with the command a repeating tool's end runs again (none: no repeat).
-    void StartTool(ToolMode mode, ToolRepeatFn repeat);
-    void StartToolWithoutRepeat(ToolMode mode = ToolMode::ThenSelect);
-    // The same after making the base plane active when no plane is.
-    void StartToolInPlane(ToolMode mode, ToolRepeatFn repeat);
-    void EndTool();
-    // Sets the tool mode, ends the tool and for ThenSelect starts the select tool.
-    void EndToolWithMode(ToolMode mode);
     // Adds the object (when given) as one change, then ends the tool.
     void FinishWithObject(std::unique_ptr<GObject> object);
     // What a tool makes of a new object before adding it: with form-object mode off an
@@ -586,9 +521,6 @@ public:
     // Asks the user for the tool's values; true when confirmed (never without a user
     // interface).
     virtual bool PromptValues(ToolValues& values);
-    // The right-button value entry: confirmed values are stored and the running tool gets its
-    // current click again (click count unchanged, a replay); cancelled, the select tool follows.
-    void PromptToolValues(double x, double y);
 
     // The drawing's memory of that kind (see ToolDocumentMemory), made on first use.
     template <class Memory> Memory& DocumentToolMemory() {
@@ -597,67 +529,16 @@ public:
             slot = std::make_unique<Memory>();
         return static_cast<Memory&>(*slot);
     }
-    // The running tool's callbacks, one of each kind; installing one replaces the one before.
-    // The event callback brings in the tool-mode mouse handlers and sets the tool-running flag;
-    // none brings back the selection-mode handlers.
-    void SetToolEventCallback(ToolEventFn callback);
-    // As SetToolEventCallback for the path-selection handler, which keeps the tool-running
-    // flag clear.
-    void SetToolEventCallbackSelecting(ToolEventFn callback);
-    // Draws the tool's preview on every redraw (DrawToolOverlay).
-    void SetToolPreviewCallback(ToolPreviewFn callback);
-    void SetToolTextCallback(ToolTextFn callback);
-    // Receives the keys the view leaves to the tool. A repeating tool keeps its key callback
-    // when it starts again, unless its starter installs another.
-    void SetToolKeyCallback(ToolKeyFn callback);
-    // Runs the tool's preview with the current input point (working frame), as a redraw does.
-    void DispatchOverlay(GDevice* device);
-    // Sends the current input point (working frame) to the event callback; nothing without
-    // one.
-    void CallToolCallback(int click, ToolClick kind);
-    // Field 1..4: a free field shows the variable (radians) in degrees; a fixed field sets it.
-    void SyncAngleValue(int field, double& angle);
-    void SyncValue(int field, double& variable);
-
-    // The pick context of the running tool (template and current head).
+    // The pick context of the current view's running tool (GViewController::SetPickFilter): what
+    // the objects of the model ask of their document.
     void SetPickFilter(uint32_t mask0, uint32_t mask1) override;
-    void SetBasePickFilter(uint32_t mask0, uint32_t mask1);
     void AddPickFilterBits(uint32_t bits) override;
-    void SetHoverDrawMode(int mode);
-    int HoverDrawMode() const;
-    void SetReferenceCurveMode(int mode);
-    int ReferenceCurveMode() const;
-    void SetFirstReference(GObject* object);
-    void SetSecondReference(GObject* object);
     // The pick-object callback of this container (see PickObjectFn). It outlives the tools, so
     // the document sets it once; each container has its own.
     void SetPickObjectCallback(PickObjectFn callback) { pickObjectCallback_ = std::move(callback); }
     const PickObjectFn& PickObjectCallback() const { return pickObjectCallback_; }
-    void SetPickObjects(bool on);
-    void SetLinkMarks(bool on);
-
-    // Shows the prompt in the status bar and, with the options' show_command, in the view.
-    void ShowPrompt(const std::string& text);
     // Regenerates the live model and refreshes with kind 3.
     void EvaluateAndRefresh();
-
-    // ---- Picking and snapping --------------------------------------------------------------
-
-    // Picks at the cursor (view coordinates): the best nine hits with their snapped points;
-    // returns the head, the input point. Nothing changes while the hover list is shown.
-    const PickHit* PickAt(double x, double y);
-    // The device's pick size times the catch factor; the options' snap_radius without a device.
-    double CatchRadius() const;
-    // An empty hit list whose head is the tool's pick context; hover highlight and text cleared.
-    void ResetInput();
-    // The head as an input point (the template without a list) with the tool's values.
-    struct InputPoint GetInputPoint() const;
-    // GetInputPoint expressed in the working frame.
-    struct InputPoint InputPointInPlane() const;
-    // Grid-rounded x and y when the device's grid switch is on.
-    GeoVec3 GridSnap(const GeoVec3& point) const;
-    // Places the text at the head's point as the view's hover text.
-    void SetInfoText(const std::string& text);
 
     // ---- GModelContainer ---------------------------------------------------------------------
 
@@ -687,9 +568,6 @@ public:
     }
     // The image cache of the services the container was made with (null when they lend none).
     std::shared_ptr<GImageList> ImageList() const override { return services_->ImageList(); }
-    void SetCurrentDevice(GDevice* device);
-    // A tool runs in the current view.
-    bool IsToolRunning() const;
     bool PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) override;
     // The pick index follows the changes of the lists it holds.
     void ListChildChanged(const GList& list, GObject& child) override;
@@ -710,43 +588,10 @@ private:
     };
     RememberedIds RememberIds() const;
     void ResolveIds(const RememberedIds& ids);
-    // Drops the hit list and the hover state.
+    // Drops every view's hit list and hover state.
     void ResetInputState();
+    // Drops every view's dragged object and references.
     void ForgetToolObjects();
-    // A press while the hover list is shown takes the chosen line's hit (the list cut down to
-    // it), or a free point at the cursor when none is chosen; the list goes. False when no
-    // hover list was shown.
-    bool TakeHoverChoice(double x, double y);
-    // A refused value or coordinate entry: a running tool is cancelled for the select tool,
-    // else the press ends at the cursor.
-    void RefuseEntry(double x, double y);
-    // A temporary overlay drawn instead of the tool's preview for the length of a press;
-    // RestoreSavedOverlay drops it.
-    void InstallPressOverlay(ToolPreviewFn overlay);
-    void RestoreSavedOverlay();
-    // The temporary overlays of a press: the tool-mode press (reference-curve snap of the drag)
-    // and the rubber band.
-    void DrawPressOverlay(GDevice* device, const InputPoint& current);
-    void DrawRubberBand(GDevice* device);
-    // The selection-mode drag after BeginDrag: the current point and the drag's step applied.
-    void TrackDrag(double x, double y);
-    // The drag transform's last step as a request to the objects.
-    TransformRequest DragStepRequest() const;
-    // Clears the reference objects of the template, every hit and the modeler's copies.
-    void ClearReferences();
-    // Back to the normal draw mode for every object the pick highlighted.
-    void RestoreHoverModes();
-    void SetHoverMode(GObject* object, GDrawMode mode);
-    void InstallMouseHandlers(const MouseHandlerSet& handlers);
-    void InstallEventCallback(ToolEventFn callback, bool setsToolFlag);
-    // After a pick: the hit that an object's own pick left in the record, when the list lacks it.
-    void TakeRecordHit();
-    void PrepareFreePoint();
-    void PrepareObjectHit();
-    void ApplyPickFilter();
-    // The repeat command, called with ToolMode::Repeat while the tool's values (and its key
-    // callback, unless the starter installs another) are kept.
-    void RestartTool();
     // The common part of Undo and Redo around the store's step.
     template <class Step> void StepHistory(Step step);
     void SetWorkingFrameFromOpenGroup();

@@ -15,7 +15,7 @@ void GKernova::CopySelection() {
     GKernovaActivation active(*this);
     if (!selection_->IsEmpty())
         gClipboard.Copy(*this);
-    EndTool();
+    View().EndTool();
 }
 
 void GKernova::CutSelection() {
@@ -26,7 +26,7 @@ void GKernova::CutSelection() {
         SetModified(true);
         RegenerateAll();
     }
-    EndTool();
+    View().EndTool();
 }
 
 void GKernova::PasteClipboard() {
@@ -35,7 +35,7 @@ void GKernova::PasteClipboard() {
         BeginChange();
         gClipboard.Paste(*this);
     }
-    EndTool();
+    View().EndTool();
 }
 
 void GKernova::DuplicateSelection() {
@@ -50,7 +50,7 @@ void GKernova::DuplicateSelection() {
         selection_->Move(GeoVec3{grid, grid, 0.0});
         SetModified(true);
     }
-    EndTool();
+    View().EndTool();
 }
 
 void GKernova::ZoomToModel() {
@@ -74,7 +74,7 @@ void GKernova::ZoomToModel() {
     box.Grow(0.02 * (width + height));
     if (auto* raster = dynamic_cast<GRasterDevice*>(view_->device_))
         raster->FitBox(box);
-    Redraw();
+    View().Redraw();
 }
 
 namespace {
@@ -96,8 +96,8 @@ void SelectClickedChain(GKernova& modeler, const InputPoint& input) {
 }
 
 void BeginChainTool(GKernova& modeler) {
-    modeler.StartToolWithoutRepeat(ToolMode::Repeat);
-    modeler.SetBasePickFilter(kPickCurves, 0);
+    modeler.View().StartToolWithoutRepeat(ToolMode::Repeat);
+    modeler.View().SetBasePickFilter(kPickCurves, 0);
 }
 
 } // namespace
@@ -105,28 +105,28 @@ void BeginChainTool(GKernova& modeler) {
 void GKernova::StartPathSelectTool() {
     GKernovaActivation active(*this);
     BeginChainTool(*this);
-    SetToolEventCallbackSelecting([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
+    View().SetToolEventCallbackSelecting([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
         SelectClickedChain(modeler, input);
-        modeler.EndTool();
+        modeler.View().EndTool();
     });
-    ShowPrompt(std::string(gTextCommandObject.Text()));
+    View().ShowPrompt(std::string(gTextCommandObject.Text()));
 }
 
 void GKernova::StartPathCheckTool() {
     GKernovaActivation active(*this);
     BeginChainTool(*this);
     auto check = std::make_shared<GPathCheck>();
-    SetToolEventCallbackSelecting([check](GKernova& modeler, const InputPoint& input, int, ToolClick) {
+    View().SetToolEventCallbackSelecting([check](GKernova& modeler, const InputPoint& input, int, ToolClick) {
         SelectClickedChain(modeler, input);
         *check = GPathCheck::Of(modeler.SelectionContour());
         modeler.ClearSelection();
-        modeler.Redraw();
+        modeler.View().Redraw();
     });
-    SetToolPreviewCallback([check](GKernova&, const InputPoint&, GDevice* device) {
+    View().SetToolPreviewCallback([check](GKernova&, const InputPoint&, GDevice* device) {
         if (device)
             check->Draw(*device);
     });
-    ShowPrompt(std::string(gTextCommandObject.Text()));
+    View().ShowPrompt(std::string(gTextCommandObject.Text()));
 }
 
 // ---- Views -----------------------------------------------------------------------------------
@@ -139,7 +139,7 @@ void SetFixedView(GKernova& modeler, const GeoVec3& xAxis, const GeoVec3& yAxis)
         return;
     device->SetViewFrame(GeoAxesFromXY(gOrigin, xAxis, yAxis));
     modeler.ModelBox();
-    modeler.Redraw();
+    modeler.View().Redraw();
 }
 
 } // namespace
@@ -163,38 +163,38 @@ void GKernova::ViewFront() {
 
 void GKernova::UndoCommand() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(ToolMode::ThenSelect);
+    View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     Undo();
-    EndTool();
+    View().EndTool();
 }
 
 void GKernova::RedoCommand() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(ToolMode::ThenSelect);
+    View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     Redo();
-    EndTool();
+    View().EndTool();
 }
 
 void GKernova::RegenerateCommand() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(ToolMode::ThenSelect);
+    View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     InvalidateAll();
-    EndTool();
+    View().EndTool();
 }
 
 namespace {
 
 void GroupAs(GKernova& modeler, bool rigid) {
-    modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    modeler.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     if (!modeler.SelectionNotEmpty()) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     modeler.BeginChange();
     // The flag is part of the step the grouping records.
     if (GGroup* group = modeler.GroupSelection())
         group->SetFlags(GOF_RIGID, rigid);
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 } // namespace
@@ -211,13 +211,13 @@ void GKernova::MakeRigidGroup() {
 
 void GKernova::UngroupCommand() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(ToolMode::ThenSelect);
+    View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     if (!selection_->IsEmpty()) {
         BeginChange();
         selection_->Ungroup();
         SetModified(true);
     }
-    EndTool();
+    View().EndTool();
 }
 
 // ---- Paste at a position ---------------------------------------------------------------------
@@ -256,18 +256,19 @@ void GKernova::PasteAtPosition() {
     GKernovaActivation active(*this);
     if (HasNoActivePlane() && basePlane_)
         SetActivePlane(basePlane_);
-    StartTool(ToolMode::ThenSelect, [](GKernova& modeler, ToolMode mode) { modeler.StartSelectTool(mode); });
+    View().StartTool(ToolMode::ThenSelect,
+                     [](GKernova& modeler, ToolMode mode) { modeler.StartSelectTool(mode); });
     const GeoVec3 offset = PasteOffset(*this);
-    SetToolEventCallback([offset](GKernova& modeler, const InputPoint& input, int click, ToolClick) {
+    View().SetToolEventCallback([offset](GKernova& modeler, const InputPoint& input, int click, ToolClick) {
         if (click != 1)
             return;
         modeler.BeginChange();
         modeler.ClearSelection();
         gClipboard.Move(input.position + offset);
         gClipboard.Paste(modeler);
-        modeler.EndTool();
+        modeler.View().EndTool();
     });
-    SetToolPreviewCallback([offset](GKernova&, const InputPoint& input, GDevice* device) {
+    View().SetToolPreviewCallback([offset](GKernova&, const InputPoint& input, GDevice* device) {
         if (!device || gClipboard.IsEmpty() || !GeoVec3IsValid(input.position))
             return;
         std::unique_ptr<GObject> preview = gClipboard.List().Clone();
@@ -278,6 +279,6 @@ void GKernova::PasteAtPosition() {
         device->SwapPen(saved);
     });
     SetPickFilter(kPickAnyGeometry, 0);
-    ShowPrompt(std::string(gTextCommandPosition.Text()));
-    Redraw();
+    View().ShowPrompt(std::string(gTextCommandPosition.Text()));
+    View().Redraw();
 }

@@ -125,13 +125,13 @@ namespace {
 // The guides a key places at the input point: the operation gets the input point in the
 // working frame; afterwards the guide list is refreshed and the overlay drawn anew.
 template <class Place> void PlaceKeyGuides(GKernova& kernova, Place place) {
-    const InputPoint input = kernova.InputPointInPlane();
+    const InputPoint input = kernova.View().InputPointInPlane();
     if (!GeoVec3IsValid(input.position))
         return;
     place(input);
     kernova.RefreshGuides();
     kernova.View().ClearOverlayDrawn();
-    kernova.Redraw();
+    kernova.View().Redraw();
 }
 
 GeoVec3 TangentAt(const GeoSeg& segment, const GeoVec3& point) {
@@ -204,10 +204,4 @@ void GKernova::AddGuidesForSnappedCurveAtInput() {
         hit.segment = input.segment;
         AddGuidesForSnappedCurve(hit);
     });
-}
-
-void GKernova::ShowHoverList() {
-    GKernovaActivation active(*this);
-    view_->hoverInfo_.Collect(view_->hitList_);
-    Redraw();
 }

@@ -23,20 +23,20 @@ void GKernovaImageHost::BeginTool(std::shared_ptr<GImageToolRun> run, int mode, 
         return;
     if (repeat) {
         // Only the align command repeats; each repetition is a new run.
-        modeler_.StartTool(static_cast<ToolMode>(mode), [](GKernova& modeler, ToolMode again) {
+        modeler_.View().StartTool(static_cast<ToolMode>(mode), [](GKernova& modeler, ToolMode again) {
             GKernovaImageHost host(modeler);
             GImageStartAlignTool(&host, static_cast<int>(again));
         });
     } else {
-        modeler_.StartToolWithoutRepeat(static_cast<ToolMode>(mode));
+        modeler_.View().StartToolWithoutRepeat(static_cast<ToolMode>(mode));
     }
     // The callbacks share the run; it goes with them when the next tool replaces them.
-    modeler_.SetToolEventCallback(
+    modeler_.View().SetToolEventCallback(
         [run](GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
             if (replay == ToolClick::New)
                 ImageToolEvent(modeler, *run, input, click);
         });
-    modeler_.SetToolPreviewCallback([run](GKernova&, const InputPoint& input, GDevice* device) {
+    modeler_.View().SetToolPreviewCallback([run](GKernova&, const InputPoint& input, GDevice* device) {
         if (!device || !GeoVec3IsValid(input.position))
             return;
         if (run->tool == GImageTool::Insert)
@@ -47,7 +47,7 @@ void GKernovaImageHost::BeginTool(std::shared_ptr<GImageToolRun> run, int mode, 
 }
 
 void GKernovaImageHost::EndTool() {
-    modeler_.EndTool();
+    modeler_.View().EndTool();
 }
 
 void GKernovaImageHost::BeginChange() {
@@ -75,7 +75,7 @@ void GKernovaImageHost::SetPickFilter(uint64_t low, uint64_t high) {
 }
 
 void GKernovaImageHost::ShowPrompt(std::string_view text) {
-    modeler_.ShowPrompt(std::string(text));
+    modeler_.View().ShowPrompt(std::string(text));
 }
 
 bool GKernovaImageHost::PromptValues(const std::array<std::string, 2>& labels,

@@ -20,40 +20,14 @@ constexpr int kPlaneKind = 4;
 // The select tool's state in the given mode with the base filter: move sub-mode, no base
 // point.
 void BeginSelecting(GKernova& modeler, ToolMode mode, uint32_t baseFilter) {
-    modeler.StartToolWithoutRepeat(mode);
-    modeler.SetBasePickFilter(baseFilter, 0);
+    modeler.View().StartToolWithoutRepeat(mode);
+    modeler.View().SetBasePickFilter(baseFilter, 0);
     modeler.View().ResetDragPickFilter();
-    modeler.SetDragSubMode(GDragMode::Move);
+    modeler.View().SetDragSubMode(GDragMode::Move);
     modeler.View().SetDragBasePoint(gUndefinedPoint);
 }
 
 } // namespace
-
-void GKernova::SetDragSubMode(GDragMode mode) {
-    view_->dragSubMode_ = mode;
-    ToolValues values = ToolValues::Empty();
-    switch (mode) {
-    case GDragMode::Rotate:
-        values.lock[0] = 0;
-        values.label[0] = gTextSnapRotate.Text();
-        values.value[0] = 0.0;
-        break;
-    case GDragMode::Scale:
-        values.lock[0] = 0;
-        values.label[0] = gTextSnapScale.Text();
-        values.value[0] = 1.0;
-        break;
-    default:
-        values.lock[0] = 2;
-        values.label[0] = gTextNumericMovex.Text();
-        values.value[0] = 0.0;
-        values.lock[1] = 2;
-        values.label[1] = gTextNumericMovey.Text();
-        values.value[1] = 0.0;
-        break;
-    }
-    view_->toolValues_ = values;
-}
 
 void GKernova::StartSelectTool(ToolMode mode) {
     GKernovaActivation active(*this);
@@ -68,9 +42,9 @@ void GKernova::StartMoveTool() {
 
 void GKernova::StartPlaneTool() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(ToolMode::ThenPlane);
+    View().StartToolWithoutRepeat(ToolMode::ThenPlane);
     SetActivePlane(nullptr);
-    SetBasePickFilter(0, kPlaneHandleFilter);
+    View().SetBasePickFilter(0, kPlaneHandleFilter);
     view_->ResetDragPickFilter();
 }
 
@@ -84,12 +58,12 @@ void GKernova::SetViewPivot(const InputPoint& input) {
 
 void GKernova::StartPivotTool() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(ToolMode::ThenSelect);
-    SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
+    View().StartToolWithoutRepeat(ToolMode::ThenSelect);
+    View().SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
         modeler.SetViewPivot(input);
-        modeler.EndTool();
+        modeler.View().EndTool();
     });
-    SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
+    View().SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
         if (device && GeoVec3IsValid(input.position))
             device->DrawPointSymbol(input.position);
     });
@@ -98,8 +72,8 @@ void GKernova::StartPivotTool() {
 
 void GKernova::StartPlaneCreateTool() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(ToolMode::ThenPlane);
-    SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
+    View().StartToolWithoutRepeat(ToolMode::ThenPlane);
+    View().SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
         if (!GeoVec3IsValid(input.position))
             return;
         modeler.BeginChange();
@@ -112,7 +86,7 @@ void GKernova::StartPlaneCreateTool() {
         modeler.Refresh(RefreshKind::Plane, 0);
         modeler.StartPlaneTool();
     });
-    SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
+    View().SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
         if (!device || !GeoVec3IsValid(input.position))
             return;
         const GPen saved = device->GetPen();
@@ -133,12 +107,12 @@ void GKernova::ViewAlongPlaneNormal() {
     // the working plane's frame makes the view coordinates the plane's own.
     view_->device_->SetViewFrame(GeoAxesToLocalCopy(GeoAxesInitIdentity(), view_->device_->GetAuxFrame()));
     ModelBox();
-    Redraw();
+    View().Redraw();
 }
 
 void GKernova::Enter3DMode() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(view_->toolMode_);
+    View().StartToolWithoutRepeat(view_->toolMode_);
     SetActivePlane(nullptr);
     Refresh(RefreshKind::Select, 0);
 }

@@ -39,6 +39,59 @@ public:
     // Links controller and device both ways; returns the previous device.
     GDevice* AttachDevice(GDevice* device);
     GDevice* Device() const { return device_; }
+    // The document's flags with this view's (kToolRunning, kOverlayDrawn, kDragging).
+    uint8_t ModelerFlags() const;
+
+    // ---- Drawing into the view -------------------------------------------------------------
+
+    void SetDeviceGrid(int kind, double spacing, uint8_t flag);
+    void Redraw();
+    // Draws the live model and the preview list on the device, in the document's layers and
+    // drawing style: DrawToolModel, then DrawToolOverlayTop.
+    void DrawToolOverlay();
+    // The live model, without the running tool's reference objects.
+    void DrawToolModel();
+    // What is drawn over the model: the preview list, the tool's overlay hook or preview, the
+    // input point's marker.
+    void DrawToolOverlayTop();
+    void DrawImages();
+    // Runs the tool's preview with the current input point (working frame), as a redraw does.
+    void DispatchOverlay(GDevice* device);
+
+    // ---- Picking and snapping --------------------------------------------------------------
+
+    // Picks at the cursor (view coordinates): the best nine hits with their snapped points;
+    // returns the head, the input point. Nothing changes while the hover list is shown.
+    const PickHit* PickAt(double x, double y);
+    // The device's pick size times the catch factor; the options' snap_radius without a device.
+    double CatchRadius() const;
+    // An empty hit list whose head is the tool's pick context; hover highlight and text cleared.
+    void ResetInput();
+    // The head as an input point (the template without a list) with the tool's values.
+    struct InputPoint GetInputPoint() const;
+    // GetInputPoint expressed in the document's working frame.
+    struct InputPoint InputPointInPlane() const;
+    // Grid-rounded x and y when the device's grid switch is on.
+    GeoVec3 GridSnap(const GeoVec3& point) const;
+    // Places the text at the head's point as the view's hover text.
+    void SetInfoText(const std::string& text);
+    // The hover list of the current hits; picking stands still until a press takes a line.
+    void ShowHoverList();
+    // Shows the prompt in the status bar and, with the options' show_command, in the view.
+    void ShowPrompt(const std::string& text);
+
+    // The pick context of the running tool (template and current head).
+    void SetPickFilter(uint32_t mask0, uint32_t mask1);
+    void SetBasePickFilter(uint32_t mask0, uint32_t mask1);
+    void AddPickFilterBits(uint32_t bits);
+    void SetHoverDrawMode(int mode);
+    int HoverDrawMode() const;
+    void SetReferenceCurveMode(int mode);
+    int ReferenceCurveMode() const;
+    void SetFirstReference(GObject* object);
+    void SetSecondReference(GObject* object);
+    void SetPickObjects(bool on);
+    void SetLinkMarks(bool on);
 
     // ---- The pick --------------------------------------------------------------------------
 
@@ -69,7 +122,84 @@ public:
     GObject* DraggedObject() const { return draggedObject_; }
     const GDragTransform& DragTransform() const { return dragTransform_; }
 
+    // Move, rotate about the base point, or scale about it. The tool's values follow: the
+    // move in two always-fixed fields, or the angle (degrees) or the factor in a free field 1
+    // that the drag fills and the user may fix by typing.
+    void SetDragSubMode(GDragMode mode);
+    // Once per drag: one change begins, the object is found again, the drag filter and the
+    // edit guides (move) or the rotation guides come in. False for the base plane, and for any
+    // plane while a plane is active.
+    bool BeginDrag();
+    // Applies the drag transform's last step to the dragged object, or to the whole selection
+    // when the dragged object is selected.
+    void ApplyDragMove();
+    void EndDragHighlight();
+    bool IsDragPending() const;
+    bool MovedBeyondCatchRadius() const;
+
+    // ---- Mouse handlers ----------------------------------------------------------------------
+    // x and y are view coordinates; modifiers the bits Shift 1, Ctrl 2, Alt 4 (for the move
+    // handlers the held buttons).
+
+    // The selection-mode handlers: a click selects the object under the cursor (alone without
+    // modifiers, added with Shift alone, toggled otherwise; a plane never), a press on empty
+    // space draws a rubber band that selects with the same modifiers on release.
+    void SelectMove(double x, double y, int buttons);
+    void SelectLeftDown(double x, double y, int modifiers);
+    void SelectDrag(double x, double y, int modifiers);
+    void SelectLeftUp(double x, double y, int modifiers);
+    void SelectDoubleClick(double x, double y, int modifiers);
+    void SelectRightDown(double x, double y, int modifiers);
+    // The tool-mode handlers: the press takes the input point, the release hands it to the
+    // running tool as the next click (with the unit drag direction when the cursor moved).
+    void ToolMove(double x, double y, int buttons);
+    void ToolLeftDown(double x, double y, int modifiers);
+    void ToolDrag(double x, double y, int modifiers);
+    void ToolLeftUp(double x, double y, int modifiers);
+    void ToolRightDown(double x, double y, int modifiers);
+    // Deletes the object of the current input point unless it is the live root or the base
+    // plane, and ends the tool.
+    void DeleteObjectAtPoint();
+    // The coordinate entry: a typed point is the running tool's next click, or finishes a drag.
+    void PromptCoordinates(double x, double y);
+    // The right-button value entry: confirmed values are stored and the running tool gets its
+    // current click again (click count unchanged, a replay); cancelled, the select tool follows.
+    void PromptToolValues(double x, double y);
+
     // ---- The running tool ------------------------------------------------------------------
+    // A tool is started by a starter (which calls BeginTool first), lives through its
+    // callbacks and ends with EndTool, which restarts a repeating tool through its repeat
+    // command with the values the user last had, unless gAbortRequested is set.
+
+    // Ends the previous tool's leftovers and installs no callback but the default text.
+    void BeginTool(ToolMode mode);
+    // BeginTool with the command a repeating tool's end runs again (none: no repeat).
+    void StartTool(ToolMode mode, ToolRepeatFn repeat);
+    void StartToolWithoutRepeat(ToolMode mode = ToolMode::ThenSelect);
+    // The same after making the base plane active when no plane is.
+    void StartToolInPlane(ToolMode mode, ToolRepeatFn repeat);
+    void EndTool();
+    // Sets the tool mode, ends the tool and for ThenSelect starts the select tool.
+    void EndToolWithMode(ToolMode mode);
+    // The running tool's callbacks, one of each kind; installing one replaces the one before.
+    // The event callback brings in the tool-mode mouse handlers and sets the tool-running flag;
+    // none brings back the selection-mode handlers.
+    void SetToolEventCallback(ToolEventFn callback);
+    // As SetToolEventCallback for the path-selection handler, which keeps the tool-running
+    // flag clear.
+    void SetToolEventCallbackSelecting(ToolEventFn callback);
+    // Draws the tool's preview on every redraw (DrawToolOverlay).
+    void SetToolPreviewCallback(ToolPreviewFn callback);
+    void SetToolTextCallback(ToolTextFn callback);
+    // Receives the keys the view leaves to the tool. A repeating tool keeps its key callback
+    // when it starts again, unless its starter installs another.
+    void SetToolKeyCallback(ToolKeyFn callback);
+    // Sends the current input point (working frame) to the event callback; nothing without
+    // one.
+    void CallToolCallback(int click, ToolClick kind);
+    // Field 1..4: a free field shows the variable (radians) in degrees; a fixed field sets it.
+    void SyncAngleValue(int field, double& angle);
+    void SyncValue(int field, double& variable);
 
     // The run state of the running tool (see ToolRunState): made fresh for this run, replacing
     // any earlier one; the callbacks capture it through ToolStateCallback.
@@ -173,6 +303,38 @@ private:
     void ForgetObject(const GObject* object);
     // Calls the installed handler of the slot, if any, with the controller current.
     void CallMouseHandler(MouseHandlerSet::Slot slot, const GeoVec3& point, int bits);
+    // The hover modes are set again on every move; the view learns of them from ViewModelKey,
+    // not from the count of drawn changes.
+    void SetHoverMode(GObject* object, GDrawMode mode);
+    // A press while the hover list is shown takes the chosen line's hit (the list cut down to
+    // it), or a free point at the cursor when none is chosen; the list goes. False when no
+    // hover list was shown.
+    bool TakeHoverChoice(double x, double y);
+    // A refused value or coordinate entry: a running tool is cancelled for the select tool,
+    // else the press ends at the cursor.
+    void RefuseEntry(double x, double y);
+    // A temporary overlay drawn instead of the tool's preview for the length of a press;
+    // RestoreSavedOverlay drops it.
+    void InstallPressOverlay(ToolPreviewFn overlay);
+    void RestoreSavedOverlay();
+    // The temporary overlays of a press: the tool-mode press (reference-curve snap of the drag)
+    // and the rubber band.
+    void DrawPressOverlay(GDevice* device, const InputPoint& current);
+    void DrawRubberBand(GDevice* device);
+    // The selection-mode drag after BeginDrag: the current point and the drag's step applied.
+    void TrackDrag(double x, double y);
+    // The drag transform's last step as a request to the objects.
+    TransformRequest DragStepRequest() const;
+    void InstallMouseHandlers(const MouseHandlerSet& handlers);
+    void InstallEventCallback(ToolEventFn callback, bool setsToolFlag);
+    // After a pick: the hit that an object's own pick left in the record, when the list lacks it.
+    void TakeRecordHit();
+    void PrepareFreePoint();
+    void PrepareObjectHit();
+    void ApplyPickFilter();
+    // The repeat command, called with ToolMode::Repeat while the tool's values (and its key
+    // callback, unless the starter installs another) are kept.
+    void RestartTool();
     // Whether the hovered objects are drawn over the model (DrawViewHover) rather than in it:
     // there are some, none is or lies in an object a running tool hides, and each one's hover
     // mode shows drawn over its normal drawing.

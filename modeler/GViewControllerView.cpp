@@ -91,12 +91,12 @@ GeoSeg GViewController::ViewInputSegment() const {
 
 void GViewController::PlaceCursorAtInput() {
     GViewActivation active(*this);
-    document_.SetViewPivot(document_.InputPointInPlane());
+    document_.SetViewPivot(document_.View().InputPointInPlane());
 }
 
 void GViewController::PromptCoordinatesAt(const GeoVec3& point) {
     GViewActivation active(*this);
-    document_.PromptCoordinates(point.x, point.y);
+    document_.View().PromptCoordinates(point.x, point.y);
 }
 
 void GViewController::CancelToView() {
@@ -107,7 +107,7 @@ void GViewController::CancelToView() {
 
 void GViewController::CollectHoverLines() {
     GViewActivation active(*this);
-    document_.ShowHoverList();
+    document_.View().ShowHoverList();
 }
 
 void GViewController::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
@@ -149,7 +149,7 @@ void GViewController::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
 
 bool GViewController::DispatchToolKey(int key) {
     GViewActivation active(*this);
-    const InputPoint input = document_.InputPointInPlane();
+    const InputPoint input = document_.View().InputPointInPlane();
     if (!keyCallback_)
         return false;
     ToolKeyFn callback = keyCallback_;
@@ -179,7 +179,7 @@ void GViewController::FinishSelectionMove() {
 void GViewController::DeleteSelectionOrAtCursor() {
     GViewActivation active(*this);
     if (!document_.DeleteSelection())
-        document_.DeleteObjectAtPoint();
+        document_.View().DeleteObjectAtPoint();
     document_.Refresh(RefreshKind::Select, 0);
 }
 
@@ -205,7 +205,7 @@ void GViewController::DrawViewModel(GDevice& device, bool plain) {
     GViewActivation active(*this);
     if (!plain) {
         if (!HoverDrawnOver()) {
-            document_.DrawToolModel();
+            document_.View().DrawToolModel();
             return;
         }
         // The model is drawn with the hovered objects in their own modes; their hover goes over
@@ -218,7 +218,7 @@ void GViewController::DrawViewModel(GDevice& device, bool plain) {
             hoverModes.push_back(object->DrawMode());
         for (GObject* object : hoverModes_)
             object->SetDrawMode(GDrawMode::DRAW_NORMAL);
-        document_.DrawToolModel();
+        document_.View().DrawToolModel();
         for (size_t i = 0; i < hoverModes_.size(); ++i)
             hoverModes_[i]->SetDrawMode(hoverModes[i]);
         return;
@@ -229,7 +229,7 @@ void GViewController::DrawViewModel(GDevice& device, bool plain) {
 
 void GViewController::DrawViewOverlay(GDevice&) {
     GViewActivation active(*this);
-    document_.DrawToolOverlayTop();
+    document_.View().DrawToolOverlayTop();
 }
 
 bool GViewController::HoverDrawnOver() const {
@@ -302,4 +302,65 @@ bool GViewController::HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
         boxes.push_back(*box);
     }
     return true;
+}
+
+// ---- Drawing into the view --------------------------------------------------------------------
+
+void GViewController::SetDeviceGrid(int kind, double spacing, uint8_t flag) {
+    if (device_)
+        device_->SetGrid(spacing, kind, flag);
+}
+
+void GViewController::Redraw() {
+    GViewActivation active(*this);
+    flags_ &= static_cast<uint8_t>(~kOverlayDrawn);
+    if (device_)
+        device_->Redraw(false);
+}
+
+void GViewController::DrawToolOverlay() {
+    if (!device_)
+        return;
+    DrawToolModel();
+    DrawToolOverlayTop();
+}
+
+void GViewController::DrawToolModel() {
+    if (!device_)
+        return;
+    GViewActivation active(*this);
+    GObject* references[] = {firstReference_, secondReference_};
+    GDrawMode savedModes[2] = {GDrawMode::DRAW_NORMAL, GDrawMode::DRAW_NORMAL};
+    for (int i = 0; i < 2; ++i)
+        if (references[i])
+            savedModes[i] = references[i]->SetDrawMode(GDrawMode::DRAW_HIDDEN);
+    if (GRoot* root = document_.LiveRoot())
+        root->Draw(*device_);
+    for (int i = 0; i < 2; ++i)
+        if (references[i])
+            references[i]->SetDrawMode(savedModes[i]);
+}
+
+void GViewController::DrawToolOverlayTop() {
+    if (!device_)
+        return;
+    GViewActivation active(*this);
+    previewList_->Draw(*device_);
+    // The running tool's preview, or the overlay of the press under way instead.
+    if (ToolPreviewFn overlay = pressOverlay_ ? pressOverlay_ : previewCallback_)
+        overlay(document_, InputPointInPlane(), device_);
+    if (!hitList_.empty())
+        PickHitDrawMarker(hitList_.front(), device_);
+    flags_ |= kOverlayDrawn;
+}
+
+void GViewController::DrawImages() {
+    GViewActivation active(*this);
+    GRoot* root = document_.LiveRoot();
+    if (root && device_)
+        root->DrawImages(*device_);
+}
+
+uint8_t GViewController::ModelerFlags() const {
+    return static_cast<uint8_t>(document_.DocumentFlags() | (flags_ & kViewFlags));
 }

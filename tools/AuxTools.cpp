@@ -88,7 +88,7 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
         gToolRefAngle = GeoAngleOf(tangent.y, tangent.x);
     }
     if (AngleFixed(values))
-        modeler.SetToolKeyCallback(LineToolKey); // Tab mirrors the angle
+        modeler.View().SetToolKeyCallback(LineToolKey); // Tab mirrors the angle
     if (!GeoVec3IsValid(input.position))
         return;
     if (click == 1 && AngleFixed(values)) {
@@ -97,7 +97,7 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
         const GeoVec3 direction = DirectionOf(FixedDirection(values));
         AddToActivePlane(modeler, GStraight(input.position, direction, {}).CloneWithNewId(false));
         modeler.View().SetClickCount(0);
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     if (click == 1) {
@@ -107,7 +107,7 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
         run.firstPlaced = true;
         run.reference = input.segment;
         run.start = input.dragSnapState == 1 || input.dragSnapState == 2 ? input.dragSnapState : 0;
-        modeler.SetToolTextCallback(ToolTextAngleLength);
+        modeler.View().SetToolTextCallback(ToolTextAngleLength);
         if (run.start == 0) {
             GEditGuideContext context{&modeler, nullptr, run.first};
             modeler.AddGuidesAtInput(context);
@@ -117,7 +117,7 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
             current.lock[kAuxAngleField - 1] = -1; // the preview computes both angles
             current.lock[kAuxRelAngleField - 1] = -1;
         }
-        modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
         return;
     }
     if (click == 2) {
@@ -129,11 +129,11 @@ void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, i
         if (GeoVec3IsValid(run.second) && !GeoVec3Equal(run.first, run.second))
             AddGuideAndEndTool(modeler, GStraight::ThroughPoints(run.first, run.second, {}));
         else
-            modeler.EndTool();
+            modeler.View().EndTool();
         return;
     }
     if (click != 0)
-        modeler.EndTool();
+        modeler.View().EndTool();
 }
 
 // ---- Parallel -----------------------------------------------------------------------------------
@@ -175,7 +175,7 @@ void CreateParallel(AuxParallelRun& run, GKernova& modeler, const InputPoint& in
     if (guide)
         AddGuideAndEndTool(modeler, std::move(guide));
     else
-        modeler.EndTool();
+        modeler.View().EndTool();
 }
 
 void AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& input, int click,
@@ -203,7 +203,7 @@ void AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& 
         else
             modeler.View().SetSecondReferencePoint(run.source.Center());
         modeler.SetPickFilter(kPickAnyGeometry, 0);
-        modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
     } else if (click == 1) {
         gLastToolDistance = FieldValue(input.values, kAuxDistanceField);
         if (FieldFixed(input.values, kAuxDistanceField) && run.source.IsValid())
@@ -211,7 +211,7 @@ void AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& 
     } else if (click == 2) {
         CreateParallel(run, modeler, input);
     } else if (click > 2) {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -220,11 +220,11 @@ void AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& 
 void StartAuxLineTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartAuxLineTool);
-    modeler.SetReferenceCurveMode(3);
+    modeler.View().SetReferenceCurveMode(3);
     InstallToolRun(modeler, modeler.View().MakeToolState<AuxLineRun>(), AuxLineEvent, AuxLinePreview);
     modeler.View().SetToolValues(AuxLineValues());
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
 void StartAuxParallelTool(GKernova& modeler, ToolMode mode) {
@@ -235,7 +235,7 @@ void StartAuxParallelTool(GKernova& modeler, ToolMode mode) {
     modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetPickFilter(0xC1F7F000u, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 void AuxLinePreview(AuxLineRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {

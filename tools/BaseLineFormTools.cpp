@@ -78,9 +78,9 @@ void TakeBaseStart(BaseLineRun& run, GKernova& modeler, const ToolValues& values
         UpdateBaseLine(run, modeler, values);
         run.stage = 2;
     } else {
-        modeler.ShowPrompt(std::string(FieldFixed(values, kBaseLineLengthField)
-                                           ? gTextCommandDirection.Text()
-                                           : gTextCommandEndpoint.Text()));
+        modeler.View().ShowPrompt(std::string(FieldFixed(values, kBaseLineLengthField)
+                                                  ? gTextCommandDirection.Text()
+                                                  : gTextCommandEndpoint.Text()));
     }
 }
 
@@ -199,9 +199,9 @@ bool BaseLineClick(BaseLineRun& run, GKernova& modeler, const InputPoint& input,
 void CirCapEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     if (BaseLineClick(run, modeler, input, click, replay)) {
         if (run.stage == 2)
-            modeler.ShowPrompt(std::string(FieldFixed(input.values, kBaseLineThirdField)
-                                               ? gTextCommandPosition.Text()
-                                               : gTextCommandRadpoint.Text()));
+            modeler.View().ShowPrompt(std::string(FieldFixed(input.values, kBaseLineThirdField)
+                                                      ? gTextCommandPosition.Text()
+                                                      : gTextCommandRadpoint.Text()));
         return;
     }
     if (replay == ToolClick::New)
@@ -287,9 +287,9 @@ void SectorEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, i
     if (BaseLineClick(run, modeler, input, click, replay)) {
         if (run.stage == 2) {
             run.p3 = run.p2; // the reference of the sweep test
-            modeler.ShowPrompt(std::string(FieldFixed(values, kBaseLineThirdField)
-                                               ? gTextCommandPosition.Text()
-                                               : gTextCommandEndpoint.Text()));
+            modeler.View().ShowPrompt(std::string(FieldFixed(values, kBaseLineThirdField)
+                                                      ? gTextCommandPosition.Text()
+                                                      : gTextCommandEndpoint.Text()));
         }
         return;
     }
@@ -340,8 +340,8 @@ void TrapezPreview(BaseLineRun& run, GKernova& modeler, const InputPoint& input,
 void TrapezEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     if (BaseLineClick(run, modeler, input, click, replay)) {
         if (run.stage == 2)
-            modeler.ShowPrompt(std::string(TopFixed(input.values) ? gTextCommandPosition.Text()
-                                                                  : gTextCommandPoint3.Text()));
+            modeler.View().ShowPrompt(std::string(TopFixed(input.values) ? gTextCommandPosition.Text()
+                                                                         : gTextCommandPoint3.Text()));
         return;
     }
     if (replay == ToolClick::New)

@@ -112,7 +112,7 @@ CountedOutlines ClosedOutlinesOfSelection(GKernova& modeler) {
 // the restart does not combine the same selection again.
 void EndWithoutResult(GKernova& modeler, const AppString& why) {
     modeler.ReportError(0, std::string(why.Text()));
-    modeler.EndToolWithMode(ToolMode::ThenSelect);
+    modeler.View().EndToolWithMode(ToolMode::ThenSelect);
 }
 
 void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
@@ -126,7 +126,7 @@ void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
             op->SwitchOn(true);
             modeler.AddObject(WithOwnId(*op));
         }
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     CountedOutlines counted = ClosedOutlinesOfSelection(modeler);
@@ -140,7 +140,7 @@ void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
         return;
     }
     if (combined.region.Count() == 0) {
-        modeler.EndToolWithMode(
+        modeler.View().EndToolWithMode(
             ToolMode::ThenSelect); // an empty result (disjoint intersection): nothing to add
         return;
     }
@@ -209,7 +209,7 @@ bool TwoPickBoolean(GKernova& modeler, const BooleanRun& run, uint64_t secondId,
     const bool hatchB = dynamic_cast<GHatch*>(b) != nullptr;
     if (!hatchA && hatchB) {
         // An area combined into a hatch has no hatch to take the lines from: nothing is made.
-        modeler.EndTool();
+        modeler.View().EndTool();
         return true;
     }
     modeler.BeginChange();
@@ -229,12 +229,12 @@ bool TwoPickBoolean(GKernova& modeler, const BooleanRun& run, uint64_t secondId,
             modeler.AddObject(std::move(result));
             a->SetOn(false);
         }
-        modeler.EndTool();
+        modeler.View().EndTool();
         return true;
     }
     if (!FormObjectMode(modeler)) {
         PlacePlainResult(modeler, std::make_unique<GArea>(combined.region, ""), a, b);
-        modeler.EndTool();
+        modeler.View().EndTool();
         return true;
     }
     OperandPlacement first(modeler, *a, run.linkFirst);
@@ -244,7 +244,7 @@ bool TwoPickBoolean(GKernova& modeler, const BooleanRun& run, uint64_t secondId,
         first.Finish(WithOwnId(*op));
     else
         second.Finish(WithOwnId(*op));
-    modeler.EndTool();
+    modeler.View().EndTool();
     return true;
 }
 
@@ -254,7 +254,7 @@ void BooleanEvent(BooleanRun& run, GKernova& modeler, const InputPoint& input, i
     if (click == 1) {
         run.firstId = input.objectId;
         run.linkFirst = ShiftOrCtrlHeld(modeler);
-        modeler.ShowPrompt(std::string(gTextAreaLoop2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextAreaLoop2.Text()));
         return;
     }
     const bool linkSecond = ShiftOrCtrlHeld(modeler);
@@ -275,14 +275,14 @@ void StartBooleanTool(GKernova& modeler, ToolMode mode, BooleanMode booleanMode,
     const std::shared_ptr<BooleanRun> run = modeler.View().MakeToolState<BooleanRun>();
     run->mode = booleanMode;
     if (FormObjectMode(modeler))
-        modeler.SetLinkMarks(true);
+        modeler.View().SetLinkMarks(true);
     modeler.View().SetCatchFactor(2.0);
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<BooleanRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick) { BooleanEvent(*state, m, input, click); }));
-    modeler.SetHoverDrawMode(3);
+    modeler.View().SetHoverDrawMode(3);
     modeler.SetPickFilter(kBooleanPickMask, 0);
-    modeler.ShowPrompt(std::string(gTextAreaLoop1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextAreaLoop1.Text()));
 }
 
 } // namespace
@@ -385,23 +385,24 @@ void StartResolveTool(GKernova& modeler, ToolMode mode) {
             if (auto* op = dynamic_cast<GOperator*>(modeler.FindObjectById(id)))
                 ResolveOperator(modeler, *op);
         modeler.SetModified(true);
-        modeler.EndToolWithMode(ToolMode::ThenSelect);
+        modeler.View().EndToolWithMode(ToolMode::ThenSelect);
         return;
     }
     BeginCreationTool(modeler, mode, StartResolveTool);
-    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
-        if (click == 0 || replay == ToolClick::Replay)
-            return;
-        auto* op = dynamic_cast<GOperator*>(m.FindObjectById(input.objectId));
-        if (!op)
-            return;
-        m.BeginChange();
-        ResolveOperator(m, *op);
-        m.SetModified(true);
-        m.EndTool();
-    });
+    modeler.View().SetToolEventCallback(
+        [](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
+            if (click == 0 || replay == ToolClick::Replay)
+                return;
+            auto* op = dynamic_cast<GOperator*>(m.FindObjectById(input.objectId));
+            if (!op)
+                return;
+            m.BeginChange();
+            ResolveOperator(m, *op);
+            m.SetModified(true);
+            m.View().EndTool();
+        });
     modeler.SetPickFilter(kOperatorPickMask, 0);
-    modeler.ShowPrompt(std::string(gTextOperatorToResolve.Text()));
+    modeler.View().ShowPrompt(std::string(gTextOperatorToResolve.Text()));
 }
 
 // ---- Shared operations --------------------------------------------------------------------------

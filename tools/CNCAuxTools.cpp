@@ -44,7 +44,7 @@ void BlankEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick
     placement.origin = input.position;
     blank->SetPlacement(placement);
     modeler.AddObject(modeler.FlattenOperator(blank->CloneWithNewId(false)));
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void BlankPreview(GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -72,7 +72,7 @@ void OriginEvent(GKernova& modeler, const InputPoint& input, int, ToolClick kind
         plane->InsertOwnedBefore(origin.CloneWithNewId(false));
         modeler.SetModified(true);
     }
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void OriginPreview(GKernova&, const InputPoint& input, GDevice* device) {
@@ -108,27 +108,27 @@ void LeadEvent(LeadKind kind, GKernova& modeler, const InputPoint& input) {
     }
     if (!found.set) {
         modeler.ReportError(kNotAssignedError, found.contour->Name());
-        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+        modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     const GeoSeg piece = GCNCSetContourSegmentAt(*found.set, at.point);
     if (GCNCSetFindLeadOnSegment(*found.set, piece)) {
         modeler.ReportError(kLeadDefinedError, found.contour->Name());
-        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+        modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     const uint64_t contourId = found.contour->GetId();
     modeler.BeginChange();
     GCNCSet* set = GCNCSetOwning(modeler.FindObjectById(contourId));
     if (!set) {
-        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+        modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     std::unique_ptr<GObject> lead = MakeLead(modeler, kind, set, at.point)->CloneWithNewId(false);
     auto* placed = static_cast<GCNCLead*>(set->InsertOwnedAfter(std::move(lead)));
     placed->Rebuild();
     modeler.SetModified(true);
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void LeadPreview(LeadKind kind, GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -179,14 +179,14 @@ void LeadPreview(LeadKind kind, GKernova& modeler, const InputPoint& input, GDev
 
 template <LeadKind kind> void StartLeadKindTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartTool(mode, StartLeadKindTool<kind>);
+    modeler.View().StartTool(mode, StartLeadKindTool<kind>);
     modeler.View().SetCatchFactor(2.0);
-    modeler.SetToolEventCallback(
+    modeler.View().SetToolEventCallback(
         [](GKernova& m, const InputPoint& input, int, ToolClick) { LeadEvent(kind, m, input); });
-    modeler.SetToolPreviewCallback(
+    modeler.View().SetToolPreviewCallback(
         [](GKernova& m, const InputPoint& input, GDevice* device) { LeadPreview(kind, m, input, device); });
     modeler.SetPickFilter(kPickOutlines, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 } // namespace
@@ -223,19 +223,19 @@ std::string NextOriginName(GKernova& modeler) {
 
 void StartBlankTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartTool(mode, StartBlankTool);
-    modeler.SetToolEventCallback(BlankEvent);
-    modeler.SetToolPreviewCallback(BlankPreview);
+    modeler.View().StartTool(mode, StartBlankTool);
+    modeler.View().SetToolEventCallback(BlankEvent);
+    modeler.View().SetToolPreviewCallback(BlankPreview);
     modeler.SetPickFilter(kPickOutlines, 0);
 }
 
 void StartOriginTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartToolInPlane(mode, StartOriginTool);
-    modeler.SetToolEventCallback(OriginEvent);
-    modeler.SetToolPreviewCallback(OriginPreview);
+    modeler.View().StartToolInPlane(mode, StartOriginTool);
+    modeler.View().SetToolEventCallback(OriginEvent);
+    modeler.View().SetToolPreviewCallback(OriginPreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
 }
 
 void StartLeadTool(GKernova& modeler, ToolMode mode) {

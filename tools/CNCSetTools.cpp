@@ -175,7 +175,7 @@ bool CheckContour(GKernova& modeler, CNCSetToolRun& run, GObject& picked) {
         return true;
     if (modeler.AskQuestion(kAssignLinkQuestion, picked.Name()))
         return true;
-    modeler.EndToolWithMode(ToolMode::ThenSelect);
+    modeler.View().EndToolWithMode(ToolMode::ThenSelect);
     return false;
 }
 
@@ -216,7 +216,7 @@ void SetToolEvent(CNCSetToolRun& run, GKernova& modeler, const InputPoint& input
     const int answer = modeler.EditObject(edited);
     if (answer == 0 || !edited || !IsOfToolClass(run.kind, edited.get())) {
         edited.reset();
-        modeler.EndToolWithMode(ToolMode::ThenSelect);
+        modeler.View().EndToolWithMode(ToolMode::ThenSelect);
         return;
     }
     RememberTools(memory, run.kind, *edited);
@@ -233,7 +233,7 @@ void SetToolEvent(CNCSetToolRun& run, GKernova& modeler, const InputPoint& input
     }
     if (!drilling)
         modeler.Refresh(RefreshKind::Redraw, 0);
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void SetToolPreview(const CNCSetToolRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -266,23 +266,23 @@ void SetToolPreview(const CNCSetToolRun& run, GKernova& modeler, const InputPoin
 void StartSetTool(GKernova& modeler, ToolMode mode, CNCSetKind kind, void (*self)(GKernova&, ToolMode)) {
     GKernovaActivation active(modeler);
     if (kind == CNCSetKind::Bore)
-        modeler.StartToolInPlane(mode, self);
+        modeler.View().StartToolInPlane(mode, self);
     else
-        modeler.StartTool(mode, self);
-    modeler.SetLinkMarks(true);
+        modeler.View().StartTool(mode, self);
+    modeler.View().SetLinkMarks(true);
     const std::shared_ptr<CNCSetToolRun> run = modeler.View().MakeToolState<CNCSetToolRun>();
     run->kind = kind;
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<CNCSetToolRun>& state, GKernova& m, const InputPoint& input, int,
                 ToolClick click) { SetToolEvent(*state, m, input, click); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<CNCSetToolRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { SetToolPreview(*state, m, input, device); }));
     modeler.SetPickFilter(PickFilterOf(kind), 0);
     if (kind == CNCSetKind::Bore) {
         modeler.View().SetToolValues(ToolValues::Make(
             {{0, std::string(gTextNumericDiameter.Text()), 1, CNCToolMemoryOf(modeler).boreDiameter}}));
-        modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
     }
 }
 
@@ -318,7 +318,7 @@ void AddContoursSelectionEvent(GKernova& modeler, const InputPoint& input, int c
     if (auto* found = GObjectAs<GGroup>(modeler.FindObjectById(setId)))
         modeler.MoveSelectionInto(*found);
     modeler.ClearSelection();
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void AddContoursEvent(AddContoursRun& run, GKernova& modeler, const InputPoint& input, int click,
@@ -336,16 +336,16 @@ void AddContoursEvent(AddContoursRun& run, GKernova& modeler, const InputPoint& 
         if (GObjectAs<GCNCSet>(GObjectTopBelowPlane(picked))) {
             run.firstId = 0;
             modeler.ReportError(kAlreadyAssignedError, std::string(gTextErrorCncAssigned.Text()));
-            modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+            modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
             return;
         }
         modeler.SetPickFilter(kPickCNCObjects, 0);
-        modeler.ShowPrompt(std::string(gTextNameCommandCnc.Text()));
+        modeler.View().ShowPrompt(std::string(gTextNameCommandCnc.Text()));
         return;
     }
     if (click != 2 || run.firstId == 0) {
         run.firstId = 0;
-        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+        modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     auto* set = GObjectAs<GGroup>(input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr);
@@ -366,7 +366,7 @@ void AddContoursEvent(AddContoursRun& run, GKernova& modeler, const InputPoint& 
             modeler.SetModified(true);
         }
     }
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void AddContoursPreview(const AddContoursRun& run, GKernova& modeler, const InputPoint&, GDevice* device) {
@@ -382,16 +382,16 @@ void AddContoursPreview(const AddContoursRun& run, GKernova& modeler, const Inpu
 }
 
 void InstallContourMode(GKernova& modeler) {
-    modeler.SetLinkMarks(true);
+    modeler.View().SetLinkMarks(true);
     const std::shared_ptr<AddContoursRun> run = modeler.View().MakeToolState<AddContoursRun>();
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<AddContoursRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick kind) { AddContoursEvent(*state, m, input, click, kind); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<AddContoursRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { AddContoursPreview(*state, m, input, device); }));
     modeler.SetPickFilter(kPickAnyContour, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 // ---- Delete operation and delete -------------------------------------------------------------
@@ -405,7 +405,7 @@ void DeleteEvent(GKernova& modeler, const InputPoint& input, int, ToolClick kind
     }
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object) {
-        modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+        modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
         return;
     }
     const uint64_t id = object->GetId();
@@ -417,7 +417,7 @@ void DeleteEvent(GKernova& modeler, const InputPoint& input, int, ToolClick kind
         modeler.RemoveObject(object);
         modeler.RegenerateAll();
     }
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 } // namespace
@@ -494,11 +494,11 @@ GObject* ReplaceSetByFolder(GKernova& modeler, GCNCSet& set) {
 
 void StartAddContoursTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartTool(mode, StartAddContoursTool);
+    modeler.View().StartTool(mode, StartAddContoursTool);
     if (modeler.HasSelection()) {
-        modeler.SetToolEventCallback(AddContoursSelectionEvent);
+        modeler.View().SetToolEventCallback(AddContoursSelectionEvent);
         modeler.SetPickFilter(kPickCNCObjects, 0);
-        modeler.ShowPrompt(std::string(gTextNameCommandCnc.Text()));
+        modeler.View().ShowPrompt(std::string(gTextNameCommandCnc.Text()));
         return;
     }
     InstallContourMode(modeler);
@@ -506,15 +506,15 @@ void StartAddContoursTool(GKernova& modeler, ToolMode mode) {
 
 void StartDeleteOperationTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartTool(mode, StartDeleteOperationTool);
-    modeler.SetToolEventCallback(DeleteEvent);
+    modeler.View().StartTool(mode, StartDeleteOperationTool);
+    modeler.View().SetToolEventCallback(DeleteEvent);
     modeler.SetPickFilter(kPickCNCObjects, 0);
 }
 
 void StartDeleteTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartToolWithoutRepeat(mode);
-    modeler.SetToolEventCallback(DeleteEvent);
+    modeler.View().StartToolWithoutRepeat(mode);
+    modeler.View().SetToolEventCallback(DeleteEvent);
     modeler.SetPickFilter(kPickDeletable, 0);
     if (!modeler.SelectionNotEmpty())
         return;

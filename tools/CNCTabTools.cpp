@@ -205,7 +205,7 @@ void TabEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick k
     }
     if (cnc)
         Remember(*cnc, tabKind, FieldsOf(modeler.View().CurrentToolValues()), false);
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void MultiTabEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick kind) {
@@ -245,7 +245,7 @@ void MultiTabEvent(GKernova& modeler, const InputPoint& input, int click, ToolCl
     }
     if (cnc)
         Remember(*cnc, tabKind, FieldsOf(modeler.View().CurrentToolValues()), true);
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }
 
 void TabPreview(GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -280,9 +280,9 @@ void MultiTabPreview(GKernova& modeler, const InputPoint& input, GDevice* device
 
 void InstallTabTool(GKernova& modeler, ToolMode mode, void (*self)(GKernova&, ToolMode), ToolEventFn event,
                     ToolPreviewFn preview) {
-    modeler.StartTool(mode, self);
-    modeler.SetToolEventCallback(std::move(event));
-    modeler.SetToolPreviewCallback(std::move(preview));
+    modeler.View().StartTool(mode, self);
+    modeler.View().SetToolEventCallback(std::move(event));
+    modeler.View().SetToolPreviewCallback(std::move(preview));
     modeler.SetPickFilter(kPickCutContours, 0);
 }
 
@@ -340,8 +340,8 @@ void StartMultiTabTool(GKernova& modeler, ToolMode mode) {
 
 void StartGroupTabsTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartTool(mode, StartGroupTabsTool);
+    modeler.View().StartTool(mode, StartGroupTabsTool);
     if (modeler.SelectionNotEmpty())
         GroupSelectedTabs(modeler);
-    modeler.EndToolWithMode(modeler.View().CurrentToolMode());
+    modeler.View().EndToolWithMode(modeler.View().CurrentToolMode());
 }

@@ -92,8 +92,8 @@ void CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int
             GEditGuideContext context{&modeler, nullptr, run.first};
             modeler.AddGuidesAtInput(context);
         }
-        modeler.SetToolTextCallback(run.byDiameter ? ToolTextDiameter : ToolTextRadius);
-        modeler.ShowPrompt(
+        modeler.View().SetToolTextCallback(run.byDiameter ? ToolTextDiameter : ToolTextRadius);
+        modeler.View().ShowPrompt(
             std::string(run.byDiameter ? gTextCommandPoint2.Text() : gTextCommandPosition.Text()));
         return;
     }
@@ -102,14 +102,14 @@ void CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int
         if (run.circle.IsValid() && !GeoVec3Equal(run.first, run.second)) {
             FinishCircle(run, modeler);
         } else if (run.byDiameter) {
-            modeler.EndTool(); // both ends on one point: nothing, the tool starts again
+            modeler.View().EndTool(); // both ends on one point: nothing, the tool starts again
         } else if (replay == ToolClick::New) {
             modeler.View().SetClickCount(1); // the point on the centre: the tool keeps waiting
         }
         return;
     }
     if (click >= 3)
-        modeler.EndTool();
+        modeler.View().EndTool();
 }
 
 void StartCircleToolFor(GKernova& modeler, ToolMode mode, bool byDiameter, CreationToolStarter starter,
@@ -120,13 +120,14 @@ void StartCircleToolFor(GKernova& modeler, ToolMode mode, bool byDiameter, Creat
     run->byDiameter = byDiameter;
     run->guide = guide;
     if (byDiameter)
-        modeler.SetReferenceCurveMode(1);
+        modeler.View().SetReferenceCurveMode(1);
     InstallToolRun(modeler, run, CircleEvent, CirclePreview);
     modeler.View().SetToolValues(
         byDiameter ? ToolValues::Make({{0, std::string(gTextNumericDiameter.Text()), -1, gToolDiameter}})
                    : ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(byDiameter ? gTextCommandPoint1.Text() : gTextCommandCenter.Text()));
+    modeler.View().ShowPrompt(
+        std::string(byDiameter ? gTextCommandPoint1.Text() : gTextCommandCenter.Text()));
 }
 
 // ---- Three objects ----------------------------------------------------------------------------
@@ -191,14 +192,14 @@ void FinishThreeObjects(ThreeObjectRun& run, GKernova& modeler) {
     const GeoVec3& b = run.touches[1];
     const GeoVec3& c = run.touches[2];
     if (GeoVec3Equal(a, b) || GeoVec3Equal(b, c) || !GeoVec3IsValid(a) || !GeoVec3IsValid(c)) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     if (GeoPointsCollinear(a, b, c)) {
         if (run.arc)
             modeler.FinishWithObject(GLine(a, c, {}).CloneWithNewId(false));
         else
-            modeler.EndTool();
+            modeler.View().EndTool();
         return;
     }
     bool solved = run.result.IsValid() && run.result.CurveType() == CURVE_CIRCLE;
@@ -206,7 +207,7 @@ void FinishThreeObjects(ThreeObjectRun& run, GKernova& modeler) {
         if (run.touching[i])
             solved = TouchesAt(run.result, run.curves[i], run.touches[i]);
     if (!solved) {
-        modeler.EndTool(); // no circle touches as asked: nothing
+        modeler.View().EndTool(); // no circle touches as asked: nothing
         return;
     }
     FinishWithArc(modeler, run.result);
@@ -232,8 +233,8 @@ void ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& 
         else
             modeler.View().SetSecondReferencePoint(run.picks[1]);
         const AppString& prompt = click == 1 ? (run.arc ? gTextCommandRadpoint : gTextCommandPoint2)
-                                                 : (run.arc ? gTextCommandEndpoint : gTextCommandPoint3);
-        modeler.ShowPrompt(std::string(prompt.Text()));
+                                             : (run.arc ? gTextCommandEndpoint : gTextCommandPoint3);
+        modeler.View().ShowPrompt(std::string(prompt.Text()));
         return;
     }
     if (click == 3) {
@@ -241,7 +242,7 @@ void ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& 
         FinishThreeObjects(run, modeler);
         return;
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void StartThreeObjectToolFor(GKernova& modeler, ToolMode mode, bool arc, CreationToolStarter starter) {
@@ -249,12 +250,12 @@ void StartThreeObjectToolFor(GKernova& modeler, ToolMode mode, bool arc, Creatio
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<ThreeObjectRun> run = modeler.View().MakeToolState<ThreeObjectRun>();
     run->arc = arc;
-    modeler.SetReferenceCurveMode(1);
+    modeler.View().SetReferenceCurveMode(1);
     InstallToolRun(modeler, run, ThreeObjectEvent, ThreeObjectPreview);
     modeler.View().SetToolValues(ToolValues::Empty());
     // The drawing tools' mask without the bits 0x40 and 0x100.
     modeler.SetPickFilter(3775, 0);
-    modeler.ShowPrompt(std::string(arc ? gTextCommandStartpoint.Text() : gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(arc ? gTextCommandStartpoint.Text() : gTextCommandPoint1.Text()));
 }
 
 // ---- Arc by centre, start and end -------------------------------------------------------------
@@ -320,8 +321,8 @@ void ArcEvent(ArcRun& run, GKernova& modeler, const InputPoint& input, int click
             gToolRadius = FieldValue(input.values, kCircleSizeField);
             AddRadiusGuide(modeler, run);
         }
-        modeler.SetToolTextCallback(ToolTextRadiusAngle);
-        modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+        modeler.View().SetToolTextCallback(ToolTextRadiusAngle);
+        modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
     } else if (click == 2) {
         run.start = run.end = input.position;
         run.normal = gUnitZ;
@@ -331,19 +332,19 @@ void ArcEvent(ArcRun& run, GKernova& modeler, const InputPoint& input, int click
         if (radiusFixed)
             run.start = run.end = AtDistance(run.centre, run.start, gToolRadius);
         AddRadiusGuide(modeler, run);
-        modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
     } else if (click == 3) {
         if (GeoVec3Equal(run.centre, run.start) || GeoVec3Equal(run.start, input.position)) {
-            modeler.EndTool();
+            modeler.View().EndTool();
             return;
         }
         UpdateArc(run, modeler, input.position);
         if (run.arc.IsValid())
             FinishWithArc(modeler, run.arc);
         else
-            modeler.EndTool();
+            modeler.View().EndTool();
     } else {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -364,7 +365,7 @@ void TangentArcEvent(TangentArcRun& run, GKernova& modeler, const InputPoint& in
         if (GeoVec3Equal(input.position, run.element.StartPoint()))
             run.element.Reverse(); // continue from the end clicked
         modeler.SetPickFilter(kPickAnyGeometry, 0);
-        modeler.ShowPrompt(std::string(gTextCommandEndpoint.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandEndpoint.Text()));
         return;
     }
     if (click == 2 && GeoVec3IsValid(input.position)) {
@@ -372,10 +373,10 @@ void TangentArcEvent(TangentArcRun& run, GKernova& modeler, const InputPoint& in
         if (run.arc.IsValid() && !GeoVec3Equal(run.end, run.element.EndPoint()))
             FinishWithArc(modeler, run.arc);
         else
-            modeler.EndTool();
+            modeler.View().EndTool();
         return;
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 } // namespace
@@ -407,7 +408,7 @@ void StartArcTool(GKernova& modeler, ToolMode mode) {
     modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandCenter.Text()));
 }
 
 void StartTangentArcTool(GKernova& modeler, ToolMode mode) {
@@ -417,7 +418,7 @@ void StartTangentArcTool(GKernova& modeler, ToolMode mode) {
                    TangentArcPreview);
     modeler.View().SetToolValues(ToolValues::Empty());
     modeler.SetPickFilter(6, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 void CirclePreview(CircleRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {

@@ -91,7 +91,7 @@ void CircuitEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
         modeler.LiveRoot()->SetSelectionMark(0);
         modeler.Selection().DeleteAll();
         modeler.Refresh(RefreshKind::Redraw, 0);
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     if (click < 1)
@@ -100,7 +100,7 @@ void CircuitEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
     GObject* source = hit ? GObjectRigidTop(hit) : nullptr;
     if (source)
         CircuitFromObject(modeler, source->GetId());
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 } // namespace
@@ -153,11 +153,11 @@ void CircuitFromSelection(GKernova& modeler) {
 
 void StartCircuitTool(GKernova& modeler, ToolMode) {
     GKernovaActivation active(modeler);
-    modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    modeler.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     modeler.View().MakeToolState<CircuitRun>();
-    modeler.SetToolEventCallback(CircuitEvent);
+    modeler.View().SetToolEventCallback(CircuitEvent);
     modeler.SetPickFilter(kCircuitSourceFilter, 0);
-    modeler.ShowPrompt(std::string(gTextCommandGroup.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandGroup.Text()));
     if (modeler.HasSelection()) {
         InputPoint input;
         input.values = CircuitValues();

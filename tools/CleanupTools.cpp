@@ -21,7 +21,7 @@ void InvertClicked(GKernova& modeler, const InputPoint& input, int click, ToolCl
     modeler.BeginChange();
     object->Reverse();
     modeler.SetModified(true);
-    modeler.EndTool(); // starts again, ready for the next curve
+    modeler.View().EndTool(); // starts again, ready for the next curve
 }
 
 // The start of a one-shot command on the selection: with an empty selection only the request
@@ -31,7 +31,7 @@ bool BeginSelectionCommand(GKernova& modeler) {
         modeler.ReportError(kSelectionNeeded, "");
         return false;
     }
-    modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    modeler.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     return true;
 }
 
@@ -45,12 +45,12 @@ void StartHealTool(GKernova& modeler, ToolMode) {
         ToolValues::Make({{0, std::string(gTextNumericTolerance.Text()), -1, gHealTolerance}}));
     ToolValues entered = modeler.View().CurrentToolValues();
     if (!modeler.PromptValues(entered) || !(entered.value[0] > 0.0)) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     gHealTolerance = entered.value[0];
     modeler.HealSelection();
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void StartMergeDoublesTool(GKernova& modeler, ToolMode) {
@@ -59,21 +59,21 @@ void StartMergeDoublesTool(GKernova& modeler, ToolMode) {
         return;
     modeler.BeginChange();
     modeler.MergeSelection();
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void StartInvertTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     if (!modeler.Selection().IsEmpty()) {
-        modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
+        modeler.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
         modeler.BeginChange();
         modeler.ReverseSelection();
         modeler.RegenerateAll();
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
-    modeler.StartToolInPlane(mode, StartInvertTool);
-    modeler.SetToolEventCallback(InvertClicked);
+    modeler.View().StartToolInPlane(mode, StartInvertTool);
+    modeler.View().SetToolEventCallback(InvertClicked);
     modeler.SetPickFilter(kPickCurvesAndPaths, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }

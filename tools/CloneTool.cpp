@@ -105,11 +105,11 @@ void CloneEvent(CloneRun& run, GKernova& modeler, const InputPoint& input, int c
             run.sourceId = source->GetId();
         }
         if (run.sourceId == 0) {
-            modeler.EndTool();
+            modeler.View().EndTool();
             return;
         }
         run.stage = 1;
-        modeler.ShowPrompt(std::string(gTextCommandRefpos.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandRefpos.Text()));
         modeler.SetPickFilter(kPickAnyGeometry, 0);
         return;
     }
@@ -117,7 +117,7 @@ void CloneEvent(CloneRun& run, GKernova& modeler, const InputPoint& input, int c
         run.reference = input.position;
         run.region.TransformToFrame(GeoAxesInitAt(run.reference));
         run.stage = 2;
-        modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
         return;
     }
     PlaceClone(run, modeler, input.position);
@@ -131,7 +131,7 @@ void StartCloneTool(GKernova& modeler, ToolMode mode) {
     modeler.View().SetCatchFactor(2.0);
     modeler.SetPickFilter(kPickOutlinesAndPaths, 0);
     if (const std::shared_ptr<CloneRun> run = modeler.View().ToolState<CloneRun>())
-        modeler.SetToolKeyCallback(ToolStateCallback(
+        modeler.View().SetToolKeyCallback(ToolStateCallback(
             run, [](const std::shared_ptr<CloneRun>& state, GKernova& m, int key, const InputPoint& input,
                     GDevice* device) { CloneKey(*state, m, key, input, device); }));
 }

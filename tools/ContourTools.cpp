@@ -126,13 +126,13 @@ void FinishManualContour(ManualContourRun& run, GKernova& modeler, int closure) 
         std::vector<GeoSeg> loop(run.sections.begin() + closure, run.sections.end() - 1);
         if (ChainIsClosedContour(loop)) {
             AddChain(modeler, loop, true);
-            modeler.EndTool();
+            modeler.View().EndTool();
             return;
         }
     }
     if (ChainIsContinuous(run.sections))
         AddChain(modeler, run.sections, false);
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void ManualContourEvent(ManualContourRun& run, GKernova& modeler, const InputPoint& input, int click,
@@ -148,7 +148,7 @@ void ManualContourEvent(ManualContourRun& run, GKernova& modeler, const InputPoi
         run.sections.push_back(std::move(first));
         run.picks.push_back(input.position);
         run.lastId = input.objectId;
-        modeler.ShowPrompt(std::string(gTextCommandContour2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandContour2.Text()));
         return;
     }
     const bool finished = GeoVec3Equal(input.position, run.picks.back()) ||
@@ -183,7 +183,7 @@ void OutlineEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
     if (trace.aborted) {
         // A part of an outline is no outline: the cut-short chain is reported, not added.
         modeler.ReportError(0, std::string(gTextTraceCut.Text()));
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     if (trace.pieces.empty()) {
@@ -191,7 +191,7 @@ void OutlineEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
         return;
     }
     AddChain(modeler, trace.pieces, trace.closed && ChainIsClosedContour(trace.pieces));
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // ---- Extract geometry ---------------------------------------------------------------------------
@@ -209,7 +209,7 @@ void ExtractEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
     modeler.View().SetCatchFactor(1.0);
     modeler.BeginChange();
     modeler.AddObject(GArea(region, {}).CloneWithNewId(false));
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // The start of the tools that act on one click, with a wide catch around the cursor.
@@ -217,10 +217,10 @@ void StartOneClickTool(GKernova& modeler, ToolMode mode, CreationToolStarter sta
                        void (*event)(GKernova&, const InputPoint&, int, ToolClick), uint32_t mask,
                        const AppString& prompt) {
     BeginCreationTool(modeler, mode, starter);
-    modeler.SetToolEventCallback(event);
+    modeler.View().SetToolEventCallback(event);
     modeler.SetPickFilter(mask, 0);
     modeler.View().SetCatchFactor(3.0);
-    modeler.ShowPrompt(std::string(prompt.Text()));
+    modeler.View().ShowPrompt(std::string(prompt.Text()));
 }
 
 } // namespace
@@ -252,7 +252,7 @@ void StartManualContourTool(GKernova& modeler, ToolMode mode) {
     InstallToolRun(modeler, modeler.View().MakeToolState<ManualContourRun>(), ManualContourEvent,
                    ManualContourPreview);
     modeler.SetPickFilter(kPickCurvesAndPaths, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour1.Text()));
 }
 
 void StartOutlineAroundPointTool(GKernova& modeler, ToolMode mode) {
@@ -265,5 +265,5 @@ void StartExtractGeometryTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartOneClickTool(modeler, mode, StartExtractGeometryTool, ExtractEvent, kPickOutlines,
                       gTextCommandArealoop1);
-    modeler.SetHoverDrawMode(3);
+    modeler.View().SetHoverDrawMode(3);
 }

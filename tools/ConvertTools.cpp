@@ -143,7 +143,7 @@ void ConvertEvent(GKernova& modeler, const InputPoint& input, Target target, Too
         return;
     modeler.BeginChange();
     ReportIfIncomplete(modeler, Convert(modeler, *object, target));
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void StartConversion(GKernova& modeler, ToolMode mode, CreationToolStarter starter, Target target) {
@@ -168,21 +168,21 @@ void StartConversion(GKernova& modeler, ToolMode mode, CreationToolStarter start
                 complete = Convert(modeler, *object, target) && complete;
         modeler.ClearSelection();
         ReportIfIncomplete(modeler, complete);
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     if (target == Target::Arcs)
-        modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int, ToolClick replay) {
+        modeler.View().SetToolEventCallback([](GKernova& m, const InputPoint& input, int, ToolClick replay) {
             return ConvertEvent(m, input, Target::Arcs, replay);
         });
     else
-        modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int, ToolClick replay) {
+        modeler.View().SetToolEventCallback([](GKernova& m, const InputPoint& input, int, ToolClick replay) {
             return ConvertEvent(m, input, Target::Lines, replay);
         });
     modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericTolerance.Text()), -1, tolerance}}));
     modeler.SetPickFilter(kConvertPickMask, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 } // namespace

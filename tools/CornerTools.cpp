@@ -214,13 +214,13 @@ void PlaceElement(GKernova& modeler, GObject& first, GObject& second, std::uniqu
 void ApplyBetween(CornerRun& run, GKernova& modeler) {
     if (!run.element.IsValid()) {
         modeler.ReportError(0, std::string(gTextCornerImpossible.Text()));
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     if (!KeepsItsFarEnd(run.first, run.firstTrimmed, run.element.StartPoint()) ||
         !KeepsItsFarEnd(run.second, run.secondTrimmed, run.element.EndPoint())) {
         modeler.ReportError(0, std::string(gTextCornerTooLarge.Text()));
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     // Both elements are looked up again: with one of them gone (undo, deletion) the corner has
@@ -228,7 +228,7 @@ void ApplyBetween(CornerRun& run, GKernova& modeler) {
     GObject* first = modeler.FindObjectById(run.firstId);
     GObject* second = modeler.FindObjectById(run.secondId);
     if (!first || !second || !first->HasContour() || !second->HasContour()) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     modeler.BeginChange();
@@ -238,7 +238,7 @@ void ApplyBetween(CornerRun& run, GKernova& modeler) {
     second->SetContour(run.secondTrimmed);
     modeler.SetModified(true);
     PlaceElement(modeler, *first, *second, NamedElement(run));
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // The corner construction on a copy of the contour with the remembered sizes.
@@ -284,12 +284,12 @@ void ApplyAtCorner(CornerRun& run, GKernova& modeler) {
     const GeoSeg result = BuildAtCorner(run);
     GObject* object = modeler.FindObjectById(run.firstId);
     if (!object) {
-        modeler.EndTool(); // gone meanwhile
+        modeler.View().EndTool(); // gone meanwhile
         return;
     }
     if (!result.IsValid() || result.Equals(run.contour)) {
         modeler.ReportError(0, std::string(gTextCornerImpossible.Text()));
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     modeler.BeginChange();
@@ -302,16 +302,16 @@ void ApplyAtCorner(CornerRun& run, GKernova& modeler) {
         object->SetContour(result);
     }
     modeler.SetModified(true);
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void InstallTrackingText(const CornerRun& run, GKernova& modeler) {
     if (run.kind == CornerKind::Fillet)
-        modeler.SetToolTextCallback(ToolTextFilletRadius);
+        modeler.View().SetToolTextCallback(ToolTextFilletRadius);
     else if (run.kind == CornerKind::Chamfer)
-        modeler.SetToolTextCallback(ToolTextChamfer);
+        modeler.View().SetToolTextCallback(ToolTextChamfer);
     else
-        modeler.SetToolTextCallback(ToolTextCornerArcRadius);
+        modeler.View().SetToolTextCallback(ToolTextCornerArcRadius);
 }
 
 void CornerPreview(CornerRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -375,7 +375,7 @@ void CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int
         TakeTypedValues(run, input.values);
         if (run.kind == CornerKind::Chamfer && FieldFixed(input.values, kCornerSizeField) &&
             FieldFixed(input.values, kChamferSecondField))
-            modeler.SetToolKeyCallback(ChamferToolKey);
+            modeler.View().SetToolKeyCallback(ChamferToolKey);
         if (!ValueFixed(run, input.values))
             return;
         if (run.cornerMode) {
@@ -409,7 +409,7 @@ void CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int
     if (run.picked == 0) {
         const int kind = CornerPickKind(*object, input.position);
         if (kind == -1 && run.kind == CornerKind::Fillet) {
-            modeler.EndTool(); // a loop clicked away from its corners has nothing to round
+            modeler.View().EndTool(); // a loop clicked away from its corners has nothing to round
             return;
         }
         if (kind != 0) {
@@ -427,17 +427,17 @@ void CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int
         }
         TakeElement(input, run.firstPick, run.first, run.firstId);
         run.picked = 1;
-        modeler.SetFirstReference(object);
-        modeler.ShowPrompt(std::string(gTextCommandContour2.Text()));
+        modeler.View().SetFirstReference(object);
+        modeler.View().ShowPrompt(std::string(gTextCommandContour2.Text()));
         return;
     }
     TakeElement(input, run.secondPick, run.second, run.secondId);
     run.picked = 2;
-    modeler.SetSecondReference(object);
-    modeler.SetHoverDrawMode(2);
+    modeler.View().SetSecondReference(object);
+    modeler.View().SetHoverDrawMode(2);
     modeler.SetPickFilter(0, 0);
     InstallTrackingText(run, modeler);
-    modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
     if (fixed) {
         BuildBetween(run);
         ApplyBetween(run, modeler);
@@ -450,7 +450,7 @@ void StartCornerTool(GKernova& modeler, ToolMode mode, CreationToolStarter start
     run->kind = kind;
     InstallToolRun(modeler, run, CornerEvent, CornerPreview);
     modeler.SetPickFilter(kCornerPickMask, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour1.Text()));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "shapes/FormLimits.h"
 
 void BeginCreationTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter) {
-    modeler.StartToolInPlane(mode, starter);
+    modeler.View().StartToolInPlane(mode, starter);
 }
 
 bool TakeToolCount(GKernova& modeler, std::string_view label, double typed, int& count) {

@@ -72,7 +72,7 @@ void AddLength(DimToolRun& run, GKernova& modeler, const GeoVec3& textPosition) 
     if (length)
         AddDraftObject(modeler, *length);
     else
-        modeler.EndTool();
+        modeler.View().EndTool();
 }
 
 // After the segment: the guides of a circle's centre (and of an arc's end), the text next.
@@ -204,7 +204,7 @@ void DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, 
     if (distance)
         AddDraftObject(modeler, *distance);
     else
-        modeler.EndTool();
+        modeler.View().EndTool();
 }
 
 void StartDistance(GKernova& modeler, ToolMode mode, DimToolStarter starter, const GeoVec3& direction) {
@@ -229,7 +229,7 @@ void LengthEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, in
     if (click == 1) {
         const GeoSeg picked = SegmentUnderInput(modeler, input);
         if (!picked.IsValid()) {
-            modeler.EndTool();
+            modeler.View().EndTool();
             return;
         }
         store.firstSegment = picked;
@@ -286,7 +286,7 @@ void ArcEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int c
     if (click == 1) {
         const GeoSeg picked = SegmentUnderInput(modeler, input);
         if (!DimToolIsArcOrCircle(picked)) {
-            modeler.EndTool();
+            modeler.View().EndTool();
             return;
         }
         store.firstSegment = picked;
@@ -300,7 +300,7 @@ void ArcEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int c
     if (dimension)
         AddDraftObject(modeler, *dimension);
     else
-        modeler.EndTool();
+        modeler.View().EndTool();
 }
 
 } // namespace

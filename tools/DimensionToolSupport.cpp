@@ -9,7 +9,7 @@
 #include "tools/ShapeToolSupport.h"
 
 void DimToolPrompt(GKernova& modeler, const AppString& text) {
-    modeler.ShowPrompt(std::string(text.Text()));
+    modeler.View().ShowPrompt(std::string(text.Text()));
 }
 
 bool DimToolShiftHeld(const GKernova& modeler) {

@@ -75,14 +75,14 @@ void AngleEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int
             modeler.AddPickFilterBits(kDimPositionPickBits);
             DimToolPrompt(modeler, gTextCommandDimpos);
         } else {
-            modeler.EndTool(); // a full circle or no line
+            modeler.View().EndTool(); // a full circle or no line
         }
         return;
     }
     if (click == 2) {
         const GeoSeg picked = SegmentUnderInput(modeler, input);
         if (!picked.curve || !picked.IsLine()) {
-            modeler.EndTool();
+            modeler.View().EndTool();
             return;
         }
         store.point2 = position;
@@ -163,7 +163,7 @@ void RefArrowEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, 
     run.target = SegmentAtInput(modeler, input);
     const GeoVec3& p0 = store.leaderPoints[0];
     if (GeoVec3Equal(p0, store.leaderPoints[1]) || GeoVec3Equal(p0, store.leaderPoints[2])) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     GDimNote note = ArrowNote(store, run.target);

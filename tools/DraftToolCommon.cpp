@@ -45,7 +45,7 @@ GObject* AddDraftObject(GKernova& modeler, GObject& object) {
         result = modeler.AddObjectToList(folder, std::move(added));
     else
         result = modeler.AddObject(std::move(added));
-    modeler.EndTool();
+    modeler.View().EndTool();
     return result;
 }
 
@@ -57,7 +57,7 @@ bool FinishWithDialog(GKernova& modeler, GObject& object) {
         AddDraftObject(modeler, *edited);
         return true;
     }
-    modeler.EndToolWithMode(ToolMode::ThenSelect);
+    modeler.View().EndToolWithMode(ToolMode::ThenSelect);
     return false;
 }
 

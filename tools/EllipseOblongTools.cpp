@@ -124,7 +124,7 @@ void UpdateEllipse(EllipseRun& run, GKernova& modeler, const GeoVec3& cursor) {
 
 void CreateEllipse(const EllipseRun& run, GKernova& modeler) {
     if (!run.segment.IsValid() || GeoVec3Equal(run.centre, run.major) || GeoVec3Equal(run.major, run.minor)) {
-        modeler.EndToolWithMode(ToolMode::Repeat); // nothing; the command starts again
+        modeler.View().EndToolWithMode(ToolMode::Repeat); // nothing; the command starts again
         return;
     }
     modeler.FinishWithObject(GEllipse(run.segment, {}).CloneWithNewId(false));
@@ -160,8 +160,8 @@ void EllipseEvent(EllipseRun& run, GKernova& modeler, const InputPoint& input, i
         }
         if (replay == ToolClick::New) {
             run.stage = 1;
-            modeler.SetToolTextCallback(ToolTextRadiusAngle);
-            modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+            modeler.View().SetToolTextCallback(ToolTextRadiusAngle);
+            modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
         }
         if (fixed == 7) {
             run.stage = 0;
@@ -172,8 +172,8 @@ void EllipseEvent(EllipseRun& run, GKernova& modeler, const InputPoint& input, i
         UpdateEllipse(run, modeler, input.position);
         if (replay == ToolClick::New) {
             run.stage = 2;
-            modeler.SetToolTextCallback(ToolTextTwoRadii);
-            modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+            modeler.View().SetToolTextCallback(ToolTextTwoRadii);
+            modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
         }
         if (fixed >= 3 && fixed <= 6)
             CreateEllipse(run, modeler);
@@ -181,7 +181,7 @@ void EllipseEvent(EllipseRun& run, GKernova& modeler, const InputPoint& input, i
         UpdateEllipse(run, modeler, input.position);
         CreateEllipse(run, modeler);
     } else if (click > 3) {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -307,7 +307,7 @@ void OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int
         return;
     const int last = run.twoRadii ? 4 : 3;
     if (click > last) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     bool create = click == last;
@@ -324,15 +324,15 @@ void OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int
             GEditGuideContext context{&modeler, nullptr, run.p1};
             modeler.AddGuidesAtInput(context);
             run.stage = 1;
-            modeler.SetToolTextCallback(ToolTextAngleLength);
-            modeler.ShowPrompt(std::string(gTextCommandBase2.Text()));
+            modeler.View().SetToolTextCallback(ToolTextAngleLength);
+            modeler.View().ShowPrompt(std::string(gTextCommandBase2.Text()));
         }
         create = fixed == all;
     } else if (click == 2) {
         if (replay == ToolClick::New) {
             run.stage = 2;
-            modeler.SetToolTextCallback(ToolTextRadius);
-            modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
+            modeler.View().SetToolTextCallback(ToolTextRadius);
+            modeler.View().ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         }
         create = radiiFixed;
     } else if (click == 3 && run.twoRadii) {
@@ -340,13 +340,13 @@ void OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int
             modeler.AddGuideCircle(gToolRadius, run.p2,
                                    std::string(gTextNumericRadius.Text()) + FormatDouble(gToolRadius));
             run.stage = 3;
-            modeler.SetToolTextCallback(ToolTextTwoRadii);
-            modeler.ShowPrompt(std::string(gTextCommandRad2point.Text()));
+            modeler.View().SetToolTextCallback(ToolTextTwoRadii);
+            modeler.View().ShowPrompt(std::string(gTextCommandRad2point.Text()));
         }
         create = (fixed & 12) != 0;
     }
     if (create && !CreateOblong(run, modeler) && click >= last)
-        modeler.EndTool();
+        modeler.View().EndTool();
 }
 
 void StartOblongToolFor(GKernova& modeler, ToolMode mode, bool twoRadii, CreationToolStarter starter) {
@@ -368,9 +368,9 @@ void StartOblongToolFor(GKernova& modeler, ToolMode mode, bool twoRadii, Creatio
                                    {0, radius, 1, gToolRadius},
                                    {0, std::string(gTextNumericRadius2.Text()), 1, gToolRadius2}});
     modeler.View().SetToolValues(values);
-    modeler.SetToolKeyCallback(OblongToolKey);
+    modeler.View().SetToolKeyCallback(OblongToolKey);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandBase1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandBase1.Text()));
 }
 
 } // namespace
@@ -411,7 +411,7 @@ void StartEllipseTool(GKernova& modeler, ToolMode mode) {
                           {0, std::string(gTextNumericRadius1.Text()), 1, gToolRadius},
                           {0, std::string(gTextNumericRadius2.Text()), 1, gToolRadius2}}));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandCenter.Text()));
 }
 
 void EllipseToolPreview(EllipseRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {

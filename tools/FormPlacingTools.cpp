@@ -287,9 +287,9 @@ void HoleLineEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& inpu
     if (click == 1) {
         if (replay == ToolClick::New) {
             TakeFirstPoint(run, modeler, input.position);
-            modeler.ShowPrompt(std::string(FieldFixed(values, kFormSize2Field)
-                                               ? gTextCommandPosition.Text()
-                                               : gTextCommandEndpoint.Text()));
+            modeler.View().ShowPrompt(std::string(FieldFixed(values, kFormSize2Field)
+                                                      ? gTextCommandPosition.Text()
+                                                      : gTextCommandEndpoint.Text()));
         }
         return;
     }
@@ -298,7 +298,7 @@ void HoleLineEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& inpu
             // The end kept is the one the preview computes for the click, not the click itself.
             UpdateHoleLine(run, modeler, values, input.position, bore);
             run.stage = 2;
-            modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
+            modeler.View().ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         }
         if (FieldFixed(values, kFormSize1Field))
             CreateHoleLine(run, modeler, values);
@@ -452,7 +452,7 @@ void PolylobEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input
     if (click == 1) {
         if (replay == ToolClick::New) {
             TakeFirstPoint(run, modeler, input.position);
-            modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
+            modeler.View().ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         }
         return;
     }

@@ -58,14 +58,14 @@ void StartFormTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter
     InstallToolRun(modeler, run, event, preview);
     modeler.View().SetToolValues(values);
     if (!values.label[0].empty())
-        modeler.SetToolTextCallback(
+        modeler.View().SetToolTextCallback(
             ToolStateCallback(run, [preview](const std::shared_ptr<Run>& state, GKernova& m,
                                              const InputPoint& input, std::string& text) {
                 preview(*state, m, input, nullptr);
                 AppendFormToolValues(m.View().CurrentToolValues(), text);
             }));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(prompt.Text()));
+    modeler.View().ShowPrompt(std::string(prompt.Text()));
 }
 // The label text of a field.
 inline std::string FormLabel(const AppString& text) {

@@ -83,7 +83,7 @@ void TakeCentre(GearRun& run, GKernova& modeler, const GeoVec3& point) {
     run.p1 = point;
     run.stage = 1;
     modeler.AddGuideCross(point);
-    modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
 }
 
 // ---- Spur gear ---------------------------------------------------------------------------------
@@ -497,7 +497,7 @@ void FinishMesh(GearMeshRun& run, GKernova& modeler) {
         top->TransformByFrame(run.transform);
         modeler.SetModified(true);
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void GearMeshEvent(GearMeshRun& run, GKernova& modeler, const InputPoint& input, int click,
@@ -509,7 +509,7 @@ void GearMeshEvent(GearMeshRun& run, GKernova& modeler, const InputPoint& input,
         GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
         if (GGear* gear = object ? GearFindInTree(object) : nullptr) {
             GObject* top = GObjectRigidTop(gear);
-            modeler.SetFirstReference(top);
+            modeler.View().SetFirstReference(top);
             run.movingPickId = input.objectId;
             run.movingTopId = top->GetId();
             run.start = gear->GetPlacement();
@@ -518,14 +518,14 @@ void GearMeshEvent(GearMeshRun& run, GKernova& modeler, const InputPoint& input,
             GGear* copiedGear = dynamic_cast<GGear*>(copy.get());
             run.movingCopy.reset(copiedGear ? static_cast<GGear*>(copy.release()) : nullptr);
         }
-        modeler.ShowPrompt(std::string(gTextCommandGearFix.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandGearFix.Text()));
         return;
     }
     if (click == 2) {
         run.stage = 2;
         if (GearOfObject(modeler, input.objectId) && input.objectId != run.movingPickId)
             run.fixedPickId = input.objectId;
-        modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
         modeler.SetPickFilter(kPickAnyGeometry, 0);
         if (dynamic_cast<GRack*>(GearOfObject(modeler, run.movingPickId)))
             FinishMesh(run, modeler);

@@ -87,8 +87,8 @@ GeoVec3 PlaceLineEnd(GKernova& modeler, const GeoVec3& first, const GeoVec3& cur
     const GeoVec3 d = cursor - first;
     angles.angle = GeoAngleOf(d.y, d.x);
     angles.relAngle = angles.angle - angles.refAngle;
-    modeler.SyncAngleValue(kLineAngleField, angles.angle);
-    modeler.SyncAngleValue(kLineRelAngleField, angles.relAngle);
+    modeler.View().SyncAngleValue(kLineAngleField, angles.angle);
+    modeler.View().SyncAngleValue(kLineRelAngleField, angles.relAngle);
     GeoVec3 a = Direction(angles.angle);
     GeoVec3 b = Direction(-angles.angle);
     if (OnlyRelativeAngleFixed(modeler)) {
@@ -107,7 +107,7 @@ GeoVec3 PlaceLineEnd(GKernova& modeler, const GeoVec3& first, const GeoVec3& cur
     const bool takeA = GeoVec3Distance(onA, cursor) <= GeoVec3Distance(onB, cursor);
     const GeoVec3 projection = takeA ? onA : onB;
     angles.length = GeoVec3Distance(first, projection);
-    modeler.SyncValue(kLineLengthField, angles.length);
+    modeler.View().SyncValue(kLineLengthField, angles.length);
     // A cursor square to both candidate lines leaves the projection on the first point: the
     // fixed length then runs along the first candidate.
     return EndTowards(first, projection, takeA ? a : b, angles.length);
@@ -130,10 +130,10 @@ LinePoints PlaceFromCurvePoint(GKernova& modeler, const GeoVec3& first, const Ge
     const GeoVec3 d = cursor - first;
     angles.angle = GeoAngleOf(d.y, d.x);
     angles.relAngle = angles.angle - angles.refAngle;
-    modeler.SyncAngleValue(kLineAngleField, angles.angle);
-    modeler.SyncAngleValue(kLineRelAngleField, angles.relAngle);
+    modeler.View().SyncAngleValue(kLineAngleField, angles.angle);
+    modeler.View().SyncAngleValue(kLineRelAngleField, angles.relAngle);
     angles.length = GeoVec3Length(d);
-    modeler.SyncValue(kLineLengthField, angles.length);
+    modeler.View().SyncValue(kLineLengthField, angles.length);
     if (GeoVec3Length(d) < NoLength())
         return {first, first + d};
     return {first, EndTowards(first, cursor, GeoVec3{}, angles.length)};
@@ -319,9 +319,9 @@ void AwaitFirstPoint(GKernova& modeler) {
     values.value[kLineLengthField - 1] = gToolLength;
     SetFixedReferenceDirection(modeler);
     if (AngleFixed(modeler))
-        modeler.SetToolKeyCallback(LineToolKey); // Tab mirrors before the next click too
+        modeler.View().SetToolKeyCallback(LineToolKey); // Tab mirrors before the next click too
     modeler.View().SetClickCount(0);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
 void LineFirstPoint(LineRun& run, GKernova& modeler, const InputPoint& input, ToolClick replay) {
@@ -339,7 +339,7 @@ void LineFirstPoint(LineRun& run, GKernova& modeler, const InputPoint& input, To
         run.firstPlaced = true;
         run.start = static_cast<LineStart>(
             input.dragSnapState == 1 || input.dragSnapState == 2 ? input.dragSnapState : 0);
-        modeler.SetToolTextCallback(ToolTextAngleLength);
+        modeler.View().SetToolTextCallback(ToolTextAngleLength);
     }
     if (IsFixed(modeler, kLineAngleField)) {
         gToolRefAngle = 0.0;
@@ -367,7 +367,7 @@ void LineFirstPoint(LineRun& run, GKernova& modeler, const InputPoint& input, To
         values.lock[kLineRelAngleField - 1] = -1;
         values.value[kLineRelAngleField - 1] = gToolRelAngle * kDegreesPerRadian;
     }
-    modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
 }
 
 void LineSecondPoint(LineRun& run, GKernova& modeler, const InputPoint& input) {
@@ -399,30 +399,30 @@ void LineEvent(LineRun& run, GKernova& modeler, const InputPoint& input, int cli
         }
     }
     if (AngleFixed(modeler))
-        modeler.SetToolKeyCallback(LineToolKey);
+        modeler.View().SetToolKeyCallback(LineToolKey);
     if (click == 1)
         LineFirstPoint(run, modeler, input, replay);
     else if (click == 2)
         LineSecondPoint(run, modeler, input);
     else if (click != 0)
-        modeler.EndTool();
+        modeler.View().EndTool();
 }
 
 void StartLineToolFor(GKernova& modeler, ToolMode mode, bool centreLine, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
-    modeler.SetReferenceCurveMode(3);
+    modeler.View().SetReferenceCurveMode(3);
     const std::shared_ptr<LineRun> run = modeler.View().MakeToolState<LineRun>();
     run->centreLine = centreLine;
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<LineRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick replay) { LineEvent(*state, m, input, click, replay); }));
     modeler.View().SetToolValues(LineToolValues(RememberedLineAngles()));
-    modeler.SetToolPreviewCallback(
+    modeler.View().SetToolPreviewCallback(
         ToolStateCallback(run, [](const std::shared_ptr<LineRun>& state, GKernova& m, const InputPoint& input,
                                   GDevice* device) { LineToolPreview(*state, m, input, device); }));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
 } // namespace

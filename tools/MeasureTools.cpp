@@ -77,7 +77,7 @@ void AreaOverlay(GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!ClosedRegionOf(modeler, input.objectId, object, region))
         return;
     const GeoAreaProperties properties = region.AreaProperties();
-    modeler.SetInfoText(AreaPropertiesText(object->Name(), properties));
+    modeler.View().SetInfoText(AreaPropertiesText(object->Name(), properties));
     if (!device || !EnclosesArea(properties))
         return;
     const GeoAxes& frame = properties.principalFrame;
@@ -99,7 +99,7 @@ void AreaEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick)
     // replaced.
     const PickObjectFn handOn = modeler.PickObjectCallback();
     handOn(modeler.FindObjectById(input.objectId));
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // ---- Ruler ----------------------------------------------------------------------------------------
@@ -117,7 +117,7 @@ void RulerPreview(RulerRun& run, GKernova& modeler, const InputPoint& input, GDe
         device->DrawScaledMark(GeoVec3ToGlobal(run.first, view), GeoVec3ToGlobal(input.position, view));
         device->SwapPen(saved);
     }
-    modeler.SetInfoText(RulerText(run.first, input.position, run.reference, input.segment));
+    modeler.View().SetInfoText(RulerText(run.first, input.position, run.reference, input.segment));
 }
 
 void RulerEvent(RulerRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
@@ -131,9 +131,9 @@ void RulerEvent(RulerRun& run, GKernova& modeler, const InputPoint& input, int c
         }
         run.placed = true;
         modeler.View().SetReferencePoint(run.first);
-        modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
     } else if (click == 2) {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -221,7 +221,7 @@ void GaugeOverlay(GKernova& modeler, const InputPoint& input, GDevice* device) {
     }
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (object)
-        modeler.SetInfoText(GaugeText(modeler, *object, input));
+        modeler.View().SetInfoText(GaugeText(modeler, *object, input));
 }
 
 void IgnoreClick(GKernova&, const InputPoint&, int, ToolClick) {}
@@ -282,26 +282,26 @@ std::string RulerText(const GeoVec3& from, const GeoVec3& to, const GeoSeg& refe
 void StartAreaPropertiesTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartAreaPropertiesTool);
-    modeler.SetToolEventCallback(AreaEvent);
-    modeler.SetToolPreviewCallback(AreaOverlay);
+    modeler.View().SetToolEventCallback(AreaEvent);
+    modeler.View().SetToolPreviewCallback(AreaOverlay);
     modeler.SetPickFilter(kPickOutlines, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 void StartRulerTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartRulerTool);
-    modeler.SetReferenceCurveMode(3); // a press dragged along or across a curve starts on it
+    modeler.View().SetReferenceCurveMode(3); // a press dragged along or across a curve starts on it
     InstallToolRun(modeler, modeler.View().MakeToolState<RulerRun>(), RulerEvent, RulerPreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
 void StartGaugeTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartGaugeTool);
-    modeler.SetToolEventCallback(IgnoreClick);
-    modeler.SetToolPreviewCallback(GaugeOverlay);
+    modeler.View().SetToolEventCallback(IgnoreClick);
+    modeler.View().SetToolPreviewCallback(GaugeOverlay);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandObject.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandObject.Text()));
 }

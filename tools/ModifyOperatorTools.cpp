@@ -81,7 +81,7 @@ GeoBer OperandRegion(GKernova& modeler, uint64_t pickedId) {
 void StartOperatorTool(GKernova& modeler, ToolMode mode, CreationToolStarter self, bool linkHint) {
     BeginCreationTool(modeler, mode, self);
     if (linkHint && FormObjectMode(modeler))
-        modeler.SetLinkMarks(true);
+        modeler.View().SetLinkMarks(true);
     modeler.View().SetCatchFactor(2.0);
 }
 
@@ -151,7 +151,7 @@ void CreateThicken(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3&) {
     CreateOnOperand(modeler, run, [&](GObject* operand) {
         return std::make_unique<GOpThick>(operand, thickness, sharp, "");
     });
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // ---- Wall ---------------------------------------------------------------------------------------
@@ -184,7 +184,7 @@ void CreateWall(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& click)
     CreateOnOperand(modeler, run, [&](GObject* operand) {
         return std::make_unique<GOpWall>(thickness, operand, side, sharp, "");
     });
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // Picks the operand: true when it has an outline (or, for the wall, a contour).
@@ -233,10 +233,10 @@ void GrowEvent(const GrowTool& tool, ModifyOperatorRun& run, GKernova& modeler, 
         run.operandId = input.objectId;
         run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
         if (!tool.pick(run, modeler, input)) {
-            modeler.EndTool();
+            modeler.View().EndTool();
             return;
         }
-        modeler.ShowPrompt(std::string(gTextCommandDistance.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandDistance.Text()));
         modeler.SetPickFilter(kPickAnyGeometry, 0);
         modeler.View().SetCatchFactor(1.0);
         if (fixed) {
@@ -279,7 +279,7 @@ void CreateScale(ModifyOperatorRun& run, GKernova& modeler) {
     run.operandId = 0;
     modeler.View().SetCatchFactor(2.0);
     modeler.SetPickFilter(kPickOutlines, 0);
-    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+    modeler.View().ShowPrompt(std::string(gTextOutlineFirst.Text()));
 }
 
 void ScaleEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, int click,
@@ -290,7 +290,7 @@ void ScaleEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& inp
     if (click == 1 && replay == ToolClick::New) {
         run.fixPoint = input.position;
         modeler.SetPickFilter(kPickOutlines, 0);
-        modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+        modeler.View().ShowPrompt(std::string(gTextOutlineFirst.Text()));
         return;
     }
     if (click < 2 || replay == ToolClick::Replay)
@@ -300,7 +300,7 @@ void ScaleEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& inp
         run.operandId = input.objectId;
         run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
         if (!modeler.HasSelection() && !modeler.FindObjectById(input.objectId)) {
-            modeler.EndTool();
+            modeler.View().EndTool();
             return;
         }
         run.region = OperandRegion(modeler, input.objectId);
@@ -316,7 +316,7 @@ void ScaleEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& inp
         run.refPoint = input.position;
         if (!fixed) {
             modeler.SetPickFilter(kPickAnyGeometry, 0);
-            modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+            modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
             return;
         }
         gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
@@ -443,19 +443,19 @@ void RoundingPreview(FilletOperatorRun& run, GKernova& modeler, const InputPoint
 void PickCorner(FilletOperatorRun& run, GKernova& modeler, const InputPoint& input) {
     GObject* object = PickedObject(modeler, input.objectId);
     if (!object) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     run.operandId = input.objectId;
     run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
     run.region = object->GetRegion();
     run.refPoint = input.position;
-    modeler.ShowPrompt(std::string(gTextCommandDistance.Text()));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().ShowPrompt(std::string(gTextCommandDistance.Text()));
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         modeler.View().ToolState<FilletOperatorRun>(),
         [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m, const InputPoint& cursor,
            GDevice* device) { CornerPreview(*state, m, cursor, device); }));
-    modeler.SetHoverDrawMode(kHoverHidden);
+    modeler.View().SetHoverDrawMode(kHoverHidden);
     modeler.View().SetCatchFactor(1.0);
 }
 
@@ -470,15 +470,15 @@ void RoundPickedCorner(FilletOperatorRun& run, GKernova& modeler, const GeoVec3&
     if (!object || !PlaceOperatorOn(modeler, *object, run.link, [&](GObject* operand) {
             return FilletWithCorner(radii, operand, corner);
         })) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     modeler.EvaluateAndRefresh();
     ToolValues& values = modeler.View().CurrentToolValues();
     values.lock[kFilletIndividualField - 1] = 1;
     values.value[kFilletIndividualField - 1] = radii.individual;
-    modeler.EndToolWithMode(ToolMode::Repeat);
-    modeler.SetHoverDrawMode(kHoverHidden);
+    modeler.View().EndToolWithMode(ToolMode::Repeat);
+    modeler.View().SetHoverDrawMode(kHoverHidden);
 }
 
 // With fixed radii: the click adds its corner to the fillet operator it is on when that has the
@@ -491,7 +491,7 @@ void RoundAtClick(const FilletOperatorRun& run, GKernova& modeler, const InputPo
     modeler.BeginChange();
     GObject* object = PickedObject(modeler, id);
     if (!object) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     GOpFillet* fillet = FilletOperatorAt(*object);
@@ -507,8 +507,8 @@ void RoundAtClick(const FilletOperatorRun& run, GKernova& modeler, const InputPo
     }
     modeler.SetModified(true);
     modeler.EvaluateAndRefresh();
-    modeler.EndToolWithMode(ToolMode::Repeat);
-    modeler.SetHoverDrawMode(kHoverHidden);
+    modeler.View().EndToolWithMode(ToolMode::Repeat);
+    modeler.View().SetHoverDrawMode(kHoverHidden);
 }
 
 void FilletEvent(FilletOperatorRun& run, GKernova& modeler, const InputPoint& input, int click,
@@ -544,7 +544,7 @@ void ExtractEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
     placement.origin = input.position;
     op->SetPlacement(placement);
     modeler.AddObject(OperatorOrPlainArea(modeler, std::move(op)));
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // The contour of the object under the cursor that the click would extract: the one nearest the
@@ -576,15 +576,15 @@ void StartThickenTool(GKernova& modeler, ToolMode mode) {
     const std::shared_ptr<ModifyOperatorRun> run = modeler.View().MakeToolState<ModifyOperatorRun>();
     modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
                 int click, ToolClick replay) { GrowEvent(kThicken, *state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { ThickenPreview(*state, m, input, device); }));
-    modeler.SetHoverDrawMode(3);
+    modeler.View().SetHoverDrawMode(3);
     modeler.SetPickFilter(kPickOutlines, 0);
-    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+    modeler.View().ShowPrompt(std::string(gTextOutlineFirst.Text()));
 }
 
 void StartWallTool(GKernova& modeler, ToolMode mode) {
@@ -592,10 +592,10 @@ void StartWallTool(GKernova& modeler, ToolMode mode) {
     const std::shared_ptr<ModifyOperatorRun> run = modeler.View().MakeToolState<ModifyOperatorRun>();
     modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), 1, gLastToolDistance}}));
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
                 int click, ToolClick replay) { GrowEvent(kWall, *state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(
+    modeler.View().SetToolPreviewCallback(
         ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m,
                                   const InputPoint& input, GDevice* device) {
             if (!HasWallOperand(*state) || !device)
@@ -603,9 +603,9 @@ void StartWallTool(GKernova& modeler, ToolMode mode) {
             UpdateWall(*state, m, input.position, ShiftHeld(m));
             DrawOperatorPreview(*device, state->preview);
         }));
-    modeler.SetHoverDrawMode(3);
+    modeler.View().SetHoverDrawMode(3);
     modeler.SetPickFilter(kWallPickMask, 0);
-    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+    modeler.View().ShowPrompt(std::string(gTextOutlineFirst.Text()));
 }
 
 void StartFilletOperatorTool(GKernova& modeler, ToolMode mode) {
@@ -615,39 +615,40 @@ void StartFilletOperatorTool(GKernova& modeler, ToolMode mode) {
         ToolValues::Make({{0, std::string(gTextNumericRadIndivid.Text()), 1, gFilletRadius},
                           {0, std::string(gTextNumericRadConvex.Text()), 1, gFilletRadius},
                           {0, std::string(gTextNumericRadConcave.Text()), 1, gFilletRadius}}));
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m, const InputPoint& input,
                 int click, ToolClick replay) { FilletEvent(*state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { RoundingPreview(*state, m, input, device); }));
-    modeler.SetHoverDrawMode(kHoverBold);
+    modeler.View().SetHoverDrawMode(kHoverBold);
     modeler.SetPickFilter(kPickOutlines, 0);
-    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+    modeler.View().ShowPrompt(std::string(gTextOutlineFirst.Text()));
 }
 
 void StartScaleOperatorTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartScaleOperatorTool, true);
     const std::shared_ptr<ModifyOperatorRun> run = modeler.View().MakeToolState<ModifyOperatorRun>();
     modeler.View().SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRatio.Text()), 1, 1.0}}));
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
                 int click, ToolClick replay) { ScaleEvent(*state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { ScalePreview(*state, m, input, device); }));
-    modeler.SetHoverDrawMode(3);
+    modeler.View().SetHoverDrawMode(3);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandFixpos.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandFixpos.Text()));
 }
 
 void StartExtractTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartExtractTool, false);
-    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
-        return ExtractEvent(m, input, click, replay);
-    });
-    modeler.SetToolPreviewCallback(ExtractPreview);
-    modeler.SetHoverDrawMode(5);
+    modeler.View().SetToolEventCallback(
+        [](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
+            return ExtractEvent(m, input, click, replay);
+        });
+    modeler.View().SetToolPreviewCallback(ExtractPreview);
+    modeler.View().SetHoverDrawMode(5);
     modeler.SetPickFilter(kPickOutlinesAndPaths, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }

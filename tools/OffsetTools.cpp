@@ -112,12 +112,12 @@ void CreateGroove(GrooveRun& run, GKernova& modeler, const InputPoint& input) {
     UpdateGroove(run, modeler, input);
     if (!run.complete) {
         ReportIncomplete(modeler);
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     const size_t needed = run.source.IsClosed() ? 2 : 4;
     if (!run.source.IsValid() || PieceCount(run) < needed) {
-        modeler.EndTool(); // no band (a radius of 0): nothing
+        modeler.View().EndTool(); // no band (a radius of 0): nothing
         return;
     }
     std::vector<std::vector<std::unique_ptr<GObject>>> loops;
@@ -136,7 +136,7 @@ void GrooveEvent(GrooveRun& run, GKernova& modeler, const InputPoint& input, int
     if (fixed) {
         gToolRadius = FieldValue(input.values, kGrooveRadiusField);
         if (click == 0) {
-            modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+            modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
             return;
         }
     }
@@ -151,14 +151,14 @@ void GrooveEvent(GrooveRun& run, GKernova& modeler, const InputPoint& input, int
             run.picked = true;
             run.key = PreviewKey{};
             modeler.SetPickFilter(kPickAnyGeometry, 0);
-            modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+            modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
         }
         if (fixed)
             CreateGroove(run, modeler, input);
     } else if (click == 2) {
         CreateGroove(run, modeler, input);
     } else if (click > 2) {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -286,7 +286,7 @@ void CreateOffset(OffsetRun& run, GKernova& modeler, const InputPoint& input) {
     UpdateOffset(run, modeler, input.position, ShiftHeld(modeler));
     if (!run.complete) {
         ReportIncomplete(modeler);
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     const GObject* source = modeler.FindObjectById(run.sourceId);
@@ -295,7 +295,7 @@ void CreateOffset(OffsetRun& run, GKernova& modeler, const InputPoint& input) {
         AddOffsetObject(modeler, source, run.result);
         modeler.ModelBox();
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 bool PickOffsetSource(OffsetRun& run, GKernova& modeler, const InputPoint& input) {
@@ -325,9 +325,9 @@ void OffsetEvent(OffsetRun& run, GKernova& modeler, const InputPoint& input, int
             modeler.View().SetClickCount(0); // nothing usable: the tool keeps waiting for a pick
             return;
         }
-        modeler.SetToolTextCallback(ToolTextDistance);
+        modeler.View().SetToolTextCallback(ToolTextDistance);
         modeler.SetPickFilter(kPickAnyGeometry, 0);
-        modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
     } else if (click == 1) {
         gLastToolDistance = FieldValue(input.values, kOffsetDistanceField);
         if (FieldFixed(input.values, kOffsetDistanceField) && run.source.IsValid())
@@ -335,7 +335,7 @@ void OffsetEvent(OffsetRun& run, GKernova& modeler, const InputPoint& input, int
     } else if (click == 2) {
         CreateOffset(run, modeler, input);
     } else if (click > 2) {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -371,7 +371,7 @@ void StartGrooveTool(GKernova& modeler, ToolMode mode) {
     modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
     modeler.SetPickFilter(kGroovePickMask, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 void StartOffsetCurveTool(GKernova& modeler, ToolMode mode) {
@@ -381,7 +381,7 @@ void StartOffsetCurveTool(GKernova& modeler, ToolMode mode) {
     modeler.View().SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetPickFilter(kOffsetPickMask, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 void GroovePreview(GrooveRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {

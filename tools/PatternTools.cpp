@@ -238,7 +238,7 @@ void RotaryCopiesPreview(PatternRun& run, GKernova& modeler, const InputPoint& i
 using PatternPreview = void (*)(PatternRun&, GKernova&, const InputPoint&, GDevice*);
 
 void InstallPatternPreview(GKernova& modeler, PatternPreview preview) {
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         modeler.View().ToolState<PatternRun>(),
         [preview](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input,
                   GDevice* device) { preview(*state, m, input, device); }));
@@ -295,7 +295,7 @@ void LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, in
         GEditGuideContext context{&modeler, nullptr, run.first};
         modeler.AddGuidesAtInput(context);
         InstallPatternPreview(modeler, LinearDirectionPreview);
-        modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
         return;
     }
     if (!GeoVec3IsValid(run.first))
@@ -306,7 +306,7 @@ void LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, in
         return;
     SetObjectPickFilter(modeler);
     InstallPatternPreview(modeler, LinearCopiesPreview);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
     const GeoVec3 step = run.second - run.first;
     if (modeler.HasSelection() && click <= 2) {
         if (run.count == 0)
@@ -392,7 +392,7 @@ void RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, in
                 modeler.EvaluateAndRefresh();
             }
             SetObjectPickFilter(modeler);
-            modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+            modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
             return;
         }
         const std::shared_ptr<PatternRun> state = modeler.View().ToolState<PatternRun>();
@@ -426,9 +426,9 @@ void RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, in
 }
 
 void StartPattern(GKernova& modeler, ToolMode mode, CreationToolStarter self) {
-    modeler.StartTool(mode, self);
+    modeler.View().StartTool(mode, self);
     if (FormObjectMode(modeler))
-        modeler.SetLinkMarks(true);
+        modeler.View().SetLinkMarks(true);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
 }
 
@@ -440,11 +440,11 @@ void StartLinearPatternTool(GKernova& modeler, ToolMode mode) {
     modeler.View().SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
                                                    {0, std::string(gTextNumericAngle.Text()), -1, 90.0},
                                                    {0, std::string(gTextNumericDistance.Text()), 1, 0.0}}));
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick replay) { LinearEvent(*state, m, input, click, replay); }));
     InstallPatternPreview(modeler, LinearStartPreview);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
 void StartRotaryPatternTool(GKernova& modeler, ToolMode mode) {
@@ -453,8 +453,8 @@ void StartRotaryPatternTool(GKernova& modeler, ToolMode mode) {
     run->angle = std::numbers::pi / 2.0;
     modeler.View().SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
                                                    {2, std::string(gTextNumericAngle.Text()), -1, 90.0}}));
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick replay) { RotaryEvent(*state, m, input, click, replay); }));
-    modeler.ShowPrompt(std::string(gTextCommandRotcent.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandRotcent.Text()));
 }

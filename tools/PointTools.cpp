@@ -63,7 +63,7 @@ void PointEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick
     if (click != 0 && GeoVec3IsValid(input.position))
         position = PlacePoint(modeler, input.position);
     modeler.FinishWithObject(NewPoint(position));
-    if (modeler.IsToolRunning())
+    if (modeler.View().IsToolRunning())
         AddFixedCoordinateGuides(modeler); // they stay in view for the next point
 }
 
@@ -98,10 +98,10 @@ void MidpointEvent(const std::shared_ptr<MidpointRun>& run, GKernova& modeler, c
                    int click, ToolClick) {
     if (click == 1) {
         run->first = input.position;
-        modeler.SetToolPreviewCallback(ToolStateCallback(
+        modeler.View().SetToolPreviewCallback(ToolStateCallback(
             run, [](const std::shared_ptr<MidpointRun>& state, GKernova&, const InputPoint& cursor,
                     GDevice* device) { MidpointPreview(*state, cursor, device); }));
-        modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
     } else if (click >= 2) {
         modeler.FinishWithObject(NewPoint(GeoVec3Midpoint(input.position, run->first)));
     }
@@ -131,7 +131,7 @@ void PlaceContourPoints(ContourPointsRun& run, GKernova& modeler) {
     modeler.BeginChange();
     if (run.count == 1) {
         modeler.InsertObjectAfter(NewPoint(positions.front()), nullptr);
-        modeler.EndTool(); // starts again and asks anew for the next contour
+        modeler.View().EndTool(); // starts again and asks anew for the next contour
         return;
     }
     GGroup* group = modeler.CreateOpenGroup({});
@@ -171,17 +171,17 @@ GeoVec3 PlacePoint(GKernova& modeler, const GeoVec3& cursor) {
         gToolPointX = cursor.x;
     if (!Locked(modeler, kYField))
         gToolPointY = cursor.y;
-    modeler.SyncValue(kXField, gToolPointX);
-    modeler.SyncValue(kYField, gToolPointY);
+    modeler.View().SyncValue(kXField, gToolPointX);
+    modeler.View().SyncValue(kYField, gToolPointY);
     return GeoVec3{gToolPointX, gToolPointY, 0.0};
 }
 
 void StartPointTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPointTool);
-    modeler.SetToolEventCallback(PointEvent);
+    modeler.View().SetToolEventCallback(PointEvent);
     modeler.View().SetToolValues(ToolValues::Make({{0, "X", -1, gToolPointX}, {0, "Y", -1, gToolPointY}}));
-    modeler.SetToolPreviewCallback(PointPreview);
+    modeler.View().SetToolPreviewCallback(PointPreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
 }
 
@@ -189,22 +189,22 @@ void StartMidpointTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartMidpointTool);
     const std::shared_ptr<MidpointRun> run = modeler.View().MakeToolState<MidpointRun>();
-    modeler.SetToolEventCallback(ToolStateCallback(run, MidpointEvent));
+    modeler.View().SetToolEventCallback(ToolStateCallback(run, MidpointEvent));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
 void StartContourPointsTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     // Picks existing contours only: the active plane stays as it is.
-    modeler.StartTool(mode, StartContourPointsTool);
+    modeler.View().StartTool(mode, StartContourPointsTool);
     const std::shared_ptr<ContourPointsRun> run = modeler.View().MakeToolState<ContourPointsRun>();
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ContourPointsRun>& state, GKernova& m, const InputPoint& input,
                 int click, ToolClick replay) { ContourPointsEvent(*state, m, input, click, replay); }));
     modeler.View().SetToolValues(ToolValues::Make({{2, std::string(gTextNumericNumber.Text()), 0, 3.0}}));
     modeler.SetPickFilter(kContourFilter, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour.Text()));
 }
 
 std::vector<GeoVec3> ContourPointPositions(const GeoSeg& contour, int count) {

@@ -121,7 +121,7 @@ void ExtendPolylineGuides(PolylineRun& run, GKernova& modeler) {
 // The polyline of the points as the new object; the tool ends and starts again.
 void FinishPolyline(const PolylineRun& run, GKernova& modeler) {
     if (run.points.size() < 2) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return;
     }
     modeler.FinishWithObject(GPolyline(run.points, {}).CloneWithNewId(false));
@@ -143,7 +143,7 @@ void PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input,
         GEditGuideContext context{&modeler, nullptr, input.position};
         modeler.AddGuidesAtInput(context);
         modeler.View().SetReferencePoint(input.position);
-        modeler.ShowPrompt(std::string(gTextCommandPointNext.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPointNext.Text()));
         return;
     }
     const GeoVec3 placed = PlacePolylinePoint(run, modeler, input.position);
@@ -207,15 +207,15 @@ void PolylineToolPreview(PolylineRun& run, GKernova& modeler, const InputPoint& 
 void StartPolylineTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPolylineTool);
-    modeler.SetReferenceCurveMode(3);
+    modeler.View().SetReferenceCurveMode(3);
     const std::shared_ptr<PolylineRun> run = modeler.View().MakeToolState<PolylineRun>();
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PolylineRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick replay) { PolylineEvent(*state, m, input, click, replay); }));
     modeler.View().SetToolValues(LineToolValues(RememberedLineAngles()));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PolylineRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { PolylineToolPreview(*state, m, input, device); }));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }

@@ -257,15 +257,15 @@ void RectangleEvent(RectangleRun& run, GKernova& modeler, const InputPoint& inpu
             run.p[0] = input.position;
         }
         run.stage = 1;
-        modeler.SetToolTextCallback(ToolTextLengthWidth);
-        modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+        modeler.View().SetToolTextCallback(ToolTextLengthWidth);
+        modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
         AddDiagonalGuides(modeler, run.p[0]);
         if (FieldSet(values, kRectLengthField) && FieldSet(values, kRectWidthField))
             CreateAt(run, modeler, input);
     } else if (click == 2) {
         CreateAt(run, modeler, input);
     } else if (click >= 3) {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -319,15 +319,15 @@ void RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& 
                 GEditGuideContext context{&modeler, nullptr, run.p[0]};
                 modeler.AddGuidesAtInput(context);
             }
-            modeler.SetToolTextCallback(ToolTextAngleLength);
-            modeler.ShowPrompt(std::string(gTextCommandBase2.Text()));
+            modeler.View().SetToolTextCallback(ToolTextAngleLength);
+            modeler.View().ShowPrompt(std::string(gTextCommandBase2.Text()));
         }
         run.stage = 1;
         BaseGuidesAtFirstPoint(run, modeler, values);
         if (lengthSet)
-            modeler.SetToolTextCallback(widthSet ? ToolTextAngleLength : ToolTextLengthWidth);
+            modeler.View().SetToolTextCallback(widthSet ? ToolTextAngleLength : ToolTextLengthWidth);
         else if (widthSet)
-            modeler.SetToolTextCallback(ToolTextAngleLength);
+            modeler.View().SetToolTextCallback(ToolTextAngleLength);
     } else if (click == 2) {
         if (replay == ToolClick::New && GeoVec3IsValid(input.position))
             UpdateRectangle(run, modeler, input.position);
@@ -337,8 +337,8 @@ void RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& 
         }
         if (replay == ToolClick::New) {
             run.stage = 2;
-            modeler.SetToolTextCallback(ToolTextLengthWidth);
-            modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+            modeler.View().SetToolTextCallback(ToolTextLengthWidth);
+            modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
             if (!widthSet) {
                 const GeoVec3 d = run.p[1] - run.p[0];
                 const GeoVec3 perpendicular{d.y, -d.x, 0.0};
@@ -353,7 +353,7 @@ void RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& 
     } else if (click == 3) {
         CreateAt(run, modeler, input);
     } else if (click >= 4) {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -382,9 +382,9 @@ void StartRectangleToolFor(GKernova& modeler, ToolMode mode, bool byBaseLine, Cr
         modeler.View().SetToolValues(
             ToolValues::Make({{0, length + " X", 1, gToolLength}, {0, width + " Y", 1, gToolWidth}}));
     }
-    modeler.SetToolKeyCallback(RectangleToolKey);
+    modeler.View().SetToolKeyCallback(RectangleToolKey);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(byBaseLine ? gTextCommandBase1.Text() : gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(byBaseLine ? gTextCommandBase1.Text() : gTextCommandPoint1.Text()));
 }
 
 } // namespace
@@ -517,13 +517,13 @@ void PolygonEvent(PolygonRun& run, GKernova& modeler, const InputPoint& input, i
         GEditGuideContext context{&modeler, nullptr, run.centre};
         modeler.AddGuidesAtInput(context);
         modeler.View().SetReferencePoint(run.centre);
-        modeler.SetToolTextCallback(ToolTextAcrossFlats);
-        modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+        modeler.View().SetToolTextCallback(ToolTextAcrossFlats);
+        modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
     } else if (click == 2) {
         if (GeoVec3IsValid(input.position))
             CreatePolygon(run, modeler, input);
     } else if (click > 2) {
-        modeler.EndTool();
+        modeler.View().EndTool();
     }
 }
 
@@ -558,5 +558,5 @@ void StartPolygonTool(GKernova& modeler, ToolMode mode) {
         ToolValues::Make({{2, std::string(gTextNumericEdges.Text()), 0, static_cast<double>(gPolygonCorners)},
                           {0, std::string(gTextNumericAF.Text()), 1, gToolAcrossFlats}}));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandCenter.Text()));
 }

@@ -33,7 +33,7 @@ GeoVec3 DirectionOf(double angle) {
 }
 
 bool FormObjectMode(const GKernova& modeler) {
-    return (modeler.ModelerFlags() & GKernova::kParametricShapes) != 0;
+    return (modeler.View().ModelerFlags() & GKernova::kParametricShapes) != 0;
 }
 
 GPen SetShapePreviewPen(GDevice& device, bool formObject) {
@@ -99,7 +99,7 @@ GGroup* FinishWithPlainGroups(GKernova& modeler, std::vector<std::vector<std::un
         modeler.SetOpenGroup(group);
     }
     modeler.SetCurrentObjectAndGroup(group);
-    modeler.EndTool();
+    modeler.View().EndTool();
     return group;
 }
 
@@ -115,7 +115,7 @@ void AddGuideAndEndTool(GKernova& modeler, std::unique_ptr<GObject> guide) {
     } else {
         modeler.AddObject(std::move(guide));
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 GObject* AddToActivePlane(GKernova& modeler, std::unique_ptr<GObject> object) {

@@ -22,10 +22,10 @@ template <class Run>
 void InstallToolRun(GKernova& modeler, const std::shared_ptr<Run>& run,
                     void (*event)(Run&, GKernova&, const InputPoint&, int, ToolClick),
                     void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*)) {
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [event](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input, int click,
                      ToolClick replay) { event(*state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [preview](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input,
                        GDevice* device) { preview(*state, m, input, device); }));
 }

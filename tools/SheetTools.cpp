@@ -125,7 +125,7 @@ void HatchEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick
             return;
         }
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // ---- Frame --------------------------------------------------------------------------------
@@ -159,7 +159,7 @@ void TitleBlockEvent(TitleBlockRun& run, GKernova& modeler, const InputPoint& in
     copy->SetName(std::string(gTextNameTitle.Text()) + std::to_string(number++));
     // Into the drafting group whatever the option says: a title block belongs to the drawing.
     modeler.AddObjectToList(modeler.DraftGroupOfActivePlane(), std::move(copy));
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void PlaceFileEvent(PlaceFileRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
@@ -167,7 +167,7 @@ void PlaceFileEvent(PlaceFileRun& run, GKernova& modeler, const InputPoint& inpu
         return;
     modeler.BeginChange();
     modeler.AddObject(PlacedCopy(run.tmpl, input.position));
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 void TitleBlockPreview(TitleBlockRun& run, GKernova&, const InputPoint& input, GDevice* device) {
@@ -179,9 +179,9 @@ void PlaceFilePreview(PlaceFileRun& run, GKernova&, const InputPoint& input, GDe
 }
 
 void FinishStart(GKernova& modeler, ToolEventFn event, uint32_t pickFilter, const AppString& prompt) {
-    modeler.SetToolEventCallback(std::move(event));
+    modeler.View().SetToolEventCallback(std::move(event));
     modeler.SetPickFilter(pickFilter, 0);
-    modeler.ShowPrompt(std::string(prompt.Text()));
+    modeler.View().ShowPrompt(std::string(prompt.Text()));
 }
 
 // Installs the preview and the click of a template run (both holding the run weakly) and the
@@ -190,7 +190,7 @@ template <class Run>
 void StartTemplateRun(GKernova& modeler, const std::shared_ptr<Run>& run,
                       void (*event)(Run&, GKernova&, const InputPoint&, int, ToolClick),
                       void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*)) {
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [preview](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input,
                        GDevice* device) { preview(*state, m, input, device); }));
     FinishStart(modeler,
@@ -213,7 +213,7 @@ void StartFrameTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartFrameTool);
     const std::shared_ptr<FrameToolRun> run = modeler.View().MakeToolState<FrameToolRun>();
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<FrameToolRun>& state, GKernova&, const InputPoint& input,
                 GDevice* device) { FramePreview(*state, input, device); }));
     FinishStart(modeler, FrameEvent, kPickAnyGeometry, gTextCommandPoint1);
@@ -239,7 +239,7 @@ void StartPlaceFileTool(GKernova& modeler, const std::string& path) {
     GKernovaActivation active(modeler);
     if (modeler.HasNoActivePlane() && modeler.BasePlane())
         modeler.SetActivePlane(modeler.BasePlane());
-    modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    modeler.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     const std::shared_ptr<PlaceFileRun> run = modeler.View().MakeToolState<PlaceFileRun>();
     StartTemplateRun(modeler, run, PlaceFileEvent, PlaceFilePreview);
     FillTemplate(modeler, run->tmpl, path);

@@ -45,7 +45,7 @@ GeoSeg SplineCurve(uint8_t type, std::span<const GeoVec3> points) {
 
 void FinishSpline(SplineRun& run, GKernova& modeler) {
     if (run.points.size() < 2) {
-        modeler.EndTool(); // a single point makes no curve
+        modeler.View().EndTool(); // a single point makes no curve
         return;
     }
     modeler.FinishWithObject(GSpline(run.points, run.type, {}).CloneWithNewId(false));
@@ -57,7 +57,7 @@ void SplineEvent(SplineRun& run, GKernova& modeler, const InputPoint& input, int
     if (click == 1 || run.points.empty()) {
         run.points.assign(1, input.position);
         MarkPoint(modeler, input.position, 1);
-        modeler.ShowPrompt(std::string(gTextCommandPointNext.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPointNext.Text()));
         return;
     }
     run.points.push_back(input.position);
@@ -74,12 +74,12 @@ void SplineEvent(SplineRun& run, GKernova& modeler, const InputPoint& input, int
 
 void StartSplineToolFor(GKernova& modeler, ToolMode mode, uint8_t type, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
-    modeler.StartTool(mode, starter);
+    modeler.View().StartTool(mode, starter);
     const std::shared_ptr<SplineRun> run = modeler.View().MakeToolState<SplineRun>();
     run->type = type;
     InstallToolRun(modeler, run, SplineEvent, SplinePreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
 // ---- Bézier ---------------------------------------------------------------------------------------
@@ -102,9 +102,9 @@ void BezierEvent(BezierRun& run, GKernova& modeler, const InputPoint& input, int
     if (click == 1) {
         GEditGuideContext context{&modeler, nullptr, input.position};
         modeler.AddGuidesAtInput(context);
-        modeler.ShowPrompt(std::string(gTextCommandPointNext.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPointNext.Text()));
     } else if (click == 3) {
-        modeler.ShowPrompt(std::string(gTextCommandEndpoint.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandEndpoint.Text()));
     } else if (click == 4) {
         // Coinciding points still give a curve.
         const auto& p = run.points;
@@ -121,7 +121,7 @@ void ConnectionEvent(ConnectionRun& run, GKernova& modeler, const InputPoint& in
         run.p[0] = input.position;
         run.first = input.segment;
         run.started = true;
-        modeler.ShowPrompt(std::string(gTextCommandContour2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandContour2.Text()));
     } else if (click == 2) {
         if (GeoVec3Equal(input.position, run.p[0])) {
             run.done = true; // nothing to connect
@@ -164,19 +164,19 @@ void StartApproximatingSplineTool(GKernova& modeler, ToolMode mode) {
 
 void StartBezierTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartTool(mode, StartBezierTool);
+    modeler.View().StartTool(mode, StartBezierTool);
     InstallToolRun(modeler, modeler.View().MakeToolState<BezierRun>(), BezierEvent, BezierPreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
 void StartTangentialConnectionTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartTool(mode, StartTangentialConnectionTool);
+    modeler.View().StartTool(mode, StartTangentialConnectionTool);
     InstallToolRun(modeler, modeler.View().MakeToolState<ConnectionRun>(), ConnectionEvent,
                    ConnectionPreview);
     modeler.SetPickFilter(3135, 0);
-    modeler.ShowPrompt(std::string(gTextCommandContour1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandContour1.Text()));
 }
 
 void SplinePreview(SplineRun& run, GKernova&, const InputPoint& input, GDevice* device) {

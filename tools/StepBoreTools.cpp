@@ -79,10 +79,10 @@ int TakeFixedSlotValues(StepToolRun& run, GKernova& modeler) {
 
 // Free fields show the computed values, fixed ones replace them.
 void ApplySlotLocks(StepToolRun& run, GKernova& modeler) {
-    modeler.SyncValue(kSlotAngleField, run.angle);
-    modeler.SyncValue(kSlotDistanceField, run.distance);
-    modeler.SyncValue(kSlotInnerField, run.innerDiameter);
-    modeler.SyncValue(kSlotOuterField, run.outerDiameter);
+    modeler.View().SyncValue(kSlotAngleField, run.angle);
+    modeler.View().SyncValue(kSlotDistanceField, run.distance);
+    modeler.View().SyncValue(kSlotInnerField, run.innerDiameter);
+    modeler.View().SyncValue(kSlotOuterField, run.outerDiameter);
 }
 
 // The second centre at the base line's angle and length from the first.
@@ -172,11 +172,11 @@ bool FinishSlot(const StepToolRun& run, GKernova& modeler, int click) {
                        {});
         modeler.BeginChange();
         modeler.AddObject(bore.CloneWithNewId(false));
-        modeler.EndTool();
+        modeler.View().EndTool();
         return true;
     }
     if (click >= 4) {
-        modeler.EndTool();
+        modeler.View().EndTool();
         return true;
     }
     return false;
@@ -215,8 +215,8 @@ void UpdateBore(StepToolRun& run, GKernova& modeler, BorePhase phase, const GeoV
         run.outerDiameter = diameter;
         break;
     }
-    modeler.SyncValue(kBoreInnerField, run.innerDiameter);
-    modeler.SyncValue(kBoreOuterField, run.outerDiameter);
+    modeler.View().SyncValue(kBoreInnerField, run.innerDiameter);
+    modeler.View().SyncValue(kBoreOuterField, run.outerDiameter);
     gToolRadius = (phase == BorePhase::Radius2 ? run.outerDiameter : run.innerDiameter) / 2.0;
 }
 
@@ -242,7 +242,7 @@ void FinishBore(const StepToolRun& run, GKernova& modeler) {
         modeler.BeginChange();
         modeler.AddObject(bore.CloneWithNewId(false));
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // The previews of the running tool's run, for callers outside the run's own callbacks.
@@ -271,10 +271,10 @@ void SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, co
             modeler.View().SetReferencePoint(run.firstCentre);
             GEditGuideContext context{&modeler, nullptr, run.firstCentre};
             modeler.AddGuidesAtInput(context);
-            modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Centre2));
+            modeler.View().SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Centre2));
             if (fixed != kSlotAllFixed)
-                modeler.SetToolTextCallback(ToolTextAngleLength);
-            modeler.ShowPrompt(std::string(gTextCommandBase2.Text()));
+                modeler.View().SetToolTextCallback(ToolTextAngleLength);
+            modeler.View().ShowPrompt(std::string(gTextCommandBase2.Text()));
         }
         if (fixed != kSlotAllFixed)
             return;
@@ -283,9 +283,9 @@ void SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, co
         if (replay == ToolClick::Replay)
             return;
         UpdateSlot(run, modeler, SlotPhase::Centre2, point);
-        modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Radius1));
-        modeler.SetToolTextCallback(ToolTextRadius);
-        modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
+        modeler.View().SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Radius1));
+        modeler.View().SetToolTextCallback(ToolTextRadius);
+        modeler.View().ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         // Only both diameters fixed spare the radius clicks: with one of them fixed the radius
         // point still gives the other.
         if ((fixed & kSlotDiametersFixed) != kSlotDiametersFixed)
@@ -296,9 +296,9 @@ void SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, co
             return;
         run.radiusPoint = point;
         UpdateSlot(run, modeler, SlotPhase::Radius1, point);
-        modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Radius2));
-        modeler.SetToolTextCallback(ToolTextRadius);
-        modeler.ShowPrompt(std::string(gTextCommandRad2point.Text()));
+        modeler.View().SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Radius2));
+        modeler.View().SetToolTextCallback(ToolTextRadius);
+        modeler.View().ShowPrompt(std::string(gTextCommandRad2point.Text()));
         if (!(fixed & kSlotInnerFixed))
             return;
         break;
@@ -324,9 +324,9 @@ void BoreEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, co
             modeler.View().SetReferencePoint(run.firstCentre);
             GEditGuideContext context{&modeler, nullptr, run.firstCentre};
             modeler.AddGuidesAtInput(context);
-            modeler.SetToolPreviewCallback(BorePreview(shared, BorePhase::Radius1));
-            modeler.SetToolTextCallback(ToolTextRadius);
-            modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
+            modeler.View().SetToolPreviewCallback(BorePreview(shared, BorePhase::Radius1));
+            modeler.View().SetToolTextCallback(ToolTextRadius);
+            modeler.View().ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         }
         if (!(fixed & kBoreOuterFixed))
             return;
@@ -336,9 +336,9 @@ void BoreEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, co
             return;
         run.secondCentre = point;
         UpdateBore(run, modeler, BorePhase::Radius1, point);
-        modeler.SetToolPreviewCallback(BorePreview(shared, BorePhase::Radius2));
-        modeler.SetToolTextCallback(ToolTextRadius);
-        modeler.ShowPrompt(std::string(gTextCommandRad2point.Text()));
+        modeler.View().SetToolPreviewCallback(BorePreview(shared, BorePhase::Radius2));
+        modeler.View().SetToolTextCallback(ToolTextRadius);
+        modeler.View().ShowPrompt(std::string(gTextCommandRad2point.Text()));
         if (!(fixed & kBoreOuterFixed))
             return;
         break;
@@ -367,16 +367,16 @@ void StartStepSlotTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartStepSlotTool);
     const std::shared_ptr<StepToolRun> run = modeler.View().MakeToolState<StepToolRun>();
-    modeler.SetToolEventCallback(ToolStateCallback(run, SlotEvent));
+    modeler.View().SetToolEventCallback(ToolStateCallback(run, SlotEvent));
     modeler.View().SetToolValues(ToolValues::Make({
         {0, std::string(gTextNumericAngle.Text()), -1, run->angle},
         {0, std::string(gTextNumericDistance.Text()), 1, run->distance},
         {0, std::string(gTextNumericDiamIn.Text()), 1, run->innerDiameter},
         {0, std::string(gTextNumericDiamOut.Text()), 1, run->outerDiameter},
     }));
-    modeler.SetToolPreviewCallback(SlotPreview(run, SlotPhase::Start));
+    modeler.View().SetToolPreviewCallback(SlotPreview(run, SlotPhase::Start));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandBase1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandBase1.Text()));
 }
 
 void StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
@@ -407,14 +407,14 @@ void StartStepBoreTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartStepBoreTool);
     const std::shared_ptr<StepToolRun> run = modeler.View().MakeToolState<StepToolRun>();
-    modeler.SetToolEventCallback(ToolStateCallback(run, BoreEvent));
+    modeler.View().SetToolEventCallback(ToolStateCallback(run, BoreEvent));
     modeler.View().SetToolValues(ToolValues::Make({
         {0, std::string(gTextNumericDiamIn.Text()), 1, run->innerDiameter},
         {0, std::string(gTextNumericDiamOut.Text()), 1, run->outerDiameter},
     }));
-    modeler.SetToolPreviewCallback(BorePreview(run, BorePhase::Start));
+    modeler.View().SetToolPreviewCallback(BorePreview(run, BorePhase::Start));
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandCenter.Text()));
 }
 
 void StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {

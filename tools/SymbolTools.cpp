@@ -48,10 +48,10 @@ void StartSymbolTool(GKernova& modeler, ToolMode mode, CreationToolStarter start
                      Preview preview, const AppString& prompt) {
     BeginCreationTool(modeler, mode, starter);
     const Run run = modeler.View().MakeToolState<SymbolToolRun>();
-    modeler.SetToolEventCallback(ToolStateCallback(run, event));
-    modeler.SetToolPreviewCallback(ToolStateCallback(run, preview));
+    modeler.View().SetToolEventCallback(ToolStateCallback(run, event));
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(run, preview));
     modeler.SetPickFilter(kSymbolPickFilter, 0);
-    modeler.ShowPrompt(std::string(prompt.Text()));
+    modeler.View().ShowPrompt(std::string(prompt.Text()));
 }
 
 // ---- Roughness ---------------------------------------------------------------------------------
@@ -91,7 +91,7 @@ void EdgeSymEvent(const Run& run, GKernova& modeler, const InputPoint& input, in
         return;
     if (click == 1) {
         run->edgeAnchor = input.position;
-        modeler.SetToolPreviewCallback(ToolStateCallback(run, EdgeSymPreviewSecond));
+        modeler.View().SetToolPreviewCallback(ToolStateCallback(run, EdgeSymPreviewSecond));
     } else if (click == 2) {
         GEdgeSym symbol(GeoAxesInitAt(run->edgeAnchor), input.position, "", "", "");
         AddDraftObject(modeler, symbol);

@@ -159,7 +159,7 @@ void TextEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick)
     if (modeler.FinishWithDialog(std::move(created))) {
         if (const GObject* added = modeler.CurrentObject())
             TextToolRemember(*added);
-        if (modeler.IsToolRunning())
+        if (modeler.View().IsToolRunning())
             AddFixedCoordinateGuides(modeler);
     }
 }
@@ -196,10 +196,10 @@ void StartTextTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTextTool);
     const std::shared_ptr<TextToolRun> run = modeler.View().MakeToolState<TextToolRun>();
-    modeler.SetToolEventCallback(TextEvent);
+    modeler.View().SetToolEventCallback(TextEvent);
     modeler.View().SetToolValues(ToolValues::Make(
         {{0, "X", -1, 0.0}, {0, "Y", -1, 0.0}, {0, std::string(gTextNumericAngle.Text()), -1, 0.0}}));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
+    modeler.View().SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<TextToolRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { TextPreview(*state, m, input, device); }));
     modeler.SetPickFilter(kPickGeometryAndAnnotations, 0);

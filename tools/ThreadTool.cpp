@@ -27,14 +27,14 @@ void TakeFixedThreadValues(const GKernova& modeler) {
 void StartThreadTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartThreadTool);
-    modeler.SetToolEventCallback(ThreadToolEvent);
+    modeler.View().SetToolEventCallback(ThreadToolEvent);
     modeler.View().SetToolValues(ToolValues::Make({
         {0, std::string(gTextNumericDiameter.Text()), 1, gThreadToolDiameter},
         {0, std::string(gTextNumericPitch.Text()), 1, static_cast<double>(gThreadToolPitch)},
     }));
-    modeler.SetToolPreviewCallback(ThreadToolPreview);
+    modeler.View().SetToolPreviewCallback(ThreadToolPreview);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandPosition.Text()));
 }
 
 void ThreadToolEvent(GKernova& modeler, const InputPoint& input, int, ToolClick replay) {

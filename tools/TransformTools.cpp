@@ -47,24 +47,24 @@ constexpr int kCentreLineKind = 8;
 
 void StartDragAboutPoint(GKernova& modeler, ToolMode mode, GDragMode dragMode, const AppString& prompt,
                          const AppString& dragPrompt) {
-    modeler.StartToolWithoutRepeat(mode);
+    modeler.View().StartToolWithoutRepeat(mode);
     if (FormObjectMode(modeler))
-        modeler.SetLinkMarks(true);
-    modeler.SetBasePickFilter(kPickMovable, 0);
+        modeler.View().SetLinkMarks(true);
+    modeler.View().SetBasePickFilter(kPickMovable, 0);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
     // The drag sub-mode offers the angle or the ratio as field 1.
-    modeler.SetDragSubMode(dragMode);
+    modeler.View().SetDragSubMode(dragMode);
     modeler.View().SetDragBasePoint(gUndefinedPoint);
-    modeler.SetToolEventCallback(
+    modeler.View().SetToolEventCallback(
         [&dragPrompt](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
             if (click != 1 || replay == ToolClick::Replay)
                 return;
             // The centre is set: from now on the select tool's handlers turn or scale about it.
             m.View().SetDragBasePoint(input.position);
-            m.ShowPrompt(std::string(dragPrompt.Text()));
-            m.SetToolEventCallback(nullptr);
+            m.View().ShowPrompt(std::string(dragPrompt.Text()));
+            m.View().SetToolEventCallback(nullptr);
         });
-    modeler.ShowPrompt(std::string(prompt.Text()));
+    modeler.View().ShowPrompt(std::string(prompt.Text()));
 }
 
 // ---- Mirror ---------------------------------------------------------------------------------------
@@ -76,7 +76,7 @@ void AddAxisGuide(GKernova& modeler, const GeoGrd& axis) {
 // The axis is set: each further click takes one object.
 void ShowObjectPrompt(GKernova& modeler, const MirrorRun& run) {
     const AppString& prompt = run.keepsCopy ? gTextObjectToCopyMirrored : gTextObjectToMirror;
-    modeler.ShowPrompt(std::string(prompt.Text()));
+    modeler.View().ShowPrompt(std::string(prompt.Text()));
 }
 
 // Mirrors the selection about the axis, or mirrors duplicates of it (which become the
@@ -161,7 +161,7 @@ void MirrorClickedObject(GKernova& modeler, const MirrorRun& run, GObject& objec
 void AxisComplete(GKernova& modeler, MirrorRun& run) {
     const GeoGrd axis = MirrorAxis(run.first, run.second);
     modeler.SetPickFilter(kPickAnyGeometry, 0);
-    modeler.SetToolPreviewCallback(nullptr);
+    modeler.View().SetToolPreviewCallback(nullptr);
     if (modeler.HasSelection()) {
         if (FormObjectMode(modeler))
             MirrorSelectionAsOperator(modeler, run);
@@ -195,7 +195,7 @@ void MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int
         // A free first point offers the guides through it, along which the second is found.
         GEditGuideContext context{&modeler, nullptr, run.first};
         modeler.AddGuidesAtInput(context);
-        modeler.SetToolPreviewCallback(ToolStateCallback(
+        modeler.View().SetToolPreviewCallback(ToolStateCallback(
             modeler.View().ToolState<MirrorRun>(), [](const std::shared_ptr<MirrorRun>& state, GKernova&,
                                                       const InputPoint& cursor, GDevice* device) {
                 if (!device)
@@ -206,7 +206,7 @@ void MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int
                 device->DrawLine(state->first, state->second);
                 device->SwapPen(saved);
             }));
-        modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+        modeler.View().ShowPrompt(std::string(gTextCommandPoint2.Text()));
         return;
     }
     if (click == 2) {
@@ -225,19 +225,20 @@ void MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int
 
 void StartMirrorToolWith(GKernova& modeler, ToolMode mode, bool keepsCopy) {
     if (keepsCopy) {
-        modeler.StartTool(mode, StartMirrorCopyTool);
+        modeler.View().StartTool(mode, StartMirrorCopyTool);
         if (FormObjectMode(modeler))
-            modeler.SetLinkMarks(true);
+            modeler.View().SetLinkMarks(true);
     } else {
-        modeler.StartToolWithoutRepeat(mode);
+        modeler.View().StartToolWithoutRepeat(mode);
     }
     const std::shared_ptr<MirrorRun> run = modeler.View().MakeToolState<MirrorRun>();
     run->keepsCopy = keepsCopy;
-    modeler.SetToolEventCallback(ToolStateCallback(
+    modeler.View().SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<MirrorRun>& state, GKernova& m, const InputPoint& input, int click,
                 ToolClick) { MirrorEvent(*state, m, input, click); }));
     modeler.SetPickFilter(kMirrorAxisPickMask, 0);
-    modeler.ShowPrompt(std::string(gTextCommandAxis.Text()) + " / " + std::string(gTextCommandPoint1.Text()));
+    modeler.View().ShowPrompt(std::string(gTextCommandAxis.Text()) + " / " +
+                              std::string(gTextCommandPoint1.Text()));
 }
 
 } // namespace

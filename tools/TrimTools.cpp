@@ -47,9 +47,9 @@ void PickElement(CutRun& run, GKernova& modeler, const InputPoint& input, uint32
     run.source = input.segment;
     run.objectId = input.objectId;
     run.picked = true;
-    modeler.SetFirstReference(modeler.FindObjectById(run.objectId));
+    modeler.View().SetFirstReference(modeler.FindObjectById(run.objectId));
     modeler.SetPickFilter(nextMask, 0);
-    modeler.ShowPrompt(std::string(prompt.Text()));
+    modeler.View().ShowPrompt(std::string(prompt.Text()));
 }
 
 // ---- Trim ---------------------------------------------------------------------------------------
@@ -106,14 +106,14 @@ void TrimEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int clic
         PickElement(run, modeler, input, kTrimCutterPickMask, gTextCommandPosition);
         return;
     }
-    modeler.SetFirstReference(nullptr);
+    modeler.View().SetFirstReference(nullptr);
     UpdateTrim(run, input);
     if (GObject* object = ContourObject(modeler, run.objectId); object && run.kept.IsValid()) {
         modeler.BeginChange();
         object->SetContour(run.kept);
         modeler.SetModified(true);
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // ---- Corner trim --------------------------------------------------------------------------------
@@ -153,13 +153,13 @@ void CornerTrimEvent(CornerTrimRun& run, GKernova& modeler, const InputPoint& in
         run.first = input.segment;
         run.firstId = input.objectId;
         run.picked = true;
-        modeler.SetFirstReference(modeler.FindObjectById(run.firstId));
-        modeler.SetHoverDrawMode(0);
-        modeler.ShowPrompt(std::string(gTextCommandContour2.Text()));
+        modeler.View().SetFirstReference(modeler.FindObjectById(run.firstId));
+        modeler.View().SetHoverDrawMode(0);
+        modeler.View().ShowPrompt(std::string(gTextCommandContour2.Text()));
         return;
     }
-    modeler.SetSecondReference(modeler.FindObjectById(input.objectId));
-    modeler.SetHoverDrawMode(2);
+    modeler.View().SetSecondReference(modeler.FindObjectById(input.objectId));
+    modeler.View().SetHoverDrawMode(2);
     modeler.SetPickFilter(0, 0);
     UpdateCornerTrim(run, input);
     GObject* first = ContourObject(modeler, run.firstId);
@@ -175,7 +175,7 @@ void CornerTrimEvent(CornerTrimRun& run, GKernova& modeler, const InputPoint& in
         second->SetContour(run.secondTrimmed);
         modeler.SetModified(true);
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // ---- Delete section -----------------------------------------------------------------------------
@@ -254,7 +254,7 @@ void DeleteSectionEvent(SectionRun& run, GKernova& modeler, const InputPoint& in
         }
     }
     modeler.SetModified(true);
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // ---- Split --------------------------------------------------------------------------------------
@@ -302,14 +302,14 @@ void SplitEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int cli
     UpdateSplit(run, input);
     GObject* object = ContourObject(modeler, run.objectId);
     if (object && run.kept.IsValid() && run.cutOff.IsValid()) {
-        modeler.SetFirstReference(nullptr);
+        modeler.View().SetFirstReference(nullptr);
         modeler.BeginChange();
         std::unique_ptr<GObject> second = PieceLikeSource(*object, run.cutOff);
         GObject* holder = SetContourKeepingKind(modeler, *object, run.kept);
         modeler.InsertObjectAfter(std::move(second), holder);
         modeler.SetModified(true);
     }
-    modeler.EndTool();
+    modeler.View().EndTool();
 }
 
 // The cutting tools' shared start: a repeating tool in the active plane picking contours.
@@ -320,7 +320,7 @@ void StartCutTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
     BeginCreationTool(modeler, mode, starter);
     InstallToolRun(modeler, modeler.View().MakeToolState<Run>(), event, preview);
     modeler.SetPickFilter(kTrimPickMask, 0);
-    modeler.ShowPrompt(std::string(prompt.Text()));
+    modeler.View().ShowPrompt(std::string(prompt.Text()));
 }
 
 } // namespace
@@ -386,7 +386,7 @@ void StartDeleteSectionTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCutTool<SectionRun>(modeler, mode, StartDeleteSectionTool, DeleteSectionEvent, DeleteSectionPreview,
                              gTextCommandContour);
-    modeler.SetHoverDrawMode(0); // the hovered contour shows only as the preview's rest
+    modeler.View().SetHoverDrawMode(0); // the hovered contour shows only as the preview's rest
 }
 
 void StartSplitTool(GKernova& modeler, ToolMode mode) {

@@ -226,7 +226,7 @@ void QuillmarDoc::Refresh(RefreshKind, int64_t) {
     // the G-code view checks its program against the model; the tool palette (with the select
     // and plane buttons that the kinds press) joins when it exists.
     if (drawingView_)
-        Redraw();
+        View().Redraw();
     if (treeRefresh)
         treeRefresh();
     if (codeRefresh)

@@ -137,7 +137,7 @@ void ChildFrame::ApplyGrid(double step, int mode, bool snap) {
     document_->grid = step;
     document_->showGrid = mode;
     document_->snapGrid = snap;
-    document_->SetDeviceGrid(mode, step, snap ? 1 : 0);
+    document_->View().SetDeviceGrid(mode, step, snap ? 1 : 0);
     drawing_->update();
 }
 

@@ -366,7 +366,7 @@ void SetSnap(QuillmarDoc& document, DocumentWindows* windows, bool on, double st
     if (windows != nullptr)
         windows->ApplyGrid(document.grid, document.showGrid, document.snapGrid);
     else
-        document.SetDeviceGrid(document.showGrid, document.grid, document.snapGrid ? 1 : 0);
+        document.View().SetDeviceGrid(document.showGrid, document.grid, document.snapGrid ? 1 : 0);
 }
 
 GridButtons ClickGridButton(QuillmarDoc& document, DocumentWindows* windows, CommandId clicked, bool down,
@@ -386,7 +386,7 @@ GridButtons ClickGridButton(QuillmarDoc& document, DocumentWindows* windows, Com
     if (windows != nullptr)
         windows->ApplyGrid(document.grid, mode, document.snapGrid);
     else
-        document.SetDeviceGrid(mode, document.grid, document.snapGrid ? 1 : 0);
+        document.View().SetDeviceGrid(mode, document.grid, document.snapGrid ? 1 : 0);
     return buttons;
 }
 

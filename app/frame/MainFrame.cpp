@@ -936,7 +936,7 @@ void MainFrame::ShowCursorCoordinates() {
         return;
     QuillmarDoc& document = child->Document();
     GKernovaActivation active(document);
-    InputPoint input = document.GetInputPoint();
+    InputPoint input = document.View().GetInputPoint();
     input.ToFrame(document.WorkingFrame());
     ShowCoordinates(input.position);
 }

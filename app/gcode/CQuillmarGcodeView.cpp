@@ -246,7 +246,7 @@ void CQuillmarGcodeView::SimulateAndRedraw(double time) {
     const bool wasCurrent = !IsStale();
     document_.SimulateUntil(time);
     if (document_.DrawingView() != nullptr)
-        document_.Redraw();
+        document_.View().Redraw();
     // The simulation state lives in the program; stepping through it is no change of the model,
     // and neither is drawing it, which may gather the boxes the generation left to gather.
     if (wasCurrent && stampRoot_ != nullptr)

@@ -291,7 +291,7 @@ void CDialogPrint::accept() {
 CDialogPrint::~CDialogPrint() {
     // The drawing's device is current again, whatever the preview did.
     if (modeler_.CurrentDevice() != &screen_)
-        modeler_.AttachDevice(&screen_);
+        modeler_.View().AttachDevice(&screen_);
 }
 
 GRasterDevice& CDialogPrint::PreviewDevice() const {

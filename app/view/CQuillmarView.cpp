@@ -143,7 +143,7 @@ QPoint CQuillmarView::CursorInView() const {
 void CQuillmarView::FinishHandler(uint64_t framesBefore) {
     if (device_->FramesDrawn() == framesBefore) {
         const GViewActivation active(controller_);
-        document_.Redraw();
+        controller_.Redraw();
     }
 }
 
@@ -166,7 +166,7 @@ void CQuillmarView::mouseMoveEvent(QMouseEvent* event) {
         GeoVec3 position;
         {
             const GViewActivation active(controller_);
-            position = document_.InputPointInPlane().position;
+            position = controller_.InputPointInPlane().position;
         }
         coordinatesChanged(position);
     }
@@ -279,7 +279,7 @@ void CQuillmarView::SettleZoom() {
     zoomSettle_->stop();
     if (device_->ExactFramePending()) {
         const GViewActivation active(controller_);
-        document_.Redraw();
+        controller_.Redraw();
     }
 }
 

@@ -14,12 +14,12 @@
 CurrentDeviceScope::CurrentDeviceScope(GKernova& modeler, GDevice* device)
     : modeler_(modeler), previous_(modeler.CurrentDevice()) {
     if (device != previous_)
-        modeler_.AttachDevice(device);
+        modeler_.View().AttachDevice(device);
 }
 
 CurrentDeviceScope::~CurrentDeviceScope() {
     if (modeler_.CurrentDevice() != previous_)
-        modeler_.AttachDevice(previous_);
+        modeler_.View().AttachDevice(previous_);
 }
 
 bool PrintCamSymbols() {

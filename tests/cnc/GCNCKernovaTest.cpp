@@ -228,7 +228,7 @@ TEST(GCNCKernovaGeneration, EditsRegenerationAndUndoDiscardTheProgram) {
         GCNCKernova model;
         model.SetClock(SteppingBy(std::chrono::milliseconds(1500)));
         model.RegenerateAll();
-        ASSERT_EQ(model.ModelerFlags() & GKernova::kAutoRegenerate, 0);
+        ASSERT_EQ(model.View().ModelerFlags() & GKernova::kAutoRegenerate, 0);
         model.GenerateCode();
         ASSERT_NE(model.CodeList(), nullptr);
         model.RegenerateAll();

@@ -88,8 +88,8 @@ struct TwoDrawings {
         // A: layer 3 red, layer 4 dimmed, layer 5 hidden. B: layer 3 dimmed, 4 and 5 shown.
         Furnish(a, {{3, kRed, false, true}, {4, kGreen, true, true}, {5, kMagenta, false, false}}, kDimmedA);
         Furnish(b, {{3, kBlue, true, true}, {4, kYellow, false, true}, {5, kMagenta, false, true}}, kDimmedB);
-        a.AttachDevice(&deviceA);
-        b.AttachDevice(&deviceB);
+        a.View().AttachDevice(&deviceA);
+        b.View().AttachDevice(&deviceB);
     }
 };
 
@@ -109,11 +109,11 @@ TEST(ActiveDocument, EachContainerDrawsInItsOwnLayersAndDimmedColour) {
         SCOPED_TRACE(round);
         drawings.deviceA.Clear();
         drawings.deviceB.Clear();
-        drawings.a.DrawToolOverlay();
-        drawings.b.DrawToolOverlay();
+        drawings.a.View().DrawToolOverlay();
+        drawings.b.View().DrawToolOverlay();
         {
             GKernovaActivation outer(drawings.b);
-            drawings.a.DrawToolOverlay();
+            drawings.a.View().DrawToolOverlay();
             ExpectActive(ActiveState{}, &drawings.b);
         }
         ExpectActive(ActiveState{}, nullptr);
@@ -145,7 +145,7 @@ TEST(ActiveDocument, EachViewDrawsItsGridInItsContainersColour) {
     ColourRaster viewB;
     for (auto [model, view] : {std::pair{&a, &viewA}, std::pair{&b, &viewB}}) {
         view->SetViewport(0, 0, 400, 400);
-        model->AttachDevice(view);
+        model->View().AttachDevice(view);
         view->SetGrid(50.0, 1, 0);
     }
     GKernovaActivation activeB(b);
@@ -160,8 +160,8 @@ TEST(ActiveDocument, EachViewDrawsItsGridInItsContainersColour) {
 
 // A tool that puts a point where it is clicked; with `between` set, the click first runs that.
 void StartPointTool(GKernova& model, std::function<void()> between = nullptr) {
-    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    model.SetToolEventCallback([between](GKernova& m, const InputPoint& input, int, ToolClick) {
+    model.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.View().SetToolEventCallback([between](GKernova& m, const InputPoint& input, int, ToolClick) {
         if (between)
             between();
         m.FinishWithObject(std::make_unique<GPoint>(input.position, "p"));
@@ -330,7 +330,7 @@ TEST(ActiveDocument, AReadIntoOneContainerLeavesTheOthersLayersAndStyle) {
     EXPECT_EQ(layersRead, (std::vector<std::pair<std::string, int>>{{"on2", 2}, {"on0", 0}}));
     // B still draws as before.
     drawings.deviceB.Clear();
-    b.DrawToolOverlay();
+    b.View().DrawToolOverlay();
     ExpectDrawing(drawings.deviceB, {{kDimmedB}, {kYellow}, {kMagenta}});
 }
 
@@ -346,8 +346,8 @@ TEST(ActiveDocument, TheOuterContainerIsActiveAgainAfterAnEntryPointFailsOrThrow
 
     // A tool step that throws: A is active while it runs, B again when the exception leaves.
     ActiveState duringStep{nullptr, nullptr, nullptr};
-    a.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    a.SetToolEventCallback([&duringStep](GKernova&, const InputPoint&, int, ToolClick) -> int {
+    a.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
+    a.View().SetToolEventCallback([&duringStep](GKernova&, const InputPoint&, int, ToolClick) -> int {
         duringStep = ActiveState{};
         throw std::runtime_error("step failed");
     });
@@ -356,10 +356,10 @@ TEST(ActiveDocument, TheOuterContainerIsActiveAgainAfterAnEntryPointFailsOrThrow
     ExpectActive(ActiveState{}, &b);
 
     // A preview that throws while A draws.
-    a.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    a.SetToolPreviewCallback(
+    a.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
+    a.View().SetToolPreviewCallback(
         [](GKernova&, const InputPoint&, GDevice*) { throw std::runtime_error("preview"); });
-    EXPECT_THROW(a.DrawToolOverlay(), std::runtime_error);
+    EXPECT_THROW(a.View().DrawToolOverlay(), std::runtime_error);
     ExpectActive(ActiveState{}, &b);
     a.StartSelectTool(ToolMode::ThenSelect);
 }

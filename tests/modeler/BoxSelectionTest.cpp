@@ -109,7 +109,7 @@ private:
 class BoxSelection : public ::testing::Test {
 protected:
     BoxSelection() {
-        model.AttachDevice(&device);
+        model.View().AttachDevice(&device);
         device.SetPickSize(10.0);
     }
 

@@ -183,9 +183,9 @@ TEST_F(Dragging, RotateAndScaleSubModesTurnAndScaleAboutTheBasePoint) {
         SCOPED_TRACE(c.what);
         model.StartSelectTool(ToolMode::ThenSelect);
         driver.Click(25, 0);
-        model.SetDragSubMode(c.subMode);
+        model.View().SetDragSubMode(c.subMode);
         model.View().SetDragBasePoint(P(0, 0));
-        EXPECT_TRUE(model.IsDragPending());
+        EXPECT_TRUE(model.View().IsDragPending());
         const uint32_t undos = model.UndoCount();
         switch (c.how) {
         case How::Drag:
@@ -240,15 +240,15 @@ TEST_F(Dragging, RefusedValuesCancelTheToolOrEndThePress) {
     ExpectLine(0, P(20, 40), P(70, 40));
     // A running tool is cancelled for the select tool.
     int clicks = 0;
-    model.StartToolWithoutRepeat(ToolMode::Repeat);
-    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint&, int, ToolClick) {
+    model.View().StartToolWithoutRepeat(ToolMode::Repeat);
+    model.View().SetToolEventCallback([&clicks](GKernova&, const InputPoint&, int, ToolClick) {
         ++clicks;
         return 1;
     });
-    ASSERT_TRUE(model.IsToolRunning());
+    ASSERT_TRUE(model.View().IsToolRunning());
     driver.RightClick(300, 300);
     EXPECT_EQ(clicks, 0);
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
     EXPECT_EQ(model.View().CurrentToolValues().label[0], gTextNumericMovex.Text());
 }
 
@@ -257,7 +257,7 @@ TEST_F(Dragging, ATypedPointFinishesTheDragAsOneStep) {
     const uint32_t undos = model.UndoCount();
     driver.Press(25, 0);
     driver.DragTo(45, 40);
-    model.PromptCoordinates(45, 40);
+    model.View().PromptCoordinates(45, 40);
     EXPECT_FALSE(model.View().IsDragging());
     ExpectLine(0, P(35, 70), P(85, 70));
     EXPECT_TRUE(SelectedIds().empty());
@@ -270,7 +270,7 @@ TEST_F(Dragging, ARefusedPointEndsTheDragWhereTheCursorIs) {
     model.acceptPoint = false;
     driver.Press(25, 0);
     driver.DragTo(45, 40);
-    model.PromptCoordinates(45, 40);
+    model.View().PromptCoordinates(45, 40);
     EXPECT_FALSE(model.View().IsDragging());
     EXPECT_EQ(model.View().DraggedObject(), nullptr);
     ExpectLine(0, P(20, 40), P(70, 40));
@@ -293,12 +293,13 @@ TEST(CoordinateEntry, ATypedPointIsTheToolsNextClickWithoutACurve) {
     model.AddObject(std::make_unique<GLine>(P(0, 0), P(100, 0), "L"));
     model.ModelBox();
     std::vector<Click> clicks;
-    model.StartToolWithoutRepeat(ToolMode::Repeat);
-    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint& input, int click, ToolClick replay) {
-        EXPECT_EQ(replay, ToolClick::New);
-        clicks.push_back({click, input.position, input.segment.IsValid()});
-        return 1;
-    });
+    model.View().StartToolWithoutRepeat(ToolMode::Repeat);
+    model.View().SetToolEventCallback(
+        [&clicks](GKernova&, const InputPoint& input, int click, ToolClick replay) {
+            EXPECT_EQ(replay, ToolClick::New);
+            clicks.push_back({click, input.position, input.segment.IsValid()});
+            return 1;
+        });
     driver.Click(40, 0);
     model.typedPoint = P(7, 8);
     // Enter on the line: the typed point still carries no curve.
@@ -311,10 +312,10 @@ TEST(CoordinateEntry, ATypedPointIsTheToolsNextClickWithoutACurve) {
 
     // Refused, the tool is cancelled and the select tool runs.
     model.acceptPoint = false;
-    model.PromptCoordinates(60, 0);
+    model.View().PromptCoordinates(60, 0);
     EXPECT_EQ(clicks.size(), 2u);
     EXPECT_FALSE(model.View().ToolEventHandler());
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
     EXPECT_EQ(model.View().CurrentToolValues().label[0], gTextNumericMovex.Text());
 }
 

@@ -44,7 +44,7 @@ TEST(FlattenOperator, OperatorWithFormModeOffBecomesAnAreaOfItsRegionInOneUndoSt
     EXPECT_FALSE(made->GetRegion().ContainsPoint(GeoVec3{6.0, 0.0, 0.0}));
     EXPECT_NE(made->GetId(), 0u);
 
-    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     model.FinishWithObject(std::move(made));
     EXPECT_EQ(model.UndoCount(), undoBefore + 1);
     GObject* added = model.LiveRoot()->FindByName("slot");

@@ -171,13 +171,13 @@ TEST_F(ClipboardTest, ZoomToModelOnAnEmptyModelFitsTheDefaultBoxWithItsMargin) {
     GKernova model;
     FitRecordingRaster view;
     view.SetViewport(0, 0, 400, 400);
-    model.AttachDevice(&view);
+    model.View().AttachDevice(&view);
     model.ZoomToModel();
     EXPECT_FLOAT_EQ(view.fitted.xmin, -1080.0f);
     EXPECT_FLOAT_EQ(view.fitted.xmax, 1080.0f);
     EXPECT_FLOAT_EQ(view.fitted.ymin, -1080.0f);
     EXPECT_FLOAT_EQ(view.fitted.ymax, 1080.0f);
-    model.AttachDevice(nullptr);
+    model.View().AttachDevice(nullptr);
 }
 
 } // namespace

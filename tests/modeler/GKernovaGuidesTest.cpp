@@ -53,7 +53,7 @@ bool Parallel(const GeoVec3& a, const GeoVec3& b) {
 TEST(GKernovaGuides, GuideListIsCreatedFirstInThePlaneOfTheCurrentObject) {
     GKernova kernova;
     SilentDevice device;
-    kernova.AttachDevice(&device);
+    kernova.View().AttachDevice(&device);
     GObject* line = kernova.AddObject(std::make_unique<GLine>(P(0, 0), P(1, 0), "line"));
     ASSERT_NE(line, nullptr);
     const GBox2 before = kernova.ModelBox();
@@ -74,7 +74,7 @@ TEST(GKernovaGuides, GuideListIsCreatedFirstInThePlaneOfTheCurrentObject) {
     EXPECT_FLOAT_EQ(after.xmin, before.xmin);
     EXPECT_FLOAT_EQ(after.xmax, before.xmax);
     EXPECT_FLOAT_EQ(after.ymax, before.ymax);
-    kernova.AttachDevice(nullptr);
+    kernova.View().AttachDevice(nullptr);
 }
 
 TEST(GKernovaGuides, BeginChangeDeletesTheGuidesSoNoStateKeepsThem) {

@@ -26,7 +26,7 @@ TEST(GKernovaImageHost, InsertClickAddsThePictureAsOneUndoStep) {
     HeadlessDriver driver(model);
     const uint32_t undos = model.UndoCount();
     GKernovaInsertPicture(model, "shop-floor.png", {});
-    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_TRUE(model.View().IsToolRunning());
     driver.Click(40, 30);
     EXPECT_EQ(CountImages(model.LiveRoot()), 1);
     EXPECT_EQ(model.UndoCount(), undos + 1);

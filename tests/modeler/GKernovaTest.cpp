@@ -37,7 +37,7 @@ TEST(GKernovaNew, HoldsOnlyTheBasePlaneNamedInTheLanguage) {
         EXPECT_EQ(plane->Name(), row.planeName);
         EXPECT_EQ(model.ActivePlane(), plane);
         EXPECT_EQ(model.OpenGroup(), plane);
-        EXPECT_EQ(model.ModelerFlags(), GKernova::kDefaultFlags);
+        EXPECT_EQ(model.View().ModelerFlags(), GKernova::kDefaultFlags);
         // Made outside every entry point, the container leaves nothing active behind.
         EXPECT_EQ(gCurrentKernova, nullptr);
     }
@@ -389,11 +389,11 @@ TEST(GKernovaRegeneration, SlowRegenerationSwitchesOffAndFastInvalidationOn) {
     GKernova model;
     SteppingClock clock;
     model.SetClock(clock.Function());
-    ASSERT_NE(model.ModelerFlags() & GKernova::kAutoRegenerate, 0);
+    ASSERT_NE(model.View().ModelerFlags() & GKernova::kAutoRegenerate, 0);
 
     clock.stepPerCall = std::chrono::milliseconds(1500);
     model.RegenerateAll();
-    EXPECT_EQ(model.ModelerFlags() & GKernova::kAutoRegenerate, 0);
+    EXPECT_EQ(model.View().ModelerFlags() & GKernova::kAutoRegenerate, 0);
 
     // Switched off: nothing runs, the clock is not even read.
     const int reads = clock.reads;
@@ -402,11 +402,11 @@ TEST(GKernovaRegeneration, SlowRegenerationSwitchesOffAndFastInvalidationOn) {
 
     clock.stepPerCall = std::chrono::milliseconds(200);
     model.InvalidateAll();
-    EXPECT_NE(model.ModelerFlags() & GKernova::kAutoRegenerate, 0);
+    EXPECT_NE(model.View().ModelerFlags() & GKernova::kAutoRegenerate, 0);
 
     clock.stepPerCall = std::chrono::milliseconds(1000);
     model.RegenerateAll(); // exactly the limit is not more than it
-    EXPECT_NE(model.ModelerFlags() & GKernova::kAutoRegenerate, 0);
+    EXPECT_NE(model.View().ModelerFlags() & GKernova::kAutoRegenerate, 0);
 }
 
 TEST(GKernovaRegeneration, SlowInvalidationLeavesItOff) {
@@ -416,7 +416,7 @@ TEST(GKernovaRegeneration, SlowInvalidationLeavesItOff) {
     clock.stepPerCall = std::chrono::milliseconds(2000);
     model.RegenerateAll();
     model.InvalidateAll();
-    EXPECT_EQ(model.ModelerFlags() & GKernova::kAutoRegenerate, 0);
+    EXPECT_EQ(model.View().ModelerFlags() & GKernova::kAutoRegenerate, 0);
 }
 
 TEST(GKernovaSelectionPens, WithoutSelectionModeOnlyTheNewObjectPenChanges) {
@@ -466,15 +466,15 @@ TEST(GKernovaDevice, DrawingLeavesTheActiveModelAsItWasAndDestructionUnlinksTheD
     {
         GKernova first;
         GKernova second;
-        EXPECT_EQ(first.AttachDevice(&device), nullptr);
+        EXPECT_EQ(first.View().AttachDevice(&device), nullptr);
         EXPECT_EQ(device.GetModeler(), &first.View());
         GKernovaActivation active(second);
-        first.DrawToolOverlay();
+        first.View().DrawToolOverlay();
         EXPECT_EQ(gCurrentKernova, &second);
         EXPECT_EQ(gLayerTable, &second.Layers());
-        EXPECT_NE(first.ModelerFlags() & GKernova::kOverlayDrawn, 0);
-        first.Redraw();
-        EXPECT_EQ(first.ModelerFlags() & GKernova::kOverlayDrawn, 0);
+        EXPECT_NE(first.View().ModelerFlags() & GKernova::kOverlayDrawn, 0);
+        first.View().Redraw();
+        EXPECT_EQ(first.View().ModelerFlags() & GKernova::kOverlayDrawn, 0);
     }
     EXPECT_EQ(device.GetModeler(), nullptr);
     EXPECT_EQ(gCurrentKernova, nullptr);

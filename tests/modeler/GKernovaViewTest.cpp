@@ -28,7 +28,7 @@ TEST(GKernovaView, ArrowKeySeriesIsOneUndoStep) {
     GKernova kernova;
     SilentRaster view;
     view.SetViewport(0, 0, 400, 400);
-    kernova.AttachDevice(&view);
+    kernova.View().AttachDevice(&view);
     view.SetGrid(2.5, 0, 0);
     auto* line = static_cast<GLine*>(kernova.AddObject(std::make_unique<GLine>(P(0, 0), P(10, 0), "line")));
     const uint64_t id = line->GetId();
@@ -48,13 +48,13 @@ TEST(GKernovaView, ArrowKeySeriesIsOneUndoStep) {
     auto* back = GObjectAs<GLine>(kernova.FindObjectById(id));
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(GeoVec3Equal(back->StartPoint(), P(0, 0)));
-    kernova.AttachDevice(nullptr);
+    kernova.View().AttachDevice(nullptr);
 }
 
 TEST(GKernovaView, ViewKeysPlaceAxisGuidesAtTheInputPoint) {
     GKernova kernova;
     SilentRaster view;
-    kernova.AttachDevice(&view);
+    kernova.View().AttachDevice(&view);
     kernova.View().AddViewGuide(GViewGuideKey::Horizontal, P(3, 4));
     kernova.View().AddViewGuide(GViewGuideKey::Vertical, P(3, 4));
     kernova.View().AddViewGuide(GViewGuideKey::CentrePoint, P(1, 1));
@@ -62,7 +62,7 @@ TEST(GKernovaView, ViewKeysPlaceAxisGuidesAtTheInputPoint) {
     const GGuideList* list = kernova.GuideList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(ChildNames(list), "X Y " + std::string(gTextSnapCenter.Text()));
-    kernova.AttachDevice(nullptr);
+    kernova.View().AttachDevice(nullptr);
 }
 
 } // namespace

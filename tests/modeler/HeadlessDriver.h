@@ -30,10 +30,10 @@ public:
 
     explicit HeadlessDriver(GKernova& model, double pickSize = 10.0) : model_(model) {
         view_.SetViewport(0, 0, 400, 400);
-        previous_ = model_.AttachDevice(&view_);
+        previous_ = model_.View().AttachDevice(&view_);
         view_.SetPickSize(pickSize);
     }
-    ~HeadlessDriver() { model_.AttachDevice(previous_); }
+    ~HeadlessDriver() { model_.View().AttachDevice(previous_); }
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 

@@ -95,7 +95,7 @@ TEST_F(KeyboardGuides, KeysPlaceGuidesAlongTheSnappedCurves) {
         SCOPED_TRACE(c.what);
         model.BeginChange(); // drops the guides of the last case
         driver.Key(c.key, c.cursor.x, c.cursor.y);
-        const GeoVec3 at = model.InputPointInPlane().position;
+        const GeoVec3 at = model.View().InputPointInPlane().position;
         const std::vector<Guide> guides = Straights(at);
         ASSERT_EQ(guides.size(), c.directions.size());
         for (size_t i = 0; i < guides.size(); ++i) {

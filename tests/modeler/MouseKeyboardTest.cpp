@@ -26,7 +26,7 @@ protected:
             lines.push_back(model.AddObject(std::make_unique<GLine>(P(0, y), P(50, y), name)));
         }
         model.ModelBox();
-        model.StartToolWithoutRepeat(ToolMode::ThenSelect);
+        model.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     }
     std::vector<GObject*> Selected() {
         std::vector<GObject*> objects;
@@ -113,8 +113,8 @@ TEST_F(MouseKeyboard, DeleteWithoutSelectionDeletesTheObjectUnderTheCursorOnly) 
 
 TEST_F(MouseKeyboard, DeleteRefusesTheBasePlaneEvenWhenItIsPicked) {
     const size_t before = static_cast<size_t>(model.LiveRoot()->ChildCount());
-    model.ResetInput();
-    model.DeleteObjectAtPoint();
+    model.View().ResetInput();
+    model.View().DeleteObjectAtPoint();
     EXPECT_EQ(model.FindObjectById(4369), model.BasePlane());
     EXPECT_EQ(static_cast<size_t>(model.LiveRoot()->ChildCount()), before);
 }
@@ -179,8 +179,8 @@ TEST(MouseKeyboardTool, ReleaseHandsThePressPointAndTheDragDirectionToTheTool) {
     GKernova model;
     HeadlessDriver driver(model, 10.0);
     std::vector<RecordedClick> clicks;
-    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint& input, int click, ToolClick) {
+    model.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.View().SetToolEventCallback([&clicks](GKernova&, const InputPoint& input, int click, ToolClick) {
         clicks.push_back({click, input.position, input.direction});
         return 1;
     });

@@ -62,7 +62,7 @@ TEST(PathCheck, ColoursAndMarksOfTheClickedChain) {
         driver.Click((first.x + second.x) / 2, (first.y + second.y) / 2);
         EXPECT_TRUE(model.SelectionList().IsEmpty());
         RecordingDevice recorder;
-        model.DispatchOverlay(&recorder);
+        model.View().DispatchOverlay(&recorder);
         ASSERT_EQ(recorder.segmentColours.size(), 1u);
         EXPECT_TRUE(SameColour(recorder.segmentColours.front(), row.colour));
         ASSERT_EQ(recorder.markers.size(), row.marks.size());

@@ -41,7 +41,7 @@ std::vector<GObject*> Children(const GList& list) {
 class PickIndexEdits : public ::testing::Test {
 protected:
     PickIndexEdits() {
-        model.AttachDevice(&device);
+        model.View().AttachDevice(&device);
         device.SetPickSize(10.0);
         model.SetPickFilter(kAllSnapsAllKinds, 0);
     }
@@ -184,13 +184,13 @@ TEST_F(PickIndexEdits, MovedLineIsPickedAtItsNewPlace) {
     }
     model.SetModified(true);
     model.ModelBox();
-    ASSERT_EQ(model.PickAt(1002.5, 1)->hitObject, moved);
+    ASSERT_EQ(model.View().PickAt(1002.5, 1)->hitObject, moved);
     model.BeginChange();
     moved->Move({0, 500, 0});
     model.SetModified(true);
     model.ModelBox();
-    EXPECT_EQ(model.PickAt(1002.5, 501)->hitObject, moved);
-    EXPECT_NE(model.PickAt(1002.5, 1)->hitObject, moved);
+    EXPECT_EQ(model.View().PickAt(1002.5, 501)->hitObject, moved);
+    EXPECT_NE(model.View().PickAt(1002.5, 1)->hitObject, moved);
 }
 
 // Undo and redo of that move: the step restores the plane in place, and the index follows the
@@ -205,13 +205,13 @@ TEST_F(PickIndexEdits, UndoneMoveIsPickedAtItsOldPlaceAndRedoneAtItsNew) {
             ->NewId(false);
     model.SetModified(true);
     model.ModelBox();
-    GObject* neighbour = model.PickAt(992.5, 1)->hitObject;
-    const uint64_t movedId = model.PickAt(1002.5, 1)->hitObject->GetId();
+    GObject* neighbour = model.View().PickAt(992.5, 1)->hitObject;
+    const uint64_t movedId = model.View().PickAt(1002.5, 1)->hitObject->GetId();
     model.BeginChange();
     model.FindObjectById(movedId)->Move({0, 500, 0});
     model.SetModified(true);
     model.ModelBox();
-    ASSERT_EQ(model.PickAt(1002.5, 501)->hitObject->GetId(), movedId);
+    ASSERT_EQ(model.View().PickAt(1002.5, 501)->hitObject->GetId(), movedId);
 
     struct Step {
         const char* what;
@@ -223,12 +223,12 @@ TEST_F(PickIndexEdits, UndoneMoveIsPickedAtItsOldPlaceAndRedoneAtItsNew) {
         SCOPED_TRACE(step.what);
         (model.*step.step)();
         model.ModelBox();
-        const PickHit* hit = model.PickAt(1002.5, step.at);
+        const PickHit* hit = model.View().PickAt(1002.5, step.at);
         ASSERT_TRUE(hit && hit->hitObject);
         EXPECT_EQ(hit->hitObject->GetId(), movedId);
-        const PickHit* away = model.PickAt(1002.5, step.away);
+        const PickHit* away = model.View().PickAt(1002.5, step.away);
         EXPECT_TRUE(!away || !away->hitObject || away->hitObject->GetId() != movedId);
-        EXPECT_EQ(model.PickAt(992.5, 1)->hitObject, neighbour) << "an untouched line was built again";
+        EXPECT_EQ(model.View().PickAt(992.5, 1)->hitObject, neighbour) << "an untouched line was built again";
         ExpectIndexMatchesWalk(*model.BasePlane(), "plane");
     }
 }

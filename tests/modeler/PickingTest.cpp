@@ -30,7 +30,7 @@ constexpr uint32_t kAllSnapsAllKinds = 0x2FFFFFFF;
 class Picking : public ::testing::Test {
 protected:
     Picking() {
-        model.AttachDevice(&device);
+        model.View().AttachDevice(&device);
         device.SetPickSize(10.0);
         model.SetPickFilter(kAllSnapsAllKinds, 0);
     }
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(Picking, CursorOnCircleCentreSnapsToTheCentre) {
     GObject* circle = Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 100, 30), "C"));
-    const PickHit* head = model.PickAt(100, 100);
+    const PickHit* head = model.View().PickAt(100, 100);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->hitObject, circle);
     EXPECT_EQ(head->snapKind, SNAP_CENTER) << "the circle line itself is 30 away, beyond the radius";
@@ -65,20 +65,20 @@ TEST_F(Picking, CoordinateTextKeepsItsDecimalPointUnderAGermanLocale) {
     GermanNumericLocale german;
     if (!german.IsActive())
         GTEST_SKIP() << "no German locale installed";
-    ASSERT_NE(model.PickAt(0.125, -2.5), nullptr);
+    ASSERT_NE(model.View().PickAt(0.125, -2.5), nullptr);
     EXPECT_EQ(device.GetInfoText(), "C.center\nX:0.12\nY:-2.50");
 }
 
 TEST_F(Picking, LineEndTwelveAwaySnapsAsEnd) {
     GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
     // 9.6 from the line, 12 (1.2 radii) from its end.
-    const PickHit* head = model.PickAt(100 - 7.2, 9.6);
+    const PickHit* head = model.View().PickAt(100 - 7.2, 9.6);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->hitObject, line);
     EXPECT_EQ(head->snapKind, SNAP_END);
     EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{100, 0, 0}));
     EXPECT_EQ(head->infoText, "L.end");
-    const InputPoint input = model.InputPointInPlane();
+    const InputPoint input = model.View().InputPointInPlane();
     EXPECT_EQ(input.objectId, line->GetId());
     EXPECT_TRUE(GeoVec3Equal(input.position, GeoVec3{100, 0, 0}));
 }
@@ -87,7 +87,7 @@ TEST_F(Picking, CrossingLinesSnapToTheirIntersection) {
     // y = x and y = 60 - x / 2 cross at (40, 40); neither middle point is within reach.
     GObject* first = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 100, 0}, "A"));
     GObject* second = Add(std::make_unique<GLine>(GeoVec3{0, 60, 0}, GeoVec3{120, 0, 0}, "B"));
-    const PickHit* head = model.PickAt(41, 40);
+    const PickHit* head = model.View().PickAt(41, 40);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->snapKind, SNAP_SECT);
     EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{40, 40, 0}));
@@ -96,7 +96,7 @@ TEST_F(Picking, CrossingLinesSnapToTheirIntersection) {
                 (head->hitObject == second && head->secondObject == first));
 
     model.SetPickFilter(kAllSnapsAllKinds & ~0x200u, 0);
-    head = model.PickAt(41, 40);
+    head = model.View().PickAt(41, 40);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->snapKind, SNAP_ON) << "without the intersection bit a curve point is taken";
 }
@@ -104,14 +104,14 @@ TEST_F(Picking, CrossingLinesSnapToTheirIntersection) {
 TEST_F(Picking, WithPickingOffAFreePointSnapsToTheGrid) {
     Add(std::make_unique<GLine>(GeoVec3{0, 13, 0}, GeoVec3{100, 13, 0}, "L"));
     device.SetGrid(5.0, 1, 1);
-    model.SetPickObjects(false);
-    const PickHit* head = model.PickAt(12.4, 13);
+    model.View().SetPickObjects(false);
+    const PickHit* head = model.View().PickAt(12.4, 13);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->hitObject, nullptr) << "the line under the cursor is not picked";
     EXPECT_EQ(head->hitPoint, (GeoVec3{10, 15, 0}));
 
     device.SetGrid(5.0, 1, 0);
-    head = model.PickAt(12.4, 13);
+    head = model.View().PickAt(12.4, 13);
     EXPECT_EQ(head->hitPoint, (GeoVec3{12.4, 13, 0}));
 }
 
@@ -120,18 +120,18 @@ TEST_F(Picking, SelectedObjectWinsAnEqualDistance) {
     GObject* above = Add(std::make_unique<GLine>(GeoVec3{0, 10, 0}, GeoVec3{100, 10, 0}, "above"));
     // A list is searched from its last child, so the later line is found first and keeps an
     // equal rating.
-    EXPECT_EQ(model.PickAt(50, 5)->hitObject, above);
+    EXPECT_EQ(model.View().PickAt(50, 5)->hitObject, above);
     model.Selection().SetSelected(below, 1, nullptr);
-    EXPECT_EQ(model.PickAt(50, 5)->hitObject, below);
+    EXPECT_EQ(model.View().PickAt(50, 5)->hitObject, below);
 }
 
 TEST_F(Picking, HoverListFreezesThePick) {
     Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
-    const PickHit* head = model.PickAt(50, 1);
+    const PickHit* head = model.View().PickAt(50, 1);
     ASSERT_NE(head->hitObject, nullptr);
     model.View().Hover().Collect(model.View().HitList());
     ASSERT_TRUE(model.View().Hover().hasLines);
-    head = model.PickAt(500, 500);
+    head = model.View().PickAt(500, 500);
     EXPECT_NE(head->hitObject, nullptr);
     EXPECT_EQ(model.View().LastCursor(), (GeoVec3{50, 1, 0}));
 }
@@ -139,9 +139,9 @@ TEST_F(Picking, HoverListFreezesThePick) {
 // A deleted object never stays in the hit list: an input point taken afterwards has no object.
 TEST_F(Picking, DeletingTheHitObjectDropsItsHits) {
     GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
-    ASSERT_EQ(model.PickAt(50, 1)->hitObject, line);
+    ASSERT_EQ(model.View().PickAt(50, 1)->hitObject, line);
     model.DiscardObject(line);
-    const InputPoint input = model.GetInputPoint();
+    const InputPoint input = model.View().GetInputPoint();
     EXPECT_EQ(input.objectId, 0u);
 }
 
@@ -156,9 +156,9 @@ TEST_F(Picking, LargePlanePicksTheObjectNearTheCursor) {
             target = added;
     }
     model.ModelBox();
-    EXPECT_EQ(model.PickAt(2002.5, 1)->hitObject, target);
+    EXPECT_EQ(model.View().PickAt(2002.5, 1)->hitObject, target);
     GObject* late = Add(std::make_unique<GLine>(GeoVec3{2002, 50, 0}, GeoVec3{2003, 50, 0}, "late"));
-    EXPECT_EQ(model.PickAt(2002.5, 51)->hitObject, late);
+    EXPECT_EQ(model.View().PickAt(2002.5, 51)->hitObject, late);
 }
 
 // An arc is hit wherever a point of it lies within the catch radius of the cursor: also where
@@ -208,7 +208,7 @@ TEST_F(Picking, ArcWithinReachIsHitAtEveryAngle) {
             }
             if (!(nearest < kRadius - 1e-3))
                 continue;
-            model.PickAt(cursor.x, cursor.y);
+            model.View().PickAt(cursor.x, cursor.y);
             const PickHitList& hits = model.View().HitList();
             EXPECT_TRUE(std::any_of(hits.begin(), hits.end(),
                                     [&](const PickHit& hit) { return hit.hitObject == placed.arc; }))
@@ -227,11 +227,11 @@ namespace {
 TEST_F(Picking, ClosedContourOffersItsStartOnly) {
     model.SetPickFilter(0x2FFFF016, 0); // start/end, middle and the categories; no centre
     GObject* circle = Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 100, 30), "C"));
-    const PickHit* head = model.PickAt(131, 100);
+    const PickHit* head = model.View().PickAt(131, 100);
     ASSERT_EQ(head->hitObject, circle);
     EXPECT_EQ(head->snapKind, SNAP_START);
     EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{130, 100, 0}));
-    head = model.PickAt(70, 101); // opposite the start: where an open arc would have its middle
+    head = model.View().PickAt(70, 101); // opposite the start: where an open arc would have its middle
     ASSERT_EQ(head->hitObject, circle);
     EXPECT_NE(head->snapKind, SNAP_MID);
     EXPECT_NE(head->snapKind, SNAP_END);
@@ -243,7 +243,7 @@ TEST_F(Picking, EndPointBeatsCurvePointAtEqualDistance) {
     // Away from the origin, which the base plane offers as a handle.
     GObject* ending = Add(std::make_unique<GLine>(GeoVec3{100, 204, 0}, GeoVec3{200, 204, 0}, "ending"));
     Add(std::make_unique<GLine>(GeoVec3{100, 196, 0}, GeoVec3{300, 196, 0}, "passing"));
-    const PickHit* head = model.PickAt(200, 200);
+    const PickHit* head = model.View().PickAt(200, 200);
     EXPECT_EQ(head->hitObject, ending);
     EXPECT_EQ(head->snapKind, SNAP_END);
     EXPECT_GE(model.View().HitList().size(), 2u);
@@ -252,10 +252,10 @@ TEST_F(Picking, EndPointBeatsCurvePointAtEqualDistance) {
 // The hovered object is drawn in the hover mode until the next pick finds nothing.
 TEST_F(Picking, HoverHighlightFollowsThePick) {
     GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
-    model.PickAt(50, 1);
+    model.View().PickAt(50, 1);
     EXPECT_EQ(line->DrawMode(), GDrawMode::DRAW_BOLD);
-    model.SetPickObjects(false);
-    const PickHit* head = model.PickAt(50, 1);
+    model.View().SetPickObjects(false);
+    const PickHit* head = model.View().PickAt(50, 1);
     EXPECT_EQ(head->hitObject, nullptr);
     EXPECT_EQ(line->DrawMode(), GDrawMode::DRAW_NORMAL);
 }
@@ -298,7 +298,7 @@ TEST_F(Picking, ReferencePointGivesTangentAndFootSnaps) {
         SilentDevice rowDevice;
         rowDevice.SetPickSize(10.0);
         GKernova fresh;
-        fresh.AttachDevice(&rowDevice);
+        fresh.View().AttachDevice(&rowDevice);
         fresh.SetPickFilter(row.filter, 0);
         fresh.BeginChange();
         if (row.curve.IsLine())
@@ -307,7 +307,7 @@ TEST_F(Picking, ReferencePointGivesTangentAndFootSnaps) {
             fresh.AddObject(std::make_unique<GArc>(row.curve, "C"));
         fresh.ModelBox();
         fresh.View().SetReferencePoint(row.curve.IsLine() ? GeoVec3{260, 350, 0} : GeoVec3{200, 300, 0});
-        const PickHit* head = fresh.PickAt(row.cursor.x, row.cursor.y);
+        const PickHit* head = fresh.View().PickAt(row.cursor.x, row.cursor.y);
         ASSERT_NE(head->hitObject, nullptr);
         EXPECT_EQ(head->snapKind, row.kind);
         EXPECT_NEAR(head->hitPoint.x, row.expected.x, 1e-6);
@@ -330,13 +330,13 @@ TEST_F(Picking, TurnedViewPicksWhatItShowsUnderTheCursor) {
     for (const GeoAxes& frame : frames) {
         device.SetViewFrame(frame);
         const GeoVec3 shown = GeoVec3ToGlobal(onLine, frame);
-        const PickHit* head = model.PickAt(shown.x, shown.y);
+        const PickHit* head = model.View().PickAt(shown.x, shown.y);
         ASSERT_NE(head, nullptr);
         EXPECT_EQ(head->hitObject, line) << "view point " << shown.x << ", " << shown.y;
         EXPECT_NEAR(GeoVec3Distance(head->hitPoint, onLine), 0.0, 1e-9);
 
         // The view pivot set at a model point is that point's place in the view.
-        InputPoint pivot = model.InputPointInPlane();
+        InputPoint pivot = model.View().InputPointInPlane();
         pivot.position = onLine;
         model.SetViewPivot(pivot);
         EXPECT_NEAR(GeoVec3Distance(device.GetCursorPosition(), shown), 0.0, 1e-9);
@@ -361,7 +361,7 @@ TEST_F(Picking, EndSnapsNeedTheStartOrEndBitOfTheFilter) {
         SCOPED_TRACE(row.why);
         model.SetPickFilter(row.filter, 0);
         // 9.6 from the line and 12 from its end.
-        const PickHit* head = model.PickAt(100 - 7.2, 9.6);
+        const PickHit* head = model.View().PickAt(100 - 7.2, 9.6);
         ASSERT_NE(head, nullptr);
         EXPECT_EQ(head->snapKind, row.kind);
         const GeoVec3 expected = row.kind == SNAP_END ? GeoVec3{100, 0, 0} : GeoVec3{100 - 7.2, 0, 0};
@@ -374,14 +374,14 @@ TEST_F(Picking, EndSnapsNeedTheStartOrEndBitOfTheFilter) {
 // not the nearest point of the curve under the cursor; without the apex bit it takes that point.
 TEST_F(Picking, CursorNearTheTopOfACircleSnapsToItsApex) {
     Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 50, 30), "C"));
-    const PickHit* head = model.PickAt(103, 84);
+    const PickHit* head = model.View().PickAt(103, 84);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->snapKind, SNAP_APEX);
     EXPECT_NEAR(head->hitPoint.x, 100.0, 1e-9);
     EXPECT_NEAR(head->hitPoint.y, 80.0, 1e-9);
 
     model.SetPickFilter(kAllSnapsAllKinds & ~static_cast<uint32_t>(SNAP_APEX), 0);
-    head = model.PickAt(103, 84);
+    head = model.View().PickAt(103, 84);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->snapKind, SNAP_ON);
     EXPECT_NEAR(std::hypot(head->hitPoint.x - 100.0, head->hitPoint.y - 50.0), 30.0, 1e-9);
@@ -396,7 +396,7 @@ TEST_F(Picking, OfSeveralApexesInReachTheNearestIsTaken) {
     Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 100, 5), "C"));
     // Without the centre and the start (the circle's start is its right apex) the apexes answer.
     model.SetPickFilter(kAllSnapsAllKinds & ~static_cast<uint32_t>(SNAP_CENTER | SNAP_START | SNAP_END), 0);
-    const PickHit* head = model.PickAt(102, 104);
+    const PickHit* head = model.View().PickAt(102, 104);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->snapKind, SNAP_APEX);
     EXPECT_NEAR(head->hitPoint.x, 100.0, 1e-9);
@@ -483,13 +483,13 @@ TEST_F(Picking, ADenseDrawingKeepsTheHitsOfEveryObjectRatedInFull) {
     for (int k = 0; k < 60; ++k) {
         const double x = 20.0 + 160.0 * unit(random);
         const double y = 20.0 + 160.0 * unit(random);
-        model.PickAt(x, y);
+        model.View().PickAt(x, y);
         const PickHitList hits = model.View().HitList();
         ASSERT_FALSE(hits.empty());
         const PickHit& head = hits.front();
         // The pick searched the crossings before it highlighted its head; an emphasised object
         // has none.
-        model.ResetInput();
+        model.View().ResetInput();
 
         // A list starts as the pick's context without a hit.
         PickHitList expected(1);

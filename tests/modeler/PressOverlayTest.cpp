@@ -30,12 +30,12 @@ protected:
         model.BeginChange();
         line = model.AddObject(std::make_unique<GLine>(P(0, 0), P(100, 0), "L"))->GetId();
         model.ModelBox();
-        model.StartToolWithoutRepeat(ToolMode::Repeat);
-        model.SetToolEventCallback([this](GKernova&, const InputPoint& input, int, ToolClick) {
+        model.View().StartToolWithoutRepeat(ToolMode::Repeat);
+        model.View().SetToolEventCallback([this](GKernova&, const InputPoint& input, int, ToolClick) {
             clicks.push_back({input.dragSnapState, input.objectId, input.position});
             return 1;
         });
-        model.SetToolPreviewCallback([this](GKernova&, const InputPoint&, GDevice*) { ++previews; });
+        model.View().SetToolPreviewCallback([this](GKernova&, const InputPoint&, GDevice*) { ++previews; });
     }
 
     GKernova model;
@@ -67,10 +67,10 @@ TEST_F(PressOverlay, ADragAlongOrAcrossThePressedCurveSnapsByTheCurveMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clicks.clear();
-        model.SetReferenceCurveMode(c.curveMode);
+        model.View().SetReferenceCurveMode(c.curveMode);
         driver.Press(50, 0);
         driver.DragTo(c.to.x, c.to.y);
-        model.DrawToolOverlay();
+        model.View().DrawToolOverlay();
         driver.Release(c.to.x, c.to.y);
         ASSERT_EQ(clicks.size(), 1u);
         EXPECT_EQ(clicks[0].dragSnapState, c.expected);
@@ -89,13 +89,13 @@ TEST_F(PressOverlay, StandsInForThePreviewUntilTheRelease) {
         driver.Press(200, 200);
         driver.DragTo(220, 230);
         previews = 0;
-        model.DrawToolOverlay();
+        model.View().DrawToolOverlay();
         EXPECT_EQ(previews, 0);
         if (c.releasedOutside)
             driver.MoveTo(230, 240);
         else
             driver.Release(220, 230);
-        model.DrawToolOverlay();
+        model.View().DrawToolOverlay();
         EXPECT_EQ(previews, 1);
     }
 }
@@ -104,7 +104,7 @@ TEST_F(PressOverlay, ThePressTakesTheChosenLineOfTheHoverList) {
     model.BeginChange();
     const uint64_t crossing = model.AddObject(std::make_unique<GLine>(P(50, -50), P(50, 50), "V"))->GetId();
     model.ModelBox();
-    model.SetReferenceCurveMode(0);
+    model.View().SetReferenceCurveMode(0);
     // The line of the hover list that names an object, by the object.
     const auto lineOf = [this](uint64_t id) {
         int index = -1;
@@ -126,7 +126,7 @@ TEST_F(PressOverlay, ThePressTakesTheChosenLineOfTheHoverList) {
         SCOPED_TRACE(c.what);
         clicks.clear();
         driver.MoveTo(50, 3);
-        model.ShowHoverList();
+        model.View().ShowHoverList();
         ASSERT_TRUE(model.View().Hover().hasLines);
         const int index = c.chosen != 0 ? lineOf(c.chosen) : -1;
         ASSERT_TRUE(c.chosen == 0 || index >= 0);
@@ -151,7 +151,7 @@ TEST(RubberBand, IsDrawnFromThePressToTheCursorUntilTheRelease) {
     driver.Press(80, 150);
     driver.DragTo(-20, -20);
     driver.View().screenPolylines.clear();
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
     const std::vector<GeoVec3> expected = {P(80, 150), P(-20, 150), P(-20, -20), P(80, -20), P(80, 150)};
     ASSERT_EQ(driver.View().screenPolylines.size(), 1u);
     const std::vector<GeoVec3>& band = driver.View().screenPolylines.front();
@@ -160,7 +160,7 @@ TEST(RubberBand, IsDrawnFromThePressToTheCursorUntilTheRelease) {
         EXPECT_TRUE(GeoVec3Equal(band[i], expected[i])) << "corner " << i;
     driver.Release(-20, -20);
     driver.View().screenPolylines.clear();
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
     EXPECT_TRUE(driver.View().screenPolylines.empty());
 }
 

@@ -58,7 +58,7 @@ TEST(StandardTools, SelectAndMoveToolsOfferTheMoveAndTheirFilters) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         GKernova model;
-        model.SetDragSubMode(GDragMode::Scale);
+        model.View().SetDragSubMode(GDragMode::Scale);
         model.View().SetDragBasePoint(P(1, 2));
         row.start(model);
         EXPECT_EQ(model.View().CurrentToolMode(), ToolMode::ThenSelect);
@@ -67,7 +67,7 @@ TEST(StandardTools, SelectAndMoveToolsOfferTheMoveAndTheirFilters) {
         EXPECT_EQ(model.View().DragPickFilter(), kPickAnyGeometry);
         EXPECT_EQ(model.View().DragSubMode(), GDragMode::Move);
         EXPECT_FALSE(GeoVec3IsValid(model.View().DragBasePoint()));
-        EXPECT_FALSE(model.IsDragPending());
+        EXPECT_FALSE(model.View().IsDragPending());
         const ToolValues& values = model.View().CurrentToolValues();
         EXPECT_EQ(values.label[0], gTextNumericMovex.Text());
         EXPECT_EQ(values.label[1], gTextNumericMovey.Text());
@@ -77,7 +77,7 @@ TEST(StandardTools, SelectAndMoveToolsOfferTheMoveAndTheirFilters) {
         }
         EXPECT_TRUE(values.label[2].empty());
         EXPECT_TRUE(values.label[3].empty());
-        EXPECT_FALSE(model.IsToolRunning());
+        EXPECT_FALSE(model.View().IsToolRunning());
     }
 }
 
@@ -87,7 +87,7 @@ TEST(StandardTools, PlaneCreationInsertsAPlaneAtTheClickAndThePlaneToolFollows) 
     model.StartSelectTool(ToolMode::ThenSelect);
     const size_t before = PlanesBelow(model.LiveRoot()).size();
     model.StartPlaneCreateTool();
-    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_TRUE(model.View().IsToolRunning());
     driver.Click(120, 80);
     const std::vector<GPlane*> planes = PlanesBelow(model.LiveRoot());
     ASSERT_EQ(planes.size(), before + 1);
@@ -103,7 +103,7 @@ TEST(StandardTools, PlaneCreationInsertsAPlaneAtTheClickAndThePlaneToolFollows) 
     EXPECT_EQ(model.View().CurrentToolMode(), ToolMode::ThenPlane);
     EXPECT_EQ(model.ActivePlane(), nullptr);
     EXPECT_EQ(model.View().PickFilter(), uint64_t{1} << 32);
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
     model.Undo();
     EXPECT_EQ(PlanesBelow(model.LiveRoot()).size(), before);
 }
@@ -113,9 +113,9 @@ TEST(StandardTools, EscapeCancelsTheRunningToolForTheSelectTool) {
     HeadlessDriver driver(model);
     const size_t before = PlanesBelow(model.LiveRoot()).size();
     model.StartPlaneCreateTool();
-    ASSERT_TRUE(model.IsToolRunning());
+    ASSERT_TRUE(model.View().IsToolRunning());
     driver.Key(kKeyEscape, 50, 50);
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
     EXPECT_EQ(model.View().CurrentToolValues().label[0], gTextNumericMovex.Text());
     // The click that follows is the select tool's: no plane is made.
     driver.Click(50, 50);
@@ -126,10 +126,10 @@ TEST(StandardTools, PivotToolSetsTheViewsPivotAtTheClickAndEnds) {
     DocumentLikeModel model;
     HeadlessDriver driver(model);
     model.StartPivotTool();
-    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_TRUE(model.View().IsToolRunning());
     driver.Click(30, 40);
     EXPECT_TRUE(GeoVec3Equal(driver.View().GetCursorPosition(), P(30, 40)));
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
     EXPECT_EQ(model.View().CurrentToolValues().label[0], gTextNumericMovex.Text())
         << "the select tool follows";
 }

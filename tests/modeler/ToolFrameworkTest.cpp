@@ -20,14 +20,14 @@ struct LineTool {
     LineTool() {
         starter = [this](GKernova& modeler, ToolMode) {
             ++starts;
-            modeler.StartTool(mode, starter);
-            modeler.SetToolEventCallback([this](GKernova& m, const InputPoint&, int, ToolClick) {
+            modeler.View().StartTool(mode, starter);
+            modeler.View().SetToolEventCallback([this](GKernova& m, const InputPoint&, int, ToolClick) {
                 if (abortOnClick)
                     gAbortRequested.store(1);
                 m.FinishWithObject(std::make_unique<GLine>(gOrigin, gUnitX, "made"));
             });
             modeler.View().SetToolValues(ToolValues::Make({{0, "Length", 1, 10.0}, {0, "Angle", -1, 0.0}}));
-            modeler.ShowPrompt("point");
+            modeler.View().ShowPrompt("point");
         };
     }
 };
@@ -40,12 +40,12 @@ TEST(ToolLifeCycle, RepeatingToolRestartsWithTheSameValuesAndLocks) {
     model.View().CurrentToolValues().value[0] = 25.0;
     const ToolValues before = model.View().CurrentToolValues();
 
-    model.CallToolCallback(1, ToolClick::New);
+    model.View().CallToolCallback(1, ToolClick::New);
     EXPECT_EQ(tool.starts, 2) << "restarted at once";
     EXPECT_NE(model.LiveRoot()->FindByName("made"), nullptr);
     EXPECT_EQ(model.View().CurrentToolValues().lock, before.lock);
     EXPECT_EQ(model.View().CurrentToolValues().value, before.value);
-    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_TRUE(model.View().IsToolRunning());
     EXPECT_EQ(model.View().ClickCount(), 0);
 }
 
@@ -54,11 +54,11 @@ TEST(ToolLifeCycle, AbortedToolNeitherRestartsNorKeepsItsRepeat) {
     LineTool tool;
     tool.abortOnClick = true;
     tool.starter(model, ToolMode::Repeat);
-    model.CallToolCallback(1, ToolClick::New);
+    model.View().CallToolCallback(1, ToolClick::New);
     EXPECT_EQ(tool.starts, 1);
     EXPECT_EQ(gAbortRequested.load(), 0) << "the end clears the flag";
     // No repeat command is left behind: a later end of the same mode-0 state restarts nothing.
-    model.EndTool();
+    model.View().EndTool();
     EXPECT_EQ(tool.starts, 1);
 }
 
@@ -68,7 +68,7 @@ TEST(ToolLifeCycle, ModeOneToolEndsWithFourEmptyFields) {
     tool.mode = ToolMode::ThenSelect;
     tool.starter(model, ToolMode::ThenSelect);
     ASSERT_TRUE(model.View().HasToolValues());
-    model.EndTool();
+    model.View().EndTool();
     EXPECT_EQ(tool.starts, 1);
     const ToolValues& values = model.View().CurrentToolValues();
     for (size_t i = 0; i < 4; ++i) {
@@ -86,7 +86,7 @@ TEST(ToolLifeCycle, BeginToolResetsTheToolState) {
     gProgramOptions.show_command = true;
     SilentDevice device;
     GKernova model;
-    model.AttachDevice(&device);
+    model.View().AttachDevice(&device);
     LineTool tool;
     tool.starter(model, ToolMode::Repeat);
     model.View().SetReferencePoint(GeoVec3{1, 2, 3});
@@ -94,12 +94,12 @@ TEST(ToolLifeCycle, BeginToolResetsTheToolState) {
     model.View().CountClick();
     EXPECT_EQ(device.GetPromptText(), "point");
     gAbortRequested.store(1);
-    model.BeginTool(ToolMode::ThenPlane);
+    model.View().BeginTool(ToolMode::ThenPlane);
     EXPECT_EQ(model.View().CurrentToolMode(), ToolMode::ThenPlane);
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
     EXPECT_EQ(model.View().ClickCount(), 0);
     EXPECT_EQ(model.View().TemplateHit().referencePoint, gUndefinedPoint);
-    EXPECT_EQ(model.CatchRadius(), device.GetPickRadius());
+    EXPECT_EQ(model.View().CatchRadius(), device.GetPickRadius());
     EXPECT_EQ(device.GetPromptText(), "");
     EXPECT_EQ(gAbortRequested.load(), 0);
     EXPECT_FALSE(model.View().HasToolValues());
@@ -110,13 +110,13 @@ TEST(ToolValuesSync, AngleFieldsConvertBetweenDegreesAndRadians) {
     model.View().SetToolValues(ToolValues::Make(
         {{0, "Angle", -1, 0.0}, {1, "Fixed", -1, 90.0}, {0, "", -1, 0.0}, {0, "", -1, 0.0}}));
     double angle = 0.5;
-    model.SyncAngleValue(1, angle);
+    model.View().SyncAngleValue(1, angle);
     EXPECT_EQ(model.View().CurrentToolValues().value[0], 28.64788975654116);
-    model.SyncAngleValue(2, angle);
+    model.View().SyncAngleValue(2, angle);
     EXPECT_DOUBLE_EQ(angle, 1.5707963267948966);
     const ToolValues before = model.View().CurrentToolValues();
     double untouched = 0.25;
-    model.SyncAngleValue(5, untouched);
+    model.View().SyncAngleValue(5, untouched);
     EXPECT_EQ(untouched, 0.25);
     EXPECT_EQ(model.View().CurrentToolValues().value, before.value);
 }
@@ -137,30 +137,30 @@ TEST(CallToolCallback, ReachesTheCallbackInstalledLast) {
     };
     const Row rows[] = {
         {"the callback once",
-         [&](GKernova& m, CallCounts& c) { m.SetToolEventCallback(counting(c.first)); },
+         [&](GKernova& m, CallCounts& c) { m.View().SetToolEventCallback(counting(c.first)); },
          {1, 0}},
         {"a second callback replaces the first",
          [&](GKernova& m, CallCounts& c) {
-             m.SetToolEventCallback(counting(c.first));
-             m.SetToolEventCallback(counting(c.second));
+             m.View().SetToolEventCallback(counting(c.first));
+             m.View().SetToolEventCallback(counting(c.second));
          },
          {0, 1}},
         {"a cleared callback is not called",
          [&](GKernova& m, CallCounts& c) {
-             m.SetToolEventCallback(counting(c.first));
-             m.SetToolEventCallback(nullptr);
+             m.View().SetToolEventCallback(counting(c.first));
+             m.View().SetToolEventCallback(nullptr);
          },
          {0, 0}},
         {"after a reset none is installed",
          [&](GKernova& m, CallCounts& c) {
-             m.SetToolEventCallback(counting(c.first));
+             m.View().SetToolEventCallback(counting(c.first));
              m.Reset();
          },
          {0, 0}},
         {"a new tool begins without the last one's",
          [&](GKernova& m, CallCounts& c) {
-             m.SetToolEventCallback(counting(c.first));
-             m.BeginTool(ToolMode::Repeat);
+             m.View().SetToolEventCallback(counting(c.first));
+             m.View().BeginTool(ToolMode::Repeat);
          },
          {0, 0}},
     };
@@ -169,7 +169,7 @@ TEST(CallToolCallback, ReachesTheCallbackInstalledLast) {
         GKernova model;
         CallCounts counts;
         row.install(model, counts);
-        model.CallToolCallback(1, ToolClick::New);
+        model.View().CallToolCallback(1, ToolClick::New);
         EXPECT_EQ(counts.first, row.expected.first);
         EXPECT_EQ(counts.second, row.expected.second);
     }
@@ -179,13 +179,13 @@ TEST(CallToolCallback, PassesClickAndReplayUnchanged) {
     GKernova model;
     int click = 0;
     ToolClick replay = ToolClick::New;
-    model.SetToolEventCallback([&](GKernova&, const InputPoint&, int n, ToolClick r) {
+    model.View().SetToolEventCallback([&](GKernova&, const InputPoint&, int n, ToolClick r) {
         click = n;
         replay = r;
     });
     model.View().CountClick();
     model.View().CountClick();
-    model.CallToolCallback(model.View().ClickCount(), ToolClick::Replay);
+    model.View().CallToolCallback(model.View().ClickCount(), ToolClick::Replay);
     EXPECT_EQ(click, 2);
     EXPECT_EQ(replay, ToolClick::Replay);
 }
@@ -193,7 +193,7 @@ TEST(CallToolCallback, PassesClickAndReplayUnchanged) {
 TEST(CallToolCallback, OpenRotatedGroupGetsThePointInItsFrame) {
     SilentDevice device;
     GKernova model;
-    model.AttachDevice(&device);
+    model.View().AttachDevice(&device);
     GeoAxes turned; // 90 degrees about z
     turned.xAxis = gUnitY;
     turned.yAxis = GeoVec3{-1, 0, 0};
@@ -204,10 +204,10 @@ TEST(CallToolCallback, OpenRotatedGroupGetsThePointInItsFrame) {
     model.SetActivePlane(plane);
     ASSERT_EQ(model.OpenGroup(), plane);
     GeoVec3 received = gUndefinedPoint;
-    model.SetToolEventCallback(
+    model.View().SetToolEventCallback(
         [&](GKernova&, const InputPoint& input, int, ToolClick) { received = input.position; });
-    model.PickAt(10, 0);
-    model.CallToolCallback(1, ToolClick::New);
+    model.View().PickAt(10, 0);
+    model.View().CallToolCallback(1, ToolClick::New);
     EXPECT_NEAR(received.x, 0.0, 1e-9);
     EXPECT_NEAR(received.y, -10.0, 1e-9);
 }
@@ -224,14 +224,14 @@ TEST(ToolReferences, AreDroppedWhenTheirObjectLeaves) {
     GObject* first = model.AddObject(std::make_unique<GLine>(gOrigin, gUnitX, "first"));
     model.BeginChange();
     GObject* second = model.AddObject(std::make_unique<GLine>(gOrigin, gUnitY, "second"));
-    model.SetFirstReference(first);
-    model.SetSecondReference(second);
+    model.View().SetFirstReference(first);
+    model.View().SetSecondReference(second);
     model.DiscardObject(first);
     EXPECT_EQ(model.View().TemplateHit().excludedFirst, nullptr);
     EXPECT_EQ(model.View().TemplateHit().excludedSecond, second);
     model.Undo();
     EXPECT_EQ(model.View().TemplateHit().excludedSecond, nullptr);
-    EXPECT_EQ(model.GetInputPoint().secondReferenceId, 0u);
+    EXPECT_EQ(model.View().GetInputPoint().secondReferenceId, 0u);
 }
 
 } // namespace
@@ -251,18 +251,18 @@ public:
 
 TEST(PromptToolValues, ReplaysTheCurrentClickWithTheStoredValues) {
     ConfirmingModel model;
-    model.StartToolWithoutRepeat(ToolMode::Repeat);
+    model.View().StartToolWithoutRepeat(ToolMode::Repeat);
     model.View().SetToolValues(ToolValues::Make({{0, "Count", 0, 1.0}}));
     int click = 0;
     ToolClick replay = ToolClick::New;
     double seen = 0.0;
-    model.SetToolEventCallback([&](GKernova&, const InputPoint& input, int n, ToolClick r) {
+    model.View().SetToolEventCallback([&](GKernova&, const InputPoint& input, int n, ToolClick r) {
         click = n;
         replay = r;
         seen = input.values.value[0];
     });
     model.View().CountClick();
-    model.PromptToolValues(0, 0);
+    model.View().PromptToolValues(0, 0);
     EXPECT_EQ(click, 1) << "the click count is passed unchanged";
     EXPECT_EQ(replay, ToolClick::Replay);
     EXPECT_EQ(seen, 4.0) << "a whole number is stored rounded and without sign";
@@ -270,43 +270,43 @@ TEST(PromptToolValues, ReplaysTheCurrentClickWithTheStoredValues) {
 
     model.confirm = false;
     click = 0;
-    model.PromptToolValues(0, 0);
+    model.View().PromptToolValues(0, 0);
     EXPECT_EQ(click, 0) << "a cancelled entry sends no event";
 }
 
 TEST(ToolLifeCycle, BeginToolAfterEndToolDrawsTheOverlayOnce) {
     SilentDevice device;
     GKernova model;
-    model.AttachDevice(&device);
+    model.View().AttachDevice(&device);
     LineTool tool;
     tool.mode = ToolMode::ThenSelect;
     tool.starter(model, ToolMode::ThenSelect);
-    model.EndTool();
+    model.View().EndTool();
     EXPECT_NE(model.View().ToolFlags() & 0x01, 0);
-    model.Redraw(); // the view asks for a full redraw: the overlay is to be drawn anew
-    ASSERT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
-    model.BeginTool(ToolMode::ThenSelect);
-    EXPECT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0) << "the end drew it already";
-    model.BeginTool(ToolMode::ThenSelect);
-    EXPECT_NE(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
+    model.View().Redraw(); // the view asks for a full redraw: the overlay is to be drawn anew
+    ASSERT_EQ(model.View().ModelerFlags() & GKernova::kOverlayDrawn, 0);
+    model.View().BeginTool(ToolMode::ThenSelect);
+    EXPECT_EQ(model.View().ModelerFlags() & GKernova::kOverlayDrawn, 0) << "the end drew it already";
+    model.View().BeginTool(ToolMode::ThenSelect);
+    EXPECT_NE(model.View().ModelerFlags() & GKernova::kOverlayDrawn, 0);
 }
 
 TEST(ToolPreview, OverlayCallsThePreviewWithThePlanePoint) {
     SilentDevice device;
     GKernova model;
-    model.AttachDevice(&device);
-    model.StartToolWithoutRepeat(ToolMode::Repeat);
+    model.View().AttachDevice(&device);
+    model.View().StartToolWithoutRepeat(ToolMode::Repeat);
     int previews = 0;
     GDevice* seenDevice = nullptr;
-    model.SetToolPreviewCallback([&](GKernova&, const InputPoint&, GDevice* d) {
+    model.View().SetToolPreviewCallback([&](GKernova&, const InputPoint&, GDevice* d) {
         ++previews;
         seenDevice = d;
     });
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(seenDevice, &device);
-    model.SetToolPreviewCallback(nullptr);
-    model.DrawToolOverlay();
+    model.View().SetToolPreviewCallback(nullptr);
+    model.View().DrawToolOverlay();
     EXPECT_EQ(previews, 1);
 }
 
@@ -322,12 +322,12 @@ TEST(ToolKeys, ReachTheRunningToolOnly) {
     LineTool tool;
     tool.starter(model, ToolMode::Repeat);
     int keys = 0;
-    model.SetToolKeyCallback([&keys](GKernova&, int, const InputPoint&, GDevice*) { ++keys; });
-    model.CallToolCallback(1, ToolClick::New); // a line: the tool ends and starts again
+    model.View().SetToolKeyCallback([&keys](GKernova&, int, const InputPoint&, GDevice*) { ++keys; });
+    model.View().CallToolCallback(1, ToolClick::New); // a line: the tool ends and starts again
     ASSERT_EQ(tool.starts, 2);
     EXPECT_TRUE(model.View().DispatchToolKey(9));
     EXPECT_EQ(keys, 1);
-    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
     EXPECT_FALSE(model.View().DispatchToolKey(9));
     EXPECT_EQ(keys, 1) << "the line tool's key callback left with it";
 }

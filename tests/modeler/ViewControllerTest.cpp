@@ -4,6 +4,9 @@
 // alone.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "model/GLine.h"
 #include "modeler/GKernova.h"
 #include "tests/modeler/ModelerTestSupport.h"
@@ -19,7 +22,7 @@ GeoVec3 P(double x, double y) {
 class TwoViews : public ::testing::Test {
 protected:
     TwoViews() : second(model.AddView()) {
-        model.AttachDevice(&firstDevice);
+        model.View().AttachDevice(&firstDevice);
         second.AttachDevice(&secondDevice);
         for (GDevice* device : {static_cast<GDevice*>(&firstDevice), static_cast<GDevice*>(&secondDevice)})
             device->SetPickSize(10.0);
@@ -103,10 +106,39 @@ TEST_F(TwoViews, ASelectionMadeInOneViewRenewsTheKeysOfBoth) {
     EXPECT_NE(second.ViewModelKey(), secondBefore);
 }
 
+// A tool started on the second view's controller while the first is current runs in the second
+// view only: its clicks reach it with the second view as the document's current one, and the
+// first view goes on selecting.
+TEST_F(TwoViews, AToolStartedOnOneViewRunsInThatViewOnly) {
+    ASSERT_EQ(&model.View(), &first());
+    std::vector<std::pair<const GViewController*, GeoVec3>> clicks;
+    second.StartToolWithoutRepeat(ToolMode::Repeat);
+    second.SetToolEventCallback([&clicks](GKernova& m, const InputPoint& input, int, ToolClick) {
+        clicks.emplace_back(&m.View(), input.position);
+    });
+    EXPECT_TRUE(second.IsToolRunning());
+    EXPECT_FALSE(first().IsToolRunning());
+    EXPECT_EQ(&model.View(), &first()) << "starting the tool leaves the current view as it was";
+
+    secondDevice.GetModeler()->OnViewLeftDown(P(50, 49), 0);
+    secondDevice.GetModeler()->OnViewLeftUp(P(50, 49), 0);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].first, &second);
+    EXPECT_TRUE(GeoVec3Equal(clicks[0].second, P(50, 50))) << "snapped onto the upper line";
+
+    firstDevice.GetModeler()->OnViewLeftDown(P(50, 1), 0);
+    firstDevice.GetModeler()->OnViewLeftUp(P(50, 1), 0);
+    EXPECT_EQ(clicks.size(), 1u) << "the first view's click is no click of the tool";
+    EXPECT_TRUE(model.IsSelected(lower));
+
+    second.EndToolWithMode(ToolMode::ThenSelect);
+    EXPECT_FALSE(second.IsToolRunning()) << "the select tool follows in the second view";
+}
+
 TEST(ViewController, AChangeOfOneDrawingLeavesTheKeysOfAnotherDrawingsViews) {
     SilentDevice device;
     GKernova shown;
-    shown.AttachDevice(&device);
+    shown.View().AttachDevice(&device);
     GKernova other;
     other.BeginChange();
     GObject* line = other.AddObject(std::make_unique<GLine>(P(0, 0), P(100, 0), "line"));

@@ -79,8 +79,8 @@ private:
 // A device shown by a model container for the life of the scope.
 class AttachedDevice {
 public:
-    explicit AttachedDevice(GKernova& model) : model_(model) { model_.AttachDevice(&device); }
-    ~AttachedDevice() { model_.AttachDevice(nullptr); }
+    explicit AttachedDevice(GKernova& model) : model_(model) { model_.View().AttachDevice(&device); }
+    ~AttachedDevice() { model_.View().AttachDevice(nullptr); }
     AttachedDevice(const AttachedDevice&) = delete;
     AttachedDevice& operator=(const AttachedDevice&) = delete;
 
@@ -124,9 +124,9 @@ TEST(GStepBoreDrawing, HandlesShowOnlyWhileEmphasisedAndNoToolRuns) {
     EXPECT_VEC_NEAR(attached.device.markers[3], GeoVec3{13, 0, 0}, 1e-12);
 
     attached.device.markers.clear();
-    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    model.SetToolEventCallback([](GKernova&, const InputPoint&, int, ToolClick) { return 1; });
-    ASSERT_TRUE(model.IsToolRunning());
+    model.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.View().SetToolEventCallback([](GKernova&, const InputPoint&, int, ToolClick) { return 1; });
+    ASSERT_TRUE(model.View().IsToolRunning());
     bore.Draw(attached.device);
     EXPECT_TRUE(attached.device.markers.empty()) << "a running tool hides the handles";
 
@@ -425,9 +425,9 @@ TEST(FormDragFeedback, NoMarksWhileAToolRunsOrOnAMarkedForm) {
 
     attached.device.marks.clear();
     hexagon.SetActiveHandle(102);
-    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
-    model.SetToolEventCallback([](GKernova&, const InputPoint&, int, ToolClick) { return 1; });
-    ASSERT_TRUE(model.IsToolRunning());
+    model.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.View().SetToolEventCallback([](GKernova&, const InputPoint&, int, ToolClick) { return 1; });
+    ASSERT_TRUE(model.View().IsToolRunning());
     hexagon.Draw(attached.device);
     EXPECT_TRUE(attached.device.marks.empty()) << "a running tool hides the handles and their marks";
 }

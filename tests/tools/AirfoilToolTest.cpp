@@ -40,13 +40,13 @@ TEST(AirfoilTool, TwoClicksGiveTheChordAndTheFreeFieldsFollowTheMouse) {
     FormSession session;
     ASSERT_TRUE(StartToolCommand(session.model, 1121));
     session.driver.MoveTo(30, 30);
-    session.model.DrawToolOverlay();
+    session.model.View().DrawToolOverlay();
     EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[kAirfoilAngleField - 1], 0.0);
     EXPECT_DOUBLE_EQ(session.model.View().CurrentToolValues().value[kAirfoilLengthField - 1], 1.0);
     session.driver.Click(10, 10);
     EXPECT_TRUE(FindAll<GAirfoil>(session.model).empty());
     session.driver.MoveTo(10, 60);
-    session.model.DrawToolOverlay();
+    session.model.View().DrawToolOverlay();
     EXPECT_NEAR(session.model.View().CurrentToolValues().value[kAirfoilAngleField - 1], 90.0, 1e-9);
     EXPECT_NEAR(session.model.View().CurrentToolValues().value[kAirfoilLengthField - 1], 50.0, 1e-9);
     session.driver.Click(10, 70);

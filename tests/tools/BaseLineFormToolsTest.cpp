@@ -73,7 +73,7 @@ TEST(BaseLine, AFixedAngleIsMetInTheSenseThatFacesTheCursor) {
     EnterValues(session.model, session.driver, {{2, 30.0}}, 50, 50);
     session.driver.Click(0, 0);
     session.driver.MoveTo(-20, -1);
-    session.model.DrawToolOverlay();
+    session.model.View().DrawToolOverlay();
     const std::shared_ptr<BaseLineRun> run = session.model.View().ToolState<BaseLineRun>();
     ASSERT_NE(run, nullptr);
     const double turn = 210.0 * 0.017453292519943295;

@@ -32,7 +32,7 @@ TEST(OriginTool, TheFirstOriginOpensThePlaneAsG54TheNextFollowsTheCurrentObjectA
     CamSession s;
     AddToModel(s.model, std::make_unique<GLine>(GeoVec3{0, 50, 0}, GeoVec3{10, 50, 0}, "marker"));
     s.RunAndClick(1150, 5, 5);
-    EXPECT_FALSE(s.model.IsToolRunning()) << "one-shot";
+    EXPECT_FALSE(s.model.View().IsToolRunning()) << "one-shot";
     s.RunAndClick(1150, 100, 5);
     const std::vector<GCNCOrigin*> origins = FindAll<GCNCOrigin>(s.model);
     ASSERT_EQ(origins.size(), 2u);
@@ -81,7 +81,7 @@ TEST_F(LeadToolTest, ASecondLeadOnThePieceIsRefusedWithTheMessageAndOneLeadStays
     EXPECT_NE(GObjectAs<GCNCMillLead>(Leads()[0]), nullptr);
     EXPECT_EQ(Leads()[0]->Parent()->GetId(), setId);
     EXPECT_EQ(s.model.UndoCount(), undos + 1);
-    EXPECT_TRUE(s.model.IsToolRunning()) << "the tool repeats";
+    EXPECT_TRUE(s.model.View().IsToolRunning()) << "the tool repeats";
     s.Click(20, 5);
     EXPECT_EQ(Leads().size(), 1u);
     ASSERT_EQ(s.model.messages.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(LeadToolTest, AClickOnAContourOfNoSetMakesNothingAndKeepsWaiting) {
         EXPECT_TRUE(Leads().empty());
         EXPECT_EQ(s.model.UndoCount(), undos);
         EXPECT_TRUE(s.model.messages.empty());
-        EXPECT_TRUE(s.model.IsToolRunning());
+        EXPECT_TRUE(s.model.View().IsToolRunning());
     }
 }
 
@@ -197,13 +197,13 @@ TEST_F(LeadToolTest, ThePreviewIsGreenOverAFreePieceAndRedOverOneWithALead) {
     PreviewRecorder recorder;
     recorder.SetViewport(0, 0, 400, 400);
     recorder.SetPickSize(0.01);
-    GDevice* previous = s.model.AttachDevice(&recorder);
+    GDevice* previous = s.model.View().AttachDevice(&recorder);
     const GColour green{0, 255, 0, 255};
     const GColour red{255, 0, 0, 255};
     auto firstColourAt = [&](double x, double y) {
         recorder.drawn.clear();
         s.model.View().OnViewMouseMove(GeoVec3{x, y, 0}, 0, false);
-        s.model.DispatchOverlay(&recorder);
+        s.model.View().DispatchOverlay(&recorder);
         return recorder.drawn.empty() ? GColour{} : recorder.drawn.front().pen.colour;
     };
     ASSERT_TRUE(StartToolCommand(s.model, 1152));
@@ -212,7 +212,7 @@ TEST_F(LeadToolTest, ThePreviewIsGreenOverAFreePieceAndRedOverOneWithALead) {
     s.model.View().OnViewLeftUp(GeoVec3{10, 0, 0}, 0);
     ASSERT_EQ(Leads().size(), 1u);
     EXPECT_EQ(firstColourAt(20, 5), red);
-    s.model.AttachDevice(previous);
+    s.model.View().AttachDevice(previous);
 }
 
 TEST(BlankTool, TheBlankStaysAnOperatorOnlyWithFormObjectsOn) {
@@ -234,7 +234,7 @@ TEST(BlankTool, TheBlankStaysAnOperatorOnlyWithFormObjectsOn) {
             EXPECT_NEAR(std::fabs(areas[0]->GetRegion().AreaProperties().area), 200.0, 1e-6);
         }
         EXPECT_EQ(s.model.UndoCount(), undos + 1);
-        EXPECT_FALSE(s.model.IsToolRunning());
+        EXPECT_FALSE(s.model.View().IsToolRunning());
     }
 }
 
@@ -244,7 +244,7 @@ TEST(BlankTool, AClickOnNothingKeepsTheToolWaiting) {
     const uint32_t undos = s.model.UndoCount();
     s.RunAndClick(1140, 50, 50);
     EXPECT_EQ(s.model.UndoCount(), undos);
-    EXPECT_TRUE(s.model.IsToolRunning());
+    EXPECT_TRUE(s.model.View().IsToolRunning());
     s.Click(10, 0);
     EXPECT_EQ(s.model.UndoCount(), undos + 1) << "the next click on the outline is taken";
 }

@@ -53,7 +53,7 @@ TEST_F(SetToolTest, MillingOnAFreeContourTakesItAfterTheCurrentObjectAndOneUndoR
     EXPECT_EQ(set->Previous(), model.FindObjectById(beforeId));
     EXPECT_EQ(set->Parent(), model.BasePlane());
     EXPECT_EQ(model.UndoCount(), undos + 1);
-    EXPECT_FALSE(model.IsToolRunning()) << "one-shot: the select tool follows";
+    EXPECT_FALSE(model.View().IsToolRunning()) << "one-shot: the select tool follows";
 
     model.Undo();
     EXPECT_TRUE(FindAll<GCNCSet>(model).empty());
@@ -101,7 +101,7 @@ TEST_F(SetToolTest, AContourOfAnotherSetAsksFirstCancelMakesNothingOkGivesALink)
     EXPECT_EQ(FindAll<GCNCMill>(model).size(), 1u);
     EXPECT_EQ(model.UndoCount(), undos);
     EXPECT_EQ(model.dialogs, 1) << "no dialog after Cancel";
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
 
     model.questionAnswer = true;
     s.RunAndClick(1143, kEdgeX, kEdgeY);
@@ -124,7 +124,7 @@ TEST_F(SetToolTest, ACancelledEditorLeavesNoSetNoStepAndTheSelectTool) {
     EXPECT_TRUE(FindAll<GCNCSet>(model).empty());
     EXPECT_EQ(model.UndoCount(), undos);
     EXPECT_EQ(Rect()->Parent(), model.BasePlane());
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
 }
 
 // A dialog that replaces the set by an object of another class: the tool keeps nothing.
@@ -151,14 +151,14 @@ TEST(SetToolDialog, AnEditorThatLeavesAnotherClassKeepsNothing) {
     EXPECT_TRUE(FindAll<GPoint>(model).empty());
     EXPECT_EQ(model.UndoCount(), undos);
     EXPECT_EQ(model.FindObjectById(id)->Parent(), model.BasePlane());
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
 }
 
 TEST_F(SetToolTest, AClickOnNothingKeepsTheToolWaiting) {
     ASSERT_TRUE(StartToolCommand(model, 1143));
     s.Click(100, 100);
     EXPECT_EQ(model.dialogs, 0);
-    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_TRUE(model.View().IsToolRunning());
     s.Click(kEdgeX, kEdgeY);
     EXPECT_EQ(FindAll<GCNCMill>(model).size(), 1u) << "the next click is taken as the first";
 }
@@ -308,7 +308,7 @@ TEST(SetTools, DrillingRemembersALockedDiameterForItsFieldAndPreviewOnly) {
     HoleRecorder preview;
     preview.SetViewport(0, 0, 400, 400);
     preview.SetPickSize(0.01);
-    GDevice* previous = session.model.AttachDevice(&preview);
+    GDevice* previous = session.model.View().AttachDevice(&preview);
     // The diameter the field offers and the preview draws at (70, 30).
     const auto offered = [&] {
         StartBoreSetTool(session.model, ToolMode::ThenSelect);
@@ -317,7 +317,7 @@ TEST(SetTools, DrillingRemembersALockedDiameterForItsFieldAndPreviewOnly) {
     const auto previewed = [&] {
         preview.diameters.clear();
         session.model.View().OnViewMouseMove(GeoVec3{70, 30, 0}, 0, false);
-        session.model.DispatchOverlay(&preview);
+        session.model.View().DispatchOverlay(&preview);
         return preview.diameters.empty() ? -1.0 : preview.diameters.back();
     };
     EXPECT_DOUBLE_EQ(offered(), 5.0);
@@ -342,7 +342,7 @@ TEST(SetTools, DrillingRemembersALockedDiameterForItsFieldAndPreviewOnly) {
     ASSERT_EQ(FindAll<GCNCBore>(session.model).size(), 1u);
     EXPECT_DOUBLE_EQ(offered(), 8.0);
     EXPECT_DOUBLE_EQ(previewed(), 8.0);
-    session.model.AttachDevice(previous);
+    session.model.View().AttachDevice(previous);
 }
 
 // ---- Add contours ---------------------------------------------------------------------------
@@ -375,7 +375,7 @@ TEST_F(AddContoursTest, AContourThenTheSetMovesTheContourInAsOneStep) {
     EXPECT_EQ(model.FindObjectById(looseId)->Parent(), Set());
     EXPECT_EQ(ChildNames(*Set()), (std::vector<std::string>{"rect", "loose"}));
     EXPECT_EQ(model.UndoCount(), undos + 1);
-    EXPECT_TRUE(model.IsToolRunning()) << "the tool repeats";
+    EXPECT_TRUE(model.View().IsToolRunning()) << "the tool repeats";
     model.Undo();
     EXPECT_EQ(model.FindObjectById(looseId)->Parent(), model.BasePlane());
 }
@@ -458,7 +458,7 @@ TEST_F(SetToolTest, DeleteRemovesAPlainObjectAndIgnoresThePlane) {
     s.RunAndClick(1060, kEdgeX, kEdgeY);
     EXPECT_EQ(Rect(), nullptr);
     EXPECT_EQ(model.UndoCount(), undos + 1);
-    EXPECT_FALSE(model.IsToolRunning()) << "delete ends after one pick";
+    EXPECT_FALSE(model.View().IsToolRunning()) << "delete ends after one pick";
     EXPECT_NE(model.FindObjectById(beforeId), nullptr);
 }
 
@@ -502,15 +502,15 @@ TEST(SetTools, ThePointersPreviewLeavesTheFirstSetItsFirstName) {
         MarkerRecorder recorder;
         recorder.SetViewport(0, 0, 400, 400);
         recorder.SetPickSize(0.01);
-        GDevice* previous = session.model.AttachDevice(&recorder);
+        GDevice* previous = session.model.View().AttachDevice(&recorder);
         row.starter(session.model, ToolMode::ThenSelect);
         for (const double x : {30.0, 20.0, 10.0}) {
             recorder.polylines = 0;
             session.model.View().OnViewMouseMove(GeoVec3{x, 0, 0}, 0, false);
-            session.model.DispatchOverlay(&recorder);
+            session.model.View().DispatchOverlay(&recorder);
             EXPECT_GT(recorder.polylines, 0) << "the set's marker under the pointer is drawn";
         }
-        session.model.AttachDevice(previous);
+        session.model.View().AttachDevice(previous);
         session.Click(10, 0);
         const std::vector<GCNCSet*> sets = FindAll<GCNCSet>(session.model);
         ASSERT_EQ(sets.size(), 1u);

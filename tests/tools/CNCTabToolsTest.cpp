@@ -171,14 +171,14 @@ TEST_F(TabToolTest, PreviewTabsPointAlongTheContourOrAgainstItWhenItsOrientation
         PolylineRecorder preview;
         preview.SetViewport(0, 0, 400, 400);
         preview.SetPickSize(0.01);
-        GDevice* previous = s.model.AttachDevice(&preview);
+        GDevice* previous = s.model.View().AttachDevice(&preview);
         ASSERT_TRUE(StartToolCommand(s.model, 1155));
         EnterValues(s.model, s.driver, {{4, 4}});
         s.model.View().OnViewMouseMove(GeoVec3{10, 0, 0}, 0, false);
         preview.polylines.clear();
-        s.model.DispatchOverlay(&preview);
-        s.model.AttachDevice(previous);
-        s.model.EndToolWithMode(ToolMode::ThenSelect);
+        s.model.View().DispatchOverlay(&preview);
+        s.model.View().AttachDevice(previous);
+        s.model.View().EndToolWithMode(ToolMode::ThenSelect);
 
         // The same tabs drawn on their own in the drawing's style, turned against the contour
         // where the two disagree.
@@ -276,14 +276,14 @@ TEST(TabTools, TheFieldsFollowTheSetKindAndEachKindKeepsItsOwnValues) {
 
     // Over the milling set the fields switch to width, height and form with the milling values.
     s.driver.MoveTo(10, 10);
-    s.model.DrawToolOverlay();
+    s.model.View().DrawToolOverlay();
     const ToolValues& mill = s.model.View().CurrentToolValues();
     EXPECT_EQ(mill.label[1], "height");
     EXPECT_DOUBLE_EQ(mill.value[0], 3.0);
     EXPECT_DOUBLE_EQ(mill.value[1], 1.5);
     // And back over the beam set the beam values return.
     s.driver.MoveTo(50, 10);
-    s.model.DrawToolOverlay();
+    s.model.View().DrawToolOverlay();
     EXPECT_EQ(s.model.View().CurrentToolValues().label[1], "overhang");
     EXPECT_DOUBLE_EQ(s.model.View().CurrentToolValues().value[1], 2.0);
     EXPECT_DOUBLE_EQ(s.model.View().CurrentToolValues().value[2], 0.8);
@@ -312,7 +312,7 @@ TEST(TabTools, GroupTabsPutsBeamTabsIntoABeamGroupAndLeavesATabOfNoSetAlone) {
     EXPECT_NE(groups[0]->GetId(), 0u);
     EXPECT_EQ(FindAll<GCNCMillTab>(s.model)[0]->Parent(), s.model.BasePlane());
     EXPECT_EQ(s.model.UndoCount(), undos + 1);
-    EXPECT_FALSE(s.model.IsToolRunning());
+    EXPECT_FALSE(s.model.View().IsToolRunning());
 }
 
 TEST(TabTools, TypedCountsAreHeldBetweenOneAndTheCap) {

@@ -30,7 +30,7 @@ void Drive(ToolSession& session, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         if (step.kind == Step::Move) {
             session.driver.MoveTo(step.at.x, step.at.y);
-            session.model.DrawToolOverlay();
+            session.model.View().DrawToolOverlay();
         } else {
             session.driver.Click(step.at.x, step.at.y);
         }
@@ -171,7 +171,7 @@ TEST(CircleAndArcTools, ClicksGiveTheArcOrNothing) {
         if (!row.made) {
             EXPECT_TRUE(arcs.empty());
             EXPECT_EQ(session.model.UndoCount(), undos) << "no undo step";
-            EXPECT_TRUE(session.model.IsToolRunning());
+            EXPECT_TRUE(session.model.View().IsToolRunning());
             continue;
         }
         ASSERT_EQ(arcs.size(), 1u);
@@ -204,7 +204,7 @@ TEST(CircleTool, TheClickPlacesThePointNotTheLastPaint) {
     StartToolCommand(model, 1080);
     session.driver.Click(0, 0);
     session.driver.MoveTo(4, 0);
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
     model.View().OnViewLeftDown(GeoVec3{0, 10, 0}, 0);
     model.View().OnViewLeftUp(GeoVec3{0, 10, 0}, 0);
     const std::vector<GArc*> arcs = FindAll<GArc>(model);
@@ -231,7 +231,7 @@ TEST(CircleThreeObjectsTool, ATouchingFirstPointGivesTheTangentCircleOrNothing) 
         session.driver.Press(0, 0);
         for (int step = 1; step <= 4; ++step) {
             session.driver.DragTo(2.0 * step, 0.0); // along the line: a touching point
-            model.DrawToolOverlay();
+            model.View().DrawToolOverlay();
         }
         session.driver.Release(8, 0);
         ASSERT_TRUE(model.View().ToolState<ThreeObjectRun>());
@@ -289,11 +289,11 @@ TEST(ThreeObjectTools, ATouchingFirstPointShowsTheBandLeavingTheCurveAlongItsTan
         session.driver.Press(0, 0);
         for (int step = 1; step <= 4; ++step) {
             session.driver.DragTo(row.dragToX * step / 4.0, 0.0);
-            model.DrawToolOverlay();
+            model.View().DrawToolOverlay();
         }
         session.driver.Release(row.dragToX, 0);
         session.driver.MoveTo(row.cursor.x, row.cursor.y);
-        model.DrawToolOverlay();
+        model.View().DrawToolOverlay();
         const std::shared_ptr<ThreeObjectRun> run = model.View().ToolState<ThreeObjectRun>();
         ASSERT_TRUE(run);
         ASSERT_TRUE(run->touching[0]);

@@ -84,7 +84,8 @@ TEST(CircuitTool, SelectionWithoutFormModeGivesACircuitAreaAndABoreGroup) {
     for (GObject* object : scene.layout)
         EXPECT_TRUE(object->IsOn()) << object->Name() << " stays on";
     EXPECT_DOUBLE_EQ(gFormToolMemory.conductingWidth, 1.5) << "remembered for the next use";
-    EXPECT_FALSE(scene.session.model.IsToolRunning() && scene.session.model.View().ToolState<CircuitRun>())
+    EXPECT_FALSE(scene.session.model.View().IsToolRunning() &&
+                 scene.session.model.View().ToolState<CircuitRun>())
         << "one use per start";
 }
 

@@ -81,7 +81,7 @@ TEST(InvertCommand, SelectionOfALineAndAPathIsReversedInOneUndoStep) {
     EXPECT_VEC_NEAR(path->GetContour().StartPoint(), GeoVec3(10, 15, 0), kClose);
     EXPECT_VEC_NEAR(path->GetContour().EndPoint(), GeoVec3(0, 5, 0), kClose);
     EXPECT_EQ(model.model.UndoCount(), undos + 1);
-    EXPECT_FALSE(model.model.IsToolRunning()) << "the select tool follows";
+    EXPECT_FALSE(model.model.View().IsToolRunning()) << "the select tool follows";
     model.model.Undo();
     const std::vector<GLine*> lines = FindAll<GLine>(model.model);
     const std::vector<GPath*> paths = FindAll<GPath>(model.model);
@@ -105,7 +105,7 @@ TEST(InvertCommand, WithoutSelectionEachClickReversesOneCurveAndALoopCannotBePic
     model.session.driver.Click(5, 0);
     EXPECT_VEC_NEAR(first->GetContour().StartPoint(), GeoVec3(10, 0, 0), kClose);
     EXPECT_EQ(model.model.UndoCount(), undos + 1);
-    EXPECT_TRUE(model.model.IsToolRunning()) << "the tool repeats";
+    EXPECT_TRUE(model.model.View().IsToolRunning()) << "the tool repeats";
     model.session.driver.Click(5, 20);
     EXPECT_VEC_NEAR(second->GetContour().StartPoint(), GeoVec3(10, 20, 0), kClose);
     EXPECT_EQ(model.model.UndoCount(), undos + 2);

@@ -380,7 +380,7 @@ TEST(ThreadTool, ValueEditChangesOnlyTheToolValuesAndTheClickPlacesTheThread) {
     StartThreadTool(model, ToolMode::ThenSelect);
     Fix(model, 1, 8.0);
     Fix(model, 2, 0.7);
-    model.CallToolCallback(model.View().ClickCount(), ToolClick::Replay);
+    model.View().CallToolCallback(model.View().ClickCount(), ToolClick::Replay);
     EXPECT_EQ(gThreadToolPitch, 0.7f) << "the single-precision value nearest to 0.7";
     EXPECT_DOUBLE_EQ(gThreadToolDiameter, 8.0);
     EXPECT_TRUE(Find<GThread>(model).empty()) << "a value edit places nothing";

@@ -88,7 +88,7 @@ TEST(DimDistTool, TheFreePreviewFollowsThePoints) {
     s.driver.Click(20, 10);
     s.driver.MoveTo(5, 15);
     LineRecorder device;
-    s.model.DispatchOverlay(&device);
+    s.model.View().DispatchOverlay(&device);
     const GeoVec3 along = GeoVec3Normalized(GeoVec3{20, 10, 0});
     bool dimensionLine = false;
     for (const GeoVec3& direction : device.directions) {

@@ -106,7 +106,7 @@ TEST(EllipseTool, BeforeTheCentreAFixedSemiAxisHangsAtTheCursorAsItsAxis) {
     EnterValues(session.model, session.driver, {{kEllipseAngleField, 0.0}, {kEllipseRadius1Field, 5.0}}, 50,
                 50);
     session.driver.MoveTo(10, 10);
-    session.model.DrawToolOverlay();
+    session.model.View().DrawToolOverlay();
     const std::shared_ptr<EllipseRun> run = session.model.View().ToolState<EllipseRun>();
     ASSERT_TRUE(run);
     EXPECT_FALSE(run->segment.IsValid());
@@ -135,7 +135,7 @@ TEST(EllipseTool, BeforeTheCentreOnlyTheEndsOfTheFixedSemiAxesAreMarked) {
         EnterValues(session.model, session.driver, row.fixed, 50, 50);
         session.driver.MoveTo(10, 10);
         PreviewRecorder device;
-        session.model.DispatchOverlay(&device);
+        session.model.View().DispatchOverlay(&device);
         ASSERT_EQ(device.markers.size(), row.markers.size());
         for (size_t i = 0; i < row.markers.size(); ++i)
             EXPECT_VEC_NEAR(device.markers[i], row.markers[i], kClose);
@@ -151,7 +151,7 @@ TEST(EllipseTool, AnAxisOnTheCentreMakesNothingAndTheCommandStartsAgain) {
     session.driver.Click(5, 5);
     EXPECT_TRUE(FindAll<GEllipse>(session.model).empty());
     EXPECT_EQ(session.model.UndoCount(), undos);
-    EXPECT_TRUE(session.model.IsToolRunning());
+    EXPECT_TRUE(session.model.View().IsToolRunning());
 }
 
 // The pieces of the one group the tool made, in their order.

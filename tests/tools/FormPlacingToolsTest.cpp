@@ -38,7 +38,7 @@ TEST(HoleCircleTool, NothingFixedTakesThreeClicksAndTheRestartOffersTheLastValue
     EXPECT_EQ(params.num, 3u);
     EXPECT_NEAR(params.rad, 5.0, kClose);
 
-    ASSERT_TRUE(session.model.IsToolRunning()) << "the command starts again";
+    ASSERT_TRUE(session.model.View().IsToolRunning()) << "the command starts again";
     const ToolValues& offered = session.model.View().CurrentToolValues();
     EXPECT_DOUBLE_EQ(offered.value[0], 3.0);
     EXPECT_DOUBLE_EQ(offered.value[1], 10.0);

@@ -234,7 +234,7 @@ TEST(GearMeshTool, ARedPreviewLeavesTheGearInPlace) {
         scene.session.driver.Click(10, 0);
         EXPECT_EQ(scene.session.model.UndoCount(), undos);
         EXPECT_VEC_NEAR(scene.Moving()->GetPlacement().origin, (GeoVec3{200, 30, 0}), 1e-12);
-        EXPECT_TRUE(scene.session.model.IsToolRunning()) << "the tool ends and starts again";
+        EXPECT_TRUE(scene.session.model.View().IsToolRunning()) << "the tool ends and starts again";
     }
 }
 

@@ -69,7 +69,7 @@ TEST(LineTool, TwoClicksMakeOneLineOnTheCurrentLayerAndTheToolWaitsForTheNext) {
     EXPECT_EQ(lines[0]->Layer(), model.Layers().ActiveLayer());
     EXPECT_EQ(model.UndoCount(), undos + 1) << "one undo step";
     EXPECT_EQ(model.View().Prompt(), "1st point") << "the command repeats";
-    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_TRUE(model.View().IsToolRunning());
 }
 
 TEST(LineTool, TwoClicksOnOnePointMakeNothing) {
@@ -95,7 +95,7 @@ TEST(LineTool, APressAndReleaseWithoutAMoveOrPaintEndTheLineAtTheRelease) {
     StartLineTool(model, ToolMode::Repeat);
     session.driver.Click(0, 0);
     session.driver.MoveTo(4, 4);
-    model.DrawToolOverlay(); // the rubber band at (4, 4)
+    model.View().DrawToolOverlay(); // the rubber band at (4, 4)
     model.View().OnViewLeftDown(GeoVec3{10, 5, 0}, 0);
     model.View().OnViewLeftUp(GeoVec3{10, 5, 0}, 0);
     ASSERT_EQ(Lines(model).size(), 1u);

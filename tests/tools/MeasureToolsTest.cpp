@@ -23,7 +23,7 @@ namespace {
 // The info text the view shows after a paint with the cursor at the point.
 std::string InfoAt(ToolSession& s, double x, double y) {
     s.driver.MoveTo(x, y);
-    s.model.DrawToolOverlay();
+    s.model.View().DrawToolOverlay();
     return s.driver.View().GetInfoText();
 }
 

@@ -58,7 +58,7 @@ struct ModifySession : ::testing::Test {
     }
     void Paint(double x, double y) {
         driver.MoveTo(x, y);
-        model.DrawToolOverlay();
+        model.View().DrawToolOverlay();
     }
     void ClickWith(double x, double y, int modifiers) {
         model.View().Device()->SetModifierKeys(modifiers); // as the view's raster device sets them
@@ -131,7 +131,7 @@ TEST_F(ModifySession, TheThickenPreviewRebuildsOnlyWhenTheCursorMoves) {
     const int first = run->rebuilds;
     EXPECT_GE(first, 1);
     Paint(13, 5);
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
     EXPECT_EQ(run->rebuilds, first) << "a repaint at the same cursor reuses the offset";
     Paint(14, 5);
     EXPECT_EQ(run->rebuilds, first + 1);
@@ -217,10 +217,10 @@ TEST_F(ModifySession, TheExtractPreviewShowsTheContourUnderTheCursor) {
     AddToModel(model, std::make_unique<GLoop>(GeoSegMakeRectangle({30, 0, 0}, {40, 10, 0}), "Other"));
     ASSERT_TRUE(StartToolCommand(model, 1282));
     PreviewRecorder device;
-    GDevice* previous = model.AttachDevice(&device);
+    GDevice* previous = model.View().AttachDevice(&device);
     driver.MoveTo(0, 5);
-    model.DispatchOverlay(&device);
-    model.AttachDevice(previous);
+    model.View().DispatchOverlay(&device);
+    model.View().AttachDevice(previous);
     ASSERT_EQ(device.drawn.size(), 1u);
     EXPECT_LT(device.drawn[0].origin.x, 10.0 + kClose) << "the plate's contour, not the other square's";
 }
@@ -272,10 +272,10 @@ TEST_F(ModifySession, AFilletPickedAtACornerTakesTheRadiusFromTheCursorAndThenAd
     ASSERT_TRUE(StartToolCommand(model, 1276));
     driver.Click(10, 10); // the corner pick
     PreviewRecorder device;
-    GDevice* previous = model.AttachDevice(&device);
+    GDevice* previous = model.View().AttachDevice(&device);
     driver.MoveTo(10, 20);
-    model.DispatchOverlay(&device);
-    model.AttachDevice(previous);
+    model.View().DispatchOverlay(&device);
+    model.View().AttachDevice(previous);
     EXPECT_NEAR(model.View().CurrentToolValues().value[0], 7.07, kClose) << "0.707 of the cursor's distance";
     // The click takes the radius from its own position: 5 from the corner, 3.535.
     ASSERT_EQ(device.markers.size(), 1u);

@@ -37,7 +37,7 @@ struct OffsetSession : ::testing::Test {
     GObject* Add(std::unique_ptr<GObject> object) { return AddToModel(model, std::move(object)); }
     void Paint(double x, double y) {
         driver.MoveTo(x, y);
-        model.DrawToolOverlay();
+        model.View().DrawToolOverlay();
     }
 };
 
@@ -143,7 +143,7 @@ TEST_F(OffsetSession, AStraightGuidesOffsetPreviewIsTheWholeLineInTheGuidePen) {
         local.driver.Click(row.pick.x, row.pick.y);
         local.driver.MoveTo(row.cursor.x, row.cursor.y);
         PreviewRecorder device;
-        local.model.DispatchOverlay(&device);
+        local.model.View().DispatchOverlay(&device);
         ASSERT_EQ(device.drawn.size(), 1u);
         const PreviewRecorder::Drawn& drawn = device.drawn[0];
         EXPECT_EQ(drawn.infinite, row.infinite);
@@ -166,8 +166,8 @@ TEST_F(OffsetSession, ARepaintWithoutAMoveReusesThePreviewsRegion) {
     Paint(10, -2);
     const int built = run->rebuilds;
     EXPECT_GE(built, 1);
-    model.DrawToolOverlay();
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
+    model.View().DrawToolOverlay();
     EXPECT_EQ(run->rebuilds, built) << "no move, no new offset";
     Paint(10, -3);
     EXPECT_EQ(run->rebuilds, built + 1);
@@ -182,7 +182,7 @@ TEST_F(OffsetSession, AGroovesRepaintWithoutAMoveReusesItsBand) {
     Paint(5, 2);
     const int built = run->rebuilds;
     EXPECT_GE(built, 1);
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
     EXPECT_EQ(run->rebuilds, built);
     Paint(5, 3);
     EXPECT_EQ(run->rebuilds, built + 1);

@@ -170,7 +170,7 @@ TEST_F(PatternSession, ThePreviewsShowTheStepArrowAndTheCopiesTheClickWouldMake)
         EXPECT_FALSE(GuideNames(local.model).empty()) << "the automatic guides at the first point";
         PatternPreviewRecorder direction;
         local.driver.MoveTo(0, 5);
-        local.model.DispatchOverlay(&direction);
+        local.model.View().DispatchOverlay(&direction);
         ASSERT_EQ(direction.lines.size(), 3u) << "the shaft and two barbs";
         EXPECT_VEC_NEAR(direction.lines[0].first, (GeoVec3{0, 0, 0}), kClose);
         for (const auto& line : direction.lines)
@@ -179,7 +179,7 @@ TEST_F(PatternSession, ThePreviewsShowTheStepArrowAndTheCopiesTheClickWouldMake)
         local.driver.Click(0, 5);
         PatternPreviewRecorder copies;
         local.driver.MoveTo(11, 0); // over the square
-        local.model.DispatchOverlay(&copies);
+        local.model.View().DispatchOverlay(&copies);
         EXPECT_EQ(copies.lines.size(), 3u);
         for (int k = 1; k <= 3; ++k)
             EXPECT_GE(copies.PiecesStartingAt(start + GeoVec3{0, 5.0 * k, 0}), 1u) << k;
@@ -205,7 +205,7 @@ TEST_F(PatternSession, TheRotaryPreviewShowsTheCentreAndTheTurnedCopies) {
         local.driver.Click(0, 0);
         PatternPreviewRecorder device;
         local.driver.MoveTo(11, 0);
-        local.model.DispatchOverlay(&device);
+        local.model.View().DispatchOverlay(&device);
         ASSERT_EQ(device.symbols.size(), 1u);
         EXPECT_VEC_NEAR(device.symbols[0], (GeoVec3{0, 0, 0}), kClose);
         const GeoVec3 turned[] = {{-start.y, start.x, 0}, {-start.x, -start.y, 0}, {start.y, -start.x, 0}};
@@ -223,7 +223,7 @@ TEST_F(PatternSession, APreviewOfACountAboveTheCapDrawsNoCopies) {
     model.View().CurrentToolValues().value[0] = 1e9; // as the field holds it before a click refuses it
     PatternPreviewRecorder device;
     driver.MoveTo(11, 0);
-    model.DispatchOverlay(&device);
+    model.View().DispatchOverlay(&device);
     EXPECT_TRUE(device.drawn.empty());
 }
 

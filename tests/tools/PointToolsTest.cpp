@@ -170,7 +170,7 @@ TEST_F(ContourPoints, ACancelledCountMakesNothingAndTheToolWaits) {
     StartContourPointsTool(model, ToolMode::Repeat);
     session.driver.Click(7, 0); // no answer: cancelled
     EXPECT_TRUE(Points(model).empty());
-    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_TRUE(model.View().IsToolRunning());
     AnswerCount(2);
     session.driver.Click(7, 0);
     EXPECT_EQ(Points(model).size(), 2u);

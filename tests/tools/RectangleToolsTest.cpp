@@ -165,7 +165,7 @@ TEST(RectangleTool, TheClickPlacesTheCornerNotTheLastPaint) {
     StartToolCommand(model, 1077);
     session.driver.Click(0, 0);
     session.driver.MoveTo(4, 4);
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
     model.View().OnViewLeftDown(GeoVec3{10, 5, 0}, 0);
     model.View().OnViewLeftUp(GeoVec3{10, 5, 0}, 0);
     ExpectCorners(LineStarts(model), {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}});

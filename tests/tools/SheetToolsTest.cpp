@@ -59,7 +59,7 @@ TEST_F(SheetSession, ClickOnAClosedPolylineHatchesIt) {
     EXPECT_NEAR(HatchArea(hatches[0]), 100.0, 1e-6);
     EXPECT_EQ(hatches[0]->Parent(), model.DraftGroupOfActivePlane());
     EXPECT_EQ(model.UndoCount(), undos + 1);
-    EXPECT_TRUE(model.IsToolRunning()) << "the hatch tool repeats";
+    EXPECT_TRUE(model.View().IsToolRunning()) << "the hatch tool repeats";
 }
 
 // Four separate lines around the click: the traced outline is hatched. Three lines open on one
@@ -108,7 +108,7 @@ TEST_F(SheetSession, CancelledFrameDialogAddsNothing) {
     driver.Click(100, 50);
     EXPECT_TRUE(FindAll<GFrame>(model).empty());
     EXPECT_EQ(model.UndoCount(), undos);
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
 }
 
 // A model file in a folder of its own, removed afterwards.
@@ -238,7 +238,7 @@ TEST_F(SheetSession, ModelFilePlacedTwiceGivesTwoGroupsAtTheirClicks) {
     model.chosenFile.clear();
     const uint32_t undos = model.UndoCount();
     StartToolCommand(model, 32800);
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
     EXPECT_EQ(model.UndoCount(), undos);
 }
 

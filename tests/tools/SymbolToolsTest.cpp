@@ -118,13 +118,13 @@ TEST_F(SymbolToolSession, FormToleranceGoesThroughItsDialog) {
     EXPECT_EQ(model.dialogs, 1);
     EXPECT_EQ(FindAll<GFormTol>(model).size(), 1u);
     EXPECT_EQ(model.UndoCount(), undos + 1);
-    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_TRUE(model.View().IsToolRunning());
 
     model.dialogAnswer = 0;
     driver.Click(20, 20);
     EXPECT_EQ(model.dialogs, 2);
     EXPECT_EQ(FindAll<GFormTol>(model).size(), 1u);
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
 }
 
 // A datum clicked on a horizontal line gets its square 10 above the clicked point of the line;
@@ -166,7 +166,7 @@ TEST_F(SymbolToolSession, EdgeSymbolTakesTwoClicks) {
     ASSERT_TRUE(StartToolCommand(model, 1172));
     EndMarkRecorder device;
     driver.MoveTo(20, 30);
-    model.DispatchOverlay(&device);
+    model.View().DispatchOverlay(&device);
     ASSERT_EQ(device.tips.size(), 1u);
     EXPECT_VEC_NEAR(device.tips[0], (GeoVec3{15, 25, 0}), kClose);
 
@@ -174,7 +174,7 @@ TEST_F(SymbolToolSession, EdgeSymbolTakesTwoClicks) {
     EXPECT_TRUE(FindAll<GEdgeSym>(model).empty()) << "nothing before the leader point";
     device.tips.clear();
     driver.MoveTo(0, 0);
-    model.DispatchOverlay(&device);
+    model.View().DispatchOverlay(&device);
     ASSERT_EQ(device.tips.size(), 1u);
     EXPECT_VEC_NEAR(device.tips[0], (GeoVec3{0, 0, 0}), kClose);
     driver.Click(0, 0);
@@ -182,7 +182,7 @@ TEST_F(SymbolToolSession, EdgeSymbolTakesTwoClicks) {
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_VEC_NEAR(symbols[0]->Frame().origin, (GeoVec3{20, 30, 0}), kClose);
     EXPECT_VEC_NEAR(symbols[0]->LeaderPoint(), (GeoVec3{0, 0, 0}), kClose);
-    EXPECT_TRUE(model.IsToolRunning()) << "the tool starts again for the next symbol";
+    EXPECT_TRUE(model.View().IsToolRunning()) << "the tool starts again for the next symbol";
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST_F(TextToolSession, TypedPositionPlacesTheTextInOneUndoStepAndRestarts) {
     EXPECT_EQ(texts[0]->GetFont()->font, "Standard");
     EXPECT_EQ(model.UndoCount(), undos + 1);
     EXPECT_EQ(model.dialogs, 1);
-    EXPECT_TRUE(model.IsToolRunning()) << "the tool starts again";
+    EXPECT_TRUE(model.View().IsToolRunning()) << "the tool starts again";
     EXPECT_NE(model.View().ToolState<TextToolRun>(), nullptr);
 }
 
@@ -48,7 +48,7 @@ TEST_F(TextToolSession, CancelledDialogAddsNothingAndTheSelectToolFollows) {
     EXPECT_EQ(model.dialogs, 1);
     EXPECT_TRUE(FindAll<GVText>(model).empty());
     EXPECT_EQ(model.UndoCount(), undos);
-    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_FALSE(model.View().IsToolRunning());
 }
 
 TEST_F(TextToolSession, AfterATrueTypeTextTheNextIsATrueTypeTextInItsFont) {
@@ -73,10 +73,10 @@ TEST_F(TextToolSession, PreviewFollowsTheLineUnderTheCursorEvenWithAFixedAngle) 
     ASSERT_NE(run, nullptr);
     PreviewRecorder device;
     driver.MoveTo(80, -30);
-    model.DispatchOverlay(&device);
+    model.View().DispatchOverlay(&device);
     EXPECT_VEC_NEAR(run->strokePreview.Frame().xAxis, gUnitY, 1e-9) << "away from curves the angle turns it";
     driver.MoveTo(40, 20);
-    model.DispatchOverlay(&device);
+    model.View().DispatchOverlay(&device);
     const GeoVec3 along = GeoVec3Normalized(GeoVec3{2, 1, 0});
     EXPECT_NEAR(std::fabs(GeoVec3Dot(run->strokePreview.Frame().xAxis, along)), 1.0, 1e-9);
     EXPECT_TRUE(run->strokePreview.IsCurved());

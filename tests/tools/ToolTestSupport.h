@@ -120,7 +120,7 @@ inline void DragFromCurve(GKernova& model, HeadlessDriver& driver, GeoVec3 press
     driver.Press(press.x, press.y);
     for (int step = 1; step <= 4; ++step) {
         driver.DragTo(press.x + step * (to.x - press.x) / 4, press.y + step * (to.y - press.y) / 4);
-        model.DrawToolOverlay();
+        model.View().DrawToolOverlay();
     }
     driver.Release(to.x, to.y);
 }
@@ -164,7 +164,7 @@ inline std::vector<std::string> GuideNames(const GKernova& model) {
 // tool's preview keeps the values the text shows.
 inline std::string TrackingTextAt(GKernova& model, HeadlessDriver& driver, double x, double y) {
     driver.MoveTo(x, y);
-    model.DrawToolOverlay();
+    model.View().DrawToolOverlay();
     driver.MoveTo(x, y);
     return model.View().HitList().empty() ? std::string() : model.View().HitList().front().infoText;
 }

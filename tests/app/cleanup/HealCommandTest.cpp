@@ -89,7 +89,7 @@ TEST(HealCommand, TheAskedToleranceHealsTheCornerInOneUndoStepAndIsOfferedNextTi
         ASSERT_TRUE(StartToolCommand(model, kHealCommand));
         EXPECT_EQ(model.offered, std::vector<double>{1.0});
         EXPECT_TRUE(model.messages.empty());
-        EXPECT_FALSE(model.IsToolRunning()) << "the select tool follows";
+        EXPECT_FALSE(model.View().IsToolRunning()) << "the select tool follows";
         if (row.healed) {
             EXPECT_VEC_NEAR(first->GetContour().EndPoint(), GeoVec3(10.003, 0, 0), 1e-9);
             EXPECT_VEC_NEAR(second->GetContour().StartPoint(), GeoVec3(10.003, 0, 0), 1e-9);

@@ -437,7 +437,7 @@ TEST(QuillmarDocPropertyDialogs, ToolsWithADialogStepAddNothingWithoutTheDialog)
         const uint32_t undoSteps = document.UndoCount();
         const size_t objects = FindObjectsOf<GObject>(document.LiveRoot()).size();
         driver.Click(120, 80);
-        EXPECT_FALSE(document.IsToolRunning());
+        EXPECT_FALSE(document.View().IsToolRunning());
         driver.Click(160, 90);
         EXPECT_EQ(document.UndoCount(), undoSteps);
         EXPECT_EQ(FindObjectsOf<GObject>(document.LiveRoot()).size(), objects);

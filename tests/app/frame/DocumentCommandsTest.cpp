@@ -130,14 +130,14 @@ TEST_F(FrameTest, ShowAllOnAnEmptyModelShowsTheDefaultBoxWithItsMargin) {
     QuillmarDoc& document = main.NewDocument();
     GGDIDevice device;
     device.SetViewport(0, 0, 400, 400);
-    document.AttachDevice(&device);
+    document.View().AttachDevice(&device);
     ASSERT_TRUE(main.RunCommand(CommandId::ViewAll));
     const GBox2 shown = device.FitBoxValue();
     EXPECT_NEAR(shown.xmin, -1080.0, 1e-3);
     EXPECT_NEAR(shown.xmax, 1080.0, 1e-3);
     EXPECT_NEAR(shown.ymin, -1080.0, 1e-3);
     EXPECT_NEAR(shown.ymax, 1080.0, 1e-3);
-    document.AttachDevice(nullptr);
+    document.View().AttachDevice(nullptr);
 }
 
 TEST_F(FrameTest, GridButtonsExcludeEachOtherAndSetTheMode) {
@@ -216,7 +216,7 @@ TEST_F(FrameTest, PictureCommandsRunThroughTheDocumentTable) {
 
     files.answers.push_back("/pictures/plan.png");
     ASSERT_TRUE(RunDocumentCommand(CommandId::InsertPicture, document, nullptr, &services));
-    EXPECT_TRUE(document.IsToolRunning());
+    EXPECT_TRUE(document.View().IsToolRunning());
     driver.Click(30, 40);
     const std::vector<GImage*> placed = FindObjectsOf<GImage>(document.LiveRoot());
     ASSERT_EQ(placed.size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(FrameTest, PictureCommandsRunThroughTheDocumentTable) {
 
     document.StartSelectTool(ToolMode::ThenSelect);
     ASSERT_TRUE(RunDocumentCommand(CommandId::AlignPicture, document, nullptr, &services));
-    EXPECT_TRUE(document.IsToolRunning());
+    EXPECT_TRUE(document.View().IsToolRunning());
     EXPECT_EQ(document.View().PickFilter(), kImageOnlyFilter);
 }
 

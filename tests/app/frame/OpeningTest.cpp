@@ -153,7 +153,7 @@ TEST_F(OpeningTest, OpeningByExtension) {
     const size_t tabs = main.Documents().size();
     ASSERT_TRUE(main.OpenDocument(File("photo.png")));
     ASSERT_EQ(main.Documents().size(), tabs + 1);
-    EXPECT_TRUE(main.Documents().back()->IsToolRunning());
+    EXPECT_TRUE(main.Documents().back()->View().IsToolRunning());
 }
 
 TEST_F(OpeningTest, FileOpenAsksThroughTheFileDialogAndFillsTheRecentList) {

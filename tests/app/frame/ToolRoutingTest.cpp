@@ -149,7 +149,7 @@ TEST_F(FrameTest, AToolStartedByItsNumberThroughTheFrameRunsAsStartedDirectly) {
         routed.SetParametricMode(row.formObjectsBefore);
         ASSERT_TRUE(main.IsOffered(static_cast<CommandId>(row.number)));
         ASSERT_TRUE(main.RunCommand(static_cast<CommandId>(row.number)));
-        EXPECT_TRUE(routed.IsToolRunning());
+        EXPECT_TRUE(routed.View().IsToolRunning());
         ClickAll(routed, row.clicks);
 
         QuillmarDoc direct(messages);
@@ -161,7 +161,7 @@ TEST_F(FrameTest, AToolStartedByItsNumberThroughTheFrameRunsAsStartedDirectly) {
         EXPECT_EQ(MadeIn(routed), MadeIn(direct));
         EXPECT_EQ(routed.UndoCount(), direct.UndoCount());
         // Both repeat: the tool is running again for the next object.
-        EXPECT_TRUE(routed.IsToolRunning());
+        EXPECT_TRUE(routed.View().IsToolRunning());
         EXPECT_EQ(routed.View().CurrentToolMode(), direct.View().CurrentToolMode());
     }
     // The line of the first drawing runs between the two clicks.
@@ -188,7 +188,7 @@ TEST_F(FrameTest, TheOutlineAndHatchToolsStartUnderTheWaitCursor) {
         SCOPED_TRACE(row.number);
         CursorWatch windows;
         ASSERT_TRUE(RunDocumentCommand(static_cast<CommandId>(row.number), document, &windows));
-        EXPECT_TRUE(document.IsToolRunning());
+        EXPECT_TRUE(document.View().IsToolRunning());
         EXPECT_EQ(windows.waited, (std::vector<bool>{row.wait}));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back once the tool runs";
     }

@@ -146,7 +146,7 @@ class PrintToPdf : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(document_.OnOpenDocument(SourceTreePath("tests/fixtures/model/ruler.riro")));
-        document_.AttachDevice(&screen_);
+        document_.View().AttachDevice(&screen_);
     }
 
     ScriptedMessageService messages_;

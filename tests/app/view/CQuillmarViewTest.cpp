@@ -114,8 +114,8 @@ protected:
 
     // The running tool of a test: its clicks are recorded.
     void StartRecordingTool(const ToolValues& values) {
-        document.StartToolWithoutRepeat(ToolMode::ThenSelect);
-        document.SetToolEventCallback([this](GKernova&, const InputPoint& input, int, ToolClick) {
+        document.View().StartToolWithoutRepeat(ToolMode::ThenSelect);
+        document.View().SetToolEventCallback([this](GKernova&, const InputPoint& input, int, ToolClick) {
             clicks.push_back(input.position);
             return 1;
         });
@@ -660,7 +660,7 @@ protected:
     void ExpectSameAsFullRedraw(const char* when) {
         const QImage shown = Device().BackBuffer().copy();
         Device().InvalidateModelImage();
-        document.Redraw();
+        document.View().Redraw();
         const QImage& full = Device().BackBuffer();
         ASSERT_EQ(shown.size(), full.size()) << when;
         int differing = 0;
@@ -734,7 +734,7 @@ TEST_F(ModelImageViewTest, HoverRubberBandAndToolPreviewOverTheModelImageAreTheF
     Release(PixelOf(30, 30), Qt::LeftButton);
 
     StartRecordingTool(ToolValues::Empty());
-    document.SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
+    document.View().SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
         if (!device || !GeoVec3IsValid(input.position))
             return;
         GPen wide;
@@ -996,7 +996,7 @@ TEST_F(ModelImageTest, HoverMovingFromObjectToObjectInADenseSolidDrawingDrawsNoM
             Move(at, Qt::NoButton);
             // In a dense drawing the object nearest the pointer may be a neighbour: any solid one
             // serves, as long as the hovered object changed.
-            const uint64_t hovered = document.GetInputPoint().objectId;
+            const uint64_t hovered = document.View().GetInputPoint().objectId;
             ASSERT_NE(hovered, 0u) << "an object is hovered";
             ASSERT_NE(hovered, lastHovered) << "the hovered object changed";
             ASSERT_EQ(hovered == dotted->GetId(), &object == dotted)
@@ -1118,7 +1118,7 @@ TEST_F(ModelImageViewTest, KeystrokesDrawTheChangedLettersAloneAsTheFullRedrawDo
         document.BeginChange();
         text->SetText(typed);
         document.SetModified(true);
-        document.Redraw();
+        document.View().Redraw();
         if (k > 0) {
             EXPECT_EQ(Device().ModelDrawnAroundObject(), !first);
         }
@@ -1320,7 +1320,7 @@ TEST_P(SeededModelImageViewTest, PansZoomsHoversAndEditsShowTheFullRedrawsPixels
                             curve->Move(GeoVec3{next(11) - 5.0, next(7) - 3.0, 0});
                             document.SetModified(true);
                             ++edits;
-                            document.Redraw();
+                            document.View().Redraw();
                             afterKeystroke = false;
                         }
                         const size_t at = static_cast<size_t>(next(static_cast<int>(typed.size())));
@@ -1337,7 +1337,7 @@ TEST_P(SeededModelImageViewTest, PansZoomsHoversAndEditsShowTheFullRedrawsPixels
                         document.SetModified(true);
                         ++edits;
                         const uint64_t modelDrawn = Device().ModelImagesDrawn();
-                        document.Redraw();
+                        document.View().Redraw();
                         EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1)
                             << "the keystroke drew the model";
                         const QRect part = Device().ModelPartDrawn();

@@ -311,7 +311,7 @@ TEST_F(DialogLayout, ProgramDialogs) {
                 document.AddObject(std::make_unique<GFrame>("frame"));
             }
             GGDIDevice screen(nullptr);
-            document.AttachDevice(&screen);
+            document.View().AttachDevice(&screen);
             CDialogPrint print(document, screen, PrintChoice{}, true,
                                PrinterChoices{{"Office Laser", "Plotter"}, "Plotter", true}, runner_);
             ExpectLaidOut(print, framed ? "print of a drawing" : "print of the workplane");

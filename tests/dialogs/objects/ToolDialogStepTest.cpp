@@ -156,7 +156,7 @@ TEST(ToolDialogStep, CancelAddsNothing) {
         EXPECT_TRUE(c.added(*document.LiveRoot()).empty());
         EXPECT_EQ(document.UndoCount(), undos);
         EXPECT_TRUE(document.IsUnmodified());
-        EXPECT_FALSE(document.IsToolRunning());
+        EXPECT_FALSE(document.View().IsToolRunning());
         session.driver.Click(150, 100);
         EXPECT_EQ(session.dialogs, 1) << "a click after Cancel opened the tool's dialog again";
     }
