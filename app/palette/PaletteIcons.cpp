@@ -473,9 +473,14 @@ void DrawPalettePictureAhead(int commandId, int edge) {
     if (stamp.first <= 0)
         return;
     const QColor ink = LookQColor(gLookMenuText);
-    if (!CacheFolder().empty() && edge <= kMaxCachedEdge &&
-        PictureCache::Instance().Holds({path, stamp.first, stamp.second, edge, ink.rgba(), 0}))
-        return;
+    // A picture kept plain or greyed was drawn by an earlier run, which kept the way the button
+    // showed it then.
+    if (!CacheFolder().empty() && edge <= kMaxCachedEdge) {
+        for (const uint32_t greyed : {0u, 1u}) {
+            if (PictureCache::Instance().Holds({path, stamp.first, stamp.second, edge, ink.rgba(), greyed}))
+                return;
+        }
+    }
     std::shared_ptr<PictureDraft>& draft = Drafts()[{path, stamp.first, stamp.second, ink.rgba(), edge}];
     if (draft)
         return;

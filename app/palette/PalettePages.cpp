@@ -72,7 +72,8 @@ void Label(QWidget* parent, const QString& text, const QRect& pixels) {
 
 void ShowPictureAndTip(CIconButton& button, int commandId) {
     button.SetIconOnly(PaletteIcon(commandId));
-    DrawPalettePictureAhead(commandId, button.iconSize().width());
+    if (!button.isHidden())
+        DrawPalettePictureAhead(commandId, button.iconSize().width());
     button.setToolTip(PaletteQTip(commandId));
     button.setStatusTip(PaletteQTip(commandId));
 }
