@@ -23,6 +23,7 @@
 #include "app/view/CQuillmarView.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
+#include "platform/FontSetUp.h"
 #include "platform/MessageService.h"
 
 int32_t gUiLevel = -1;
@@ -64,6 +65,7 @@ bool QuillmarApp::Start() {
                                  : !home.empty()    ? home + "/.cache/Quillmar"
                                                     : std::string());
     if (installPath.empty()) {
+        AwaitFonts();
         messages_.Show(static_cast<int32_t>(AppStringId::InstallPathNotSet),
                        std::string(AppText(AppStringId::InstallPathNotSet)), MessageButtons::Ok,
                        MessageIcon::Warning);
@@ -74,6 +76,7 @@ bool QuillmarApp::Start() {
         std::string text(AppText(AppStringId::ProfilesRefused));
         for (const std::string& refusal : load_.refusedProfiles)
             text += refusal + "\n";
+        AwaitFonts();
         messages_.Show(static_cast<int32_t>(AppStringId::ProfilesRefused), text, MessageButtons::Ok,
                        MessageIcon::Warning);
     }
@@ -101,6 +104,7 @@ bool QuillmarApp::Start() {
     setup.version = version;
     commands_ = std::make_unique<AppCommands>(HelpSetupOf(), nullptr);
     setup.appCommands = commands_.get();
+    AwaitFonts();
     mainWindow_ = std::make_unique<MainFrame>(std::move(setup));
     commands_->SetWindow(mainWindow_.get());
     // The window comes back where the user left it; the first start fills the screen.
@@ -117,6 +121,11 @@ bool QuillmarApp::Start() {
         commands_->StartUpdateCheck(false);
     started_ = true;
     return true;
+}
+
+void QuillmarApp::AwaitFonts() const {
+    if (fontSetUp != nullptr)
+        fontSetUp->Wait();
 }
 
 AppCommandsSetup QuillmarApp::HelpSetupOf() const {

@@ -16,6 +16,7 @@
 class AppCommands;
 struct AppCommandsSetup;
 class FileDialogService;
+class FontSetUp;
 class VersionFetcher;
 class MainFrame;
 class MessageService;
@@ -77,10 +78,15 @@ public:
     // Asks the maker's server for the current release (the program gives libcurl's); null: no
     // check at start-up, and the menu's check reports that it got no answer.
     VersionFetcher* versionFetcher = nullptr;
+    // Fontconfig's start, begun by the program before the application object; Start waits for
+    // it before the first text. Null: Qt starts fontconfig itself at the first text.
+    FontSetUp* fontSetUp = nullptr;
     AppCommands* Commands() const { return commands_.get(); }
 
 private:
     AppCommandsSetup HelpSetupOf() const;
+    // Returns once the font set-up has ended; called before every text of the start.
+    void AwaitFonts() const;
 
     AppEnvironment environment_;
     MessageService& messages_;

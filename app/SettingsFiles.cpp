@@ -107,10 +107,11 @@ SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::str
         AirfoilListAddFolder(airfoils, &load.refusedProfiles);
     }
     // The stroke fonts: every "*.zkv" of each "ZKV" folder, after the built-in fonts; a name
-    // the table holds already is not added again.
+    // the table holds already is not added again. They are read when a stroke font is first
+    // needed, not before the first window.
     for (const std::string& folder : dataFolders) {
         if (!folder.empty())
-            VectorFonts().LoadFolder((std::filesystem::path(folder) / "ZKV").string());
+            VectorFontsAddFolder((std::filesystem::path(folder) / "ZKV").string());
     }
     return load;
 }

@@ -1,7 +1,7 @@
 // The time from the start of a process to its first main window shown and painted on the offscreen
-// platform: the program's main frame (menus, status bar, the palette pane of the level with the
-// page it shows and the pictures of the buttons shown, in the default look) beside a bare
-// QMainWindow of the same size (the floor).
+// platform: the program's main frame, started as the program starts it (settings files, menus,
+// status bar, the palette pane of the level with the page it shows and the pictures of the
+// buttons shown, in the default look), beside a bare QMainWindow of the same size (the floor).
 // Each run starts this binary again in the role of one window and stops the clock when the child
 // reports its window painted, so both pay the same loading and Qt start. The frame should come
 // within 1.5 times the bare window; the last benchmarks start both in turn and print both medians
@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +32,8 @@
 #include <QMainWindow>
 #include <QWindow>
 
-#include "app/frame/MainFrame.h"
-#include "app/palette/PaletteIcons.h"
+#include "app/QuillmarApp.h"
+#include "platform/FontSetUp.h"
 #include "platform/ScriptedServices.h"
 
 extern char** environ;
@@ -41,30 +43,55 @@ namespace {
 constexpr std::string_view kChildBare = "--first-window=bare";
 constexpr std::string_view kChildFrame = "--first-window=frame";
 
+// The screen of both children: the frame's first start fills it, the bare window is given its size.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+
 // The child's part: make the window, show it, let Qt expose and paint it, then report on the
-// standard output and end at once (the window's destruction is no part of the start).
+// standard output and end at once (the window's destruction is no part of the start). The frame
+// is started as the program starts it (QuillmarApp::Start: language, folders, settings files,
+// main frame, shown) after the steps of the program's entry point before it, with the source
+// tree's install folder and a home in the scratch folder.
 [[noreturn]] void RunChild(int argc, char** argv, bool frame, const std::string& scratch) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string screens = scratch + "/screen.json";
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + screens));
+    // The program begins fontconfig's start before its application object (main/main.cpp).
+    std::optional<FontSetUp> fontSetUp;
+    if (frame)
+        fontSetUp.emplace();
     QApplication application(argc, argv);
-    std::unique_ptr<QMainWindow> window;
     ScriptedMessageService messages;
     ScriptedFileDialogService files;
     ScriptedDialogRunner dialogs;
+    std::unique_ptr<QMainWindow> bare;
+    std::unique_ptr<QuillmarApp> program;
+    QMainWindow* window = nullptr;
     if (frame) {
-        SetPalettePictureFolder(QUILLMAR_PICTURE_FOLDER);
-        SetPalettePictureCacheFolder(scratch + "/cache");
-        MainFrameSetup setup;
-        setup.messages = &messages;
-        setup.files = &files;
-        setup.dialogs = &dialogs;
-        setup.userSettingsFile = scratch + "/Quillmar.conf";
-        setup.autoSaveFolder = scratch + "/AutoSave/";
-        window = std::make_unique<MainFrame>(std::move(setup));
+        AppEnvironment environment;
+        environment.variable = [scratch](const char* name) {
+            const std::string_view variable(name);
+            if (variable == "HOME")
+                return scratch;
+            if (variable == "XDG_CACHE_HOME")
+                return scratch + "/cache";
+            if (variable == "QUILLMAR_INSTALL_DIR")
+                return std::string(QUILLMAR_INSTALL_FOLDER);
+            return std::string();
+        };
+        environment.userSettingsFile = scratch + "/Quillmar.conf";
+        environment.systemSettingsFile = scratch + "/QuillmarSystem.conf";
+        program = std::make_unique<QuillmarApp>(std::move(environment), messages, files, nullptr,
+                                                PlatformServices{&dialogs, nullptr, nullptr});
+        program->fontSetUp = &*fontSetUp;
+        if (!program->Start())
+            std::_Exit(1);
+        window = program->MainWindow();
     } else {
-        window = std::make_unique<QMainWindow>();
+        bare = std::make_unique<QMainWindow>();
+        window = bare.get();
+        window->resize(kScreenWidth, kScreenHeight);
+        window->show();
     }
-    window->resize(1280, 800);
-    window->show();
     for (int round = 0; round < 1000 && !window->windowHandle()->isExposed(); ++round)
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -72,6 +99,16 @@ constexpr std::string_view kChildFrame = "--first-window=frame";
     const char shown = '1';
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, &shown, 1);
     std::_Exit(0);
+}
+
+// The scratch folder of a run: a home for the frame and the offscreen platform's one screen.
+std::filesystem::path MakeScratch() {
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("quillmar_startup_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    std::ofstream(scratch / "screen.json") << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )"
+                                           << kScreenWidth << R"(, "height": )" << kScreenHeight << "}]}\n";
+    return scratch;
 }
 
 std::string& SelfPath() {
@@ -116,9 +153,7 @@ double TimeChild(std::string_view role, const std::string& scratch, double* cpuS
 }
 
 void TimeFirstWindow(benchmark::State& state, std::string_view role) {
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("quillmar_startup_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch / "AutoSave");
+    const std::filesystem::path scratch = MakeScratch();
     for (auto _ : state) {
         const double seconds = TimeChild(role, scratch.string());
         if (seconds < 0.0) {
@@ -144,9 +179,7 @@ BENCHMARK(BM_FirstWindowMainFrame)->UseManualTime()->Unit(benchmark::kMillisecon
 // per iteration, with the medians of both and their ratio as counters (the ratio should stay at
 // or below 1.5). Cold: the kept pictures are removed before each start of the frame.
 void TimeFrameAgainstBare(benchmark::State& state, bool cold) {
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("quillmar_startup_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch / "AutoSave");
+    const std::filesystem::path scratch = MakeScratch();
     std::vector<double> bare;
     std::vector<double> frame;
     std::vector<double> bareCpu;

@@ -20,12 +20,15 @@
 #include "platform/DialogProbe.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogService.h"
+#include "platform/FontSetUp.h"
 #include "platform/MessageService.h"
 #include "platform/PlatformServices.h"
 #include "platform/ShellService.h"
 #include "platform/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
+    // Fontconfig starts meanwhile; the application waits for it before its first text.
+    FontSetUp fontSetUp;
     QApplication application(argc, argv);
     // Qt set the process's locale from the environment; numbers in files keep their '.'.
     std::setlocale(LC_NUMERIC, "C");
@@ -71,6 +74,7 @@ int main(int argc, char* argv[]) {
     });
 
     app.versionFetcher = &versionFetcher;
+    app.fontSetUp = &fontSetUp;
 
     // The first argument that Qt left is a native document to open.
     const bool started = app.Start();

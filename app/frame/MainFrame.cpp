@@ -749,6 +749,10 @@ void MainFrame::ApplyLookToWidgets() {
     if (dynamic_cast<QuillmarStyle*>(QApplication::style()) == nullptr)
         QApplication::setStyle(new QuillmarStyle);
     QApplication::setPalette(LookPalette());
+    // Qt posts the change to every window; given to this frame now, it takes the colours before
+    // the children it is still to get, so that the posted change does not walk them all again.
+    QEvent paletteChange(QEvent::ApplicationPaletteChange);
+    QCoreApplication::sendEvent(this, &paletteChange);
     QPalette status = statusBar()->palette();
     status.setColor(QPalette::Window, LookQColor(gLookStatusBackground));
     status.setColor(QPalette::WindowText, LookQColor(gLookStatusText));

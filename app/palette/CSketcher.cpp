@@ -322,12 +322,12 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         auto* button = new CIconRadioBtn(content_);
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        ShowPictureAndTip(*button, slot.id);
-        connect(button, &QPushButton::clicked, this, send(slot.id));
-        toolButtons_[slot.id] = button;
         // Planes in 3D are not offered by the palette.
         if (slot.id == static_cast<int>(C::NewPlane) || slot.id == static_cast<int>(C::Mode3D))
             button->hide();
+        ShowPictureAndTip(*button, slot.id);
+        connect(button, &QPushButton::clicked, this, send(slot.id));
+        toolButtons_[slot.id] = button;
         for (const ToolId measuring : {T::Gauge, T::Ruler, T::AreaProperties}) {
             if (slot.id == static_cast<int>(measuring))
                 hideAtLite_[slot.id] = button;

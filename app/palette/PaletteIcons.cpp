@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/LookColours.h"
@@ -105,6 +108,11 @@ public:
     static PictureCache& Instance() {
         static PictureCache cache;
         return cache;
+    }
+
+    bool Holds(const PictureKey& key) {
+        Load();
+        return pictures_.count(key) != 0;
     }
 
     std::optional<QPixmap> Find(const PictureKey& key) {
@@ -235,15 +243,51 @@ std::pair<int64_t, int64_t> SourceStamp(const std::string& path) {
     return {static_cast<int64_t>(size), static_cast<int64_t>(time.time_since_epoch().count())};
 }
 
-// The picture of a valid renderer at `edge` pixels, on transparent.
-QPixmap RenderPicture(QSvgRenderer& renderer, int edge) {
-    QPixmap pixmap(edge, edge);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+// The picture of a valid renderer at `edge` pixels, on transparent. An image, so that it may also
+// be drawn off the user-interface thread (a pixmap may not).
+QImage RenderPicture(QSvgRenderer& renderer, int edge) {
+    QImage image(edge, edge, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(0, 0, edge, edge));
     painter.end();
-    return pixmap;
+    return image;
+}
+
+// The picture of the file in the ink at `edge` pixels; a null image when the file is missing or
+// no valid picture.
+QImage DrawPictureFile(const std::string& path, const QColor& ink, int edge);
+
+// ---- Pictures drawn ahead ----
+//
+// The buttons of the pane and of a page being made name their pictures and sizes before they
+// are painted; a picture no kept picture holds is then drawn on Qt's global thread pool while the
+// window is still being made and laid out (an SVG renderer and a painter on an image may work on
+// any thread). The icon's first paint at that size takes it, waits for the rest of its drawing,
+// or draws it itself when no thread has begun it. Whoever begins a drawing finishes it and hands
+// it to every icon of the same picture; only the user-interface thread looks drafts up.
+
+struct PictureDraft {
+    std::atomic<bool> begun{false};
+    std::promise<QImage> promise;
+    std::shared_future<QImage> image = promise.get_future().share();
+
+    // Draws the picture unless another thread has begun it; true when this call drew it.
+    bool DrawUnlessBegun(const std::string& path, const QColor& ink, int edge) {
+        if (begun.exchange(true))
+            return false;
+        promise.set_value(DrawPictureFile(path, ink, edge));
+        return true;
+    }
+};
+
+// The drafts by file, its size and time, ink and edge.
+using DraftKey = std::tuple<std::string, int64_t, int64_t, QRgb, int>;
+
+std::map<DraftKey, std::shared_ptr<PictureDraft>>& Drafts() {
+    static std::map<DraftKey, std::shared_ptr<PictureDraft>> drafts;
+    return drafts;
 }
 
 } // namespace
@@ -292,7 +336,13 @@ QByteArray PalettePictureSource(const std::string& path, const QColor& ink) {
 }
 
 QPixmap PalettePicturePixmap(int commandId, int edge, const QColor& ink) {
-    const QByteArray source = PalettePictureSource(PalettePicturePath(commandId), ink);
+    return QPixmap::fromImage(DrawPictureFile(PalettePicturePath(commandId), ink, edge));
+}
+
+namespace {
+
+QImage DrawPictureFile(const std::string& path, const QColor& ink, int edge) {
+    const QByteArray source = PalettePictureSource(path, ink);
     if (source.isEmpty())
         return {};
     QSvgRenderer renderer(source);
@@ -300,8 +350,6 @@ QPixmap PalettePicturePixmap(int commandId, int edge, const QColor& ink) {
         return {};
     return RenderPicture(renderer, edge);
 }
-
-namespace {
 
 // A palette picture read and drawn when a button first paints it (or asks whether it has one), at
 // the size it is painted, and kept for the next paint. Reading and drawing every button's picture
@@ -393,11 +441,16 @@ private:
 
     QPixmap Draw(int edge) {
         ++gDrawnFromFiles;
+        const auto draft = Drafts().find({path_, Stamp().first, Stamp().second, ink_.rgba(), edge});
+        if (draft != Drafts().end()) {
+            draft->second->DrawUnlessBegun(path_, ink_, edge);
+            return QPixmap::fromImage(draft->second->image.get());
+        }
         if (!renderer_)
             renderer_ = std::make_unique<QSvgRenderer>(Source());
         if (!renderer_->isValid())
             return {};
-        return RenderPicture(*renderer_, edge);
+        return QPixmap::fromImage(RenderPicture(*renderer_, edge));
     }
 
     std::string path_;
@@ -411,6 +464,30 @@ private:
 };
 
 } // namespace
+
+void DrawPalettePictureAhead(int commandId, int edge) {
+    std::string path = PalettePicturePath(commandId);
+    if (path.empty() || edge <= 0)
+        return;
+    const std::pair<int64_t, int64_t> stamp = SourceStamp(path);
+    if (stamp.first <= 0)
+        return;
+    const QColor ink = LookQColor(gLookMenuText);
+    // A picture kept plain or greyed was drawn by an earlier run, which kept the way the button
+    // showed it then.
+    if (!CacheFolder().empty() && edge <= kMaxCachedEdge) {
+        for (const uint32_t greyed : {0u, 1u}) {
+            if (PictureCache::Instance().Holds({path, stamp.first, stamp.second, edge, ink.rgba(), greyed}))
+                return;
+        }
+    }
+    std::shared_ptr<PictureDraft>& draft = Drafts()[{path, stamp.first, stamp.second, ink.rgba(), edge}];
+    if (draft)
+        return;
+    draft = std::make_shared<PictureDraft>();
+    QThreadPool::globalInstance()->start(
+        [draft, path = std::move(path), ink, edge] { draft->DrawUnlessBegun(path, ink, edge); });
+}
 
 QIcon PaletteIcon(int commandId) {
     std::string path = PalettePicturePath(commandId);

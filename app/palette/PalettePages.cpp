@@ -72,6 +72,8 @@ void Label(QWidget* parent, const QString& text, const QRect& pixels) {
 
 void ShowPictureAndTip(CIconButton& button, int commandId) {
     button.SetIconOnly(PaletteIcon(commandId));
+    if (!button.isHidden())
+        DrawPalettePictureAhead(commandId, button.iconSize().width());
     button.setToolTip(PaletteQTip(commandId));
     button.setStatusTip(PaletteQTip(commandId));
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 #include "drafting/fonts/StrokeFontTables.h"
 #include "model/ProgramOptions.h"
@@ -269,6 +270,16 @@ void VectorFontTable::BuildBuiltIn() {
         Add(VectorFontBuild(font.name, font.table));
 }
 
+void VectorFontTable::AddFolderLater(std::string folder) {
+    laterFolders_.push_back(std::move(folder));
+}
+
+void VectorFontTable::Complete() {
+    BuildBuiltIn();
+    for (const std::string& folder : std::exchange(laterFolders_, {}))
+        LoadFolder(folder);
+}
+
 int VectorFontTable::Add(std::unique_ptr<VectorFontEntry> entry) {
     if (fonts_.size() >= kMaxFonts)
         return 0;
@@ -327,10 +338,23 @@ std::string VectorFontTable::FirstName() const {
     return fonts_.empty() ? std::string() : fonts_.front()->name;
 }
 
-VectorFontTable& VectorFonts() {
+namespace {
+
+VectorFontTable& ProgramTable() {
     static VectorFontTable table;
-    table.BuildBuiltIn();
     return table;
+}
+
+} // namespace
+
+VectorFontTable& VectorFonts() {
+    VectorFontTable& table = ProgramTable();
+    table.Complete();
+    return table;
+}
+
+void VectorFontsAddFolder(const std::string& folder) {
+    ProgramTable().AddFolderLater(folder);
 }
 
 std::vector<std::string> VectorFontListNames() {

@@ -89,6 +89,10 @@ public:
 
     // The 19 built-in fonts (once).
     void BuildBuiltIn();
+    // Names a folder to be read by the next Complete (LoadFolder), after the folders named before.
+    void AddFolderLater(std::string folder);
+    // The built-in fonts (once), then the fonts of the folders named since the last Complete.
+    void Complete();
     // 0 when the table is full, 2 when a font of the name exists, else added: 1.
     int Add(std::unique_ptr<VectorFontEntry> entry);
     // Reads the file and adds its font under the name; whether the file was read.
@@ -105,13 +109,18 @@ public:
 private:
     std::vector<std::unique_ptr<VectorFontEntry>> fonts_;
     bool builtIn_ = false;
+    std::vector<std::string> laterFolders_;
 };
 
 // The built-in table's entry.
 std::unique_ptr<VectorFontEntry> VectorFontBuild(std::string_view name, const StrokeGlyphRecord* table);
-// The program's table; the built-in fonts are there from the first use. The application reads
-// the font files of its install folder into it at start-up (LoadFolder).
+// The program's table, completed at every use (Complete): the built-in fonts are there from the
+// first use, the fonts of the folders given to VectorFontsAddFolder from the next use on.
 VectorFontTable& VectorFonts();
+// Adds the fonts of a folder to the program's table at its next use (AddFolderLater). The
+// application names its font folders at start-up; a start that shows no stroke text neither
+// builds the table nor reads the files.
+void VectorFontsAddFolder(const std::string& folder);
 // The names of the program's fonts for the font lists of the dialogs, at most 64.
 std::vector<std::string> VectorFontListNames();
 std::string VectorFontFirstName();

@@ -185,6 +185,32 @@ TEST_F(FontFolder, HandMadeFontLoadsUnderItsFileName) {
     EXPECT_FALSE(raw.rows[0xB0 - 32].size() > 0);
 }
 
+// A folder named for later is read by the next Complete, as it is then, after the built-in fonts
+// and once: the program names its font folders at start-up and reads them at the first use.
+TEST_F(FontFolder, AFolderNamedForLaterIsReadByTheNextCompleteOnly) {
+    ZkvFile file;
+    file.SetPoints('A', {0x85, 0x83, 10, 21});
+    VectorFontTable table;
+    table.AddFolderLater(folder.string());
+    Write("Late.zkv", file.Bytes());
+    EXPECT_EQ(table.Count(), 0u) << "naming the folder reads nothing";
+
+    table.Complete();
+    ASSERT_NE(table.Find("Late"), nullptr) << "the file as it is at the completion";
+    EXPECT_TRUE(table.Find("Late")->glyphs['A'].HasContent());
+    EXPECT_EQ(table.ListNames().front(), "Standard");
+    EXPECT_EQ(table.ListNames().back(), "Late");
+    EXPECT_EQ(table.Count(), 20u);
+
+    Write("Later.zkv", file.Bytes());
+    table.Complete();
+    EXPECT_EQ(table.Count(), 20u) << "a folder is read once";
+    table.AddFolderLater(folder.string());
+    table.Complete();
+    EXPECT_NE(table.Find("Later"), nullptr);
+    EXPECT_EQ(table.Count(), 21u);
+}
+
 // The box-drawing characters of code page 850 have no Latin-1 character; they never replace the
 // glyph of the one the old conversion table let them stand in for.
 TEST_F(FontFolder, StandInCodesKeepOtherGlyphs) {

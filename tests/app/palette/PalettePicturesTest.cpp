@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTabBar>
+#include <QThreadPool>
 
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
@@ -244,6 +245,34 @@ TEST_F(PalettePicturesTest, APageShownForTheFirstTimeDrawsItsButtonsWithTheirPic
         const QImage own = DrawFile(PalettePicturePath(CommandOf(*button)), edge, ink);
         EXPECT_EQ(button->icon().pixmap(QSize(edge, edge)).toImage().convertToFormat(own.format()), own);
     }
+}
+
+TEST_F(PalettePicturesTest, APictureDrawnAheadIsTheOneTheIconShowsWithoutDrawingTheFileAgain) {
+    // A button about to be shown has its picture drawn on Qt's pool meanwhile; its first paint at
+    // that size takes the drawing: the file's pixels, even when the file could not be drawn then.
+    const std::string folder = File("ahead");
+    std::filesystem::create_directories(folder);
+    const std::string source = PalettePicturePath(1073);
+    SetPalettePictureFolder(folder);
+    const std::string path = PalettePicturePath(1073);
+    std::filesystem::copy_file(source, path);
+    const QColor ink = LookQColor(gLookMenuText);
+    const QImage own = DrawFile(path, 27, ink);
+    ASSERT_FALSE(own.isNull());
+
+    DrawPalettePictureAhead(1073, 27);
+    QThreadPool::globalInstance()->waitForDone();
+    // The file spoilt, its size and time kept: only the drawing made ahead shows the picture.
+    const auto time = std::filesystem::last_write_time(path);
+    const auto size = std::filesystem::file_size(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, ' ');
+    std::filesystem::last_write_time(path, time);
+    ASSERT_TRUE(DrawFile(path, 27, ink).isNull());
+    const int drawnBefore = PalettePicturesDrawnFromFiles();
+    const QIcon icon = PaletteIcon(1073);
+    EXPECT_EQ(icon.pixmap(QSize(27, 27)).toImage().convertToFormat(own.format()), own);
+    EXPECT_EQ(PalettePicturesDrawnFromFiles(), drawnBefore + 1);
+    EXPECT_TRUE(icon.pixmap(QSize(16, 16)).isNull()) << "a size not drawn ahead is drawn from the file";
 }
 
 // ---- pictures kept between runs ----

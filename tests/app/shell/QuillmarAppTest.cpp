@@ -10,8 +10,10 @@
 
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/AppSettings.h"
@@ -20,6 +22,7 @@
 #include "app/StaticTables.h"
 #include "app/frame/MainFrame.h"
 #include "model/LocalizedText.h"
+#include "platform/FontSetUp.h"
 #include "platform/MessageService.h"
 #include "platform/ScriptedServices.h"
 #include "shapes/AirfoilList.h"
@@ -256,4 +259,20 @@ TEST_F(QuillmarAppTest, TheFirstStartFillsTheScreenAndTheNextOpensWhereTheWindow
     EXPECT_FALSE(window->isMaximized());
     EXPECT_EQ(window->size(), QSize(700, 500));
     again.Exit();
+}
+
+// The program begins fontconfig's start on a thread of its own before the application object and
+// start-up waits for it before its first text: the window comes with its texts measured.
+TEST_F(QuillmarAppTest, AStartThatWaitsForTheFontSetUpShowsTheWindowWithItsTexts) {
+    WithInstallFolder();
+    ScriptedMessageService messages;
+    FontSetUp fonts;
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
+    app.fontSetUp = &fonts;
+    ASSERT_TRUE(app.Start());
+    QMainWindow* window = app.MainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_GE(window->statusBar()->sizeHint().height(), QFontMetrics(window->statusBar()->font()).height());
+    app.Exit();
 }

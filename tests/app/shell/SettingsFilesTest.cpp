@@ -318,6 +318,19 @@ TEST_F(SettingsFilesTest, AirfoilsComeFromTheLibraryThenTheUserDataFolderThenThe
     AirfoilListClear();
 }
 
+// Start-up only names the stroke font folders: their files are read when a stroke font is first
+// needed, so that a first window without stroke text does not wait for them.
+TEST_F(SettingsFilesTest, StrokeFontFilesAreReadAtTheFirstUseOfTheFontsAfterStartUp) {
+    ZkvFile font;
+    font.SetPoints('C', {0x85, 0x83, 10, 21});
+    const std::vector<uint8_t> bytes = font.Bytes();
+    LoadSettingsFiles(userData, install);
+    WriteFile(install + "/ZKV/ArrivedAfterStartUp.zkv", std::string(bytes.begin(), bytes.end()));
+    const VectorFontEntry* arrived = VectorFonts().Find("ArrivedAfterStartUp");
+    ASSERT_NE(arrived, nullptr);
+    EXPECT_FALSE(arrived->glyphs['C'].StrokeList().empty());
+}
+
 TEST_F(SettingsFilesTest, StrokeFontsComeFromTheUserDataFolderThenTheInstallFolder) {
     const auto fontBytes = [](int code) {
         ZkvFile font;
