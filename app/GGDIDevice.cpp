@@ -43,10 +43,14 @@ Qt::PenStyle QtStyleOf(int lineType) {
     }
 }
 
-// A pen with the same colour, line type, width index and fill.
+// A pen with the same colour, line type and width index: the same QPainter pen.
+bool SameStroke(const GPen& a, const GPen& b) {
+    return a.colour.Compare(b.colour) && a.LineType() == b.LineType() && a.LineWidth() == b.LineWidth();
+}
+
+// A pen with the same stroke and fill.
 bool SameDrawing(const GPen& a, const GPen& b) {
-    return a.colour.Compare(b.colour) && a.LineType() == b.LineType() && a.LineWidth() == b.LineWidth() &&
-           a.fill.Compare(b.fill);
+    return SameStroke(a, b) && a.fill.Compare(b.fill);
 }
 
 // Restores the painter's pen, brush, font and background on leaving the scope.
@@ -106,12 +110,9 @@ QBrush GGDIDevice::QtBrushOf(const GPen& modelPen) {
 
 GPen GGDIDevice::SwapPen(const GPen& newPen) {
     const GPen previous = GDevice::SwapPen(newPen);
-    if (!SameDrawing(madeFor_, pen)) {
-        qtPen_ = QtPenOf(pen);
-        qtBrush_ = QtBrushOf(pen);
-        madeFor_ = pen;
-        SelectPen();
-    }
+    // The painter takes the pen when something is drawn with it: most objects of a partial
+    // drawing set their pens and draw nothing.
+    penPending_ = !SameDrawing(madeFor_, pen);
     return previous;
 }
 
@@ -123,12 +124,31 @@ void GGDIDevice::SelectPen() {
     painter_->setBackgroundMode(Qt::TransparentMode);
 }
 
+QPainter& GGDIDevice::Painter() {
+    if (penPending_) {
+        // The painter holds the QPainter pen and brush of madeFor_; only what differs is made and
+        // set again.
+        if (!SameStroke(madeFor_, pen)) {
+            qtPen_ = QtPenOf(pen);
+            painter_->setPen(qtPen_);
+        }
+        if (!madeFor_.fill.Compare(pen.fill)) {
+            qtBrush_ = QtBrushOf(pen);
+            painter_->setBrush(qtBrush_);
+        }
+        madeFor_ = pen;
+        penPending_ = false;
+    }
+    return *painter_;
+}
+
 void GGDIDevice::SetDrawingContext(QPainter* painter) {
     painter_ = painter;
     // The table of the view state may have changed the widths since the pen was made.
     qtPen_ = QtPenOf(pen);
     qtBrush_ = QtBrushOf(pen);
     madeFor_ = pen;
+    penPending_ = false;
     SelectPen();
 }
 
@@ -155,12 +175,13 @@ QSize GGDIDevice::ClientSize() const {
 
 // ---- Primitives -------------------------------------------------------------------------------
 
-QPainter* GGDIDevice::DrawingContext() const {
+QPainter* GGDIDevice::DrawingContext() {
     if (countingDamage_ && painter_)
         AddDamage(QRect(QPoint(0, 0), ClientSize()));
-    if (painter_)
-        drewDirectly_ = true;
-    return painter_;
+    if (!painter_)
+        return nullptr;
+    drewDirectly_ = true;
+    return &Painter();
 }
 
 QRect GGDIDevice::PenReach(double x0, double y0, double x1, double y1) const {
@@ -201,14 +222,14 @@ void GGDIDevice::LineTo(const GeoVec3& point) {
     // While a part of the view is drawn, a line that cannot reach it is left to the clip.
     if (drawnPart_.isEmpty() ||
         drawnPart_.intersects(PenReach(current_.x(), current_.y(), next.x(), next.y())))
-        painter_->drawLine(current_, next);
+        Painter().drawLine(current_, next);
     current_ = next;
 }
 
 void GGDIDevice::DrawMark(const QPoint& centre) {
     const QRect mark(centre.x() - kMarkRadius, centre.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius);
     AddDamage(mark);
-    markSprites_.DrawEllipse(*painter_, mark);
+    markSprites_.DrawEllipse(Painter(), mark);
 }
 
 void GGDIDevice::DrawPointMark(const GeoVec3& point) {
@@ -235,8 +256,9 @@ void GGDIDevice::DrawCross(const GeoVec3& point, int halfSizePixels) {
     const QPoint c = ToPixel(point);
     AddDamage(QRect(c.x() - halfSizePixels, c.y() - halfSizePixels, 2 * halfSizePixels + 1,
                     2 * halfSizePixels + 1));
-    painter_->drawLine(c.x() - halfSizePixels, c.y(), c.x() + halfSizePixels, c.y());
-    painter_->drawLine(c.x(), c.y() - halfSizePixels, c.x(), c.y() + halfSizePixels);
+    QPainter& painter = Painter();
+    painter.drawLine(c.x() - halfSizePixels, c.y(), c.x() + halfSizePixels, c.y());
+    painter.drawLine(c.x(), c.y() - halfSizePixels, c.x(), c.y() + halfSizePixels);
 }
 
 void GGDIDevice::DrawScreenLine(const GeoVec3& p, const GeoVec3& q) {
@@ -245,7 +267,7 @@ void GGDIDevice::DrawScreenLine(const GeoVec3& p, const GeoVec3& q) {
     const QPoint from = ScreenToPixel(p);
     const QPoint to = ScreenToPixel(q);
     AddDamageLine(from, to);
-    painter_->drawLine(from, to);
+    Painter().drawLine(from, to);
 }
 
 bool GGDIDevice::MapPoints(int count, const GeoVec3* points, bool viewCoordinates) {
@@ -266,17 +288,17 @@ bool GGDIDevice::MapPoints(int count, const GeoVec3* points, bool viewCoordinate
 
 void GGDIDevice::DrawScreenPolyline(int count, const GeoVec3* points) {
     if (MapPoints(count, points, true))
-        painter_->drawPolyline(pixels_.data(), count);
+        Painter().drawPolyline(pixels_.data(), count);
 }
 
 void GGDIDevice::FillPolygon(int count, const GeoVec3* points) {
     if (MapPoints(count, points, false))
-        painter_->drawPolygon(pixels_.data(), count, Qt::OddEvenFill);
+        Painter().drawPolygon(pixels_.data(), count, Qt::OddEvenFill);
 }
 
 void GGDIDevice::FillScreenPolygon(int count, const GeoVec3* points) {
     if (MapPoints(count, points, true))
-        painter_->drawPolygon(pixels_.data(), count, Qt::OddEvenFill);
+        Painter().drawPolygon(pixels_.data(), count, Qt::OddEvenFill);
 }
 
 // All loops go into one path: under the even-odd rule a hole (a loop inside another) is crossed
@@ -340,7 +362,7 @@ void GGDIDevice::FillRegion(const GeoBer& region) {
         const QRectF bounds = path.boundingRect();
         AddDamage(bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
     }
-    painter_->drawPath(path);
+    Painter().drawPath(path);
 }
 
 // ---- Client area and redraw -------------------------------------------------------------------

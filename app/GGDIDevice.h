@@ -88,7 +88,7 @@ public:
     void SetDrawingContext(QPainter* painter);
     // Whoever draws into the context directly while the overlay is drawn makes the whole frame
     // the overlay's.
-    QPainter* DrawingContext() const;
+    QPainter* DrawingContext();
     // The last frame drawn by Redraw.
     const QImage& BackBuffer() const { return backBuffer_; }
     // The model as the last frame drew it, without the overlay.
@@ -251,7 +251,10 @@ private:
     QPoint ToPixel(const GeoVec3& modelPoint) const;
     QPoint ScreenToPixel(const GeoVec3& viewPoint) const;
     QSize ClientSize() const;
+    // The Qt pen and brush of madeFor_ set into the painter.
     void SelectPen();
+    // The lent painter, the current pen's Qt pen and brush set into it where they are not yet.
+    QPainter& Painter();
     void DrawMark(const QPoint& centre);
     // The points mapped to pixels into pixels_ (from view coordinates when asked); false when
     // nothing is to be drawn.
@@ -261,8 +264,11 @@ private:
     QPainter* painter_ = nullptr;
     QImage backBuffer_;
     QPoint current_;
-    // The pen the Qt pen and brush were made for; they are made again only when it changes.
+    // The pen the Qt pen and brush were made for (and set into the painter for); they are made
+    // again only when it changes, when something is drawn with the pen (penPending_ while the
+    // current pen differs from it).
     GPen madeFor_{};
+    bool penPending_ = false;
     QPen qtPen_;
     QBrush qtBrush_;
     // Pixel points of the polygon being drawn, reused from call to call.

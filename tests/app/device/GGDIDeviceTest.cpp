@@ -90,11 +90,71 @@ TEST_F(ScreenDeviceTest, PenOfTheSameDrawingKeepsItsQtPenAndAChangedOneReplacesI
     GPen wider = PenOf(1, 9);
     const GPen previous = device_.SwapPen(wider);
     EXPECT_EQ(previous.LineWidth(), 3);
+    DrawHorizontalLine(device_);
     EXPECT_EQ(painter_.pen().width(), 6);
     // Bits above the style's seven do not make another pen.
     wider.style |= 0x80;
     device_.SwapPen(wider);
+    DrawHorizontalLine(device_);
     EXPECT_EQ(painter_.pen().width(), 6);
+    Drawn();
+}
+
+// The painter takes a pen only when something is drawn with it, and then only the part that
+// changed (the Qt pen of the stroke, the brush of the fill). Runs of pen changes, some drawn
+// with and some passed over, draw what a device that starts from each pen draws, pixel for pixel:
+// a filled triangle with its outline, a point mark and a line.
+TEST_F(ScreenDeviceTest, PensSetWithoutDrawingLeaveNoTraceOnWhatIsDrawnNext) {
+    const GColour red{220, 0, 0, 1};
+    const GColour green{0, 160, 0, 1};
+    const GColour grey{90, 90, 90, 1};
+    struct Step {
+        GPen pen;
+        bool drawn;
+    };
+    GPen filledRed;
+    filledRed.Set(red, 1, 5, green);
+    GPen filledGrey = filledRed;
+    filledGrey.fill = grey;
+    GPen dashedWide;
+    dashedWide.Set(grey, 2, 8, green);
+    GPen thin;
+    thin.Set(kBlue, 1, 3, kNoFill);
+    const Step steps[] = {
+        {filledRed, true},   {filledGrey, true}, {dashedWide, false}, {thin, true},
+        {filledGrey, false}, {filledRed, false}, {filledGrey, true},  {dashedWide, true},
+        {filledRed, false},  {dashedWide, true}, {filledGrey, false}, {dashedWide, false},
+        {thin, false},       {filledRed, true},  {thin, true},
+    };
+    const auto draw = [](GDevice& device) {
+        const GeoVec3 triangle[] = {GeoVec3(30, 20, 0), GeoVec3(170, 40, 0), GeoVec3(90, 100, 0)};
+        device.FillPolygon(3, triangle);
+        device.DrawPointMark(GeoVec3(100, 55, 0));
+        device.DrawLine(GeoVec3(10, 110, 0), GeoVec3(190, 15, 0));
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        device_.SwapPen(steps[i].pen);
+        if (!steps[i].drawn)
+            continue;
+        // The same painter all along, the image wiped between (which sets no pen or brush).
+        painter_.fillRect(image_.rect(), Qt::white);
+        draw(device_);
+        const QImage drawn = image_.copy();
+        // The same drawing by a device whose drawing context was lent with the pen set.
+        QImage fresh(kWidth, kHeight, QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        GGDIDevice reference;
+        reference.SetViewport(0, 0, kWidth, kHeight);
+        reference.FitBox(device_.FitBoxValue());
+        reference.SwapPen(steps[i].pen);
+        QPainter painter(&fresh);
+        reference.SetDrawingContext(&painter);
+        draw(reference);
+        reference.SetDrawingContext(nullptr);
+        painter.end();
+        EXPECT_EQ(drawn, fresh);
+    }
     Drawn();
 }
 
