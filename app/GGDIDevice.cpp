@@ -186,9 +186,23 @@ QPainter* GGDIDevice::DrawingContext() {
 
 QRect GGDIDevice::PenReach(double x0, double y0, double x1, double y1) const {
     // Wide pens reach half their width beyond the points, round caps as far; one more pixel
-    // for the rounding of the raster. Far points are held just outside the client area, where
-    // nothing is drawn.
-    const double margin = PixelWidthOf(pen.LineWidth()) + 2;
+    // for the rounding of the raster.
+    return PixelsAround(x0, y0, x1, y1, PixelWidthOf(pen.LineWidth()) + 2);
+}
+
+int GGDIDevice::StrokeReachPixels(int pixelWidth) {
+    // The aliased raster takes the pixels whose top left corners the stroke covers: a round cap
+    // or the side of a wide line half the width beyond a point covers corners up to half the
+    // width away, rounded down. A cosmetic line takes the pixels of its points and those between.
+    return pixelWidth < kGeometricPenWidth ? 0 : pixelWidth / 2;
+}
+
+QRect GGDIDevice::StrokedPixels(const QPoint& p, const QPoint& q) const {
+    return PixelsAround(p.x(), p.y(), q.x(), q.y(), StrokeReachPixels(PixelWidthOf(pen.LineWidth())));
+}
+
+QRect GGDIDevice::PixelsAround(double x0, double y0, double x1, double y1, double margin) const {
+    // Far points are held just outside the client area, where nothing is drawn.
     const QSize size = ClientSize();
     const auto clampX = [&](double x) { return static_cast<int>(std::clamp(x, -1.0, size.width() + 1.0)); };
     const auto clampY = [&](double y) { return static_cast<int>(std::clamp(y, -1.0, size.height() + 1.0)); };
@@ -219,9 +233,10 @@ void GGDIDevice::LineTo(const GeoVec3& point) {
         return;
     const QPoint next = ToPixel(point);
     AddDamageLine(current_, next);
-    // While a part of the view is drawn, a line that cannot reach it is left to the clip.
-    if (drawnPart_.isEmpty() ||
-        drawnPart_.intersects(PenReach(current_.x(), current_.y(), next.x(), next.y())))
+    // A wide pen strokes nothing from a pixel to itself (a short chord of a curve); while a part
+    // of the view is drawn, a line that cannot reach it is left out.
+    const bool stroked = next != current_ || PixelWidthOf(pen.LineWidth()) < kGeometricPenWidth;
+    if (stroked && (drawnPart_.isEmpty() || drawnPart_.intersects(StrokedPixels(current_, next))))
         Painter().drawLine(current_, next);
     current_ = next;
 }

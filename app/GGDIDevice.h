@@ -150,6 +150,9 @@ public:
     int PixelWidthOf(int widthIndex) const;
     // The QPainter pen and brush of a model pen.
     QPen QtPenOf(const GPen& pen) const;
+    // How far beyond the box of its points the stroke of a line between whole pixels, drawn
+    // with the QPainter pen of that pixel width, paints.
+    static int StrokeReachPixels(int pixelWidth);
     static QBrush QtBrushOf(const GPen& pen);
     // The sprites the markers are copied from, with how many were copied and drawn.
     const GMarkSprites& MarkSprites() const { return markSprites_; }
@@ -242,6 +245,10 @@ private:
     // The pixels a line of the current pen between the corners may cover, held to the client
     // area and a pixel beyond.
     QRect PenReach(double x0, double y0, double x1, double y1) const;
+    // The pixels a line of the current pen between the pixels may paint, held likewise.
+    QRect StrokedPixels(const QPoint& p, const QPoint& q) const;
+    // The pixels within the margin of the rectangle between the corners, held likewise.
+    QRect PixelsAround(double x0, double y0, double x1, double y1, double margin) const;
     // Widens the overlay's damage by the rectangle (corners in pixels, inclusive) and the
     // current pen's width.
     void AddDamage(double x0, double y0, double x1, double y1) const;

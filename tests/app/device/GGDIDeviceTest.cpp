@@ -1,7 +1,9 @@
 // The screen device: pen widths and line types, fills with holes, the red pixel, labels.
 #include "app/GGDIDevice.h"
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,59 @@ TEST_F(ScreenDeviceTest, PensSetWithoutDrawingLeaveNoTraceOnWhatIsDrawnNext) {
         EXPECT_EQ(drawn, fresh);
     }
     Drawn();
+}
+
+// While a part of the view is drawn, a line whose points' box grown by StrokeReachPixels misses
+// the part is left out, and a line of a wide pen from a pixel to itself always: Qt's stroke of a
+// line of any width and line type, also of no length, long or short, at any slope, clipped or
+// not, paints no pixel beyond that reach, and that of a wide pen of no length none at all.
+TEST_F(ScreenDeviceTest, ALineStrokesNoPixelBeyondItsReachAndAWideOneOfNoLengthNone) {
+    Drawn();
+    std::mt19937 random(20240611u);
+    std::uniform_int_distribution<int> place(12, 52);
+    std::uniform_int_distribution<int> nearby(-4, 4);
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int widthIndex = 0; widthIndex <= 9; ++widthIndex)
+        for (const int lineType : {1, 2, 3, 4}) {
+            const QPen qtPen = device_.QtPenOf(PenOf(lineType, widthIndex));
+            const int reach = GGDIDevice::StrokeReachPixels(device_.PixelWidthOf(widthIndex));
+            int farthest = -1;
+            for (int trial = 0; trial < 400; ++trial) {
+                const QPoint p(place(random), place(random));
+                const QPoint q = trial % 2 == 0 ? p + QPoint(nearby(random), nearby(random))
+                                                : QPoint(place(random), place(random));
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                if (trial % 3 == 0)
+                    painter.setClipRect(QRect(place(random) - 12, place(random) - 12, 24, 24));
+                painter.setPen(qtPen);
+                painter.drawLine(p, q);
+                painter.end();
+                const QRect box(QPoint(std::min(p.x(), q.x()), std::min(p.y(), q.y())),
+                                QPoint(std::max(p.x(), q.x()), std::max(p.y(), q.y())));
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (!IsWhite(image, x, y))
+                            farthest = std::max(
+                                {farthest, box.left() - x, x - box.right(), box.top() - y, y - box.bottom()});
+            }
+            EXPECT_LE(farthest, reach) << "width index " << widthIndex << ", line type " << lineType;
+            // A wide pen strokes nothing from a pixel to itself, which the device leaves out; a
+            // cosmetic one takes that pixel.
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(qtPen);
+            painter.drawLine(QPoint(30, 30), QPoint(30, 30));
+            painter.end();
+            int painted = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    painted += IsWhite(image, x, y) ? 0 : 1;
+            EXPECT_EQ(painted, device_.PixelWidthOf(widthIndex) >= 2 ? 0 : 1)
+                << "width index " << widthIndex << ", line type " << lineType;
+            // The reach is no wider than the stroke needs (a line's cull stays tight).
+            EXPECT_EQ(farthest, reach) << "width index " << widthIndex << ", line type " << lineType;
+        }
 }
 
 TEST_F(ScreenDeviceTest, DrawPixelIsPureRedWhateverThePen) {
