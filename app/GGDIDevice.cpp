@@ -534,11 +534,12 @@ QRect GGDIDevice::DrawnPixels(const GBox2& box, int reach) const {
     return drawn.adjusted(-reach, -reach, reach, reach) & all;
 }
 
-std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes, int reach) const {
+std::optional<std::vector<QRect>>
+GGDIDevice::ChangePart(const std::vector<std::pair<GBox2, int>>& boxes) const {
     const QRect all(QPoint(0, 0), window_->size());
     std::vector<QRect> parts;
     QRect bounds;
-    for (const GBox2& box : boxes) {
+    for (const auto& [box, reach] : boxes) {
         const QRect part = DrawnPixels(box, reach);
         if (part.isEmpty())
             continue;
@@ -904,7 +905,7 @@ void GGDIDevice::RedrawFrame(bool plainModelOnly) {
     }
 
     // Gathering the boxes of changed objects renews their change stamps: it comes before the key.
-    std::vector<GBox2> hoveredNow;
+    std::vector<GHoveredBox> hoveredNow;
     const bool hoveredKnown = modeler && modeler->HoveredDrawnBoxes(hoveredNow);
     const bool imageKept = modelImageValid_ && modelImage_.size() == size;
     const bool reusable = reuseAllowed_ && imageKept;
@@ -931,22 +932,28 @@ void GGDIDevice::RedrawFrame(bool plainModelOnly) {
                     [&](const GObject* object) { return object && object == changedObjects.front(); }))
         changedAlone = changedObjects.front();
     if ((reusable || editAlone) && !(key == modelKey_) && changeAside == key) {
-        std::vector<GBox2> boxes;
+        // Each box with how far what is drawn reaches beyond it.
+        std::vector<std::pair<GBox2, int>> boxes;
         bool known = true;
         if (key.model.hovered != modelKey_.model.hovered) {
             known = hoveredKnown && hoveredBoxesKnown_;
-            boxes.insert(boxes.end(), hoveredBoxes_.begin(), hoveredBoxes_.end());
-            boxes.insert(boxes.end(), hoveredNow.begin(), hoveredNow.end());
+            // An object hovered then or now draws as far as marks and pens may, or no farther
+            // than its pen and point markers (in any mode) where it draws nothing else.
+            for (const std::vector<GHoveredBox>* hovered : {&hoveredBoxes_, &hoveredNow})
+                for (const GHoveredBox& drawn : *hovered)
+                    boxes.emplace_back(drawn.box,
+                                       drawn.penAndMarkersAlone ? MarkerReachPixels() : DrawnReachPixels());
         }
         if (key.model.rootStamp != modelKey_.model.rootStamp) {
             known = known && changedKnown;
-            boxes.insert(boxes.end(), changedNow.begin(), changedNow.end());
+            // What changed reaches beyond the boxes as far as marks and pens may, or no farther
+            // than the pen where one object alone changed that draws nothing else beyond its box.
+            const bool penAlone = changedAlone && changedAlone->DrawsPenAlone();
+            for (const GBox2& box : changedNow)
+                boxes.emplace_back(box, penAlone ? PenReachPixels() : DrawnReachPixels());
         }
-        // What changed reaches beyond the boxes as far as marks and pens may, or no farther than
-        // the pen where one object alone changed that draws nothing else beyond its box.
-        const bool penAlone = changedAlone && changedAlone->DrawsPenAlone();
         if (known)
-            changePart = ChangePart(boxes, penAlone ? PenReachPixels() : DrawnReachPixels());
+            changePart = ChangePart(boxes);
     }
     if (previewAllowed_ && modelImageValid_ && modelImage_.size() == size) {
         if (const std::optional<QTransform> zoom = ZoomBetween(modelKey_, key)) {

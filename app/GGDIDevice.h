@@ -224,9 +224,9 @@ private:
     // old frame drawn again.
     void PanModelImage(const QPoint& shift);
     // The pixel rectangles of the drawn boxes given (where objects were drawn when the image was
-    // and are drawn now), with the reach in pixels of what they draw beyond them; nullopt when
-    // their bounds are more than half the view.
-    std::optional<std::vector<QRect>> ChangePart(const std::vector<GBox2>& boxes, int reach) const;
+    // and are drawn now), each grown by the reach in pixels given beside it (of what is drawn
+    // beyond the box); nullopt when their bounds are more than half the view.
+    std::optional<std::vector<QRect>> ChangePart(const std::vector<std::pair<GBox2, int>>& boxes) const;
     // The pixels of the view a drawn box reaches with the reach given.
     QRect DrawnPixels(const GBox2& box, int reach) const;
     // How far in pixels what an object draws may reach beyond its drawn box (marks, symbols,
@@ -340,6 +340,6 @@ private:
     QPoint splitEndCurrent_;
     // The drawn boxes of the objects hovered over when the model image was drawn (view
     // coordinates), and whether they were known.
-    std::vector<GBox2> hoveredBoxes_;
+    std::vector<GHoveredBox> hoveredBoxes_;
     bool hoveredBoxesKnown_ = false;
 };
