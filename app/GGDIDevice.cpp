@@ -43,10 +43,14 @@ Qt::PenStyle QtStyleOf(int lineType) {
     }
 }
 
-// A pen with the same colour, line type, width index and fill.
+// A pen with the same colour, line type and width index: the same QPainter pen.
+bool SameStroke(const GPen& a, const GPen& b) {
+    return a.colour.Compare(b.colour) && a.LineType() == b.LineType() && a.LineWidth() == b.LineWidth();
+}
+
+// A pen with the same stroke and fill.
 bool SameDrawing(const GPen& a, const GPen& b) {
-    return a.colour.Compare(b.colour) && a.LineType() == b.LineType() && a.LineWidth() == b.LineWidth() &&
-           a.fill.Compare(b.fill);
+    return SameStroke(a, b) && a.fill.Compare(b.fill);
 }
 
 // Restores the painter's pen, brush, font and background on leaving the scope.
@@ -106,12 +110,9 @@ QBrush GGDIDevice::QtBrushOf(const GPen& modelPen) {
 
 GPen GGDIDevice::SwapPen(const GPen& newPen) {
     const GPen previous = GDevice::SwapPen(newPen);
-    if (!SameDrawing(madeFor_, pen)) {
-        qtPen_ = QtPenOf(pen);
-        qtBrush_ = QtBrushOf(pen);
-        madeFor_ = pen;
-        SelectPen();
-    }
+    // The painter takes the pen when something is drawn with it: most objects of a partial
+    // drawing set their pens and draw nothing.
+    penPending_ = !SameDrawing(madeFor_, pen);
     return previous;
 }
 
@@ -123,12 +124,31 @@ void GGDIDevice::SelectPen() {
     painter_->setBackgroundMode(Qt::TransparentMode);
 }
 
+QPainter& GGDIDevice::Painter() {
+    if (penPending_) {
+        // The painter holds the QPainter pen and brush of madeFor_; only what differs is made and
+        // set again.
+        if (!SameStroke(madeFor_, pen)) {
+            qtPen_ = QtPenOf(pen);
+            painter_->setPen(qtPen_);
+        }
+        if (!madeFor_.fill.Compare(pen.fill)) {
+            qtBrush_ = QtBrushOf(pen);
+            painter_->setBrush(qtBrush_);
+        }
+        madeFor_ = pen;
+        penPending_ = false;
+    }
+    return *painter_;
+}
+
 void GGDIDevice::SetDrawingContext(QPainter* painter) {
     painter_ = painter;
     // The table of the view state may have changed the widths since the pen was made.
     qtPen_ = QtPenOf(pen);
     qtBrush_ = QtBrushOf(pen);
     madeFor_ = pen;
+    penPending_ = false;
     SelectPen();
 }
 
@@ -155,19 +175,34 @@ QSize GGDIDevice::ClientSize() const {
 
 // ---- Primitives -------------------------------------------------------------------------------
 
-QPainter* GGDIDevice::DrawingContext() const {
+QPainter* GGDIDevice::DrawingContext() {
     if (countingDamage_ && painter_)
         AddDamage(QRect(QPoint(0, 0), ClientSize()));
-    if (painter_)
-        drewDirectly_ = true;
-    return painter_;
+    if (!painter_)
+        return nullptr;
+    drewDirectly_ = true;
+    return &Painter();
 }
 
 QRect GGDIDevice::PenReach(double x0, double y0, double x1, double y1) const {
     // Wide pens reach half their width beyond the points, round caps as far; one more pixel
-    // for the rounding of the raster. Far points are held just outside the client area, where
-    // nothing is drawn.
-    const double margin = PixelWidthOf(pen.LineWidth()) + 2;
+    // for the rounding of the raster.
+    return PixelsAround(x0, y0, x1, y1, PixelWidthOf(pen.LineWidth()) + 2);
+}
+
+int GGDIDevice::StrokeReachPixels(int pixelWidth) {
+    // The aliased raster takes the pixels whose top left corners the stroke covers: a round cap
+    // or the side of a wide line half the width beyond a point covers corners up to half the
+    // width away, rounded down. A cosmetic line takes the pixels of its points and those between.
+    return pixelWidth < kGeometricPenWidth ? 0 : pixelWidth / 2;
+}
+
+QRect GGDIDevice::StrokedPixels(const QPoint& p, const QPoint& q) const {
+    return PixelsAround(p.x(), p.y(), q.x(), q.y(), StrokeReachPixels(PixelWidthOf(pen.LineWidth())));
+}
+
+QRect GGDIDevice::PixelsAround(double x0, double y0, double x1, double y1, double margin) const {
+    // Far points are held just outside the client area, where nothing is drawn.
     const QSize size = ClientSize();
     const auto clampX = [&](double x) { return static_cast<int>(std::clamp(x, -1.0, size.width() + 1.0)); };
     const auto clampY = [&](double y) { return static_cast<int>(std::clamp(y, -1.0, size.height() + 1.0)); };
@@ -198,17 +233,18 @@ void GGDIDevice::LineTo(const GeoVec3& point) {
         return;
     const QPoint next = ToPixel(point);
     AddDamageLine(current_, next);
-    // While a part of the view is drawn, a line that cannot reach it is left to the clip.
-    if (drawnPart_.isEmpty() ||
-        drawnPart_.intersects(PenReach(current_.x(), current_.y(), next.x(), next.y())))
-        painter_->drawLine(current_, next);
+    // A wide pen strokes nothing from a pixel to itself (a short chord of a curve); while a part
+    // of the view is drawn, a line that cannot reach it is left out.
+    const bool stroked = next != current_ || PixelWidthOf(pen.LineWidth()) < kGeometricPenWidth;
+    if (stroked && (drawnPart_.isEmpty() || drawnPart_.intersects(StrokedPixels(current_, next))))
+        Painter().drawLine(current_, next);
     current_ = next;
 }
 
 void GGDIDevice::DrawMark(const QPoint& centre) {
     const QRect mark(centre.x() - kMarkRadius, centre.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius);
     AddDamage(mark);
-    markSprites_.DrawEllipse(*painter_, mark);
+    markSprites_.DrawEllipse(Painter(), mark);
 }
 
 void GGDIDevice::DrawPointMark(const GeoVec3& point) {
@@ -235,8 +271,9 @@ void GGDIDevice::DrawCross(const GeoVec3& point, int halfSizePixels) {
     const QPoint c = ToPixel(point);
     AddDamage(QRect(c.x() - halfSizePixels, c.y() - halfSizePixels, 2 * halfSizePixels + 1,
                     2 * halfSizePixels + 1));
-    painter_->drawLine(c.x() - halfSizePixels, c.y(), c.x() + halfSizePixels, c.y());
-    painter_->drawLine(c.x(), c.y() - halfSizePixels, c.x(), c.y() + halfSizePixels);
+    QPainter& painter = Painter();
+    painter.drawLine(c.x() - halfSizePixels, c.y(), c.x() + halfSizePixels, c.y());
+    painter.drawLine(c.x(), c.y() - halfSizePixels, c.x(), c.y() + halfSizePixels);
 }
 
 void GGDIDevice::DrawScreenLine(const GeoVec3& p, const GeoVec3& q) {
@@ -245,7 +282,7 @@ void GGDIDevice::DrawScreenLine(const GeoVec3& p, const GeoVec3& q) {
     const QPoint from = ScreenToPixel(p);
     const QPoint to = ScreenToPixel(q);
     AddDamageLine(from, to);
-    painter_->drawLine(from, to);
+    Painter().drawLine(from, to);
 }
 
 bool GGDIDevice::MapPoints(int count, const GeoVec3* points, bool viewCoordinates) {
@@ -266,17 +303,17 @@ bool GGDIDevice::MapPoints(int count, const GeoVec3* points, bool viewCoordinate
 
 void GGDIDevice::DrawScreenPolyline(int count, const GeoVec3* points) {
     if (MapPoints(count, points, true))
-        painter_->drawPolyline(pixels_.data(), count);
+        Painter().drawPolyline(pixels_.data(), count);
 }
 
 void GGDIDevice::FillPolygon(int count, const GeoVec3* points) {
     if (MapPoints(count, points, false))
-        painter_->drawPolygon(pixels_.data(), count, Qt::OddEvenFill);
+        Painter().drawPolygon(pixels_.data(), count, Qt::OddEvenFill);
 }
 
 void GGDIDevice::FillScreenPolygon(int count, const GeoVec3* points) {
     if (MapPoints(count, points, true))
-        painter_->drawPolygon(pixels_.data(), count, Qt::OddEvenFill);
+        Painter().drawPolygon(pixels_.data(), count, Qt::OddEvenFill);
 }
 
 // All loops go into one path: under the even-odd rule a hole (a loop inside another) is crossed
@@ -340,7 +377,7 @@ void GGDIDevice::FillRegion(const GeoBer& region) {
         const QRectF bounds = path.boundingRect();
         AddDamage(bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
     }
-    painter_->drawPath(path);
+    Painter().drawPath(path);
 }
 
 // ---- Client area and redraw -------------------------------------------------------------------
@@ -497,11 +534,12 @@ QRect GGDIDevice::DrawnPixels(const GBox2& box, int reach) const {
     return drawn.adjusted(-reach, -reach, reach, reach) & all;
 }
 
-std::optional<std::vector<QRect>> GGDIDevice::ChangePart(const std::vector<GBox2>& boxes, int reach) const {
+std::optional<std::vector<QRect>>
+GGDIDevice::ChangePart(const std::vector<std::pair<GBox2, int>>& boxes) const {
     const QRect all(QPoint(0, 0), window_->size());
     std::vector<QRect> parts;
     QRect bounds;
-    for (const GBox2& box : boxes) {
+    for (const auto& [box, reach] : boxes) {
         const QRect part = DrawnPixels(box, reach);
         if (part.isEmpty())
             continue;
@@ -867,7 +905,7 @@ void GGDIDevice::RedrawFrame(bool plainModelOnly) {
     }
 
     // Gathering the boxes of changed objects renews their change stamps: it comes before the key.
-    std::vector<GBox2> hoveredNow;
+    std::vector<GHoveredBox> hoveredNow;
     const bool hoveredKnown = modeler && modeler->HoveredDrawnBoxes(hoveredNow);
     const bool imageKept = modelImageValid_ && modelImage_.size() == size;
     const bool reusable = reuseAllowed_ && imageKept;
@@ -894,22 +932,28 @@ void GGDIDevice::RedrawFrame(bool plainModelOnly) {
                     [&](const GObject* object) { return object && object == changedObjects.front(); }))
         changedAlone = changedObjects.front();
     if ((reusable || editAlone) && !(key == modelKey_) && changeAside == key) {
-        std::vector<GBox2> boxes;
+        // Each box with how far what is drawn reaches beyond it.
+        std::vector<std::pair<GBox2, int>> boxes;
         bool known = true;
         if (key.model.hovered != modelKey_.model.hovered) {
             known = hoveredKnown && hoveredBoxesKnown_;
-            boxes.insert(boxes.end(), hoveredBoxes_.begin(), hoveredBoxes_.end());
-            boxes.insert(boxes.end(), hoveredNow.begin(), hoveredNow.end());
+            // An object hovered then or now draws as far as marks and pens may, or no farther
+            // than its pen and point markers (in any mode) where it draws nothing else.
+            for (const std::vector<GHoveredBox>* hovered : {&hoveredBoxes_, &hoveredNow})
+                for (const GHoveredBox& drawn : *hovered)
+                    boxes.emplace_back(drawn.box,
+                                       drawn.penAndMarkersAlone ? MarkerReachPixels() : DrawnReachPixels());
         }
         if (key.model.rootStamp != modelKey_.model.rootStamp) {
             known = known && changedKnown;
-            boxes.insert(boxes.end(), changedNow.begin(), changedNow.end());
+            // What changed reaches beyond the boxes as far as marks and pens may, or no farther
+            // than the pen where one object alone changed that draws nothing else beyond its box.
+            const bool penAlone = changedAlone && changedAlone->DrawsPenAlone();
+            for (const GBox2& box : changedNow)
+                boxes.emplace_back(box, penAlone ? PenReachPixels() : DrawnReachPixels());
         }
-        // What changed reaches beyond the boxes as far as marks and pens may, or no farther than
-        // the pen where one object alone changed that draws nothing else beyond its box.
-        const bool penAlone = changedAlone && changedAlone->DrawsPenAlone();
         if (known)
-            changePart = ChangePart(boxes, penAlone ? PenReachPixels() : DrawnReachPixels());
+            changePart = ChangePart(boxes);
     }
     if (previewAllowed_ && modelImageValid_ && modelImage_.size() == size) {
         if (const std::optional<QTransform> zoom = ZoomBetween(modelKey_, key)) {

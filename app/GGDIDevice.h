@@ -88,7 +88,7 @@ public:
     void SetDrawingContext(QPainter* painter);
     // Whoever draws into the context directly while the overlay is drawn makes the whole frame
     // the overlay's.
-    QPainter* DrawingContext() const;
+    QPainter* DrawingContext();
     // The last frame drawn by Redraw.
     const QImage& BackBuffer() const { return backBuffer_; }
     // The model as the last frame drew it, without the overlay.
@@ -150,6 +150,9 @@ public:
     int PixelWidthOf(int widthIndex) const;
     // The QPainter pen and brush of a model pen.
     QPen QtPenOf(const GPen& pen) const;
+    // How far beyond the box of its points the stroke of a line between whole pixels, drawn
+    // with the QPainter pen of that pixel width, paints.
+    static int StrokeReachPixels(int pixelWidth);
     static QBrush QtBrushOf(const GPen& pen);
     // The sprites the markers are copied from, with how many were copied and drawn.
     const GMarkSprites& MarkSprites() const { return markSprites_; }
@@ -221,9 +224,9 @@ private:
     // old frame drawn again.
     void PanModelImage(const QPoint& shift);
     // The pixel rectangles of the drawn boxes given (where objects were drawn when the image was
-    // and are drawn now), with the reach in pixels of what they draw beyond them; nullopt when
-    // their bounds are more than half the view.
-    std::optional<std::vector<QRect>> ChangePart(const std::vector<GBox2>& boxes, int reach) const;
+    // and are drawn now), each grown by the reach in pixels given beside it (of what is drawn
+    // beyond the box); nullopt when their bounds are more than half the view.
+    std::optional<std::vector<QRect>> ChangePart(const std::vector<std::pair<GBox2, int>>& boxes) const;
     // The pixels of the view a drawn box reaches with the reach given.
     QRect DrawnPixels(const GBox2& box, int reach) const;
     // How far in pixels what an object draws may reach beyond its drawn box (marks, symbols,
@@ -242,6 +245,10 @@ private:
     // The pixels a line of the current pen between the corners may cover, held to the client
     // area and a pixel beyond.
     QRect PenReach(double x0, double y0, double x1, double y1) const;
+    // The pixels a line of the current pen between the pixels may paint, held likewise.
+    QRect StrokedPixels(const QPoint& p, const QPoint& q) const;
+    // The pixels within the margin of the rectangle between the corners, held likewise.
+    QRect PixelsAround(double x0, double y0, double x1, double y1, double margin) const;
     // Widens the overlay's damage by the rectangle (corners in pixels, inclusive) and the
     // current pen's width.
     void AddDamage(double x0, double y0, double x1, double y1) const;
@@ -251,7 +258,10 @@ private:
     QPoint ToPixel(const GeoVec3& modelPoint) const;
     QPoint ScreenToPixel(const GeoVec3& viewPoint) const;
     QSize ClientSize() const;
+    // The Qt pen and brush of madeFor_ set into the painter.
     void SelectPen();
+    // The lent painter, the current pen's Qt pen and brush set into it where they are not yet.
+    QPainter& Painter();
     void DrawMark(const QPoint& centre);
     // The points mapped to pixels into pixels_ (from view coordinates when asked); false when
     // nothing is to be drawn.
@@ -261,8 +271,11 @@ private:
     QPainter* painter_ = nullptr;
     QImage backBuffer_;
     QPoint current_;
-    // The pen the Qt pen and brush were made for; they are made again only when it changes.
+    // The pen the Qt pen and brush were made for (and set into the painter for); they are made
+    // again only when it changes, when something is drawn with the pen (penPending_ while the
+    // current pen differs from it).
     GPen madeFor_{};
+    bool penPending_ = false;
     QPen qtPen_;
     QBrush qtBrush_;
     // Pixel points of the polygon being drawn, reused from call to call.
@@ -327,6 +340,6 @@ private:
     QPoint splitEndCurrent_;
     // The drawn boxes of the objects hovered over when the model image was drawn (view
     // coordinates), and whether they were known.
-    std::vector<GBox2> hoveredBoxes_;
+    std::vector<GHoveredBox> hoveredBoxes_;
     bool hoveredBoxesKnown_ = false;
 };

@@ -1,10 +1,12 @@
 // The drawing the view benchmarks draw: short lines and arcs of radius 3..8 spread over 1600 x 1000
-// model units in the base plane, in 50 groups, each group with a pen of its own; and the floor of
-// a frame of it: a bare QPainter filling an image of the view's size and drawing the same pixel
-// segments.
+// model units in the base plane (or over a larger area at the density of 1,000 of them there), in
+// 50 groups, each group with a pen of its own; and the floor of a frame of it: a bare QPainter
+// filling an image of the view's size and drawing the same pixel segments.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -37,9 +39,18 @@ inline int ViewBenchWidthIndex(int group) {
     return 3 + group % 3;
 }
 
+// How many times the view's width and height a drawing of `objects` objects spans at the density
+// of 1,000 objects over 1600 x 1000 units.
+inline double ViewBenchSameDensitySide(int objects) {
+    return std::sqrt(std::max(objects, 1000) / 1000.0);
+}
+
 // Calls `add(group, segment)` for every line and arc of a drawing of about `objects` objects (half
-// lines, half arcs, a multiple of 100), group by group.
-template <typename Add> void ForEachViewBenchSegment(int objects, Add add) {
+// lines, half arcs, a multiple of 100) spread over `side` times 1600 x 1000 units, group by
+// group.
+template <typename Add> void ForEachViewBenchSegment(int objects, double side, Add add) {
+    const int width = static_cast<int>(std::lround(kViewBenchWidth * side));
+    const int height = static_cast<int>(std::lround(kViewBenchHeight * side));
     const int pairsPerGroup = objects / kViewBenchGroups / 2;
     unsigned seed = 12345;
     auto next = [&seed](int range) {
@@ -48,8 +59,8 @@ template <typename Add> void ForEachViewBenchSegment(int objects, Add add) {
     };
     for (int g = 0; g < kViewBenchGroups && pairsPerGroup > 0; ++g)
         for (int i = 0; i < pairsPerGroup; ++i) {
-            const double x = 10 + next(kViewBenchWidth - 20);
-            const double y = 10 + next(kViewBenchHeight - 20);
+            const double x = 10 + next(width - 20);
+            const double y = 10 + next(height - 20);
             const double dx = next(40) - 20.0;
             const double dy = next(40) - 20.0;
             add(g, GeoSegMakeLineXY(x, y, x + dx, y + dy));
@@ -58,12 +69,12 @@ template <typename Add> void ForEachViewBenchSegment(int objects, Add add) {
         }
 }
 
-// About `objects` objects; returns how many were made. The groups draw in the line type given
-// (0 solid; 2 dashed, whose hover is drawn in the model).
-inline int BuildViewBenchModel(QuillmarDoc& document, int objects, int lineType = 0) {
+// About `objects` objects over `side` times 1600 x 1000 units; returns how many were made. The
+// groups draw in the line type given (0 solid; 2 dashed, whose hover is drawn in the model).
+inline int BuildViewBenchModel(QuillmarDoc& document, int objects, int lineType = 0, double side = 1.0) {
     std::vector<std::unique_ptr<GGroup>> groups;
     int made = 0;
-    ForEachViewBenchSegment(objects, [&](int g, const GeoSeg& segment) {
+    ForEachViewBenchSegment(objects, side, [&](int g, const GeoSeg& segment) {
         if (static_cast<size_t>(g) == groups.size()) {
             groups.push_back(std::make_unique<GGroup>("G"));
             groups.back()->SetColour(ViewBenchColour(g));
@@ -131,7 +142,7 @@ inline double BareViewFrameMilliseconds(QuillmarDoc& document, int objects, int 
     std::vector<QPen> pens;
     GGDIDevice penSource;
     int group = -1;
-    ForEachViewBenchSegment(objects, [&](int g, const GeoSeg& segment) {
+    ForEachViewBenchSegment(objects, 1.0, [&](int g, const GeoSeg& segment) {
         if (g != group) {
             group = g;
             GPen pen;

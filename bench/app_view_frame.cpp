@@ -5,14 +5,18 @@
 //   drawing every segment of the drawing into an image of the view's size); drawn_share: the
 //   share of the view's pixels the model was drawn into per step; least_ms and least_1k_ms, the
 //   least of the repetitions here and over a drawing of 1,000 objects panned by turns with it,
-//   and ratio_to_1k, their ratio;
+//   and ratio_to_1k, their ratio. Every drawing spans the view, so a larger one is denser on the
+//   screen; same_density_least_ms is the least over a drawing of as many objects spread at the
+//   density of the 1,000 (a larger area, the view at the same scale on its middle), with
+//   same_density_ratio_to_1k and same_density_drawn_share;
 // - BM_ViewWheelNotch: a wheel notch until its frame is shown (the kept image scaled), with
 //   settled_ms, the exact frame that follows when the wheel rests, and settled_to_bare, its ratio
 //   to bare_frame_ms;
 // - BM_ViewHoverInModel: the pointer moving from object to object in a drawing of dashed lines,
 //   whose hover is drawn in the model, so that every change of the hovered object draws the model
 //   again where the objects were and are; with overlay_alone_ms, drawn_share (the pixels drawn
-//   per move over the view's) and least_ms, least_1k_ms and ratio_to_1k as for the pan;
+//   per move over the view's) and least_ms, least_1k_ms, ratio_to_1k, same_density_least_ms and
+//   same_density_ratio_to_1k as for the pan;
 // - BM_ViewTypeIntoText: a keystroke into a TrueType text of 2,000 characters shown in the view,
 //   with drawn_share (the pixels of the model drawn again per keystroke over the view's),
 //   first_keystroke_ms (the first, which keeps the drawing below and above the text) and
@@ -41,15 +45,29 @@
 
 namespace {
 
-// A shown view of a drawing of `objects` objects, its select tool running.
+// A shown view of a drawing of `objects` objects spread over `side` times 1600 x 1000 units,
+// its select tool running.
 struct BenchView {
-    explicit BenchView(int objects, int lineType = 0) {
-        made = BuildViewBenchModel(document, objects, lineType);
+    explicit BenchView(int objects, int lineType = 0, double side = 1.0) {
+        made = BuildViewBenchModel(document, objects, lineType, side);
         document.StartSelectTool(ToolMode::ThenSelect);
         view = std::make_unique<CQuillmarView>(document, ViewServices{});
         view->resize(kViewBenchWidth, kViewBenchHeight);
         view->show();
         QApplication::processEvents();
+        if (side != 1.0) {
+            // The view at the scale the drawing of 1,000 objects is shown at, on the middle of this
+            // drawing.
+            BenchView thousand(1000, lineType);
+            Device().FitBox(thousand.Device().FitBoxValue());
+            const double scale = Device().GetScale();
+            const double dx = (std::lround(kViewBenchWidth * side) - kViewBenchWidth) / 2.0;
+            const double dy = (std::lround(kViewBenchHeight * side) - kViewBenchHeight) / 2.0;
+            Device().Pan(-static_cast<int>(std::lround(dx * scale)),
+                         static_cast<int>(std::lround(dy * scale)));
+            sameScale = Device().GetScale() == thousand.Device().GetScale();
+            document.Redraw();
+        }
     }
     void Move(const QPoint& at, Qt::MouseButtons buttons) {
         QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton,
@@ -72,6 +90,7 @@ struct BenchView {
     QuillmarDoc document{messages};
     std::unique_ptr<CQuillmarView> view;
     int made = 0;
+    bool sameScale = true;
 };
 
 const QPoint kMiddle(kViewBenchWidth / 2, kViewBenchHeight / 2);
@@ -110,22 +129,31 @@ void BM_ViewPanStep(benchmark::State& state) {
     BenchView empty(0);
     PanMilliseconds(empty, 16);
     const double overlayAlone = PanMilliseconds(empty, 160);
-    BenchView bench(static_cast<int>(state.range(0)));
+    const int objects = static_cast<int>(state.range(0));
+    BenchView bench(objects);
     BenchView thousand(1000);
+    BenchView sameDensity(objects, 0, ViewBenchSameDensitySide(objects));
     const double bare = BareViewFrameMilliseconds(bench.document, bench.made, 3);
     PanMilliseconds(bench, 8);
     PanMilliseconds(thousand, 8);
+    PanMilliseconds(sameDensity, 8);
+    if (!sameDensity.sameScale)
+        state.SkipWithError("the drawing at the same density is not shown at the same scale");
     // The steps at 1,000 objects are taken by turns with the others, and each figure is the
     // least of its repetitions: a load that comes and goes slows some repetitions of either, but
     // cannot make the ratio of the two.
     double drawnShare = 0.0;
+    double sameDensityShare = 0.0;
     double leastPerStep = 1e300;
     double leastAtThousand = 1e300;
+    double leastAtSameDensity = 1e300;
     for (auto _ : state) {
         const double perStep = PanMilliseconds(bench, 80, &drawnShare);
         state.SetIterationTime(perStep / 1000.0);
         leastPerStep = std::min(leastPerStep, perStep);
         leastAtThousand = std::min(leastAtThousand, PanMilliseconds(thousand, 80));
+        leastAtSameDensity =
+            std::min(leastAtSameDensity, PanMilliseconds(sameDensity, 80, &sameDensityShare));
     }
     state.counters["objects"] = bench.made;
     state.counters["overlay_alone_ms"] = overlayAlone;
@@ -135,6 +163,9 @@ void BM_ViewPanStep(benchmark::State& state) {
     state.counters["ratio_to_1k"] = leastPerStep / leastAtThousand;
     state.counters["ratio_to_overlay"] = leastPerStep / overlayAlone;
     state.counters["drawn_share"] = drawnShare;
+    state.counters["same_density_least_ms"] = leastAtSameDensity;
+    state.counters["same_density_ratio_to_1k"] = leastAtSameDensity / leastAtThousand;
+    state.counters["same_density_drawn_share"] = sameDensityShare;
 }
 BENCHMARK(BM_ViewPanStep)
     ->Arg(1000)
@@ -234,22 +265,34 @@ void BM_ViewHoverInModel(benchmark::State& state) {
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     const double moves = static_cast<double>(state.iterations());
     const double modelDraws = static_cast<double>(device.ModelImagesDrawn() - modelBefore) / moves;
-    // The same moves at 1,000 objects and here by turns, the least of five repetitions each.
+    // The same moves at 1,000 objects, here and over the drawing of as many objects as here at
+    // the density of the 1,000, by turns, the least of five repetitions each.
     BenchView thousand(1000, kDashed);
-    int stepAtThousand = 0;
-    HoverMilliseconds(thousand, 64, stepAtThousand);
+    const int objects = static_cast<int>(state.range(0));
+    BenchView sameDensity(objects, kDashed, ViewBenchSameDensitySide(objects));
+    if (!sameDensity.sameScale)
+        state.SkipWithError("the drawing at the same density is not shown at the same scale");
+    int warmStep = 0;
+    HoverMilliseconds(thousand, 64, warmStep);
+    warmStep = 0;
+    HoverMilliseconds(sameDensity, 64, warmStep);
     double leastPerMove = 1e300;
     double leastAtThousand = 1e300;
+    double leastAtSameDensity = 1e300;
     for (int repetition = 0; repetition < 5; ++repetition) {
         int from = 0;
         leastPerMove = std::min(leastPerMove, HoverMilliseconds(bench, 256, from));
         from = 0;
         leastAtThousand = std::min(leastAtThousand, HoverMilliseconds(thousand, 256, from));
+        from = 0;
+        leastAtSameDensity = std::min(leastAtSameDensity, HoverMilliseconds(sameDensity, 256, from));
     }
     state.counters["objects"] = bench.made;
     state.counters["least_ms"] = leastPerMove;
     state.counters["least_1k_ms"] = leastAtThousand;
     state.counters["ratio_to_1k"] = leastPerMove / leastAtThousand;
+    state.counters["same_density_least_ms"] = leastAtSameDensity;
+    state.counters["same_density_ratio_to_1k"] = leastAtSameDensity / leastAtThousand;
     state.counters["overlay_alone_ms"] = overlayAlone;
     state.counters["ratio_to_overlay"] = spent.count() / moves / overlayAlone;
     state.counters["model_draws"] = modelDraws;

@@ -65,8 +65,9 @@ void GArc::Draw(GDevice& device) {
 }
 
 bool GArc::DrawsPenAlone() const {
-    return !GObjectIsShownAndDrawable(this) ||
-           (!IsEmphasised() && (segment.IsClosed() || (SelectedBits() & 3u) == 0));
+    // The cheap tests first: a partial drawing asks it of every object near the part.
+    return (!IsEmphasised() && ((SelectedBits() & 3u) == 0 || segment.IsClosed())) ||
+           !GObjectIsShownAndDrawable(this);
 }
 
 void GArc::DrawPoints(GDevice& device) {

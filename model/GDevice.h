@@ -49,6 +49,13 @@ enum class GViewGuideKey : uint8_t {
     Vertical,
 };
 
+// The drawn box of a hovered object, and whether the object draws beyond it its pen and point
+// markers alone.
+struct GHoveredBox {
+    GBox2 box;
+    bool penAndMarkersAlone = false;
+};
+
 // What a drawing of the model depends on besides the view: the model root and its change stamp
 // (renewed by every change in the tree), the objects' drawn states that take no stamp
 // (GObjectDrawnStateChanges), the objects the pointer hovers over with their draw modes, and
@@ -138,9 +145,10 @@ public:
     // that keeps its drawing of the model as an image draws it again when the key changes.
     virtual GViewModelKey ViewModelKey() const { return {}; }
     // The drawn boxes (GObject::DrawnBox, view coordinates) of the objects the pointer hovers
-    // over, so that a view can draw again only where the hover changed; false when one of them
-    // may draw beyond any box it knows.
-    virtual bool HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
+    // over, so that a view can draw again only where the hover changed, each with whether its
+    // object draws beyond it its pen and point markers alone (GObject::DrawsPenAndMarkersAlone);
+    // false when one of them may draw beyond any box it knows.
+    virtual bool HoveredDrawnBoxes(std::vector<GHoveredBox>& boxes) {
         boxes.clear();
         return false;
     }

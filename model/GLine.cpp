@@ -44,7 +44,8 @@ void GLine::Draw(GDevice& device) {
 }
 
 bool GLine::DrawsPenAlone() const {
-    return !GObjectIsShownAndDrawable(this) || ((SelectedBits() & 3u) == 0 && !IsEmphasised());
+    // The cheap tests first: a partial drawing asks it of every object near the part.
+    return ((SelectedBits() & 3u) == 0 && !IsEmphasised()) || !GObjectIsShownAndDrawable(this);
 }
 
 void GLine::TransformSelected(const TransformRequest& request) {

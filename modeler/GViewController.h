@@ -272,7 +272,7 @@ public:
     void DrawViewOverlay(GDevice& device) override;
     void DrawViewHover(GDevice& device) override;
     GViewModelKey ViewModelKey() const override;
-    bool HoveredDrawnBoxes(std::vector<GBox2>& boxes) override;
+    bool HoveredDrawnBoxes(std::vector<GHoveredBox>& boxes) override;
     bool ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxes,
                            std::vector<GObject*>& objects) override;
     void DrawInDocument(const std::function<void()>& draw) override;

@@ -287,7 +287,7 @@ bool GViewController::ChangedDrawnBoxes(uint64_t since, std::vector<GBox2>& boxe
     return root && root->ChangedDrawnBoxesSince(since, boxes, &objects);
 }
 
-bool GViewController::HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
+bool GViewController::HoveredDrawnBoxes(std::vector<GHoveredBox>& boxes) {
     GViewActivation active(*this);
     boxes.clear();
     // The boxes of what changed since they were last gathered are gathered now.
@@ -299,7 +299,7 @@ bool GViewController::HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
         const std::optional<GBox2> box = GObjectDrawnBoxInView(*object);
         if (!box)
             return false;
-        boxes.push_back(*box);
+        boxes.push_back({*box, object->DrawsPenAndMarkersAlone()});
     }
     return true;
 }

@@ -1,7 +1,9 @@
 // The screen device: pen widths and line types, fills with holes, the red pixel, labels.
 #include "app/GGDIDevice.h"
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,12 +92,125 @@ TEST_F(ScreenDeviceTest, PenOfTheSameDrawingKeepsItsQtPenAndAChangedOneReplacesI
     GPen wider = PenOf(1, 9);
     const GPen previous = device_.SwapPen(wider);
     EXPECT_EQ(previous.LineWidth(), 3);
+    DrawHorizontalLine(device_);
     EXPECT_EQ(painter_.pen().width(), 6);
     // Bits above the style's seven do not make another pen.
     wider.style |= 0x80;
     device_.SwapPen(wider);
+    DrawHorizontalLine(device_);
     EXPECT_EQ(painter_.pen().width(), 6);
     Drawn();
+}
+
+// The painter takes a pen only when something is drawn with it, and then only the part that
+// changed (the Qt pen of the stroke, the brush of the fill). Runs of pen changes, some drawn
+// with and some passed over, draw what a device that starts from each pen draws, pixel for pixel:
+// a filled triangle with its outline, a point mark and a line.
+TEST_F(ScreenDeviceTest, PensSetWithoutDrawingLeaveNoTraceOnWhatIsDrawnNext) {
+    const GColour red{220, 0, 0, 1};
+    const GColour green{0, 160, 0, 1};
+    const GColour grey{90, 90, 90, 1};
+    struct Step {
+        GPen pen;
+        bool drawn;
+    };
+    GPen filledRed;
+    filledRed.Set(red, 1, 5, green);
+    GPen filledGrey = filledRed;
+    filledGrey.fill = grey;
+    GPen dashedWide;
+    dashedWide.Set(grey, 2, 8, green);
+    GPen thin;
+    thin.Set(kBlue, 1, 3, kNoFill);
+    const Step steps[] = {
+        {filledRed, true},   {filledGrey, true}, {dashedWide, false}, {thin, true},
+        {filledGrey, false}, {filledRed, false}, {filledGrey, true},  {dashedWide, true},
+        {filledRed, false},  {dashedWide, true}, {filledGrey, false}, {dashedWide, false},
+        {thin, false},       {filledRed, true},  {thin, true},
+    };
+    const auto draw = [](GDevice& device) {
+        const GeoVec3 triangle[] = {GeoVec3(30, 20, 0), GeoVec3(170, 40, 0), GeoVec3(90, 100, 0)};
+        device.FillPolygon(3, triangle);
+        device.DrawPointMark(GeoVec3(100, 55, 0));
+        device.DrawLine(GeoVec3(10, 110, 0), GeoVec3(190, 15, 0));
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        device_.SwapPen(steps[i].pen);
+        if (!steps[i].drawn)
+            continue;
+        // The same painter all along, the image wiped between (which sets no pen or brush).
+        painter_.fillRect(image_.rect(), Qt::white);
+        draw(device_);
+        const QImage drawn = image_.copy();
+        // The same drawing by a device whose drawing context was lent with the pen set.
+        QImage fresh(kWidth, kHeight, QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        GGDIDevice reference;
+        reference.SetViewport(0, 0, kWidth, kHeight);
+        reference.FitBox(device_.FitBoxValue());
+        reference.SwapPen(steps[i].pen);
+        QPainter painter(&fresh);
+        reference.SetDrawingContext(&painter);
+        draw(reference);
+        reference.SetDrawingContext(nullptr);
+        painter.end();
+        EXPECT_EQ(drawn, fresh);
+    }
+    Drawn();
+}
+
+// While a part of the view is drawn, a line whose points' box grown by StrokeReachPixels misses
+// the part is left out, and a line of a wide pen from a pixel to itself always: Qt's stroke of a
+// line of any width and line type, also of no length, long or short, at any slope, clipped or
+// not, paints no pixel beyond that reach, and that of a wide pen of no length none at all.
+TEST_F(ScreenDeviceTest, ALineStrokesNoPixelBeyondItsReachAndAWideOneOfNoLengthNone) {
+    Drawn();
+    std::mt19937 random(20240611u);
+    std::uniform_int_distribution<int> place(12, 52);
+    std::uniform_int_distribution<int> nearby(-4, 4);
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int widthIndex = 0; widthIndex <= 9; ++widthIndex)
+        for (const int lineType : {1, 2, 3, 4}) {
+            const QPen qtPen = device_.QtPenOf(PenOf(lineType, widthIndex));
+            const int reach = GGDIDevice::StrokeReachPixels(device_.PixelWidthOf(widthIndex));
+            int farthest = -1;
+            for (int trial = 0; trial < 400; ++trial) {
+                const QPoint p(place(random), place(random));
+                const QPoint q = trial % 2 == 0 ? p + QPoint(nearby(random), nearby(random))
+                                                : QPoint(place(random), place(random));
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                if (trial % 3 == 0)
+                    painter.setClipRect(QRect(place(random) - 12, place(random) - 12, 24, 24));
+                painter.setPen(qtPen);
+                painter.drawLine(p, q);
+                painter.end();
+                const QRect box(QPoint(std::min(p.x(), q.x()), std::min(p.y(), q.y())),
+                                QPoint(std::max(p.x(), q.x()), std::max(p.y(), q.y())));
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (!IsWhite(image, x, y))
+                            farthest = std::max(
+                                {farthest, box.left() - x, x - box.right(), box.top() - y, y - box.bottom()});
+            }
+            EXPECT_LE(farthest, reach) << "width index " << widthIndex << ", line type " << lineType;
+            // A wide pen strokes nothing from a pixel to itself, which the device leaves out; a
+            // cosmetic one takes that pixel.
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(qtPen);
+            painter.drawLine(QPoint(30, 30), QPoint(30, 30));
+            painter.end();
+            int painted = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    painted += IsWhite(image, x, y) ? 0 : 1;
+            EXPECT_EQ(painted, device_.PixelWidthOf(widthIndex) >= 2 ? 0 : 1)
+                << "width index " << widthIndex << ", line type " << lineType;
+            // The reach is no wider than the stroke needs (a line's cull stays tight).
+            EXPECT_EQ(farthest, reach) << "width index " << widthIndex << ", line type " << lineType;
+        }
 }
 
 TEST_F(ScreenDeviceTest, DrawPixelIsPureRedWhateverThePen) {

@@ -212,8 +212,9 @@ TEST(GMarkSpritesTest, MarkersDrawTheSamePixelsAsDrawEllipseInEveryPainterState)
         std::vector<QPoint> pixels;
         {
             QPainter painter(&drawn);
-            device.SetDrawingContext(&painter);
+            // Lending the painter sets the device's pen into it; the state is set after.
             device.SwapPen(c.pen);
+            device.SetDrawingContext(&painter);
             c.state(painter);
             for (const QPoint& centre : MarkerCentres(c.size)) {
                 const GeoVec3 at(centre.x(), c.size.height() - centre.y(), 0.0);

@@ -966,6 +966,65 @@ TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheMo
     hoverOver({120, 61, 57}, "after the move was undone");
 }
 
+// A hovered dashed or dotted line or arc is drawn in the model, emphasised: with a wider pen and
+// point markers at its ends (an arc's also at its middle and centre). Moving onto it and off it
+// again draws the model only around it, as far as its pen and markers reach (not as far as marks
+// and symbols may), and every frame is the full redraw's: no pixel of its markers stays behind.
+TEST_F(ModelImageTest, HoverOfALineOrArcDrawsAgainAsFarAsItsPenAndMarkersReach) {
+    struct Hovered {
+        bool arc;
+        int lineType;
+        int widthIndex;
+        GeoVec3 at;
+    };
+    const Hovered cases[] = {
+        {false, 2, 3, GeoVec3{15, 14, 0}}, {true, 3, 3, GeoVec3{50, 14, 0}},
+        {false, 3, 6, GeoVec3{85, 14, 0}}, {true, 2, 6, GeoVec3{15, 36, 0}},
+        {false, 2, 9, GeoVec3{50, 36, 0}}, {true, 3, 9, GeoVec3{85, 36, 0}},
+    };
+    std::vector<GObject*> objects;
+    for (const Hovered& hovered : cases) {
+        std::unique_ptr<GObject> object;
+        if (hovered.arc)
+            object = std::make_unique<GArc>(GeoSegMakeArcXY(hovered.at.x, hovered.at.y, 5, 0.2, 2.9), "A");
+        else
+            object =
+                std::make_unique<GLine>(hovered.at + GeoVec3{-6, -4, 0}, hovered.at + GeoVec3{6, 4, 0}, "L");
+        document.BeginChange();
+        GObject* added = document.AddObject(std::move(object));
+        added->SetColour(GColour(30, 90, 200, 1));
+        added->SetLineType(hovered.lineType);
+        added->SetLineWidth(hovered.widthIndex);
+        objects.push_back(added);
+    }
+    document.SetModified(false);
+    const QPoint away = PixelOf(32, 25);
+    Move(away, Qt::NoButton);
+    Move(away + QPoint(1, 0), Qt::NoButton);
+    ExpectSameAsFullRedraw("before hovering");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message()
+                     << (cases[i].arc ? "arc" : "line") << ", width index " << cases[i].widthIndex);
+        const GBox2 box = objects[i]->GetCachedBox();
+        const QPoint from = PixelOf(box.xmin, box.ymax);
+        const QPoint to = PixelOf(box.xmax, box.ymin);
+        // Far enough for the widest pen's marker, nearer than marks and symbols may reach.
+        const QRect reach = QRect(from, to).adjusted(-16, -16, 16, 16);
+        const QPoint onIt =
+            cases[i].arc ? PixelOf(cases[i].at.x + 5 * std::cos(1.5), cases[i].at.y + 5 * std::sin(1.5))
+                         : PixelOf(cases[i].at.x, cases[i].at.y);
+        for (const QPoint& pointer : {onIt, away}) {
+            const uint64_t modelDrawn = Device().ModelImagesDrawn();
+            Move(pointer, Qt::NoButton);
+            ASSERT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << "the hover change drew the model";
+            EXPECT_TRUE(reach.contains(Device().ModelPartDrawn()))
+                << "drawn " << Device().ModelPartDrawn().width() << " x "
+                << Device().ModelPartDrawn().height();
+            ExpectSameAsFullRedraw(pointer == away ? "off the object" : "onto the object");
+        }
+    }
+}
+
 // In a dense drawing of solid lines and arcs the hover is drawn over the model image: moving from
 // object to object, and off them all, draws no model, and every frame is the full redraw's, the
 // hovered object now lying over its neighbours, the highlight of the object left gone. A dotted
