@@ -66,7 +66,7 @@ struct BenchView {
             Device().Pan(-static_cast<int>(std::lround(dx * scale)),
                          static_cast<int>(std::lround(dy * scale)));
             sameScale = Device().GetScale() == thousand.Device().GetScale();
-            document.Redraw();
+            document.View().Redraw();
         }
     }
     void Move(const QPoint& at, Qt::MouseButtons buttons) {
