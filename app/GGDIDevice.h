@@ -252,6 +252,12 @@ private:
     QPoint ScreenToPixel(const GeoVec3& viewPoint) const;
     QSize ClientSize() const;
     void SelectPen();
+    // Whether the raster engine would clip the line between the pixels with the current pen,
+    // which changes the pixels of a one-pixel line (their rounding and a pattern's phase).
+    bool RasterClipsLine(const QPoint& from, const QPoint& to) const;
+    // The line between the pixels in the current pen, the pixels of one the engine would clip
+    // drawn as the whole line gives them.
+    void DrawPixelLine(const QPoint& from, const QPoint& to);
     void DrawMark(const QPoint& centre);
     // The points mapped to pixels into pixels_ (from view coordinates when asked); false when
     // nothing is to be drawn.
@@ -268,6 +274,8 @@ private:
     // Pixel points of the polygon being drawn, reused from call to call.
     std::vector<QPoint> pixels_;
     std::vector<int> loopCounts_;
+    // The pixels of a line drawn point by point, reused from call to call.
+    std::vector<QPoint> linePixels_;
     GMarkSprites markSprites_;
     std::function<std::optional<QPoint>()> cursorSource_;
     uint64_t framesDrawn_ = 0;

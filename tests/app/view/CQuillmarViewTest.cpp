@@ -1137,10 +1137,12 @@ namespace {
 
 // Runs of the seeded test, one after the other in the same drawing, each adding its own dense
 // curves to those of the runs before. From the run pictureFrom on a picture lies under the curves.
+// Unless the drawing fills the view, it is first made smaller than the view.
 struct SeededRuns {
     const char* name;
     std::vector<unsigned> seeds;
     size_t pictureFrom;
+    bool fillsTheView = false;
 };
 
 const SeededRuns kSeededRuns[] = {
@@ -1148,6 +1150,10 @@ const SeededRuns kSeededRuns[] = {
     // Pan steps in these put grid points within a pixel left of or above the view, where they
     // must stay out of the view's first column and row.
     {"GridPointsJustBeyondTheViewsEdgeOnPans", {42u, 61u, 66u}, 3},
+    // Solid, dashed and dotted one-pixel lines and arcs cross the view's edges, where the raster
+    // engine would clip them: their pixels (and the dashes' phase) must not depend on the view's
+    // place.
+    {"LinesAndArcsAcrossTheViewsEdges", {9u, 123u}, 2, true},
 };
 
 void PrintTo(const SeededRuns& runs, std::ostream* out) {
@@ -1163,16 +1169,16 @@ class SeededModelImageViewTest : public ModelImageViewTest, public testing::With
 // smoothed edges the model's layer cannot hold): every frame that served from the kept model image
 // (a panned strip, a hover's part, the exact frame after a notch's scaled preview) is the full
 // redraw's, pixel for pixel. Without a picture a notch shows its preview without drawing the model.
-// The drawing is first made smaller than the view and each pan and zoom is taken back before the
-// next, so that no line crosses the view's edge (where the raster engine clips a line, its pixels
-// depend on the view's place); the grid's points do cross it.
+// Each pan and zoom is taken back before the next; in most rows the drawing is first made smaller
+// than the view, so that only the grid's points cross the view's edges, in one the drawing fills
+// the view and its lines cross the edges as the view moves.
 TEST_P(SeededModelImageViewTest, PansZoomsHoversAndEditsShowTheFullRedrawsPixels) {
     constexpr int kMixedLineTypes[] = {0, 1, 2, 3};
     const QPoint middle(200, 150);
-    for (int i = 0; i < 4; ++i)
+    const SeededRuns& runs = GetParam();
+    for (int i = 0; i < (runs.fillsTheView ? 0 : 4); ++i)
         Wheel(middle, gProgramOptions.invert_zoom ? -120 : 120);
     view->SettleZoom();
-    const SeededRuns& runs = GetParam();
     for (size_t run = 0; run < runs.seeds.size(); ++run) {
         const unsigned seed = runs.seeds[run];
         SCOPED_TRACE(testing::Message() << "seed " << seed);
