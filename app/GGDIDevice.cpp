@@ -17,6 +17,7 @@
 
 #include "kernel/GeoBer.h"
 #include "kernel/GeoBox3.h"
+#include "kernel/GeoGrd.h"
 #include "model/DrawStyle.h"
 #include "model/GObject.h"
 
@@ -274,10 +275,15 @@ void GGDIDevice::LineTo(const GeoVec3& point) {
     current_ = next;
 }
 
+bool GGDIDevice::DrawsOnePixelRasterLines() const {
+    return painter_ && qtPen_.style() != Qt::NoPen && qtPen_.widthF() == 0.0 &&
+           qtPen_.brush().style() == Qt::SolidPattern && painter_->paintEngine() &&
+           painter_->paintEngine()->type() == QPaintEngine::Raster &&
+           painter_->deviceTransform().isIdentity() && !painter_->testRenderHint(QPainter::Antialiasing);
+}
+
 bool GGDIDevice::RasterClipsLine(const QPoint& from, const QPoint& to) const {
-    if (qtPen_.style() == Qt::NoPen || qtPen_.widthF() != 0.0 || qtPen_.brush().style() != Qt::SolidPattern ||
-        !painter_->paintEngine() || painter_->paintEngine()->type() != QPaintEngine::Raster ||
-        !painter_->deviceTransform().isIdentity() || painter_->testRenderHint(QPainter::Antialiasing))
+    if (!DrawsOnePixelRasterLines())
         return false;
     // The engine keeps a line whose ends lie within a pixel left of and above its device and two
     // right of and below it.
@@ -286,6 +292,38 @@ bool GGDIDevice::RasterClipsLine(const QPoint& from, const QPoint& to) const {
         return p.x() < -1 || p.y() < -1 || p.x() > device->width() + 1 || p.y() > device->height() + 1;
     };
     return outside(from) || outside(to);
+}
+
+// A line cut to the visible box has its ends, and with them its pixels, where the view's place
+// puts them. In a one-pixel pen on the raster engine it is drawn instead between two points of
+// the line far beyond the view whose place in the model stays while the view pans (they move out
+// by powers of two only when the line's origin lies far from the view).
+void GGDIDevice::DrawInfiniteLine(const GeoGrd& line) {
+    const GeoVec3 direction = GeoVec3Normalized(line.direction);
+    if (!DrawsOnePixelRasterLines() || GeoVec3Length(direction) == 0.0) {
+        GRasterDevice::DrawInfiniteLine(line);
+        return;
+    }
+    const GeoVec3 origin = GeoVec3ToGlobal(line.origin, GetViewFrame());
+    const GeoVec3 across = GeoVec3ToGlobal(line.origin + direction, GetViewFrame()) - origin;
+    const double pixelsPerUnit = std::hypot(across.x, across.y) * GetScale();
+    const double width = painter_->device()->width();
+    const double height = painter_->device()->height();
+    const double needed = std::hypot((origin.x - OriginX()) * GetScale() - 0.5 * width,
+                                     (OriginY() - origin.y) * GetScale() - 0.5 * height) +
+                          std::hypot(width, height);
+    constexpr double kNearestReach = 1 << 20;
+    constexpr double kFarthestReach = 1 << 28;
+    if (std::hypot(across.x, across.y) < GeoFineTolerance() || !(needed < kFarthestReach)) {
+        GRasterDevice::DrawInfiniteLine(line);
+        return;
+    }
+    double reach = kNearestReach;
+    while (reach < needed)
+        reach *= 2.0;
+    const GeoVec3 along = direction * (reach / pixelsPerUnit);
+    MoveTo(line.origin - along);
+    LineTo(line.origin + along);
 }
 
 void GGDIDevice::DrawPixelLine(const QPoint& from, const QPoint& to) {

@@ -73,6 +73,9 @@ public:
     // inverted and its index returned, -1 when the mouse is on no line.
     int DrawLabel(double viewX, double viewY, const std::string& title, const std::vector<std::string>& lines,
                   bool rounded) override;
+    // In a one-pixel pen on the raster engine, between points of the line far beyond the view
+    // that stay in place as the view pans; else as the raster device cuts it.
+    void DrawInfiniteLine(const GeoGrd& line) override;
     void DrawScreenLine(const GeoVec3& p, const GeoVec3& q) override;
     void DrawScreenPolyline(int count, const GeoVec3* points) override;
     void DrawScreenMarker(const GeoVec3& point) override;
@@ -252,6 +255,9 @@ private:
     QPoint ScreenToPixel(const GeoVec3& viewPoint) const;
     QSize ClientSize() const;
     void SelectPen();
+    // Whether the current pen draws one-pixel lines through the raster engine straight onto its
+    // device's pixels.
+    bool DrawsOnePixelRasterLines() const;
     // Whether the raster engine would clip the line between the pixels with the current pen,
     // which changes the pixels of a one-pixel line (their rounding and a pattern's phase).
     bool RasterClipsLine(const QPoint& from, const QPoint& to) const;

@@ -35,6 +35,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GGroup.h"
+#include "model/GGuide.h"
 #include "model/GImage.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
@@ -1131,6 +1132,51 @@ TEST_F(ModelImageViewTest, KeystrokesDrawTheChangedLettersAloneAsTheFullRedrawDo
         if (k + 1 == std::size(keystrokes) || keystrokes[k + 1].runStarts)
             ExpectSameAsFullRedraw("after a run of keystrokes");
     }
+}
+
+// Lines and arcs in one-pixel pens of every line type and guides, each running far beyond the view
+// on some side: every step of a middle drag by whole pixels shows the full redraw's pixels, also
+// where the raster engine would clip a line at the image's edge (its rounding and a pattern's
+// phase would begin there) and where a guide is cut to the visible box.
+TEST_F(ModelImageTest, OnePixelLinesAndGuidesAcrossTheViewsEdgesPanAsTheFullRedrawDraws) {
+    constexpr int kLineTypes[] = {0, 2, 3, 4};
+    const GeoSeg curves[] = {
+        GeoSegMakeLineXY(-400, -90, 450, 170),
+        GeoSegMakeLineXY(520, -300, -250, 260),
+        GeoSegMakeLineXY(37, -500, 61, 700),
+        GeoSegMakeLineXY(-900, 23, 800, 29),
+        GeoSegMakeArc(GeoVec3{50, -140, 0}, 180.0, 0.2, 2.9),
+        GeoSegMakeArc(GeoVec3{-30, 25, 0}, 75.0, -1.2, 1.3),
+    };
+    for (size_t i = 0; i < std::size(curves); ++i) {
+        document.BeginChange();
+        GObject* path =
+            document.AddObject(std::make_unique<GPath>(std::span<const GeoSeg>(&curves[i], 1), "C"));
+        path->SetColour(GColour(static_cast<uint8_t>(30 * i), 90, 160, 1));
+        path->SetLineType(kLineTypes[i % std::size(kLineTypes)]);
+        path->SetLineWidth(3);
+    }
+    const GeoVec3 guidePoints[][2] = {{{10, 10, 0}, {13, 17, 0}}, {{-20, 40, 0}, {90, 31, 0}}};
+    for (const auto& points : guidePoints) {
+        document.BeginChange();
+        document.AddObject(GStraight::ThroughPoints(points[0], points[1], "G"));
+    }
+    document.SetModified(false);
+    const QPoint start = PixelOf(50, -12);
+    Move(start, Qt::NoButton);
+    ExpectSameAsFullRedraw("before the pan");
+    Press(start, Qt::MiddleButton, Qt::NoButton);
+    QPoint at = start + QPoint(1, 1);
+    Move(at, Qt::MiddleButton);
+    const QPoint steps[] = {{7, 0}, {0, -5}, {-13, 4}, {3, 11}, {-1, -1}, {22, -17}, {-9, 2}};
+    for (const QPoint& step : steps) {
+        at += step;
+        Move(at, Qt::MiddleButton);
+        SCOPED_TRACE(testing::Message() << "panned to " << at.x() << ", " << at.y());
+        ExpectSameAsFullRedraw("a pan step");
+    }
+    Release(at, Qt::MiddleButton);
+    ExpectSameAsFullRedraw("the pan's end");
 }
 
 namespace {
