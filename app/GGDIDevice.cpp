@@ -2,6 +2,7 @@
 #include "app/GGDIDevice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,12 +10,14 @@
 #include <QCursor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
 
 #include "kernel/GeoBer.h"
 #include "kernel/GeoBox3.h"
+#include "kernel/GeoGrd.h"
 #include "model/DrawStyle.h"
 #include "model/GObject.h"
 
@@ -40,6 +43,73 @@ Qt::PenStyle QtStyleOf(int lineType) {
         return Qt::DashDotLine;
     default:
         return Qt::SolidLine;
+    }
+}
+
+// The pixels, within `inside`, of a one-pixel line between two pixel points as Qt's raster engine
+// draws it when it does not clip the line: a step along the longer axis per pixel, the other
+// axis in 16.16 fixed point from the start's pixel corner (half a step back for the start's
+// cap), the pattern's phase counted in 1/64 pixel from the start (a line drawn backwards along
+// the axis walks the pattern reversed from its far end). The engine clips a line to its device
+// before it walks it, so that the phase and the rounding start at the device's edge: where it
+// would clip, the same pixels follow from the whole line, the walk begun at the first pixel
+// inside. `dashes` is the pen's pattern in pixels (empty for a solid pen), `dashOffset` its
+// offset.
+void UnclippedLinePixels(const QPoint& from, const QPoint& to, const QList<qreal>& dashes, qreal dashOffset,
+                         const QRect& inside, std::vector<QPoint>& pixels) {
+    const bool vertical = std::abs(int64_t{to.x()} - from.x()) < std::abs(int64_t{to.y()} - from.y());
+    int64_t a1 = vertical ? from.y() : from.x();
+    int64_t b1 = vertical ? from.x() : from.y();
+    int64_t a2 = vertical ? to.y() : to.x();
+    int64_t b2 = vertical ? to.x() : to.y();
+    const bool reversed = a1 > a2;
+    if (reversed) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    if (a1 == a2) {
+        if (inside.contains(from))
+            pixels.push_back(from);
+        return;
+    }
+    constexpr int64_t kOne = int64_t{1} << 16;
+    const int64_t step = (b2 - b1) * kOne / (a2 - a1);
+    const int64_t round = step > 0 ? 32 : 0;
+    const int64_t minor = b1 * kOne - (step >> 1) + (((32 + round) * step) >> 6);
+    const int64_t count = a2 - a1 + 1;
+    // The pattern's ends in 1/64 pixel, reversed for a line walked backwards.
+    std::array<int64_t, 16> ends{};
+    const size_t dashCount = std::min<size_t>(static_cast<size_t>(dashes.size()), ends.size());
+    int64_t length = 0;
+    for (size_t i = 0; i < dashCount; ++i) {
+        const qreal dash = dashes[static_cast<qsizetype>(reversed ? dashCount - 1 - i : i)];
+        length += std::max<int64_t>(1, static_cast<int64_t>(dash * 64.0));
+        ends[i] = length;
+    }
+    const int64_t offset = static_cast<int64_t>(dashOffset * 64.0);
+    const int64_t phase = reversed ? length - offset - 64 * count + 32 : offset + 32;
+    const int64_t low = vertical ? inside.top() : inside.left();
+    const int64_t high = vertical ? inside.bottom() : inside.right();
+    for (int64_t k = std::max<int64_t>(0, low - a1), last = std::min(count - 1, high - a1); k <= last; ++k) {
+        if (length > 0) {
+            int64_t at = (phase + 64 * k) % length;
+            if (at < 0)
+                at += length;
+            size_t dash = 0;
+            while (dash + 1 < dashCount && at >= ends[dash])
+                ++dash;
+            // Forwards the even entries are dashes; backwards, from the pattern's last entry, the
+            // odd ones.
+            if ((dash % 2 == 0) == reversed)
+                continue;
+        }
+        const int64_t across = (minor + k * step) >> 16;
+        if (across < (vertical ? inside.left() : inside.top()) ||
+            across > (vertical ? inside.right() : inside.bottom()))
+            continue;
+        const int along = static_cast<int>(a1 + k);
+        pixels.push_back(vertical ? QPoint(static_cast<int>(across), along)
+                                  : QPoint(along, static_cast<int>(across)));
     }
 }
 
@@ -237,8 +307,81 @@ void GGDIDevice::LineTo(const GeoVec3& point) {
     // of the view is drawn, a line that cannot reach it is left out.
     const bool stroked = next != current_ || PixelWidthOf(pen.LineWidth()) < kGeometricPenWidth;
     if (stroked && (drawnPart_.isEmpty() || drawnPart_.intersects(StrokedPixels(current_, next))))
-        Painter().drawLine(current_, next);
+        DrawPixelLine(current_, next);
     current_ = next;
+}
+
+bool GGDIDevice::DrawsOnePixelRasterLines() const {
+    return painter_ && qtPen_.style() != Qt::NoPen && qtPen_.widthF() == 0.0 &&
+           qtPen_.brush().style() == Qt::SolidPattern && painter_->paintEngine() &&
+           painter_->paintEngine()->type() == QPaintEngine::Raster &&
+           painter_->deviceTransform().isIdentity() && !painter_->testRenderHint(QPainter::Antialiasing);
+}
+
+bool GGDIDevice::RasterClipsLine(const QPoint& from, const QPoint& to) const {
+    if (!painter_ || !painter_->device())
+        return false;
+    // The engine keeps a line whose ends lie within a pixel left of and above its device and two
+    // right of and below it. Most lines lie inside: the pen is looked at only for the others.
+    const QPaintDevice* device = painter_->device();
+    const auto outside = [device](const QPoint& p) {
+        return p.x() < -1 || p.y() < -1 || p.x() > device->width() + 1 || p.y() > device->height() + 1;
+    };
+    return (outside(from) || outside(to)) && DrawsOnePixelRasterLines();
+}
+
+// A line cut to the visible box has its ends, and with them its pixels, where the view's place
+// puts them. In a one-pixel pen on the raster engine it is drawn instead between two points of
+// the line far beyond the view whose place in the model stays while the view pans (they move out
+// by powers of two only when the line's origin lies far from the view).
+void GGDIDevice::DrawInfiniteLine(const GeoGrd& line) {
+    // The current pen goes into the painter first, so that its test sees it.
+    if (painter_)
+        Painter();
+    const GeoVec3 direction = GeoVec3Normalized(line.direction);
+    if (!DrawsOnePixelRasterLines() || GeoVec3Length(direction) == 0.0) {
+        GRasterDevice::DrawInfiniteLine(line);
+        return;
+    }
+    const GeoVec3 origin = GeoVec3ToGlobal(line.origin, GetViewFrame());
+    const GeoVec3 across = GeoVec3ToGlobal(line.origin + direction, GetViewFrame()) - origin;
+    const double pixelsPerUnit = std::hypot(across.x, across.y) * GetScale();
+    const double width = painter_->device()->width();
+    const double height = painter_->device()->height();
+    const double needed = std::hypot((origin.x - OriginX()) * GetScale() - 0.5 * width,
+                                     (OriginY() - origin.y) * GetScale() - 0.5 * height) +
+                          std::hypot(width, height);
+    constexpr double kNearestReach = 1 << 20;
+    constexpr double kFarthestReach = 1 << 28;
+    if (std::hypot(across.x, across.y) < GeoFineTolerance() || !(needed < kFarthestReach)) {
+        GRasterDevice::DrawInfiniteLine(line);
+        return;
+    }
+    double reach = kNearestReach;
+    while (reach < needed)
+        reach *= 2.0;
+    const GeoVec3 along = direction * (reach / pixelsPerUnit);
+    MoveTo(line.origin - along);
+    LineTo(line.origin + along);
+}
+
+void GGDIDevice::DrawPixelLine(const QPoint& from, const QPoint& to) {
+    // A one-pixel line that the engine would clip has its pixels drawn as the whole line gives
+    // them: a pan by whole pixels then moves each of its pixels, dashes included, by as many.
+    // The current pen goes into the painter first, so that the tests below see it.
+    QPainter& painter = Painter();
+    if (!RasterClipsLine(from, to)) {
+        painter.drawLine(from, to);
+        return;
+    }
+    linePixels_.clear();
+    UnclippedLinePixels(from, to, qtPen_.dashPattern(), qtPen_.dashOffset(),
+                        QRect(0, 0, painter_->device()->width(), painter_->device()->height()), linePixels_);
+    if (linePixels_.empty())
+        return;
+    painter_->setPen(QPen(qtPen_.brush(), 0));
+    painter_->drawPoints(linePixels_.data(), static_cast<int>(linePixels_.size()));
+    painter_->setPen(qtPen_);
 }
 
 void GGDIDevice::DrawMark(const QPoint& centre) {

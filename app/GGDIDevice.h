@@ -73,6 +73,9 @@ public:
     // inverted and its index returned, -1 when the mouse is on no line.
     int DrawLabel(double viewX, double viewY, const std::string& title, const std::vector<std::string>& lines,
                   bool rounded) override;
+    // In a one-pixel pen on the raster engine, between points of the line far beyond the view
+    // that stay in place as the view pans; else as the raster device cuts it.
+    void DrawInfiniteLine(const GeoGrd& line) override;
     void DrawScreenLine(const GeoVec3& p, const GeoVec3& q) override;
     void DrawScreenPolyline(int count, const GeoVec3* points) override;
     void DrawScreenMarker(const GeoVec3& point) override;
@@ -262,6 +265,15 @@ private:
     void SelectPen();
     // The lent painter, the current pen's Qt pen and brush set into it where they are not yet.
     QPainter& Painter();
+    // Whether the current pen draws one-pixel lines through the raster engine straight onto its
+    // device's pixels.
+    bool DrawsOnePixelRasterLines() const;
+    // Whether the raster engine would clip the line between the pixels with the current pen,
+    // which changes the pixels of a one-pixel line (their rounding and a pattern's phase).
+    bool RasterClipsLine(const QPoint& from, const QPoint& to) const;
+    // The line between the pixels in the current pen, the pixels of one the engine would clip
+    // drawn as the whole line gives them.
+    void DrawPixelLine(const QPoint& from, const QPoint& to);
     void DrawMark(const QPoint& centre);
     // The points mapped to pixels into pixels_ (from view coordinates when asked); false when
     // nothing is to be drawn.
@@ -281,6 +293,8 @@ private:
     // Pixel points of the polygon being drawn, reused from call to call.
     std::vector<QPoint> pixels_;
     std::vector<int> loopCounts_;
+    // The pixels of a line drawn point by point, reused from call to call.
+    std::vector<QPoint> linePixels_;
     GMarkSprites markSprites_;
     std::function<std::optional<QPoint>()> cursorSource_;
     uint64_t framesDrawn_ = 0;

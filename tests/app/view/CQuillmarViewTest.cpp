@@ -35,6 +35,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GGroup.h"
+#include "model/GGuide.h"
 #include "model/GImage.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
@@ -1192,14 +1193,61 @@ TEST_F(ModelImageViewTest, KeystrokesDrawTheChangedLettersAloneAsTheFullRedrawDo
     }
 }
 
+// Lines and arcs in one-pixel pens of every line type and guides, each running far beyond the view
+// on some side: every step of a middle drag by whole pixels shows the full redraw's pixels, also
+// where the raster engine would clip a line at the image's edge (its rounding and a pattern's
+// phase would begin there) and where a guide is cut to the visible box.
+TEST_F(ModelImageTest, OnePixelLinesAndGuidesAcrossTheViewsEdgesPanAsTheFullRedrawDraws) {
+    constexpr int kLineTypes[] = {0, 2, 3, 4};
+    const GeoSeg curves[] = {
+        GeoSegMakeLineXY(-400, -90, 450, 170),
+        GeoSegMakeLineXY(520, -300, -250, 260),
+        GeoSegMakeLineXY(37, -500, 61, 700),
+        GeoSegMakeLineXY(-900, 23, 800, 29),
+        GeoSegMakeArc(GeoVec3{50, -140, 0}, 180.0, 0.2, 2.9),
+        GeoSegMakeArc(GeoVec3{-30, 25, 0}, 75.0, -1.2, 1.3),
+    };
+    for (size_t i = 0; i < std::size(curves); ++i) {
+        document.BeginChange();
+        GObject* path =
+            document.AddObject(std::make_unique<GPath>(std::span<const GeoSeg>(&curves[i], 1), "C"));
+        path->SetColour(GColour(static_cast<uint8_t>(30 * i), 90, 160, 1));
+        path->SetLineType(kLineTypes[i % std::size(kLineTypes)]);
+        path->SetLineWidth(3);
+    }
+    const GeoVec3 guidePoints[][2] = {{{10, 10, 0}, {13, 17, 0}}, {{-20, 40, 0}, {90, 31, 0}}};
+    for (const auto& points : guidePoints) {
+        document.BeginChange();
+        document.AddObject(GStraight::ThroughPoints(points[0], points[1], "G"));
+    }
+    document.SetModified(false);
+    const QPoint start = PixelOf(50, -12);
+    Move(start, Qt::NoButton);
+    ExpectSameAsFullRedraw("before the pan");
+    Press(start, Qt::MiddleButton, Qt::NoButton);
+    QPoint at = start + QPoint(1, 1);
+    Move(at, Qt::MiddleButton);
+    const QPoint steps[] = {{7, 0}, {0, -5}, {-13, 4}, {3, 11}, {-1, -1}, {22, -17}, {-9, 2}};
+    for (const QPoint& step : steps) {
+        at += step;
+        Move(at, Qt::MiddleButton);
+        SCOPED_TRACE(testing::Message() << "panned to " << at.x() << ", " << at.y());
+        ExpectSameAsFullRedraw("a pan step");
+    }
+    Release(at, Qt::MiddleButton);
+    ExpectSameAsFullRedraw("the pan's end");
+}
+
 namespace {
 
 // Runs of the seeded test, one after the other in the same drawing, each adding its own dense
 // curves to those of the runs before. From the run pictureFrom on a picture lies under the curves.
+// Unless the drawing fills the view, it is first made smaller than the view.
 struct SeededRuns {
     const char* name;
     std::vector<unsigned> seeds;
     size_t pictureFrom;
+    bool fillsTheView = false;
 };
 
 const SeededRuns kSeededRuns[] = {
@@ -1207,6 +1255,10 @@ const SeededRuns kSeededRuns[] = {
     // Pan steps in these put grid points within a pixel left of or above the view, where they
     // must stay out of the view's first column and row.
     {"GridPointsJustBeyondTheViewsEdgeOnPans", {42u, 61u, 66u}, 3},
+    // Solid, dashed and dotted one-pixel lines and arcs cross the view's edges, where the raster
+    // engine would clip them: their pixels (and the dashes' phase) must not depend on the view's
+    // place.
+    {"LinesAndArcsAcrossTheViewsEdges", {9u, 123u}, 2, true},
 };
 
 void PrintTo(const SeededRuns& runs, std::ostream* out) {
@@ -1222,16 +1274,16 @@ class SeededModelImageViewTest : public ModelImageViewTest, public testing::With
 // smoothed edges the model's layer cannot hold): every frame that served from the kept model image
 // (a panned strip, a hover's part, the exact frame after a notch's scaled preview) is the full
 // redraw's, pixel for pixel. Without a picture a notch shows its preview without drawing the model.
-// The drawing is first made smaller than the view and each pan and zoom is taken back before the
-// next, so that no line crosses the view's edge (where the raster engine clips a line, its pixels
-// depend on the view's place); the grid's points do cross it.
+// Each pan and zoom is taken back before the next; in most rows the drawing is first made smaller
+// than the view, so that only the grid's points cross the view's edges, in one the drawing fills
+// the view and its lines cross the edges as the view moves.
 TEST_P(SeededModelImageViewTest, PansZoomsHoversAndEditsShowTheFullRedrawsPixels) {
     constexpr int kMixedLineTypes[] = {0, 1, 2, 3};
     const QPoint middle(200, 150);
-    for (int i = 0; i < 4; ++i)
+    const SeededRuns& runs = GetParam();
+    for (int i = 0; i < (runs.fillsTheView ? 0 : 4); ++i)
         Wheel(middle, gProgramOptions.invert_zoom ? -120 : 120);
     view->SettleZoom();
-    const SeededRuns& runs = GetParam();
     for (size_t run = 0; run < runs.seeds.size(); ++run) {
         const unsigned seed = runs.seeds[run];
         SCOPED_TRACE(testing::Message() << "seed " << seed);
