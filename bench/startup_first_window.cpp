@@ -9,6 +9,17 @@
 // keeps them in the user's cache folder: the first start of a run draws them from their files, the
 // later ones find them kept (the program's every start after its first); the cold benchmark
 // empties the folder before each start of the frame.
+//
+// When the window is painted: Qt paints a widget window in one go when the platform exposes it
+// (and again on each update request): every widget that needs it paints into the window's backing
+// store, and the store is flushed, before the window's event returns. The offscreen platform
+// exposes a window shown, so that the window's first expose paints it whole. The child reports
+// when the first of those events in which the window itself painted has returned: the window is
+// on the screen, painted once. (Calling repaint() after the expose would paint every widget a
+// second time, which costs the frame far more than the bare window.) That this first paint is the
+// finished window is checked once before the timed starts of each benchmark: the checking child
+// keeps the picture of its first paint, lets the window settle, paints it again and compares; a
+// frame whose first paint was not its finished picture fails the benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +41,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/QuillmarApp.h"
@@ -42,24 +58,55 @@ namespace {
 
 constexpr std::string_view kChildBare = "--first-window=bare";
 constexpr std::string_view kChildFrame = "--first-window=frame";
+// The child that also tells whether its first paint was its finished picture.
+constexpr std::string_view kCheckFirstPaint = "--check-first-paint";
 
 // The screen of both children: the frame's first start fills it, the bare window is given its size.
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
 
+// The child's application: it calls `firstPaint` once, when the event of the watched window in
+// which the window painted has returned (the paint of every widget and the flush are done).
+class ChildApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    QWidget* watched = nullptr;
+    std::function<void()> firstPaint;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (watched != nullptr && receiver == watched && event->type() == QEvent::Paint)
+            painted_ = true;
+        const bool handled = QApplication::notify(receiver, event);
+        if (painted_ && watched != nullptr && receiver == watched->windowHandle()) {
+            watched = nullptr;
+            firstPaint();
+        }
+        return handled;
+    }
+
+private:
+    bool painted_ = false;
+};
+
+void Report(char byte) {
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, &byte, 1);
+}
+
 // The child's part: make the window, show it, let Qt expose and paint it, then report on the
 // standard output and end at once (the window's destruction is no part of the start). The frame
 // is started as the program starts it (QuillmarApp::Start: language, folders, settings files,
 // main frame, shown) after the steps of the program's entry point before it, with the source
-// tree's install folder and a home in the scratch folder.
-[[noreturn]] void RunChild(int argc, char** argv, bool frame, const std::string& scratch) {
+// tree's install folder and a home in the scratch folder. A checking child then lets the window
+// settle, paints it again and reports '1' when the picture is the first paint's, '0' otherwise.
+[[noreturn]] void RunChild(int argc, char** argv, bool frame, const std::string& scratch, bool check) {
     const std::string screens = scratch + "/screen.json";
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + screens));
     // The program begins fontconfig's start before its application object (main/main.cpp).
     std::optional<FontSetUp> fontSetUp;
     if (frame)
         fontSetUp.emplace();
-    QApplication application(argc, argv);
+    ChildApplication application(argc, argv);
     ScriptedMessageService messages;
     ScriptedFileDialogService files;
     ScriptedDialogRunner dialogs;
@@ -83,6 +130,7 @@ constexpr int kScreenHeight = 800;
         program = std::make_unique<QuillmarApp>(std::move(environment), messages, files, nullptr,
                                                 PlatformServices{&dialogs, nullptr, nullptr});
         program->fontSetUp = &*fontSetUp;
+        // The window is shown in Start; the platform exposes it in the event loop.
         if (!program->Start())
             std::_Exit(1);
         window = program->MainWindow();
@@ -92,13 +140,23 @@ constexpr int kScreenHeight = 800;
         window->resize(kScreenWidth, kScreenHeight);
         window->show();
     }
-    for (int round = 0; round < 1000 && !window->windowHandle()->isExposed(); ++round)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    window->repaint();
-    const char shown = '1';
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, &shown, 1);
-    std::_Exit(0);
+    const auto picture = [window] { return window->screen()->grabWindow(window->winId()).toImage(); };
+    QImage first;
+    application.watched = window;
+    application.firstPaint = [&] {
+        Report('1');
+        if (!check)
+            std::_Exit(0);
+        first = picture();
+        QTimer::singleShot(500, [&] {
+            window->repaint();
+            Report(picture() == first ? '1' : '0');
+            std::_Exit(0);
+        });
+    };
+    QTimer::singleShot(20000, [] { std::_Exit(1); });
+    QApplication::exec();
+    std::_Exit(1);
 }
 
 // The scratch folder of a run: a home for the frame and the offscreen platform's one screen.
@@ -118,8 +176,10 @@ std::string& SelfPath() {
 
 // Starts this binary in the role and returns the seconds until it reported its window painted;
 // `cpuSeconds`, when given, receives the processor time the child used in all (it ends at once
-// after its report), which a busy machine disturbs less than the wall time.
-double TimeChild(std::string_view role, const std::string& scratch, double* cpuSeconds = nullptr) {
+// after its report), which a busy machine disturbs less than the wall time. With `finished`, the
+// child checks its first paint, and `finished` tells whether that was the finished window.
+double TimeChild(std::string_view role, const std::string& scratch, double* cpuSeconds = nullptr,
+                 bool* finished = nullptr) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1.0;
@@ -129,7 +189,9 @@ double TimeChild(std::string_view role, const std::string& scratch, double* cpuS
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::string roleArgument(role);
     std::string scratchArgument(scratch);
-    char* arguments[] = {SelfPath().data(), roleArgument.data(), scratchArgument.data(), nullptr};
+    std::string checkArgument(kCheckFirstPaint);
+    char* arguments[] = {SelfPath().data(), roleArgument.data(), scratchArgument.data(),
+                         finished != nullptr ? checkArgument.data() : nullptr, nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     const int spawned = posix_spawn(&child, SelfPath().c_str(), &actions, nullptr, arguments, environ);
@@ -138,6 +200,10 @@ double TimeChild(std::string_view role, const std::string& scratch, double* cpuS
     char shown = 0;
     const ssize_t got = spawned == 0 ? read(pipeEnds[0], &shown, 1) : 0;
     const auto end = std::chrono::steady_clock::now();
+    if (finished != nullptr) {
+        char same = 0;
+        *finished = got == 1 && read(pipeEnds[0], &same, 1) == 1 && same == '1';
+    }
     close(pipeEnds[0]);
     if (spawned == 0) {
         rusage usage{};
@@ -152,8 +218,26 @@ double TimeChild(std::string_view role, const std::string& scratch, double* cpuS
     return std::chrono::duration<double>(end - start).count();
 }
 
+// Whether the first paint of each role was its finished window (checked once, untimed); skips the
+// benchmark with an error otherwise.
+bool FirstPaintsFinished(benchmark::State& state, const std::filesystem::path& scratch,
+                         std::initializer_list<std::string_view> roles) {
+    for (const std::string_view role : roles) {
+        bool finished = false;
+        if (TimeChild(role, scratch.string(), nullptr, &finished) < 0.0 || !finished) {
+            state.SkipWithError("the first paint was not the finished window");
+            return false;
+        }
+    }
+    return true;
+}
+
 void TimeFirstWindow(benchmark::State& state, std::string_view role) {
     const std::filesystem::path scratch = MakeScratch();
+    if (!FirstPaintsFinished(state, scratch, {role})) {
+        std::filesystem::remove_all(scratch);
+        return;
+    }
     for (auto _ : state) {
         const double seconds = TimeChild(role, scratch.string());
         if (seconds < 0.0) {
@@ -180,6 +264,10 @@ BENCHMARK(BM_FirstWindowMainFrame)->UseManualTime()->Unit(benchmark::kMillisecon
 // or below 1.5). Cold: the kept pictures are removed before each start of the frame.
 void TimeFrameAgainstBare(benchmark::State& state, bool cold) {
     const std::filesystem::path scratch = MakeScratch();
+    if (!FirstPaintsFinished(state, scratch, {kChildBare, kChildFrame})) {
+        std::filesystem::remove_all(scratch);
+        return;
+    }
     std::vector<double> bare;
     std::vector<double> frame;
     std::vector<double> bareCpu;
@@ -233,7 +321,7 @@ BENCHMARK(BM_FirstWindowMainFrameAgainstBareColdPictures)
 
 int main(int argc, char** argv) {
     if (argc >= 3 && (argv[1] == kChildBare || argv[1] == kChildFrame))
-        RunChild(argc, argv, argv[1] == kChildFrame, argv[2]);
+        RunChild(argc, argv, argv[1] == kChildFrame, argv[2], argc >= 4 && argv[3] == kCheckFirstPaint);
     SelfPath() = std::filesystem::read_symlink("/proc/self/exe").string();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

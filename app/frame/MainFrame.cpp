@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -1012,6 +1013,15 @@ void MainFrame::closeEvent(QCloseEvent* event) {
         delete window;
     }
     event->accept();
+}
+
+// The frame's layout has placed its docks for the new size; a pane whose height depends on its width
+// (the palette puts its tabs under its tools when narrow) has since asked for another height, in a
+// posted layout request. The requests are served now, so that the window paints next with its docks
+// at their heights instead of painting once more when the requests come.
+void MainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -29,6 +29,7 @@
 #include "app/frame/EscapeFilter.h"
 #include "app/frame/FrameDialogs.h"
 #include "app/gcode/CQuillmarGcodeView.h"
+#include "app/palette/CSketcher.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
 #include "kernel/GeoAbort.h"
@@ -148,6 +149,27 @@ TEST_F(FrameTest, ThePromptPaneGivesWayToTheReadoutsInANarrowWindow) {
             }
         }
     }
+}
+
+// The palette puts its tabs under its tools while the window is narrower than its layout, and
+// beside them when it is wide, which changes the height it asks for. A window widened from the one
+// to the other (the first start: made at 1024 pixels, then maximised) has its palette at the new
+// height when the resize has been handled, before the window next paints, not only after the
+// posted layout requests: the first paint is then the finished window, not one that is painted
+// again with the palette shorter.
+TEST_F(FrameTest, AWidenedWindowHasItsPaletteAtItsNewHeightBeforeItPaints) {
+    MainFrame& main = StartFrame();
+    main.resize(1024, 768);
+    main.show();
+    QApplication::processEvents();
+    ASSERT_NE(main.Palette(), nullptr);
+    const int narrowHeight = main.Palette()->height();
+    main.resize(1400, 768);
+    const QRect placed = main.Palette()->geometry();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_LT(main.Palette()->height(), narrowHeight) << "the wide palette is as tall as the narrow one";
+    EXPECT_EQ(placed, main.Palette()->geometry());
 }
 
 // The first window reads no picture file through Qt's image readers, whose first use loads every
