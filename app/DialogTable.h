@@ -364,7 +364,10 @@ private:
         return ordinal;
     }
 
-    ControlValue ValueOf(size_t i, const V& values) const {
+    // ValueOf and Store stay out of line: inlined into a caller that passes a small value struct,
+    // GCC's flow analysis follows the member kinds the row cannot hold (a text, a colour) into
+    // that struct and reports reads past its end and of uninitialised bytes that never happen.
+    [[gnu::noinline]] ControlValue ValueOf(size_t i, const V& values) const {
         return std::visit(
             [&](auto member) -> ControlValue {
                 if constexpr (std::is_same_v<decltype(member), std::monostate>) {
@@ -385,7 +388,7 @@ private:
             rows_[i].value.member);
     }
 
-    void Store(size_t i, V& values) const {
+    [[gnu::noinline]] void Store(size_t i, V& values) const {
         const ControlValue read = ReadControlValue(*widgets_[i], IsRadio(i) ? MemberKind::Flag : KindOf(i),
                                                    rows_[i].value.rule, configuredFeed_);
         std::visit(
