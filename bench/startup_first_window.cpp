@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -100,6 +101,12 @@ void Report(char byte) {
 // tree's install folder and a home in the scratch folder. A checking child then lets the window
 // settle, paints it again and reports '1' when the picture is the first paint's, '0' otherwise.
 [[noreturn]] void RunChild(int argc, char** argv, bool frame, const std::string& scratch, bool check) {
+    // Started on the one processor of its pair (see StartOn); its threads may run on any.
+    cpu_set_t every;
+    CPU_ZERO(&every);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        CPU_SET(cpu, &every);
+    sched_setaffinity(0, sizeof(every), &every);
     const std::string screens = scratch + "/screen.json";
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + screens));
     // The program begins fontconfig's start before its application object (main/main.cpp).
@@ -167,6 +174,33 @@ std::filesystem::path MakeScratch() {
     std::ofstream(scratch / "screen.json") << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )"
                                            << kScreenWidth << R"(, "height": )" << kScreenHeight << "}]}\n";
     return scratch;
+}
+
+// The processors this process may run on.
+std::vector<int> AllowedProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    std::vector<int> processors;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed))
+                processors.push_back(cpu);
+        }
+    }
+    return processors;
+}
+
+// Makes the children started next begin on the processor (a negative one: on any allowed).
+void StartOn(int processor, const std::vector<int>& allowed) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (processor >= 0) {
+        CPU_SET(processor, &set);
+    } else {
+        for (const int cpu : allowed)
+            CPU_SET(cpu, &set);
+    }
+    sched_setaffinity(0, sizeof(set), &set);
 }
 
 std::string& SelfPath() {
@@ -262,6 +296,12 @@ BENCHMARK(BM_FirstWindowMainFrame)->UseManualTime()->Unit(benchmark::kMillisecon
 // Both windows started in turn, so that both meet the same load of the machine: the frame's time
 // per iteration, with the medians of both and their ratio as counters (the ratio should stay at
 // or below 1.5). Cold: the kept pictures are removed before each start of the frame.
+//
+// The processors of a virtual machine need not be equally fast (on one machine here some took a
+// third longer for the same start), and a child mostly stays on the processor it began on. So
+// each pair begins on one processor, the pairs taking the allowed processors in turn, and every
+// child's threads may then go to any: both windows meet the same mix of processors, and each
+// pair's ratio compares the two on one (`pair_ratio`, the median of those).
 void TimeFrameAgainstBare(benchmark::State& state, bool cold) {
     const std::filesystem::path scratch = MakeScratch();
     if (!FirstPaintsFinished(state, scratch, {kChildBare, kChildFrame})) {
@@ -272,13 +312,18 @@ void TimeFrameAgainstBare(benchmark::State& state, bool cold) {
     std::vector<double> frame;
     std::vector<double> bareCpu;
     std::vector<double> frameCpu;
+    std::vector<double> pairRatios;
+    const std::vector<int> processors = AllowedProcessors();
+    std::size_t pair = 0;
     for (auto _ : state) {
         if (cold)
             std::filesystem::remove_all(scratch / "cache");
         double bareCpuSeconds = 0.0;
         double frameCpuSeconds = 0.0;
+        StartOn(processors.empty() ? -1 : processors[pair++ % processors.size()], processors);
         const double bareSeconds = TimeChild(kChildBare, scratch.string(), &bareCpuSeconds);
         const double frameSeconds = TimeChild(kChildFrame, scratch.string(), &frameCpuSeconds);
+        StartOn(-1, processors);
         if (bareSeconds < 0.0 || frameSeconds < 0.0) {
             state.SkipWithError("a child showed no window");
             break;
@@ -287,6 +332,7 @@ void TimeFrameAgainstBare(benchmark::State& state, bool cold) {
         frame.push_back(frameSeconds);
         bareCpu.push_back(bareCpuSeconds);
         frameCpu.push_back(frameCpuSeconds);
+        pairRatios.push_back(frameSeconds / bareSeconds);
         state.SetIterationTime(frameSeconds);
     }
     std::filesystem::remove_all(scratch);
@@ -301,13 +347,14 @@ void TimeFrameAgainstBare(benchmark::State& state, bool cold) {
     state.counters["bare_ms"] = bareMedian * 1000.0;
     state.counters["frame_ms"] = frameMedian * 1000.0;
     state.counters["ratio"] = frameMedian / bareMedian;
+    state.counters["pair_ratio"] = median(pairRatios);
     state.counters["cpu_ratio"] = median(frameCpu) / median(bareCpu);
 }
 
 void BM_FirstWindowMainFrameAgainstBare(benchmark::State& state) {
     TimeFrameAgainstBare(state, false);
 }
-BENCHMARK(BM_FirstWindowMainFrameAgainstBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_FirstWindowMainFrameAgainstBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
 
 void BM_FirstWindowMainFrameAgainstBareColdPictures(benchmark::State& state) {
     TimeFrameAgainstBare(state, true);
@@ -315,7 +362,7 @@ void BM_FirstWindowMainFrameAgainstBareColdPictures(benchmark::State& state) {
 BENCHMARK(BM_FirstWindowMainFrameAgainstBareColdPictures)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(16);
 
 } // namespace
 

@@ -222,18 +222,22 @@ QPixmap LogoPixmap(const QSize& size) {
     return pixmap;
 }
 
-// The logo's label draws its picture when it is first shown: a narrow window hides the logo,
-// and the large bold text would otherwise cost every start a font of its own.
+// The logo's label draws its picture when it is first painted: a window too narrow for it hides
+// the logo before it is ever painted, and the large bold text would otherwise cost every start a
+// font of its own.
 class LogoLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
 protected:
-    void showEvent(QShowEvent* event) override {
-        if (pixmap().isNull())
-            setPixmap(LogoPixmap(size()));
-        QLabel::showEvent(event);
+    void paintEvent(QPaintEvent*) override {
+        if (picture_.size() != size())
+            picture_ = LogoPixmap(size());
+        QPainter(this).drawPixmap(0, 0, picture_);
     }
+
+private:
+    QPixmap picture_;
 };
 
 // The pane's background in the look's face colour, with the pane's rules.

@@ -23,10 +23,12 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/LookColours.h"
@@ -110,6 +112,13 @@ public:
         return cache;
     }
 
+    // A run that ends before its event loop came back still keeps what it drew. The folder's
+    // name is made first, so that it outlives the cache at the process's end.
+    PictureCache() { CacheFolder(); }
+    ~PictureCache() { Flush(); }
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
     bool Holds(const PictureKey& key) {
         Load();
         return pictures_.count(key) != 0;
@@ -143,19 +152,32 @@ public:
         for (int row = 0; row < key.edge; ++row)
             record.append(reinterpret_cast<const char*>(image.constScanLine(row)), std::size_t(key.edge) * 4);
         Put(record, Checksum(record.data(), record.size()));
+        pictures_.insert_or_assign(key, image);
+        // The records are written together once the event loop is back, so that the window's
+        // first paint, which draws most of them on a first start, does not wait for the disk.
+        if (pending_.empty())
+            QTimer::singleShot(0, [] { Instance().Flush(); });
+        pending_ += record;
+    }
+
+    // Appends the records not yet written to the file, in one write at its end.
+    void Flush() {
+        if (pending_.empty())
+            return;
+        const std::string records = std::move(pending_);
+        pending_.clear();
         std::error_code error;
         std::filesystem::create_directories(CacheFolder(), error);
-        // One write of the whole record at the end of the file.
         const int file = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (file < 0)
             return;
-        [[maybe_unused]] const ssize_t written = ::write(file, record.data(), record.size());
+        [[maybe_unused]] const ssize_t written = ::write(file, records.data(), records.size());
         ::close(file);
-        pictures_.insert_or_assign(key, image);
     }
 
     // Forgets what was read, so that the next look-up reads the file again.
     void Reset() {
+        Flush();
         loaded_ = false;
         pictures_.clear();
     }
@@ -229,6 +251,8 @@ private:
 
     bool loaded_ = false;
     std::map<PictureKey, QImage> pictures_;
+    // Whole records drawn in this run and not yet written.
+    std::string pending_;
 };
 
 // The size and time of the file, which a kept picture must match; size -1 when it cannot be read.
@@ -262,7 +286,7 @@ QImage DrawPictureFile(const std::string& path, const QColor& ink, int edge);
 // ---- Pictures drawn ahead ----
 //
 // The buttons of the pane and of a page being made name their pictures and sizes before they
-// are painted; a picture no kept picture holds is then drawn on Qt's global thread pool while the
+// are painted; a picture no kept picture holds is then drawn on two threads of its own while the
 // window is still being made and laid out (an SVG renderer and a painter on an image may work on
 // any thread). The icon's first paint at that size takes it, waits for the rest of its drawing,
 // or draws it itself when no thread has begun it. Whoever begins a drawing finishes it and hands
@@ -282,6 +306,18 @@ struct PictureDraft {
     }
 };
 
+// The drafts' own two threads. More (Qt's global pool takes one per processor) cost the window's
+// start more in their making and their first touches of memory than they draw in parallel. The
+// pool goes with the application, which waits for its threads.
+QThreadPool& DraftThreads() {
+    static QPointer<QThreadPool> pool;
+    if (pool == nullptr) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(2);
+    }
+    return *pool;
+}
+
 // The drafts by file, its size and time, ink and edge.
 using DraftKey = std::tuple<std::string, int64_t, int64_t, QRgb, int>;
 
@@ -297,6 +333,8 @@ void SetPalettePictureFolder(const std::string& folder) {
 }
 
 void SetPalettePictureCacheFolder(const std::string& folder) {
+    // What was drawn so far is kept in the folder it was drawn for.
+    PictureCache::Instance().Flush();
     CacheFolder() = folder;
     PictureCache::Instance().Reset();
 }
@@ -485,8 +523,12 @@ void DrawPalettePictureAhead(int commandId, int edge) {
     if (draft)
         return;
     draft = std::make_shared<PictureDraft>();
-    QThreadPool::globalInstance()->start(
+    DraftThreads().start(
         [draft, path = std::move(path), ink, edge] { draft->DrawUnlessBegun(path, ink, edge); });
+}
+
+void AwaitPalettePicturesDrawnAhead() {
+    DraftThreads().waitForDone();
 }
 
 QIcon PaletteIcon(int commandId) {

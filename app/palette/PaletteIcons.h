@@ -35,10 +35,13 @@ QByteArray PalettePictureSource(const std::string& path, const QColor& ink);
 // missing or no valid picture.
 QPixmap PalettePicturePixmap(int commandId, int edge, const QColor& ink);
 
-// Begins drawing the command's picture in the look's ink at `edge` pixels on a thread of Qt's
-// pool when no kept picture holds it, for a button that is about to be shown: the icon's first
-// paint at that size then takes it (the same pixels it would draw itself).
+// Begins drawing the command's picture in the look's ink at `edge` pixels on a thread of the
+// module's own when no kept picture holds it, for a button that is about to be shown: the icon's
+// first paint at that size then takes it (the same pixels it would draw itself).
 void DrawPalettePictureAhead(int commandId, int edge);
+
+// Waits until every picture begun ahead has been drawn.
+void AwaitPalettePicturesDrawnAhead();
 
 // The image of the command's button in the look's ink, at the sizes the buttons use, read and
 // drawn when first painted; a null icon when the command has no picture or its file cannot be

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTabBar>
-#include <QThreadPool>
 
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
@@ -248,8 +247,9 @@ TEST_F(PalettePicturesTest, APageShownForTheFirstTimeDrawsItsButtonsWithTheirPic
 }
 
 TEST_F(PalettePicturesTest, APictureDrawnAheadIsTheOneTheIconShowsWithoutDrawingTheFileAgain) {
-    // A button about to be shown has its picture drawn on Qt's pool meanwhile; its first paint at
-    // that size takes the drawing: the file's pixels, even when the file could not be drawn then.
+    // A button about to be shown has its picture drawn on another thread meanwhile; its first
+    // paint at that size takes the drawing: the file's pixels, even when the file could not be
+    // drawn then.
     const std::string folder = File("ahead");
     std::filesystem::create_directories(folder);
     const std::string source = PalettePicturePath(1073);
@@ -261,7 +261,7 @@ TEST_F(PalettePicturesTest, APictureDrawnAheadIsTheOneTheIconShowsWithoutDrawing
     ASSERT_FALSE(own.isNull());
 
     DrawPalettePictureAhead(1073, 27);
-    QThreadPool::globalInstance()->waitForDone();
+    AwaitPalettePicturesDrawnAhead();
     // The file spoilt, its size and time kept: only the drawing made ahead shows the picture.
     const auto time = std::filesystem::last_write_time(path);
     const auto size = std::filesystem::file_size(path);
@@ -318,6 +318,19 @@ TEST_F(KeptPicturesTest, ALaterRunShowsTheKeptPictureWithoutDrawingItsFileAgain)
     EXPECT_NE(greyed, NextRunsPicture(1073, 27).convertToFormat(greyed.format()));
 }
 
+TEST_F(KeptPicturesTest, ThePicturesDrawnAreWrittenOnceTheEventLoopIsBackNotWhileTheyArePainted) {
+    const std::string kept = PalettePictureCacheFolder() + "/palette-pictures.cache";
+    const QIcon icon = PaletteIcon(1143);
+    const QImage drawn =
+        icon.pixmap(QSize(27, 27)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "the paint waited for the disk";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    const auto written = std::filesystem::file_size(kept);
+    EXPECT_EQ(NextRunsPicture(1143, 27), drawn);
+    EXPECT_EQ(std::filesystem::file_size(kept), written) << "the next run found the picture kept";
+}
+
 TEST_F(KeptPicturesTest, AChangedPictureFileOrAnotherInkIsDrawnAgain) {
     const std::string folder = File("pictures");
     std::filesystem::create_directories(folder);
@@ -348,6 +361,8 @@ TEST_F(KeptPicturesTest, ADamagedKeptFileIsPassedOverAndThePicturesAreDrawn) {
     const QColor ink = LookQColor(gLookMenuText);
     const QImage own = DrawFile(PalettePicturePath(1073), 27, ink);
     ASSERT_EQ(NextRunsPicture(1073, 27), own);
+    // The run's event loop comes back: what it drew is written.
+    QCoreApplication::processEvents();
     const std::string kept = PalettePictureCacheFolder() + "/palette-pictures.cache";
     ASSERT_TRUE(std::filesystem::exists(kept));
     // Every byte flipped in turn at a few places, and the file cut short: never a wrong picture.
