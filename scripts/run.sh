@@ -20,9 +20,12 @@ cd "$(dirname "$0")/.."
 
 # The one configuration of the program's build. The options are given on every run, so a build
 # folder configured earlier with tests or benchmarks switched on is switched back.
+# Warnings stay warnings here: the test command's build keeps the code free of them, and a
+# compiler that warns where that one did not (or the optimiser's false reports) must not keep
+# the user from the program.
 configure_program_build() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMAR_TESTS=OFF -DQUILLMAR_BENCH=OFF \
-    -DQUILLMAR_SANITIZE=OFF -DQUILLMAR_FUZZ=OFF
+    -DQUILLMAR_SANITIZE=OFF -DQUILLMAR_FUZZ=OFF -DQUILLMAR_WERROR=OFF
 }
 
 if [ -n "$configure_only" ]; then

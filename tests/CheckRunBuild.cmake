@@ -1,7 +1,8 @@
 # Fails when the program's build (scripts/run.sh) would build more than the program: a test or
 # benchmark target, a target made from the sources of tests/ or bench/, or anything linking
 # GoogleTest or Google Benchmark; or when its configuration looks for a package that only the
-# tests or benchmarks use, which a machine set up for the program alone does not have.
+# tests or benchmarks use, which a machine set up for the program alone does not have; or when a
+# compiler's warning would stop it.
 # The configuration is made by run.sh itself (--configure-only), so it is exactly the one run.sh
 # builds; it is read through CMake's file API and Ninja's target list.
 # Run as: cmake -DROOT=<source dir> -DWORK=<empty folder to configure into> -P CheckRunBuild.cmake
@@ -116,6 +117,11 @@ file(STRINGS ${WORK}/CMakeCache.txt cache_entries REGEX "^[A-Za-z0-9_]+:")
 note_offending("${cache_entries}" ":.*"
   "^(GTest|GTEST|benchmark|POLYCLIPPING|DXFLIB|Qt6Test|QUILLMAR_XVFB|QUILLMAR_XDOTOOL|QUILLMAR_XCLIP)"
   "the configuration looked for")
+
+# A warning stops the tests' build, not the user's.
+if(NOT "QUILLMAR_WERROR:BOOL=OFF" IN_LIST cache_entries)
+  list(APPEND offences "the program's build treats warnings as errors (QUILLMAR_WERROR is not OFF)")
+endif()
 
 if(offences)
   list(LENGTH offences offence_count)
