@@ -62,6 +62,9 @@ constexpr std::string_view kChildFrame = "--first-window=frame";
 // The child that also tells whether its first paint was its finished picture.
 constexpr std::string_view kCheckFirstPaint = "--check-first-paint";
 
+// The processors the benchmark may use, as "0,1,…", handed to the children in the environment.
+constexpr const char* kProcessorsVariable = "QUILLMAR_BENCH_PROCESSORS";
+
 // The screen of both children: the frame's first start fills it, the bare window is given its size.
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
@@ -101,12 +104,22 @@ void Report(char byte) {
 // tree's install folder and a home in the scratch folder. A checking child then lets the window
 // settle, paints it again and reports '1' when the picture is the first paint's, '0' otherwise.
 [[noreturn]] void RunChild(int argc, char** argv, bool frame, const std::string& scratch, bool check) {
-    // Started on the one processor of its pair (see StartOn); its threads may run on any.
-    cpu_set_t every;
-    CPU_ZERO(&every);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        CPU_SET(cpu, &every);
-    sched_setaffinity(0, sizeof(every), &every);
+    // Started on the one processor of its pair (see StartOn); its threads may run on any the
+    // benchmark may.
+    if (const char* allowed = std::getenv(kProcessorsVariable); allowed != nullptr) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (const char* at = allowed; *at != '\0';) {
+            char* end = nullptr;
+            const long cpu = std::strtol(at, &end, 10);
+            if (end == at)
+                break;
+            if (cpu >= 0 && cpu < CPU_SETSIZE)
+                CPU_SET(static_cast<int>(cpu), &set);
+            at = *end == ',' ? end + 1 : end;
+        }
+        sched_setaffinity(0, sizeof(set), &set);
+    }
     const std::string screens = scratch + "/screen.json";
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + screens));
     // The program begins fontconfig's start before its application object (main/main.cpp).
@@ -370,6 +383,13 @@ int main(int argc, char** argv) {
     if (argc >= 3 && (argv[1] == kChildBare || argv[1] == kChildFrame))
         RunChild(argc, argv, argv[1] == kChildFrame, argv[2], argc >= 4 && argv[3] == kCheckFirstPaint);
     SelfPath() = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string processors;
+    for (const int cpu : AllowedProcessors()) {
+        if (!processors.empty())
+            processors += ',';
+        processors += std::to_string(cpu);
+    }
+    setenv(kProcessorsVariable, processors.c_str(), 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
