@@ -345,7 +345,7 @@ void GGDIDevice::DrawInfiniteLine(const GeoGrd& line) {
     }
     const GeoVec3 origin = GeoVec3ToGlobal(line.origin, GetViewFrame());
     const GeoVec3 across = GeoVec3ToGlobal(line.origin + direction, GetViewFrame()) - origin;
-    const double pixelsPerUnit = std::hypot(across.x, across.y) * GetScale();
+    const double acrossLength = std::hypot(across.x, across.y);
     const double width = painter_->device()->width();
     const double height = painter_->device()->height();
     const double needed = std::hypot((origin.x - OriginX()) * GetScale() - 0.5 * width,
@@ -353,14 +353,14 @@ void GGDIDevice::DrawInfiniteLine(const GeoGrd& line) {
                           std::hypot(width, height);
     constexpr double kNearestReach = 1 << 20;
     constexpr double kFarthestReach = 1 << 28;
-    if (std::hypot(across.x, across.y) < GeoFineTolerance() || !(needed < kFarthestReach)) {
+    if (acrossLength < GeoFineTolerance() || !(needed < kFarthestReach)) {
         GRasterDevice::DrawInfiniteLine(line);
         return;
     }
     double reach = kNearestReach;
     while (reach < needed)
         reach *= 2.0;
-    const GeoVec3 along = direction * (reach / pixelsPerUnit);
+    const GeoVec3 along = direction * (reach / (acrossLength * GetScale()));
     MoveTo(line.origin - along);
     LineTo(line.origin + along);
 }

@@ -175,9 +175,9 @@ public:
         ::close(file);
     }
 
-    // Forgets what was read, so that the next look-up reads the file again.
+    // Forgets what was read, so that the next look-up reads the file again (what was drawn is
+    // written first, to the folder it was drawn for: see SetPalettePictureCacheFolder).
     void Reset() {
-        Flush();
         loaded_ = false;
         pictures_.clear();
     }
