@@ -97,17 +97,20 @@ std::vector<GeoSeg> WithoutShortMoves(std::vector<GeoSeg> parts, double shortest
 }
 
 // The machine's accuracy for arcs and helices written as lines (its magnitude, as the dialog
-// stores it); the chord tolerance while the configuration holds none (the marker of a field left
-// empty, or a length of about 0). The marker itself would flatten a helix into a few chords.
+// stores it); a configuration's default accuracy while the configuration holds none (the marker
+// of a field left empty, or a length of about 0). The marker itself would flatten a helix into a
+// few chords, and the drawing's chord tolerance (half a millimetre by default) is no machine's
+// accuracy: it would cut the corners off a fine part.
 double MachineAccuracy() {
     const double accuracy = gCNCConfig.helix_acc;
-    if (!CNCIsDefined(accuracy) || std::fabs(accuracy) <= GeoFineTolerance())
-        return gChordTolerance;
+    if (!CNCIsDefined(accuracy) || std::fabs(accuracy) <= GeoFineTolerance()) {
+        static const double kDefaultAccuracy = CNCConfigValues().helix_acc;
+        return kDefaultAccuracy;
+    }
     return std::fabs(accuracy);
 }
 
-// The length below which a feed move is left out of a program. An undefined accuracy never takes
-// part: as the minimum it would keep every move, however short.
+// The length below which a feed move is left out of a program.
 double ShortestWrittenMove() {
     return std::min(gChordTolerance, MachineAccuracy());
 }
@@ -174,8 +177,8 @@ GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKin
     // No move shorter than the chord tolerance is written: a controller gains nothing from a move
     // that lies within the tolerance the path's curves are flattened with. Leaving one out moves
     // the path by up to its length, so the machine's accuracy for arcs written as lines bounds it
-    // too: the drawing's tolerance (half a millimetre by default) would drop the corner arcs of a
-    // fine beam's path and cut into the part. An arc longer than half a circle (as drawn, or
+    // too, configured or not: the drawing's tolerance (half a millimetre by default) would drop
+    // the corner arcs of a fine beam's path and cut into the part. An arc longer than half a circle (as drawn, or
     // stretched over a short move left out) is written in two halves.
     const GeoAxes frame = GetFrame();
     GCNCCodeLine* last = nullptr;

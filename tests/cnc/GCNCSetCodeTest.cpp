@@ -413,10 +413,14 @@ TEST_F(SetProgram, AShortCornerArcIsKeptWithinTheMachinesAccuracy) {
         {0.05, 0.1, 0.1, true},    // both tolerances below the arc's length
         {0.5, 0.01, 0.005, false}, // 0.0079 mm is left out under both
         {0.05, 0.01, 0.02, true},  // 0.031 mm: the machine asks for more than the drawing
-        // No accuracy stored (a field left empty): the chord tolerance alone decides, never the
-        // marker, which as the smaller of the two would keep every move however short.
+        // No accuracy stored (a field left empty, or 0): a configuration's default accuracy
+        // (0.1) bounds it, never the marker, which as the smaller of the two would keep every
+        // move however short, nor the drawing's tolerance alone.
         {0.5, CNCUndefined, 0.005, false},
         {0.05, CNCUndefined, 0.1, true},
+        {0.5, CNCUndefined, 0.1, true}, // 0.157 mm under the drawing's default tolerance
+        {0.5, 0.0, 0.1, true},
+        {0.5, 0.0, 0.05, false}, // 0.0785 mm
     };
     TestCNCSet& set = AddSet("corner");
     for (const auto& test : cases) {
@@ -443,6 +447,42 @@ TEST_F(SetProgram, AShortCornerArcIsKeptWithinTheMachinesAccuracy) {
             EXPECT_LT(GeoVec3Distance(moves[0].EndPoint(), corner.StartPoint()), 1e-9);
             EXPECT_LT(GeoVec3Distance(moves[2].StartPoint(), corner.EndPoint()), 1e-9);
         }
+    }
+}
+
+// Arcs written as line pieces keep within the machine's accuracy, and within a configuration's
+// default accuracy (0.1) while none is stored: the drawing's tolerance of half a millimetre
+// would cut a chord 0.5 mm deep into a circle.
+TEST_F(SetProgram, ArcsAsLinePiecesKeepTheMachinesAccuracy) {
+    struct Restore {
+        double chord = gChordTolerance;
+        ~Restore() { gChordTolerance = chord; }
+    } restore;
+    gChordTolerance = 0.5;
+    gCNCConfig.format_rad = 3;
+    const struct {
+        double accuracy, deviation;
+    } cases[] = {{CNCUndefined, 0.1}, {0.0, 0.1}, {0.1, 0.1}, {-0.02, 0.02}};
+    TestCNCSet& set = AddSet("circle");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(::testing::Message() << "accuracy " << test.accuracy);
+        gCNCConfig.helix_acc = test.accuracy;
+        program.Restart();
+        set.EmitPath(program, GeoSegMakeCircle({0, 0, 0}, 5.0), CNCMotionKind::Rough);
+        double deepest = 0.0;
+        int lines = 0;
+        for (GObject* child = program.FirstChild(); child; child = child->Next()) {
+            if (auto* move = GObjectAs<GCNCCodeSeg>(child)) {
+                ASSERT_TRUE(move->Piece().IsLine());
+                const GeoVec3 middle = move->Piece().MidPoint();
+                deepest = std::max(deepest, 5.0 - std::hypot(middle.x, middle.y));
+                ++lines;
+            }
+        }
+        EXPECT_GT(lines, 0);
+        EXPECT_LE(deepest, test.deviation + 1e-9);
+        // As coarse as the accuracy allows, not flattened much finer.
+        EXPECT_GT(deepest, 0.25 * test.deviation);
     }
 }
 

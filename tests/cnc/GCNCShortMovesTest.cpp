@@ -145,4 +145,35 @@ TEST_F(ShortMoves, ProgramsUnderAConfiguredAccuracyAreTheStoredOnes) {
     }
 }
 
+// A fine laser part, its outline and a hole rounded by 0.2 mm, cut by a 0.1 mm beam under the
+// drawing's default tolerance of half a millimetre, with no machine accuracy configured (a field
+// left empty, or a file's marker of no value): every corner arc of the beam's path is kept, and
+// the beam never comes nearer the part than its radius.
+TEST_F(ShortMoves, AFineBeamPartKeepsEveryCornerWithoutAConfiguredAccuracy) {
+    const GeoSeg outline = RoundedRectangle(0, 0, 20, 10, 0.2);
+    GeoSeg hole = RoundedRectangle(5, 3, 15, 7, 0.2);
+    hole.Reverse();
+    GeoBer part(outline);
+    part.segments.push_back(hole);
+    for (const double accuracy : {CNCUndefined, 0.0}) {
+        SCOPED_TRACE(accuracy);
+        ChordToleranceScope chord(0.5);
+        gCNCConfig.helix_acc = accuracy;
+        program.DeleteAll();
+        GCNCResetToolPosition();
+        modeler.BasePlane()->DeleteAll();
+        GCNCBeam& set = AddBeamPart(outline);
+        set.InsertOwnedAfter(std::make_unique<GPath>(hole, "hole"));
+        const Rs274Run run = Generate(set);
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, part, 0.05, 0.0, 0.01)) << text;
+        // Four corners of the outline and four of the hole, each an arc of a quarter circle.
+        int corners = 0;
+        for (const Rs274Move& move : run.moves) {
+            if (move.kind == Rs274Move::Kind::Arc && move.to.z < 0.0)
+                ++corners;
+        }
+        EXPECT_EQ(corners, 8) << text;
+    }
+}
+
 } // namespace
