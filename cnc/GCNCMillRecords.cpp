@@ -205,10 +205,14 @@ void GCNCWriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParam
     GCNCWriteFields(file, GCNCToolFields(), tool);
 }
 
-void GCNCReadToolBlock(std::FILE* file, CNCToolParams& tool) {
-    ReadRecordSection(file,
-                      [&](const std::string& key) { GCNCReadField(file, GCNCToolFields(), key, tool); });
+bool GCNCReadToolBlock(std::FILE* file, CNCToolParams& tool) {
+    bool namesTool = false;
+    ReadRecordSection(file, [&](const std::string& key) {
+        namesTool = namesTool || key != "dia";
+        GCNCReadField(file, GCNCToolFields(), key, tool);
+    });
     CompleteFromToolTable(tool);
+    return namesTool;
 }
 
 void GCNCWriteControlSection(std::FILE* file, const CNCParamBlock& control) {
@@ -382,7 +386,8 @@ void GCNCMill::WriteParamBlock(std::FILE* file) {
         GCNCWriteToolBlock(file, "#CNC_TOOL_FINISH", p.finishTool);
     if (p.edgeToolOn) {
         if (!p.roughToolOn) {
-            // The pre-machining tool's size travels with the edge processing.
+            // The pre-machining tool's size travels with the edge processing; the reader takes
+            // the diameter alone for no roughing tool.
             WriteFormatted(file, "#CNC_TOOL_ROUGH\n");
             GCNCWriteFieldLine(file, *GCNCFindField(GCNCToolFields(), "dia"), p.roughTool.dia);
         }
@@ -407,8 +412,9 @@ void GCNCMill::ReadParamBlock(std::FILE* file, GModelContainer*) {
     p.edgeType = 0;
     GCNCReadParamSections(file, [&](const GRecordToken& token) {
         if (token.Is("#CNC_TOOL_ROUGH")) {
-            p.roughToolOn = true;
-            GCNCReadToolBlock(file, p.roughTool);
+            // The diameter an edge-only set writes alone leaves the roughing tool off.
+            if (GCNCReadToolBlock(file, p.roughTool))
+                p.roughToolOn = true;
         } else if (token.Is("#CNC_TOOL_FINISH")) {
             p.finishToolOn = true;
             GCNCReadToolBlock(file, p.finishTool);

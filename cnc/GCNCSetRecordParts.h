@@ -60,8 +60,9 @@ void GCNCReadSection(std::FILE* file, std::span<const GCNCRecordField<CNCMachini
 // The keyword line and the tool's lines; undefined geometry is left out.
 void GCNCWriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParams& tool);
 // The keys of a tool section up to the next "#" word; the tool library fills what the section
-// leaves undefined.
-void GCNCReadToolBlock(std::FILE* file, CNCToolParams& tool);
+// leaves undefined. True when the section names a tool, with a key besides the diameter: the
+// roughing section of an edge-only set carries the pre-machining tool's diameter alone.
+bool GCNCReadToolBlock(std::FILE* file, CNCToolParams& tool);
 // "#CNC_CONTROL" and the values that differ from the idle block; nothing for an idle block.
 void GCNCWriteControlSection(std::FILE* file, const CNCParamBlock& control);
 void GCNCReadControlSection(std::FILE* file, CNCParamBlock& control);

@@ -213,3 +213,39 @@ TEST(GCNCDocument, AMillingSetOverTwoLinesKeepsItsContours) {
     EXPECT_EQ(first->EndPoint(), (GeoVec3{10, 0, 0}));
     EXPECT_EQ(second->EndPoint(), (GeoVec3{10, 5, 0}));
 }
+
+// A milling set that only processes edges is saved with the diameter of the tool that machined
+// before it and reopens as it was saved: the edge tool in use, no roughing tool, that diameter
+// kept, and the same text written again. A set with a roughing tool keeps it.
+TEST(GCNCDocument, AnEdgeOnlyMillingSetReopensWithoutARoughingTool) {
+    GCNCKernova source;
+    auto* edge = Append(*source.BasePlane(), std::make_unique<GCNCMill>("Fase"));
+    CNCMachiningParams& p = edge->params;
+    p.roughToolOn = false;
+    p.roughTool.dia = 6.0;
+    p.edgeToolOn = true;
+    p.edgeTool.name = "Fasenfraeser 90";
+    p.edgeTool.dia = 8.0;
+    p.edgeType = 1;
+    Contour(*edge, {0, 0, 0}, {10, 0, 0}, "Kante");
+    auto* rough = Append(*source.BasePlane(), std::make_unique<GCNCMill>("Schruppen"));
+    rough->params.edgeToolOn = true;
+    rough->params.edgeTool.dia = 8.0;
+    Contour(*rough, {0, 10, 0}, {10, 10, 0}, "Kante");
+    const std::string saved = Written(source);
+
+    GCNCKernova read;
+    const GDocumentRead result = ReadInto(read, saved);
+    ASSERT_TRUE(result.IsComplete()) << result.Message();
+    auto* edgeBack = dynamic_cast<GCNCMill*>(read.BasePlane()->FindByName("Fase"));
+    auto* roughBack = dynamic_cast<GCNCMill*>(read.BasePlane()->FindByName("Schruppen"));
+    ASSERT_NE(edgeBack, nullptr);
+    ASSERT_NE(roughBack, nullptr);
+    EXPECT_FALSE(edgeBack->params.roughToolOn);
+    EXPECT_TRUE(edgeBack->params.edgeToolOn);
+    EXPECT_EQ(edgeBack->params.edgeTool.name, "Fasenfraeser 90");
+    EXPECT_DOUBLE_EQ(edgeBack->params.roughTool.dia, 6.0);
+    EXPECT_TRUE(roughBack->params.roughToolOn);
+    EXPECT_TRUE(roughBack->params.edgeToolOn);
+    EXPECT_EQ(Comparable(Written(read)), Comparable(saved));
+}

@@ -175,6 +175,8 @@ TEST(GCNCMillRecords, FeedsAreWrittenWithTheDecimalsTheyNeed) {
     }
 }
 
+// An edge-only set writes its pre-machining tool's diameter in a roughing section of its own
+// and reads back with that diameter and still no roughing tool, to the same record.
 TEST(GCNCMillRecords, EdgeOnlySetKeepsTheRoughingDiameter) {
     FileVersionScope version(2);
     auto set = MadeSet();
@@ -183,10 +185,51 @@ TEST(GCNCMillRecords, EdgeOnlySetKeepsTheRoughingDiameter) {
     set->params.edgeTool.name = "Chamfer";
     set->params.edgeTool.dia = 8.0;
     const std::string first = Written(*set);
+    EXPECT_NE(first.find("#CNC_TOOL_ROUGH\n     dia 6.000\n#CNC_TOOL_EDGE\n"), std::string::npos) << first;
     auto back = ReadBack(first);
-    EXPECT_TRUE(back->params.roughToolOn);
+    EXPECT_FALSE(back->params.roughToolOn);
+    EXPECT_TRUE(back->params.edgeToolOn);
     EXPECT_DOUBLE_EQ(back->params.roughTool.dia, 6.0);
     EXPECT_DOUBLE_EQ(back->params.edgeTool.dia, 8.0);
+    EXPECT_EQ(Written(*back), first);
+}
+
+// A roughing section switches the roughing tool on when it names a tool, with any key besides
+// the diameter, wherever it stands in the block; the diameter alone (an edge-only set's, also
+// one written undefined) leaves it off and is kept.
+TEST(GCNCMillRecords, RoughingSectionWithTheDiameterAloneNamesNoTool) {
+    const struct {
+        const char* why;
+        const char* rough;
+        bool on;
+        double dia;
+    } cases[] = {
+        {"the diameter alone", "#CNC_TOOL_ROUGH\n     dia 6.125\n", false, 6.125},
+        {"the diameter written undefined", "#CNC_TOOL_ROUGH\n     dia -9999.000\n", false, CNCUndefined},
+        {"a whole tool", "#CNC_TOOL_ROUGH\n    type 0\n    name \"Mill\"\n     rot 0\n     dir 0\n"
+                         "     dia 6.125\n     rev 12000.00\n  feedxy 10.000000\n   feedz 5.000000\n"
+                         "process1 0\nprocess2 0\n", true, 6.125},
+        {"a tool without a diameter", "#CNC_TOOL_ROUGH\n    name \"Mill\"\n", true, CNCUndefined},
+        {"the diameter first", "#CNC_TOOL_ROUGH\n     dia 6.125\n    type 0\n", true, 6.125},
+    };
+    FileVersionScope version(2);
+    auto set = MadeSet();
+    set->params.roughToolOn = false;
+    set->params.finishToolOn = false;
+    const std::string toolless = Written(*set);
+    const size_t path = toolless.find("#CNC_PATH\n");
+    ASSERT_NE(path, std::string::npos) << toolless;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        const std::string text = toolless.substr(0, path) + row.rough +
+                                 "#CNC_TOOL_EDGE\n    type 3\n    name \"Edge\"\n     dia 10.125\n" +
+                                 toolless.substr(path);
+        auto back = ReadBack(text);
+        EXPECT_EQ(back->params.roughToolOn, row.on);
+        EXPECT_TRUE(back->params.edgeToolOn);
+        EXPECT_DOUBLE_EQ(back->params.roughTool.dia, row.dia);
+        EXPECT_DOUBLE_EQ(back->params.edgeTool.dia, 10.125);
+    }
 }
 
 // The relay interval switch of the compact form reads back as it was set, off as well as on (a

@@ -55,14 +55,13 @@ struct GoldenCase {
     std::function<std::unique_ptr<GObject>()> make;
     // A set of the same kind with its defaults, to read the record into.
     std::function<std::unique_ptr<GObject>()> blank;
-    // The record read back is written the same. The roughing tool's diameter written alone
-    // reads back as a roughing tool in use, which then writes its whole block.
+    // The record read back is written the same.
     bool readsBackSame = true;
 };
 
 const GoldenCase kGoldenCases[] = {
     {"mill", Mill, Blank<GCNCMill>},
-    {"mill_edge_only", MillEdgeOnly, Blank<GCNCMill>, false},
+    {"mill_edge_only", MillEdgeOnly, Blank<GCNCMill>},
     {"carve_helix", CarveHelix, Blank<GCNCCarve>},
     {"carve_swing", CarveSwing, Blank<GCNCCarve>},
     {"carve_vertical", CarveVertical, Blank<GCNCCarve>},
