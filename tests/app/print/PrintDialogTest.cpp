@@ -1,6 +1,7 @@
 // File > Print through the print dialog: Cancel keeps the drawing's paper and scale, the paper
 // label follows the orientation, no printer prints nothing with a message, and the "PDF file"
 // entry prints the page with the copies chosen; the drawing's device is current again after.
+// "Fit to Page" puts what the page prints in its middle, on paper and in the preview.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,7 @@
 #include "platform/ScriptedServices.h"
 #include "tests/app/ToolOutput.h"
 #include "tests/app/frame/MillingFixture.h"
+#include "tests/app/print/PageInk.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -541,21 +543,6 @@ void DrawPartAwayFromTheOrigin(QuillmarDoc& document) {
     ASSERT_NEAR(set.GetBox2D().xmin, 100, 0.1);
     ASSERT_NE(document.Program(), nullptr);
     ASSERT_GE(document.Program()->GetBox2D().xmin, 90);
-}
-
-// The box of the pixels inside `area` that are not the background (pdftoppm's smoothed edges
-// included), empty when there are none.
-QRect InkedPixels(const QImage& image, const QRect& area, QColor background) {
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            if (std::abs(colour.red() - background.red()) + std::abs(colour.green() - background.green()) +
-                    std::abs(colour.blue() - background.blue()) >
-                12)
-                box |= QRect(x, y, 1, 1);
-        }
-    return box;
 }
 
 // "Fit to Page" fits what the page prints: the drawing lies in the middle of the page within a
