@@ -65,8 +65,8 @@ void ConfigurePrinter(QPrinter& printer, const PrintJob& job) {
 
 namespace {
 
-// The dots per inch of the page on which PrintedBox measures: a twentieth of a millimetre and
-// less, and pens as many pixels wide as the printer's in proportion.
+// The dots per inch of the page on which PrintedBox measures: a dot is less than a twentieth of
+// a millimetre, and the pens are as wide on that page as on the printer's.
 constexpr double kMeasureDotsPerInch = 600.0;
 
 // Draws the model on a page of `widthPixels` x `heightPixels` at `dotsPerInch` into the

@@ -40,10 +40,10 @@ bool PrintModelPage(GKernova& modeler, QPrinter& printer, const PrintView& view,
 // print box `box` is printed on it: the model is drawn as PrintModelPage draws it, with the same
 // pens and marks, into a recording whose inked extent (pen widths included) is taken back into
 // the view. So only what paper shows counts, by the rules the objects print by: the planes' axes
-// symbols, a generated program, guides, and the machining objects while the CAM symbols are off
-// draw nothing on paper and add nothing, whatever their boxes. Empty when the page stays blank.
-// Draws with the modeler's current CAM switches; the modeler's device is the previous one again
-// on return.
+// symbols and the guide lines and circles always, a generated program and the machining objects
+// while the CAM symbols are off, draw nothing on paper and add nothing, whatever their boxes.
+// Empty when the page stays blank. Draws with the modeler's current CAM switches; the modeler's
+// device is the previous one again on return.
 GBox2 PrintedBox(GKernova& modeler, const GeoAxes& frame, const GBox2& box, double paperWidthMm,
                  double paperHeightMm);
 
