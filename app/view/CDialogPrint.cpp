@@ -220,7 +220,11 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     auto* sheet = new PreviewSheet(modeler_, *preview_);
     previewWidget_ = AddControl(kPreview, sheet, QRect(140, 25, 253, 200));
     sheet->camSymbols = [&cam] { return cam.isChecked(); };
-    connect(&cam, &QCheckBox::toggled, sheet, [sheet] { sheet->update(); });
+    // The CAM symbols change what the page prints, and so what "Fit to Page" fits.
+    connect(&cam, &QCheckBox::toggled, sheet, [this, sheet] {
+        RefitWholeModel();
+        sheet->update();
+    });
     sheet->viewChanged = [this] {
         view_.trueScale = 0;
         for (QAbstractButton* button : areas_->buttons())
@@ -352,7 +356,7 @@ void CDialogPrint::SetLandscape(bool landscape) {
 }
 
 void CDialogPrint::RefitWholeModel() {
-    // The sheet changed its shape: the whole model is fitted to the new one.
+    // The sheet changed its shape, or the CAM symbols what it prints: "Fit to Page" fits again.
     if (initialised_ && Require<QRadioButton>(print_ids::kFitToPage).isChecked())
         ApplyArea(print_ids::kFitToPage);
 }
@@ -425,8 +429,14 @@ void CDialogPrint::ApplyArea(int radioId) {
             break;
         }
         case kFitToPage: {
+            // What the page prints with the dialog's CAM box, fitted in the middle of the sheet;
+            // the sheet's whole pixels give its proportions, and the page centres the box again.
+            const GKernovaActivation document(modeler_);
+            const CamSymbolsScope cam(CamSymbols());
+            const GBox2 fitted =
+                FitToPagePrintBox(modeler_, view_.frame, paper_.width / 10.0, paper_.height / 10.0);
             const GViewport& port = preview_->Viewport();
-            preview_->FitBox(FitToPageBox(modeler_.ModelBox(), port.width, port.height));
+            preview_->FitBox(WidenToSheet(fitted, port.width, port.height));
             break;
         }
         default:

@@ -43,11 +43,9 @@ GBox2 TrueScalePrintBox(const GBox2& box, double widthMm, double heightMm, doubl
     return scaled;
 }
 
-GBox2 FitToPageBox(const GBox2& model, double sheetWidth, double sheetHeight) {
-    if (model.IsEmpty() || !(sheetWidth > 0.0) || !(sheetHeight > 0.0))
-        return model;
-    GBox2 box = model;
-    box.Grow(0.02 * ((box.xmax - box.xmin) + (box.ymax - box.ymin)));
+GBox2 WidenToSheet(const GBox2& box, double sheetWidth, double sheetHeight) {
+    if (box.IsEmpty() || !(sheetWidth > 0.0) || !(sheetHeight > 0.0))
+        return box;
     // A point or a line without width still gets an extent to fit.
     const double dx = std::max<double>(box.xmax - box.xmin, 1.0);
     const double dy = std::max<double>(box.ymax - box.ymin, 1.0);
@@ -55,9 +53,18 @@ GBox2 FitToPageBox(const GBox2& model, double sheetWidth, double sheetHeight) {
     const double height = std::max(dy, dx * sheetHeight / sheetWidth);
     const double cx = (double(box.xmin) + box.xmax) / 2.0;
     const double cy = (double(box.ymin) + box.ymax) / 2.0;
-    box.xmin = static_cast<float>(cx - width / 2.0);
-    box.xmax = static_cast<float>(cx + width / 2.0);
-    box.ymin = static_cast<float>(cy - height / 2.0);
-    box.ymax = static_cast<float>(cy + height / 2.0);
-    return box;
+    GBox2 widened = box;
+    widened.xmin = static_cast<float>(cx - width / 2.0);
+    widened.xmax = static_cast<float>(cx + width / 2.0);
+    widened.ymin = static_cast<float>(cy - height / 2.0);
+    widened.ymax = static_cast<float>(cy + height / 2.0);
+    return widened;
+}
+
+GBox2 FitToPageBox(const GBox2& printed, double sheetWidth, double sheetHeight) {
+    if (printed.IsEmpty() || !(sheetWidth > 0.0) || !(sheetHeight > 0.0))
+        return printed;
+    GBox2 box = printed;
+    box.Grow(0.02 * ((box.xmax - box.xmin) + (box.ymax - box.ymin)));
+    return WidenToSheet(box, sheetWidth, sheetHeight);
 }

@@ -56,9 +56,13 @@ struct PrintChoice {
 // scale that is not positive stays as it is.
 GBox2 TrueScalePrintBox(const GBox2& box, double widthMm, double heightMm, double scale);
 
-// The print box of "Fit to Page": the model's box grown on every side by 2 % of the sum of its
-// width and height (as the drawing view shows the whole model), so that lines on the model's
-// edge keep their full width on paper, then widened about its centre to the proportions of the
-// sheet (width : height), so that the model sits in the middle of the page. An empty box or a
-// sheet without extent leaves the box as it is.
-GBox2 FitToPageBox(const GBox2& model, double sheetWidth, double sheetHeight);
+// The box widened about its centre to the proportions of the sheet (width : height), so that
+// fitted into the sheet it keeps its middle in the sheet's middle. A side without extent counts
+// as 1 unit; an empty box or a sheet without extent leaves the box as it is.
+GBox2 WidenToSheet(const GBox2& box, double sheetWidth, double sheetHeight);
+
+// The print box of "Fit to Page": the box of what the page prints grown on every side by 2 % of
+// the sum of its width and height (as the drawing view shows the whole model), then widened to
+// the sheet (WidenToSheet), so that the drawing sits in the middle of the page. An empty box or
+// a sheet without extent leaves the box as it is.
+GBox2 FitToPageBox(const GBox2& printed, double sheetWidth, double sheetHeight);

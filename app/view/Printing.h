@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/view/PrintPaper.h"
+#include "kernel/GeoAxes.h"
 #include "model/GDocument.h"
 
 class GKernova;
@@ -29,10 +30,28 @@ void ConfigurePrinter(QPrinter& printer, const PrintJob& job);
 
 // Draws the print view on one page of the printer: a device without a window draws into the
 // printer's painter; with the true-scale switch the print box is first scaled so that one model
-// unit measures `scale` millimetres. The modeler's device is the temporary one only while the
-// page draws and is the previous one again on every path. False, with the problem, when the
-// printer could not be started.
+// unit measures `scale` millimetres. The print box, widened about its middle to the page's
+// proportions, fills the page. The modeler's device is the temporary one only while the page
+// draws and is the previous one again on every path. False, with the problem, when the printer
+// could not be started.
 bool PrintModelPage(GKernova& modeler, QPrinter& printer, const PrintView& view, std::string& problem);
+
+// The box, in the view frame `frame`, of the ink a page of the paper (millimetres) gets when the
+// print box `box` is printed on it: the model is drawn as PrintModelPage draws it, with the same
+// pens and marks, into a recording whose inked extent (pen widths included) is taken back into
+// the view. So only what paper shows counts, by the rules the objects print by: the planes' axes
+// symbols and the guide lines and circles always, a generated program and the machining objects
+// while the CAM symbols are off, draw nothing on paper and add nothing, whatever their boxes.
+// Empty when the page stays blank. Draws with the modeler's current CAM switches; the modeler's
+// device is the previous one again on return.
+GBox2 PrintedBox(GKernova& modeler, const GeoAxes& frame, const GBox2& box, double paperWidthMm,
+                 double paperHeightMm);
+
+// The print box of "Fit to Page" on the paper (millimetres): the box of what the page prints,
+// with FitToPageBox's margin, in the paper's proportions. It is measured twice, the second time
+// with the page at the scale the first measure gave, because marks and pens keep their size on
+// paper whatever the scale. A model that prints nothing gives FitToPageBox of the model's box.
+GBox2 FitToPagePrintBox(GKernova& modeler, const GeoAxes& frame, double paperWidthMm, double paperHeightMm);
 
 // Whether machining objects print: the program option and the drawing style's switch that the
 // machining objects and the machining origin read when they are output.

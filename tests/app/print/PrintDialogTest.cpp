@@ -1,6 +1,7 @@
 // File > Print through the print dialog: Cancel keeps the drawing's paper and scale, the paper
 // label follows the orientation, no printer prints nothing with a message, and the "PDF file"
 // entry prints the page with the copies chosen; the drawing's device is current again after.
+// "Fit to Page" puts what the page prints in its middle, on paper and in the preview.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,10 +28,15 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/view/CDialogPrint.h"
 #include "app/view/CQuillmarView.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
+#include "model/GPlane.h"
 #include "model/DrawStyle.h"
 #include "modeler/GKernova.h"
 #include "platform/ScriptedServices.h"
 #include "tests/app/ToolOutput.h"
+#include "tests/app/frame/MillingFixture.h"
+#include "tests/app/print/PageInk.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -508,6 +514,113 @@ TEST_F(PrintDialog, ThePreviewAndThePdfAgreeOnCamSymbols) {
     const double printedShare = double(printed[1]) / (printedArea > 0 ? printedArea : 1);
     EXPECT_GT(printedShare, previewShare / 2);
     EXPECT_LT(printedShare, previewShare * 2);
+}
+
+
+// A part away from the origin as a newcomer draws it: the outline 50 x 30 under an outside
+// milling operation moved to (100, 60), a hole of 10 in its middle, the operation's marker 20
+// left of the outline, and the operation's program generated. The base plane's axes symbol at
+// the origin, the marker and the program's tool path have boxes of their own, but paper shows
+// none of them (the marker and the tool path only with the CAM symbols).
+void DrawPartAwayFromTheOrigin(QuillmarDoc& document) {
+    {
+        const GKernovaActivation active(document);
+        GPlane& plane = *document.BasePlane();
+        while (plane.FirstChild() != nullptr)
+            plane.Unlink(plane.FirstChild());
+    }
+    AddMilling(document);
+    const GKernovaActivation active(document);
+    GPlane& plane = *document.BasePlane();
+    document.BeginChange();
+    auto& set = static_cast<GCNCMill&>(*plane.FirstChild());
+    set.Move({100, 60, 0});
+    set.position = {80, 75, 0};
+    plane.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({125, 75, 0}, 5), "hole"));
+    document.NotifyCNCChanged();
+    document.GenerateCode();
+    // The drawing lies where it was moved, and its program with it.
+    ASSERT_NEAR(set.GetBox2D().xmin, 100, 0.1);
+    ASSERT_NE(document.Program(), nullptr);
+    ASSERT_GE(document.Program()->GetBox2D().xmin, 90);
+}
+
+// "Fit to Page" fits what the page prints: the drawing lies in the middle of the page within a
+// millimetre and fills the page along one side but for the margin, in either orientation, with
+// and without the CAM symbols (ticked after the choice, they print the marker and the tool path
+// too); the preview sheet shows the drawing where the page has it.
+TEST_F(PrintDialog, FitToPageCentresWhatThePagePrints) {
+    DrawPartAwayFromTheOrigin(document_);
+    QColor background;
+    {
+        const GKernovaActivation active(document_);
+        const GColour colour = CurrentDrawStyle().background;
+        background = QColor(colour.r, colour.g, colour.b);
+    }
+    struct Case {
+        const char* name;
+        bool landscape;
+        bool cam;
+        double inkRatio; // width : height of what prints
+    };
+    const Case cases[] = {
+        {"landscape", true, false, 50.0 / 30.0},
+        {"portrait", false, false, 50.0 / 30.0},
+        // From the marker's left edge (x 79.5) to the tool's outer edge (x 156, 6 outside the
+        // outline), 42 high.
+        {"landscape with CAM symbols", true, true, 76.5 / 42.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup_.printPdf = folder_.filePath(QString("%1-%2.pdf").arg(c.landscape).arg(c.cam)).toStdString();
+        QImage sheet;
+        dialogs_.script = [&](QDialog& dialog) {
+            CDialogPrint& print = Print(dialog);
+            print.Control<QRadioButton>(c.landscape ? print_ids::kLandscape : print_ids::kPortrait)->click();
+            print.Control<QRadioButton>(print_ids::kFitToPage)->click();
+            print.Control<QCheckBox>(print_ids::kCamSymbols)->setChecked(c.cam);
+            sheet = print.Control<QWidget>(print_ids::kPreview)->grab().toImage();
+            print.Control<QPushButton>(1)->click();
+            return print.result();
+        };
+        AppCommands commands(setup_, nullptr);
+        commands.Print(document_);
+        ASSERT_TRUE(messages_.shown.empty());
+
+        constexpr int kDotsPerInch = 100;
+        constexpr double kMmPerDot = 25.4 / kDotsPerInch;
+        const QString page = folder_.filePath("page");
+        ToolOutput(QUILLMAR_PDFTOPPM, {"-r", QString::number(kDotsPerInch), "-gray", "-singlefile",
+                                       QString::fromStdString(setup_.printPdf), page});
+        const QImage paper(page + ".pgm");
+        ASSERT_FALSE(paper.isNull());
+        const QRect ink = InkedPixels(paper, paper.rect(), Qt::white);
+        ASSERT_FALSE(ink.isEmpty()) << "nothing printed";
+        const double left = ink.left() * kMmPerDot;
+        const double right = (paper.width() - 1 - ink.right()) * kMmPerDot;
+        const double top = ink.top() * kMmPerDot;
+        const double bottom = (paper.height() - 1 - ink.bottom()) * kMmPerDot;
+        EXPECT_NEAR(left, right, 1.0) << "left and right margins in millimetres";
+        EXPECT_NEAR(top, bottom, 1.0) << "top and bottom margins in millimetres";
+        const double widthShare = double(ink.width()) / paper.width();
+        const double heightShare = double(ink.height()) / paper.height();
+        EXPECT_GT(std::max(widthShare, heightShare), 0.9) << "fills the page along one side";
+        EXPECT_LT(std::max(widthShare, heightShare), 1.0);
+        EXPECT_NEAR(double(ink.width()) / ink.height(), c.inkRatio, 0.04) << "all of the drawing and no more";
+
+        // The preview sheet, inside its one-pixel frame, has the ink where the page has it.
+        ASSERT_FALSE(sheet.isNull());
+        const QRect inside = sheet.rect().adjusted(1, 1, -1, -1);
+        const QRect shown = InkedPixels(sheet, inside, background);
+        ASSERT_FALSE(shown.isEmpty()) << "nothing in the preview";
+        const double pixel = 1.5 / sheet.width(); // a pixel and a half of the sheet, as a share
+        EXPECT_NEAR(double(shown.left()) / sheet.width(), double(ink.left()) / paper.width(), pixel);
+        EXPECT_NEAR(double(shown.right() + 1) / sheet.width(), double(ink.right() + 1) / paper.width(), pixel);
+        EXPECT_NEAR(double(shown.top()) / sheet.height(), double(ink.top()) / paper.height(),
+                    1.5 / sheet.height());
+        EXPECT_NEAR(double(shown.bottom() + 1) / sheet.height(), double(ink.bottom() + 1) / paper.height(),
+                    1.5 / sheet.height());
+    }
 }
 
 } // namespace

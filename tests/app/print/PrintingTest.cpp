@@ -1,9 +1,11 @@
 // Printing: the paper table and the print box arithmetic as plain C++, and the ruler model (one
 // line of 100 mm) printed into a PDF file whose page size pdfinfo reads and whose line pdftoppm
-// draws at 254 dots per inch (ten dots a millimetre).
+// draws (at 254 dots per inch, ten dots a millimetre, to measure its length; at 100 to find
+// where on the page it lies).
 #include <fstream>
 #include <sstream>
 
+#include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -15,6 +17,7 @@
 #include "app/view/Printing.h"
 #include "platform/ScriptedServices.h"
 #include "tests/app/ToolOutput.h"
+#include "tests/app/print/PageInk.h"
 #include "tests/support/SourceTree.h"
 
 namespace {
@@ -196,6 +199,35 @@ TEST_F(PrintToPdf, AScaleOfTwoPrintsTheRulerTwiceAsLongOnA3) {
     ToolOutput(QUILLMAR_PDFTOPPM,
                {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("p")});
     EXPECT_NEAR(LongestDarkRun(folder_.filePath("p-1.pgm").toStdString()), 2000, 8);
+}
+
+// A print box of other proportions than the page's keeps its middle in the page's middle: the
+// ruler's box 0..100 x -10..10 fills the width of a landscape A4 page (2.97 mm a unit), and the
+// ruler, on the box's middle line, prints across the page's middle.
+TEST_F(PrintToPdf, APrintBoxOfOtherProportionsPrintsInTheMiddleOfThePage) {
+    PrintJob job;
+    job.pdfFile = folder_.filePath("wide.pdf").toStdString();
+    job.view = document_.Print();
+    job.view.trueScale = 0;
+    job.view.xmin = 0;
+    job.view.xmax = 100;
+    job.view.ymin = -10;
+    job.view.ymax = 10;
+    QPrinter printer(QPrinter::HighResolution);
+    ConfigurePrinter(printer, job);
+    std::string problem;
+    ASSERT_TRUE(PrintModelPage(document_, printer, job.view, problem)) << problem;
+
+    constexpr double kMmPerDot = 25.4 / 100;
+    ToolOutput(QUILLMAR_PDFTOPPM, {"-r", "100", "-gray", "-singlefile", QString::fromStdString(job.pdfFile),
+                                   folder_.filePath("wide")});
+    const QImage page(folder_.filePath("wide.pgm"));
+    ASSERT_FALSE(page.isNull());
+    const QRect ink = InkedPixels(page, page.rect(), Qt::white);
+    ASSERT_FALSE(ink.isEmpty()) << "nothing printed";
+    EXPECT_NEAR((ink.top() + ink.bottom() + 1) / 2.0 * kMmPerDot, 105.0, 1.0) << "the page's middle";
+    EXPECT_NEAR(ink.left() * kMmPerDot, 0.0, 1.0);
+    EXPECT_NEAR((ink.right() + 1) * kMmPerDot, 297.0, 1.0);
 }
 
 TEST_F(PrintToPdf, APrinterThatCannotStartLeavesTheScreenDeviceCurrent) {
