@@ -256,6 +256,47 @@ TEST_F(DrillEditorTest, ADrillDrillsTheCoreAtItsDiameterWithoutXyFeed) {
     EXPECT_EQ(result.set->params.roughTool.name, "Drill5");
 }
 
+// The drill chosen from the list brings its cutting data for the material: the speed and feeds,
+// and its Z infeed as the chip-break interval, which an interval already set keeps.
+TEST_F(DrillEditorTest, AChosenDrillFillsTheChipBreakFromItsCuttingData) {
+    gToolTable.tools[2].materials[0].rough.step_z = 2.5; // "Drill5" for "Steel"
+    const struct {
+        const char* name;
+        double stored;
+        double expected;
+        const char* shown;
+    } rows[] = {
+        {"no interval yet: the drill's", CNCUndefined, 2.5, "2.500"},
+        {"an interval set stays", 1.0, 1.0, "1.000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto set = ThreadedBore();
+        set->params.finishOn = false;
+        set->params.finishToolOn = false;
+        set->params.edgeType = 0;
+        set->params.edgeToolOn = false;
+        set->params.roughTool = CNCToolParams();
+        set->params.rough.stepz = row.stored;
+        set->bore.drill = true;
+        set->bore.bs = 0.5;
+        set->bore.rt = 6.0;
+        drawing.messages.answers = {MessageAnswer::Ignore};
+        const auto result = Run(std::move(set), [&row](CDialogCNCDrillEdit& editor) {
+            ControlDialog& page = BoreWindow(editor);
+            auto* tools = page.Control<QComboBox>(ToolPageControl::kToolList);
+            tools->setCurrentIndex(tools->findData(7));
+            page.Notifications().Deliver(ToolPageControl::kToolList, ControlNotice::SelectionChange);
+            EXPECT_TRUE(ControlShown(page, kChipBreak));
+            EXPECT_EQ(ControlText(page, kChipBreak), row.shown);
+        });
+        EXPECT_TRUE(result.changed);
+        EXPECT_EQ(result.set->params.roughTool.name, "Drill5");
+        EXPECT_DOUBLE_EQ(result.set->params.roughTool.rev, 8000.0);
+        EXPECT_DOUBLE_EQ(result.set->params.rough.stepz, row.expected);
+    }
+}
+
 // A hole drilled in pecks with an end mill: the page hides the tool's XY feed, so the check
 // asks for none, although the tool's data give none either.
 TEST_F(DrillEditorTest, AHiddenXyFeedIsNotAskedFor) {
