@@ -85,15 +85,20 @@ manual_no_opener)
     done
     return 1
   }
-  window_visible() { xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null | grep -qx "$1"; }
-  # answer_message KEY: waits for a message box, gives it KEY and waits until that box has gone
-  # (the next message may already stand in its place).
+  box_gone() { ! xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null | grep -qx "$1"; }
+  # Whether the log holds exactly $2 messages with the id $1.
+  messages_counted() { [ "$(grep -c "^$1	" "$QUILLMAR_MESSAGE_LOG" 2>/dev/null)" = "$2" ]; }
+  # answer_message ID COUNT KEY: waits for the COUNTth message ID in the log (written before its
+  # box shows, after the menu has closed) and for its box, gives the box KEY and waits until that
+  # box has gone (the next message may already stand in its place).
   answer_message() {
+    wait_until 30 "message $1 number $2" messages_counted "$1" "$2"
+    shift 2
     wait_until 30 "a message box" message_box_shown
     local box=$message_box
     focus_window "$box"
     xdotool key "$1"
-    wait_until 30 "the message box to close" eval "! window_visible $box"
+    wait_until 30 "the message box to close" box_gone "$box"
   }
   # The log's lines of the messages (without the last line end, as a command substitution gives).
   not_opened() {
@@ -103,13 +108,13 @@ manual_no_opener)
   # Quick Start: the message names the file; its Yes asks for the folder, which cannot be shown
   # either, and that is said.
   help_item 1
-  answer_message y
-  answer_message Return
+  answer_message 8940 1 y
+  answer_message 8941 1 Return
   expected="$(not_opened "$install/Quick_Start.pdf")"$'\n'"$(not_shown "$install")"$'\n'
   log_is "$expected" || fail "message log: $(cat "$QUILLMAR_MESSAGE_LOG")"
   # User Manual: the message names its file; No leaves it at that.
   help_item 2
-  answer_message Escape
+  answer_message 8940 2 Escape
   log_is "$expected$(not_opened "$install/User_Manual.pdf")"$'\n' || fail "message log: $(cat "$QUILLMAR_MESSAGE_LOG")"
   stop_program "$pid" TERM
   ;;
