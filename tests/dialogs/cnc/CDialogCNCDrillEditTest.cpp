@@ -66,6 +66,20 @@ std::unique_ptr<GCNCBore> ThreadedBore() {
     return set;
 }
 
+// The core hole alone, drilled in pecks (backstep 0.5, full retract after 6), no tool chosen yet.
+std::unique_ptr<GCNCBore> DrilledBoreWithoutTool() {
+    auto set = ThreadedBore();
+    set->params.finishOn = false;
+    set->params.finishToolOn = false;
+    set->params.edgeType = 0;
+    set->params.edgeToolOn = false;
+    set->params.roughTool = CNCToolParams();
+    set->bore.drill = true;
+    set->bore.bs = 0.5;
+    set->bore.rt = 6.0;
+    return set;
+}
+
 struct DrillEditorTest : testing::Test {
     DrillEditorTest() {
         for (CNCTool tool : {MakeTool(3, "Mill6", CNCToolEndMill, 6.0), MakeTool(5, "Thread5", 8, 5.0),
@@ -271,16 +285,8 @@ TEST_F(DrillEditorTest, AChosenDrillFillsTheChipBreakFromItsCuttingData) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto set = ThreadedBore();
-        set->params.finishOn = false;
-        set->params.finishToolOn = false;
-        set->params.edgeType = 0;
-        set->params.edgeToolOn = false;
-        set->params.roughTool = CNCToolParams();
+        auto set = DrilledBoreWithoutTool();
         set->params.rough.stepz = row.stored;
-        set->bore.drill = true;
-        set->bore.bs = 0.5;
-        set->bore.rt = 6.0;
         drawing.messages.answers = {MessageAnswer::Ignore};
         const auto result = Run(std::move(set), [&row](CDialogCNCDrillEdit& editor) {
             ControlDialog& page = BoreWindow(editor);
@@ -301,15 +307,7 @@ TEST_F(DrillEditorTest, AChosenDrillFillsTheChipBreakFromItsCuttingData) {
 // asks for none, although the tool's data give none either.
 TEST_F(DrillEditorTest, AHiddenXyFeedIsNotAskedFor) {
     gToolTable.tools[0].materials[0].rough.feed_xy = CNCUndefined; // "Mill6" for "Steel"
-    auto set = ThreadedBore();
-    set->params.finishOn = false;
-    set->params.finishToolOn = false;
-    set->params.edgeType = 0;
-    set->params.edgeToolOn = false;
-    set->params.roughTool = CNCToolParams();
-    set->bore.drill = true;
-    set->bore.bs = 0.5;
-    set->bore.rt = 6.0;
+    auto set = DrilledBoreWithoutTool();
     drawing.messages.answers = {MessageAnswer::Ignore};
     const auto result = Run(std::move(set), [](CDialogCNCDrillEdit& editor) {
         ControlDialog& page = BoreWindow(editor);
