@@ -25,6 +25,7 @@
 #include "app/view/CDialogPrint.h"
 #include "app/view/CQuillmarView.h"
 #include "kernel/GeoAssert.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "platform/ClipboardService.h"
@@ -344,8 +345,21 @@ void AppCommands::OpenInstallFile(std::string_view fileName, AppStringId missing
         Warn(*setup_.messages, missing);
         return;
     }
-    if (setup_.shell != nullptr)
-        setup_.shell->OpenFile(path);
+    // The desktop may lack its opener (xdg-open): the user learns where the file lies and may
+    // have its folder shown instead; a folder that cannot be shown either is said as well.
+    if (setup_.shell != nullptr && setup_.shell->OpenFile(path))
+        return;
+    const auto naming = [this](AppStringId id, const std::string& named, MessageButtons buttons) {
+        return setup_.messages->Show(static_cast<int32_t>(id),
+                                     FormatText(std::string(AppText(id)).c_str(), named.c_str()), buttons,
+                                     MessageIcon::Warning);
+    };
+    if (naming(AppStringId::ManualNotOpened, path, MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (setup_.shell != nullptr && setup_.shell->OpenFile(folder))
+        return;
+    naming(AppStringId::FolderNotShown, folder, MessageButtons::Ok);
 }
 
 void AppCommands::OpenQuickStart() {

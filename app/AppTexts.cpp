@@ -180,6 +180,14 @@ constexpr AppString kTable[] = {
               "Die Datei:\n\nSchnelleinstieg.pdf\n\nkonnte nicht gefunden werden!",
               "The file:\n\nQuick_Start.pdf\n\ncould not be found!"},
     AppString{AppStringId::WebSiteUnavailable, "Webseite ist nicht erreichbar!", "Website unavailable!"},
+    AppString{AppStringId::ManualNotOpened,
+              "Die Datei:\n\n%s\n\nkonnte nicht geöffnet werden: Das Programm des Desktops, das Dateien "
+              "öffnet (xdg-open aus dem Paket xdg-utils), ließ sich nicht starten.\n\nDen Ordner der Datei "
+              "anzeigen?",
+              "The file:\n\n%s\n\ncould not be opened: the desktop's program that opens files (xdg-open "
+              "from the package xdg-utils) could not be started.\n\nShow the file's folder?"},
+    AppString{AppStringId::FolderNotShown, "Der Ordner:\n\n%s\n\nkonnte ebenfalls nicht angezeigt werden.",
+              "The folder:\n\n%s\n\ncould not be shown either."},
     AppString{AppStringId::UpdateCheckFailed, "Die Update-Prüfung hat keine Antwort vom Server erhalten.",
               "The update check got no answer from the server."},
     AppString{AppStringId::UpdateCheckTitle, "Update Prüfung", "Update Check"},

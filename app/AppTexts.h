@@ -156,6 +156,8 @@ enum class AppStringId : int32_t {
     PrintArea = 10115,
     PrintOrientation = 10116,
     AxisZ = 9876,
+    ManualNotOpened = 8940, // "%s": the manual's path; asks whether to show its folder
+    FolderNotShown = 8941,  // "%s": the folder's path
     // The SVG and point-list import dialogs and the G-code save dialog's filter.
     SvgImportTitle = 10850,
     ImportUnit = 10851,

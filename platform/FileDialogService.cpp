@@ -49,6 +49,8 @@ std::optional<std::string> QtFileDialogService::Run(const FileDialogRequest& req
     dialog.setNameFilter(QString::fromStdString(QtFileFilter(request.filter)));
     if (!request.defaultSuffix.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+    if (!request.folder.empty())
+        dialog.setDirectory(QString::fromStdString(request.folder));
     if (!request.proposedPath.empty())
         dialog.selectFile(QString::fromStdString(request.proposedPath));
     if (runner_.Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -16,6 +16,8 @@ struct FileDialogRequest {
     std::string defaultSuffix; // without the dot; empty for none
     std::string proposedPath;  // the file name (or path) the dialog starts with; may be empty;
                                // for the folder picker the folder it opens on
+    std::string folder{};      // the folder the file dialogs open on unless the proposed path
+                               // names one; empty: the working folder
 };
 
 class FileDialogService {

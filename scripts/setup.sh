@@ -14,6 +14,7 @@ packages=(
   libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
   libcurl4-openssl-dev  # the update check's https request
   groff             # the manuals behind Help: groff -ms typesets them as PDF files (doc/manual)
+  xdg-utils         # xdg-open: Help's manuals and the hand-over open with the desktop's programs
 )
 program_only=false
 case "${1:-}" in

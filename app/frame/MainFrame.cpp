@@ -258,6 +258,9 @@ ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
     doc.files = setup_.files;
     doc.commandPrologue = [&doc, child] { EndCommand(doc, child); };
     child->CodeView()->handOver.autoSaveFolder = setup_.autoSaveFolder;
+    child->CodeView()->settingsFile = setup_.userSettingsFile;
+    child->CodeView()->userDataFolder = setup_.userDataFolder;
+    child->CodeView()->settingsWritten = [this](bool written) { ReportSettingsWrite(written); };
     QMdiSubWindow* window = mdi_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     child->closing = [this](ChildFrame& frame) { return CloseChild(frame, ClosingReason::Drawing); };

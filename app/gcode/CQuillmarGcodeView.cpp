@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AppSettings.h"
 #include "app/AppTexts.h"
 #include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
@@ -376,13 +377,31 @@ void CQuillmarGcodeView::Save() {
     request.filter = ProgramSaveFilter(extension);
     request.defaultSuffix = extension;
     request.proposedPath = savePath_;
+    const std::string lastFolder =
+        settingsFile.empty() ? std::string() : ReadSettingString(settingsFile, kProgramFolderKey);
+    if (savePath_.empty()) {
+        request.folder = ProgramSaveFolder(document_.PathName(), lastFolder, userDataFolder);
+        // The user's data folder may not have been made yet; one that cannot be made leaves
+        // the dialog where Qt puts it.
+        std::error_code ignored;
+        if (!request.folder.empty())
+            std::filesystem::create_directories(request.folder, ignored);
+    }
     const std::optional<std::string> chosen = files->Save(request);
     if (!chosen)
         return;
     savePath_ = ProgramSavePath(*chosen, extension);
     if (const std::string problem = WriteProgramFile(savePath_, WithoutCarriageReturns(program_));
-        !problem.empty())
+        !problem.empty()) {
         ShowMessage(document_, AppStringId::ProgramNotWritten, problem);
+        return;
+    }
+    const std::string folder = std::filesystem::path(savePath_).parent_path().string();
+    if (!settingsFile.empty() && !folder.empty() && folder != lastFolder) {
+        const bool written = WriteSettingString(settingsFile, kProgramFolderKey, folder);
+        if (settingsWritten)
+            settingsWritten(written);
+    }
 }
 
 void CQuillmarGcodeView::HandOver() {

@@ -209,6 +209,10 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const CNCConfig& conf
         const CNCTool* tool = options_.toolNumber > 0 ? table_.FindByNumber(options_.toolNumber) : nullptr;
         table_.SetCurrent(tool != nullptr ? static_cast<int32_t>(tool - table_.tools.data()) : -1);
     }
+    // Without a current tool the parameter area would stand empty, without its labels, until a
+    // row is clicked: the first tool is shown instead.
+    if ((table_.current < 0 || table_.current >= table_.Count()) && table_.Count() > 0)
+        table_.SetCurrent(0);
     FillMaterialList();
     auto* kindList = Control<QComboBox>(kKind);
     kindList->addItem(QStringFromUtf8(AppText(S::TabRoughing)));

@@ -92,7 +92,9 @@ struct ToolStorageOptions {
     bool applyTool = false;    // "Apply Tool" offered (opened from a CNC page)
     std::string material{"- ? -"};
     int32_t kind = 0;            // cutting data: 0 roughing, 1 finishing
-    int32_t toolNumber = -1;     // the tool of this number becomes current (0: none); -1 keeps the table's
+    // The tool of this number becomes current; -1 keeps the table's. When that leaves no tool
+    // current (0, a number the table lacks), the first tool is.
+    int32_t toolNumber = -1;
     std::string toolShopAddress; // the vendor's tool shop page; empty hides its button
 };
 

@@ -84,6 +84,9 @@ constexpr int kBoreValueEdits[] = {kCore,      kCounterboreDia, kTop,     kSecti
 
 CPageCNCBore::CPageCNCBore() {
     SetKind(kToolPageRough);
+    // Drilled or milled, the hole's Z step is the same value: the tool's Z infeed fills the
+    // chip-break interval as it fills the Z infeed.
+    SetInfeedControls({kInfeedXy, kInfeedXyHint, kInfeedZ, kInfeedZHint, kChipBreak});
 }
 
 void CPageCNCBore::BuildControls(ControlDialog& window) {

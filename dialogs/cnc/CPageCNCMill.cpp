@@ -227,8 +227,7 @@ void CPageCNCMill::MergeToolDefaults(bool suggestInfeeds) {
         record_.CompleteShapeFrom(*tool);
         if (suggestInfeeds) {
             const CNCCuttingData data = PageCuttingData(*tool, owner_->Material(), kind_);
-            ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, data.step_xy);
-            ShowSuggestion(infeed_.zEdit, infeed_.zHint, data.step_z);
+            SuggestInfeeds(data.step_xy, data.step_z);
         }
     }
     SelectListEntry(selected_);
@@ -267,8 +266,7 @@ void CPageCNCMill::ShowToolData() {
     double stepXy = data.step_xy;
     if (owner_->WorkingCopy().pathType == CNCPathPocketParallel && stepXy > tool->D / 2.0)
         stepXy = tool->D / 2.0;
-    ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, stepXy);
-    ShowSuggestion(infeed_.zEdit, infeed_.zHint, data.step_z);
+    SuggestInfeeds(stepXy, data.step_z);
 
     CNCToolParams& block = OwnerToolBlock();
     block.kind = kind_;
@@ -458,8 +456,7 @@ void CPageCNCMill::OnCalculateCuttingParams() {
                                                     : params.rough;
     steps.stepxy = result->infeedXy;
     steps.stepz = result->infeedZ;
-    ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, result->infeedXy);
-    ShowSuggestion(infeed_.zEdit, infeed_.zHint, result->infeedZ);
+    SuggestInfeeds(result->infeedXy, result->infeedZ);
 }
 
 void CPageCNCMill::AdoptToolSelection(int32_t number) {
@@ -574,6 +571,12 @@ void CPageCNCMill::ShowSuggestion(int editId, int hintId, double value) {
         }
     }
     ShowSuggestedValue(hintId, value);
+}
+
+void CPageCNCMill::SuggestInfeeds(double xy, double z) {
+    ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, xy);
+    ShowSuggestion(infeed_.zEdit, infeed_.zHint, z);
+    ShowSuggestion(infeed_.zPeckEdit, 0, z);
 }
 
 void CPageCNCMill::ShowSuggestedValue(int hintId, double value) const {

@@ -132,12 +132,15 @@ public:
 
 protected:
     // The ids of the infeed edits and their hints beside the group, which the tool's suggestions
-    // fill; a page without them leaves the ids it lacks at 0.
+    // fill; a page without them leaves the ids it lacks at 0. A page that edits the Z step in a
+    // second edit (drilling in pecks: the chip-break interval) names it as the peck edit, which
+    // the Z suggestion fills as well.
     struct InfeedControls {
         int xyEdit = 1600;
         int xyHint = 2294;
         int zEdit = 1604;
         int zHint = 2295;
+        int zPeckEdit = 0;
     };
     void SetInfeedControls(const InfeedControls& controls) { infeed_ = controls; }
 
@@ -173,6 +176,8 @@ protected:
     void SetLabelText(int id, std::string_view text) const;
     // Writes the value into the edit when the edit shows no value; then the hint shows it.
     void ShowSuggestion(int editId, int hintId, double value);
+    // ShowSuggestion on the page's infeed edits: XY, then Z with its peck edit.
+    void SuggestInfeeds(double xy, double z);
     // The hint's "(%.2f)" or "(-)".
     void ShowSuggestedValue(int hintId, double value) const;
 

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "app/AppSettings.h"
 #include "app/AppTexts.h"
 #include "app/frame/SplitterLayout.h"
 #include "app/gcode/CQuillmarGcodeView.h"
@@ -151,6 +152,48 @@ TEST_F(GcodeView, SaveWritesTheShownTextUnderTheConfiguredExtensionAndRs274Reads
     EXPECT_EQ(written.find('\r'), std::string::npos);
     const Rs274Run run = RunRs274(written);
     EXPECT_TRUE(run.ok) << run.messages;
+}
+
+// Save opens beside the drawing, never in the program's working folder; the folder a program was
+// saved to is remembered in the user's settings and serves a drawing that has no folder yet; with
+// that folder gone the user's data folder is made and taken.
+TEST_F(GcodeView, SaveStartsBesideTheDrawingAndANewDrawingWhereTheLastProgramWent) {
+    UiLanguageScope english(1);
+    gCNCConfig.fileext = "nc";
+    const std::string drawings = File("drawings");
+    const std::string programs = File("programs");
+    const std::string data = File("Documents/Quillmar");
+    std::filesystem::create_directories(drawings);
+    std::filesystem::create_directories(programs);
+
+    CQuillmarGcodeView& first = Generated();
+    first.userDataFolder = data;
+    document->SetPathName(drawings + "/part.riro");
+    files.answers.push_back(programs + "/part");
+    Press(first, CQuillmarGcodeView::kSave);
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].folder, drawings);
+    EXPECT_EQ(ReadFile(programs + "/part.nc"), first.Text()->toPlainText().toStdString());
+    EXPECT_EQ(ReadSettingString(settingsFile(), kProgramFolderKey), programs);
+
+    // A new drawing, never saved.
+    QuillmarDoc& second = frame->NewDocument();
+    AddMilling(second);
+    ASSERT_TRUE(frame->RunCommand(CommandId::GenerateCode));
+    CQuillmarGcodeView& view = *frame->ActiveChild()->CodeView();
+    ASSERT_NE(&view, &first);
+    ASSERT_TRUE(second.PathName().empty());
+    view.userDataFolder = data;
+    Press(view, CQuillmarGcodeView::kSave);
+    ASSERT_EQ(files.asked.size(), 2u);
+    EXPECT_EQ(files.asked[1].folder, programs);
+
+    std::filesystem::remove_all(programs);
+    Press(view, CQuillmarGcodeView::kSave);
+    ASSERT_EQ(files.asked.size(), 3u);
+    EXPECT_EQ(files.asked[2].folder, data);
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(GcodeView, HandOverWritesTheExchangeFileAndLaunchesNothing) {

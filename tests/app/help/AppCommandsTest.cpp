@@ -116,6 +116,61 @@ TEST_F(HelpCommandsTest, AManualThatIsMissingIsNamedAndOnePresentGoesToTheShell)
     }
 }
 
+// A desktop without its opener: the manual present but nothing to open it with. The message
+// names the file's path and offers its folder; a folder that cannot be shown either is said too.
+TEST_F(HelpCommandsTest, AManualTheOpenerCannotOpenIsNamedWithItsFolderOffered) {
+    const std::string path = folder_.filePath("User_Manual.pdf").toStdString();
+    std::ofstream(path) << "%PDF-1.4\n";
+    const std::string folder = folder_.path().toStdString();
+    shell_.starts = false;
+    const struct {
+        const char* name;
+        MessageAnswer answer;
+        std::vector<std::string> opened;
+        std::vector<AppStringId> messages;
+    } rows[] = {
+        {"the folder declined", MessageAnswer::No, {path}, {AppStringId::ManualNotOpened}},
+        {"the folder asked for and not shown",
+         MessageAnswer::Yes,
+         {path, folder},
+         {AppStringId::ManualNotOpened, AppStringId::FolderNotShown}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AppCommands commands(setup_, nullptr);
+        messages_.shown.clear();
+        shell_.opened.clear();
+        messages_.answers = {row.answer};
+        commands.OpenUserManual();
+        EXPECT_EQ(shell_.opened, row.opened);
+        ASSERT_EQ(messages_.shown.size(), row.messages.size());
+        EXPECT_EQ(messages_.shown[0].id, static_cast<int32_t>(AppStringId::ManualNotOpened));
+        EXPECT_EQ(messages_.shown[0].buttons, MessageButtons::YesNo);
+        EXPECT_NE(messages_.shown[0].text.find("\n\n" + path + "\n\n"), std::string::npos)
+            << messages_.shown[0].text;
+        if (row.messages.size() == 2) {
+            EXPECT_EQ(messages_.shown[1].id, static_cast<int32_t>(AppStringId::FolderNotShown));
+            EXPECT_EQ(messages_.shown[1].text, "The folder:\n\n" + folder + "\n\ncould not be shown either.");
+        }
+    }
+    // A shell that starts the opener for the folder shows it without a further word.
+    struct FileFails : ShellService {
+        bool OpenFile(const std::string& target) override {
+            opened.push_back(target);
+            return opened.size() > 1;
+        }
+        std::vector<std::string> opened;
+    } fileFails;
+    setup_.shell = &fileFails;
+    AppCommands commands(setup_, nullptr);
+    messages_.shown.clear();
+    messages_.answers = {MessageAnswer::Yes};
+    commands.OpenUserManual();
+    EXPECT_EQ(fileFails.opened, (std::vector<std::string>{path, folder}));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].id, static_cast<int32_t>(AppStringId::ManualNotOpened));
+}
+
 TEST_F(HelpCommandsTest, TheGermanManualHasItsOwnFileAndMessage) {
     UiLanguageScope german(0);
     AppCommands commands(setup_, nullptr);

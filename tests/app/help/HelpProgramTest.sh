@@ -4,8 +4,11 @@
 #   HelpProgramTest.sh CASE PROGRAM PYTHON HTTPS_SERVER
 # Cases:
 #   manual         User Manual without the file: message 452; with it: the opener gets its path
+#   manual_no_opener  both manuals present and no opener (xdg-open) on the program's PATH: each
+#                  Help item says so, naming the file's path; the folder asked for cannot be shown
+#                  either, which is said too
 #   manuals_built  the program in the build tree's bin/, with no install folder named, opens the
-#                  typeset Quick Start in English and the User Manual in German from share/quillmar
+#                  typeset Quick Start and User Manual in English and in German from share/quillmar
 #   update_newer   the start-up check against a loopback server naming 2.14.2 shows "Update Check"
 #   update_silent  a server that never answers: the menu's check returns at once, the keyboard
 #                  overview opens meanwhile, and the failure is reported within 20 seconds
@@ -64,12 +67,64 @@ manual)
   [ "$(cat "$work/opened")" = "$QUILLMAR_INSTALL_DIR/User_Manual.pdf" ] || fail "opened: $(cat "$work/opened")"
   stop_program "$pid" TERM
   ;;
+manual_no_opener)
+  install=$QUILLMAR_INSTALL_DIR
+  printf '%%PDF-1.4\n' >"$install/Quick_Start.pdf"
+  printf '%%PDF-1.4\n' >"$install/User_Manual.pdf"
+  # The program's PATH holds no program at all, so no opener either, whatever this machine has.
+  mkdir -p "$work/no-programs"
+  start_program env PATH="$work/no-programs" "$program"
+  pid=$!
+  wait_for_window Quillmar
+  main_window=$window
+  # A message box is titled "Quillmar" as the main window is while no drawing is open.
+  message_box_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null || true); do
+      [ "$id" = "$main_window" ] || { message_box=$id && return 0; }
+    done
+    return 1
+  }
+  box_gone() { ! xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null | grep -qx "$1"; }
+  # Whether the log holds exactly $2 messages with the id $1.
+  messages_counted() { [ "$(grep -c "^$1	" "$QUILLMAR_MESSAGE_LOG" 2>/dev/null)" = "$2" ]; }
+  # answer_message ID COUNT KEY: waits for the COUNTth message ID in the log (written before its
+  # box shows, after the menu has closed) and for its box, gives the box KEY and waits until that
+  # box has gone (the next message may already stand in its place).
+  answer_message() {
+    wait_until 30 "message $1 number $2" messages_counted "$1" "$2"
+    shift 2
+    wait_until 30 "a message box" message_box_shown
+    local box=$message_box
+    focus_window "$box"
+    xdotool key "$1"
+    wait_until 30 "the message box to close" box_gone "$box"
+  }
+  # The log's lines of the messages (without the last line end, as a command substitution gives).
+  not_opened() {
+    printf '8940\tThe file:\n\n%s\n\ncould not be opened: the desktop'"'"'s program that opens files (xdg-open from the package xdg-utils) could not be started.\n\nShow the file'"'"'s folder?' "$1"
+  }
+  not_shown() { printf '8941\tThe folder:\n\n%s\n\ncould not be shown either.' "$1"; }
+  # Quick Start: the message names the file; its Yes asks for the folder, which cannot be shown
+  # either, and that is said.
+  help_item 1
+  answer_message 8940 1 y
+  answer_message 8941 1 Return
+  expected="$(not_opened "$install/Quick_Start.pdf")"$'\n'"$(not_shown "$install")"$'\n'
+  log_is "$expected" || fail "message log: $(cat "$QUILLMAR_MESSAGE_LOG")"
+  # User Manual: the message names its file; No leaves it at that.
+  help_item 2
+  answer_message 8940 2 Escape
+  log_is "$expected$(not_opened "$install/User_Manual.pdf")"$'\n' || fail "message log: $(cat "$QUILLMAR_MESSAGE_LOG")"
+  stop_program "$pid" TERM
+  ;;
 manuals_built)
   use_recording_opener
   # The program finds its data beside its own folder, as an installed program does.
   unset QUILLMAR_INSTALL_DIR
   share=$(cd "$(dirname "$program")/../share/quillmar" && pwd)
-  for run in "1033 1 Quick_Start.pdf" "1031 2 Bedienungsanleitung.pdf"; do
+  for run in "1033 1 Quick_Start.pdf" "1033 2 User_Manual.pdf" "1031 1 Schnelleinstieg.pdf" \
+    "1031 2 Bedienungsanleitung.pdf"; do
     read -r language item file <<<"$run"
     printf '[General]\nLanguage=%s\n' "$language" >"$HOME/.config/Quillmar/Quillmar.conf"
     rm -f "$work/opened"

@@ -66,6 +66,20 @@ std::unique_ptr<GCNCBore> ThreadedBore() {
     return set;
 }
 
+// The core hole alone, drilled in pecks (backstep 0.5, full retract after 6), no tool chosen yet.
+std::unique_ptr<GCNCBore> DrilledBoreWithoutTool() {
+    auto set = ThreadedBore();
+    set->params.finishOn = false;
+    set->params.finishToolOn = false;
+    set->params.edgeType = 0;
+    set->params.edgeToolOn = false;
+    set->params.roughTool = CNCToolParams();
+    set->bore.drill = true;
+    set->bore.bs = 0.5;
+    set->bore.rt = 6.0;
+    return set;
+}
+
 struct DrillEditorTest : testing::Test {
     DrillEditorTest() {
         for (CNCTool tool : {MakeTool(3, "Mill6", CNCToolEndMill, 6.0), MakeTool(5, "Thread5", 8, 5.0),
@@ -256,19 +270,44 @@ TEST_F(DrillEditorTest, ADrillDrillsTheCoreAtItsDiameterWithoutXyFeed) {
     EXPECT_EQ(result.set->params.roughTool.name, "Drill5");
 }
 
+// The drill chosen from the list brings its cutting data for the material: the speed and feeds,
+// and its Z infeed as the chip-break interval, which an interval already set keeps.
+TEST_F(DrillEditorTest, AChosenDrillFillsTheChipBreakFromItsCuttingData) {
+    gToolTable.tools[2].materials[0].rough.step_z = 2.5; // "Drill5" for "Steel"
+    const struct {
+        const char* name;
+        double stored;
+        double expected;
+        const char* shown;
+    } rows[] = {
+        {"no interval yet: the drill's", CNCUndefined, 2.5, "2.500"},
+        {"an interval set stays", 1.0, 1.0, "1.000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto set = DrilledBoreWithoutTool();
+        set->params.rough.stepz = row.stored;
+        drawing.messages.answers = {MessageAnswer::Ignore};
+        const auto result = Run(std::move(set), [&row](CDialogCNCDrillEdit& editor) {
+            ControlDialog& page = BoreWindow(editor);
+            auto* tools = page.Control<QComboBox>(ToolPageControl::kToolList);
+            tools->setCurrentIndex(tools->findData(7));
+            page.Notifications().Deliver(ToolPageControl::kToolList, ControlNotice::SelectionChange);
+            EXPECT_TRUE(ControlShown(page, kChipBreak));
+            EXPECT_EQ(ControlText(page, kChipBreak), row.shown);
+        });
+        EXPECT_TRUE(result.changed);
+        EXPECT_EQ(result.set->params.roughTool.name, "Drill5");
+        EXPECT_DOUBLE_EQ(result.set->params.roughTool.rev, 8000.0);
+        EXPECT_DOUBLE_EQ(result.set->params.rough.stepz, row.expected);
+    }
+}
+
 // A hole drilled in pecks with an end mill: the page hides the tool's XY feed, so the check
 // asks for none, although the tool's data give none either.
 TEST_F(DrillEditorTest, AHiddenXyFeedIsNotAskedFor) {
     gToolTable.tools[0].materials[0].rough.feed_xy = CNCUndefined; // "Mill6" for "Steel"
-    auto set = ThreadedBore();
-    set->params.finishOn = false;
-    set->params.finishToolOn = false;
-    set->params.edgeType = 0;
-    set->params.edgeToolOn = false;
-    set->params.roughTool = CNCToolParams();
-    set->bore.drill = true;
-    set->bore.bs = 0.5;
-    set->bore.rt = 6.0;
+    auto set = DrilledBoreWithoutTool();
     drawing.messages.answers = {MessageAnswer::Ignore};
     const auto result = Run(std::move(set), [](CDialogCNCDrillEdit& editor) {
         ControlDialog& page = BoreWindow(editor);

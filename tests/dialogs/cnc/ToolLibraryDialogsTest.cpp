@@ -557,6 +557,43 @@ TEST(CDialogTools, ACurrentToolFurtherDownOpensInTheSeventhRow) {
     EXPECT_EQ(TextOf(dialog, kNumber[6]), QStringLiteral("T11"));
 }
 
+// Opened with no tool current, the storage shows the first tool: its row marked, its parameter
+// area with labels, values and caption; a later click on another row still moves the selection.
+TEST(CDialogTools, OpenedWithoutACurrentToolItShowsTheFirst) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    const struct {
+        const char* name;
+        int32_t toolNumber;
+    } rows[] = {
+        {"the menu keeps the table's, which has none", -1},
+        {"a page without a tool", 0},
+        {"a page whose tool the table lacks", 99},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CNCToolTable table = Numbered({4, 2});
+        table.tools[0].D = 8.0;
+        ASSERT_EQ(table.current, -1);
+        ToolStorageOptions options;
+        options.toolNumber = row.toolNumber;
+        CDialogTools dialog(table, gCNCConfig, options, {});
+        EXPECT_EQ(dialog.Working().current, 0);
+        EXPECT_EQ(dialog.CurrentNumber(), 4);
+        EXPECT_TRUE(dialog.Control<QAbstractButton>(kRowButton[0])->isChecked());
+        EXPECT_FALSE(dialog.Control<QAbstractButton>(kRowButton[1])->isChecked());
+        EXPECT_TRUE(dialog.Control<QGroupBox>(kParameterGroup)->title().startsWith("T04: "))
+            << dialog.Control<QGroupBox>(kParameterGroup)->title().toStdString();
+        EXPECT_EQ(dialog.Control<QLabel>(kDimensionLabel[0])->text(), QStringLiteral("Diameter D"));
+        EXPECT_EQ(TextOf(dialog, kDimension[0]), QStringLiteral("8.0000"));
+        EXPECT_FALSE(dialog.Control<QLabel>(kDimensionLabel[0])->isHidden());
+        Click(dialog, kRowButton[1]);
+        EXPECT_EQ(dialog.CurrentNumber(), 2);
+    }
+    CDialogTools empty(CNCToolTable{}, gCNCConfig, {}, {});
+    EXPECT_EQ(empty.Working().current, -1) << "an empty table has no tool to show";
+}
+
 TEST(CDialogTools, TheOpenersToolIsFoundByItsNumberNotItsPosition) {
     const ToolTableScope scope;
     ToolStorageOptions options;
