@@ -75,6 +75,7 @@ public:
     double Reach() const { return reach_; }
 
     void Moved(const GObject& leaf) {
+        lengths_.erase(&leaf);
         const auto found = slotsOf_.find(&leaf);
         if (found == slotsOf_.end())
             return;
@@ -92,6 +93,7 @@ public:
         }
     }
     void Kill(const GObject& leaf) {
+        lengths_.erase(&leaf);
         const auto found = slotsOf_.find(&leaf);
         if (found == slotsOf_.end())
             return;
@@ -101,6 +103,14 @@ public:
             slots_[slot].leaf = nullptr;
         }
         slotsOf_.erase(found);
+    }
+    // The length of the curve's contour, measured once until the curve moves: the walks ask it
+    // for every pair they judge, and a Bézier curve or spline is measured by integration.
+    double Length(const GSegment& leaf) const {
+        const auto [entry, added] = lengths_.try_emplace(&leaf, 0.0);
+        if (added)
+            entry->second = leaf.GetContour().Length();
+        return entry->second;
     }
     const std::vector<size_t>* SlotsOf(const GObject& leaf) const {
         const auto found = slotsOf_.find(&leaf);
@@ -144,6 +154,7 @@ private:
     std::vector<Range> rootRanges_;
     std::unordered_map<const GObject*, Range> ranges_;
     std::unordered_map<const GObject*, std::vector<size_t>> slotsOf_;
+    mutable std::unordered_map<const GObject*, double> lengths_;
     GPointGrid grid_;
     double reach_;
 };
@@ -288,14 +299,18 @@ void GContourHealer::MoveEndsNear(GObject& object, const GeoVec3& point) {
     }
 }
 
+double GContourHealer::LengthOf(const GSegment& object) const {
+    return index_ ? index_->Length(object) : object.GetContour().Length();
+}
+
 void GContourHealer::JoinSegments(GSegment& a, GSegment& b) {
     const GeoSeg& contourA = a.GetContour();
-    if (contourA.Length() <= tolerance_) {
+    if (LengthOf(a) <= tolerance_) {
         MoveEndsNear(b, contourA.MidPoint());
         return;
     }
     const GeoSeg& contourB = b.GetContour();
-    if (contourB.Length() <= tolerance_) {
+    if (LengthOf(b) <= tolerance_) {
         MoveEndsNear(a, contourB.MidPoint());
         return;
     }
@@ -410,10 +425,10 @@ bool GContourHealer::WouldMoveEndsNear(const GObject& object, const GeoVec3& poi
 // two objects comes first, and an equal pair would remember either of its points.
 bool GContourHealer::WouldJoin(const GSegment& a, const GSegment& b) const {
     const GeoSeg& contourA = a.GetContour();
-    if (contourA.Length() <= tolerance_)
+    if (LengthOf(a) <= tolerance_)
         return WouldMoveEndsNear(b, contourA.MidPoint());
     const GeoSeg& contourB = b.GetContour();
-    if (contourB.Length() <= tolerance_)
+    if (LengthOf(b) <= tolerance_)
         return WouldMoveEndsNear(a, contourB.MidPoint());
     if (JoinRank(a) < 0 || JoinRank(b) < 0)
         return false;
@@ -713,7 +728,7 @@ GSegment* GContourHealer::FindShortSegment(GObject& object) const {
     auto* segment = GObjectAs<GSegment>(&object);
     if (!segment || !GObjectAs<GList>(segment->Parent()))
         return nullptr;
-    return segment->GetContour().Length() < tolerance_ ? segment : nullptr;
+    return LengthOf(*segment) < tolerance_ ? segment : nullptr;
 }
 
 bool GContourHealer::RemoveShortSegment(GObject*& object) {

@@ -118,6 +118,8 @@ private:
     bool HasEndNear(const GSegment& object, const GeoVec3& point) const;
     // Whether JoinSegments (a, b) would change anything as things stand; MoveEndsNear likewise.
     bool WouldJoin(const GSegment& a, const GSegment& b) const;
+    // The contour's length, through the running operation's index when there is one.
+    double LengthOf(const GSegment& object) const;
     bool WouldMoveEndsNear(const GObject& object, const GeoVec3& point) const;
     // The removal loop shared by both runs.
     void RemoveShortPieces(std::vector<GObject*>& items, const WalkItems& walkItems, LoneVisits lone);

@@ -93,8 +93,8 @@ void GDXF::AddArc(const GeoVec3& centre, double radius, double startDeg, double 
         GeoVec3 endPoint{centre.x + radius * std::cos(end), centre.y + radius * std::sin(end), centre.z};
         curve = GeoSegMakeArcCenterStartEndSnap(centre, startPoint, endPoint, gUnitZ);
     }
-    Append(std::make_unique<GArc>(ImportedCurveAsStored(curve.TransformedCopy(frame)), ""), true, lineType,
-           colour, layer);
+    Append(std::make_unique<GArc>(ImportedCurveAsStored(curve.TransformedCopy(frame), &report_.notes), ""),
+           true, lineType, colour, layer);
 }
 
 void GDXF::AddPointChain(std::span<const GeoVec3> points, int lineType, int colour, int layer) {
@@ -117,11 +117,12 @@ void GDXF::AddSegmentChain(std::span<const GeoSeg> pieces, int lineType, int col
             Append(std::make_unique<GLine>(piece, ""), true, lineType, colour, layer);
             break;
         case kCircleType:
-            Append(std::make_unique<GArc>(ImportedCurveAsStored(piece), ""), true, lineType, colour, layer);
+            Append(std::make_unique<GArc>(ImportedCurveAsStored(piece, &report_.notes), ""), true, lineType,
+                   colour, layer);
             break;
         case kEllipseType:
-            Append(std::make_unique<GEllipse>(ImportedCurveAsStored(piece), ""), true, lineType, colour,
-                   layer);
+            Append(std::make_unique<GEllipse>(ImportedCurveAsStored(piece, &report_.notes), ""), true,
+                   lineType, colour, layer);
             break;
         default:
             break;
@@ -135,7 +136,7 @@ void GDXF::AddSegmentChain(std::span<const GeoSeg> pieces, int lineType, int col
         chain = std::make_unique<GLoop>(pieces, "");
     else
         chain = std::make_unique<GPath>(pieces, "");
-    std::unique_ptr<GGroup> group = GroupFromListChildren(*chain);
+    std::unique_ptr<GGroup> group = GroupFromListChildren(*chain, &report_.notes);
     Append(std::move(group), true, lineType, colour, layer);
 }
 
@@ -157,8 +158,8 @@ void GDXF::AddEllipse(const GeoVec3& centre, const GeoVec3& majorAxis, double ra
             span += 2.0 * M_PI;
         curve.SetInterval(meanRadius * start, meanRadius * (start + span));
     }
-    Append(std::make_unique<GEllipse>(ImportedCurveAsStored(std::move(curve)), ""), true, lineType, colour,
-           layer);
+    Append(std::make_unique<GEllipse>(ImportedCurveAsStored(std::move(curve), &report_.notes), ""), true,
+           lineType, colour, layer);
 }
 
 void GDXF::AddSpline(const DxfSplineData& spline, int lineType, int colour, int layer) {
@@ -190,7 +191,7 @@ void GDXF::AddSpline(const DxfSplineData& spline, int lineType, int colour, int 
         return;
     }
     std::vector<GeoSeg> pieces = GeoSegFitArcs(curve, gArcFitTolerance, true);
-    Append(GroupFromGeoSegs(pieces), true, lineType, colour, layer);
+    Append(GroupFromGeoSegs(pieces, &report_.notes), true, lineType, colour, layer);
 }
 
 void GDXF::AddFace(std::string_view kind, std::span<const GeoVec3>, int, int) {

@@ -10,10 +10,12 @@
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "model/GArc.h"
+#include "model/GArcRecord.h"
 #include "model/GBezier.h"
 #include "model/GEllipse.h"
 #include "model/GGroup.h"
 #include "model/GLine.h"
+#include "model/GRecordWriter.h"
 
 namespace {
 
@@ -46,14 +48,30 @@ double TenDecimals(double value) {
     return read;
 }
 
-GeoSeg StoredArc(GeoSeg segment) {
+GeoSeg StoredArc(GeoSeg segment, std::vector<std::string>* notes) {
     // The interval rule re-bases a closed curve at its start, so the arc starts at parameter 0.
     if (segment.t0 != 0.0)
         segment = GeoSeg(segment.t0, segment.t1, *segment.curve);
     const double fullCircle = 2.0 * std::numbers::pi * std::fabs(segment.Radius());
     if (std::isfinite(fullCircle) && segment.t1 > fullCircle)
         segment.t1 = fullCircle;
-    return segment;
+    // The record keeps the centre and the start point in the XY plane, with ten decimals, and
+    // its reader takes the circle through them: an arc out of that plane (points of a list
+    // with z, a tilted DXF arc) has a shorter circle there. An arc longer than the circle it is
+    // read back on becomes that full circle now, with the note the reader would give at the
+    // next open, so that what is saved is what opens again.
+    const GeoVec3 c = segment.Center();
+    const GeoVec3 s = segment.StartPoint();
+    const GeoVec3 centre{TenDecimals(GRecordTenDecimals(c.x)), TenDecimals(GRecordTenDecimals(c.y)), 0.0};
+    const GeoVec3 start{TenDecimals(GRecordTenDecimals(s.x)), TenDecimals(GRecordTenDecimals(s.y)), 0.0};
+    const int dir = segment.CarrierPlane().normal.z < 0.0 ? -1 : 1;
+    std::string note;
+    GeoSeg stored = GArcFromRecord(centre, start, segment.t1, dir, {}, note);
+    if (note.empty())
+        return segment;
+    if (notes && notes->size() < kMaxImportedCurveNotes)
+        notes->push_back(std::move(note));
+    return stored;
 }
 
 // The record writes the angle of the ellipse's X axis and its start with ten decimals, and its
@@ -104,7 +122,8 @@ GeoSeg StoredEllipse(GeoSeg segment) {
 
 // The objects of one segment, in order, each handed to `place`; `Segment` is const GeoSeg (copied)
 // or GeoSeg (taken over).
-template <class Segment, class Place> void ObjectsOf(Segment& segment, Place&& place) {
+template <class Segment, class Place>
+void ObjectsOf(Segment& segment, std::vector<std::string>* notes, Place&& place) {
     // The segment itself when it may be taken over, else a const view that is copied.
     auto take = [&segment]() -> Segment&& { return std::move(segment); };
     switch (segment.CurveType()) {
@@ -112,14 +131,14 @@ template <class Segment, class Place> void ObjectsOf(Segment& segment, Place&& p
         place(std::make_unique<GLine>(take(), ""));
         break;
     case kCircleType:
-        place(std::make_unique<GArc>(ImportedCurveAsStored(take()), ""));
+        place(std::make_unique<GArc>(ImportedCurveAsStored(take(), notes), ""));
         break;
     case kQuadraticBezierType:
     case kCubicBezierType:
         place(std::make_unique<GBezier>(take(), ""));
         break;
     case kEllipseType:
-        place(std::make_unique<GEllipse>(ImportedCurveAsStored(segment), ""));
+        place(std::make_unique<GEllipse>(ImportedCurveAsStored(segment, notes), ""));
         break;
     default:
         if (!segment.IsValid())
@@ -128,7 +147,7 @@ template <class Segment, class Place> void ObjectsOf(Segment& segment, Place&& p
             if (piece.CurveType() == kLineType)
                 place(std::make_unique<GLine>(piece, ""));
             else if (piece.CurveType() == kCircleType)
-                place(std::make_unique<GArc>(ImportedCurveAsStored(piece), ""));
+                place(std::make_unique<GArc>(ImportedCurveAsStored(piece, notes), ""));
         }
         break;
     }
@@ -136,10 +155,10 @@ template <class Segment, class Place> void ObjectsOf(Segment& segment, Place&& p
 
 } // namespace
 
-GeoSeg ImportedCurveAsStored(GeoSeg segment) {
+GeoSeg ImportedCurveAsStored(GeoSeg segment, std::vector<std::string>* notes) {
     switch (segment.CurveType()) {
     case kCircleType:
-        return StoredArc(std::move(segment));
+        return StoredArc(std::move(segment), notes);
     case kEllipseType:
         return StoredEllipse(std::move(segment));
     default:
@@ -147,16 +166,17 @@ GeoSeg ImportedCurveAsStored(GeoSeg segment) {
     }
 }
 
-std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments) {
+std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments, std::vector<std::string>* notes) {
     std::unique_ptr<GGroup> group = NewGroup();
     for (const GeoSeg& segment : segments)
-        ObjectsOf(segment,
+        ObjectsOf(segment, notes,
                   [&group](std::unique_ptr<GObject> object) { AppendNew(*group, std::move(object)); });
     return group;
 }
 
 void ObjectsTakingGeoSeg(GeoSeg&& segment, std::vector<std::unique_ptr<GObject>>& objects) {
-    ObjectsOf(segment, [&objects](std::unique_ptr<GObject> object) { objects.push_back(std::move(object)); });
+    ObjectsOf(segment, nullptr,
+              [&objects](std::unique_ptr<GObject> object) { objects.push_back(std::move(object)); });
 }
 
 std::unique_ptr<GGroup> GroupTakingObjects(std::span<std::unique_ptr<GObject>> objects,
@@ -167,7 +187,7 @@ std::unique_ptr<GGroup> GroupTakingObjects(std::span<std::unique_ptr<GObject>> o
     return group;
 }
 
-std::unique_ptr<GGroup> GroupFromListChildren(GObject& object) {
+std::unique_ptr<GGroup> GroupFromListChildren(GObject& object, std::vector<std::string>* notes) {
     auto* list = dynamic_cast<GList*>(&object);
     if (!list)
         return nullptr;
@@ -177,7 +197,7 @@ std::unique_ptr<GGroup> GroupFromListChildren(GObject& object) {
         taken->SetName("");
         taken->SetDefaultName();
         if (GObjectAs<GArc>(taken.get()) || GObjectAs<GEllipse>(taken.get()))
-            taken->SetContour(ImportedCurveAsStored(taken->GetContour()));
+            taken->SetContour(ImportedCurveAsStored(taken->GetContour(), notes));
         group->InsertOwnedAfter(std::move(taken));
     }
     return group;

@@ -309,7 +309,8 @@ void GHPGL::Circle(double r) {
     double radius = 0.0;
     if (!FigureAtPen(r, c, radius))
         return;
-    Append(std::make_unique<GArc>(ImportedCurveAsStored(GeoSegMakeCircle(c, radius)), Name(gTextNameArc)));
+    Append(std::make_unique<GArc>(ImportedCurveAsStored(GeoSegMakeCircle(c, radius), nullptr),
+                                  Name(gTextNameArc)));
 }
 
 void GHPGL::Wedge(double r, double start, double sweep) {
@@ -323,7 +324,7 @@ void GHPGL::Wedge(double r, double start, double sweep) {
                             : GeoSegMakeArc(c, radius, start + sweep, start).Reverse();
     Append(std::make_unique<GLine>(GeoSegMakeLine(c, arc.StartPoint()), Name(gTextNameLine)));
     const GeoVec3 end = arc.EndPoint();
-    Append(std::make_unique<GArc>(ImportedCurveAsStored(arc), Name(gTextNameArc)));
+    Append(std::make_unique<GArc>(ImportedCurveAsStored(arc, nullptr), Name(gTextNameArc)));
     Append(std::make_unique<GLine>(GeoSegMakeLine(end, c), Name(gTextNameLine)));
 }
 
@@ -343,7 +344,7 @@ void GHPGL::ArcAroundCentre(const GeoVec3& centre, bool relative, double sweep) 
     GeoSeg arc = sweep >= 0 ? GeoSegMakeArcXY(c.x, c.y, radius, a0, a0 + sweep)
                             : GeoSegMakeArcXY(c.x, c.y, radius, a0 + sweep, a0).Reverse();
     const GeoVec3 end = arc.EndPoint();
-    Append(std::make_unique<GArc>(ImportedCurveAsStored(arc), Name(gTextNameArc)));
+    Append(std::make_unique<GArc>(ImportedCurveAsStored(arc, nullptr), Name(gTextNameArc)));
     pen_ = ToUserUnits(end);
     RestartChain();
 }
@@ -360,7 +361,7 @@ void GHPGL::ArcThreePoints(const GeoVec3& m, const GeoVec3& e) {
     const GeoSeg arc = GeoSegMakeArc3P(s, mm, em);
     // Three points on one line give the straight segment from the pen to the end.
     if (arc.CurveType() == kCircleType)
-        Append(std::make_unique<GArc>(ImportedCurveAsStored(arc), Name(gTextNameArc)));
+        Append(std::make_unique<GArc>(ImportedCurveAsStored(arc, nullptr), Name(gTextNameArc)));
     else if (arc.IsValid() && !GeoVec3Equal(s, em))
         Append(std::make_unique<GLine>(GeoSegMakeLine(s, em), Name(gTextNameLine)));
     pen_ = e;

@@ -71,6 +71,8 @@ std::string PointsReadReport::Message() const {
     ExchangeAppendCount(message, linesWithoutPoint,
                         " lines without a coordinate were passed over (the first is line " +
                             std::to_string(firstLineWithoutPoint) + ")");
+    for (const std::string& note : notes)
+        message += (message.empty() ? "" : "; ") + note;
     return message;
 }
 
@@ -279,7 +281,8 @@ void PointsTokenizer::CountLineWithoutPoint(int64_t line) {
 
 // ---- Curves from points ---------------------------------------------------------------------
 
-void PointsRunToCurve(GGroup& group, std::span<const GeoVec3> points, double tolerance) {
+void PointsRunToCurve(GGroup& group, std::span<const GeoVec3> points, double tolerance,
+                      std::vector<std::string>* notes) {
     const size_t count = points.size();
     if (count < 2)
         return;
@@ -299,7 +302,7 @@ void PointsRunToCurve(GGroup& group, std::span<const GeoVec3> points, double tol
     const GeoSeg arc = GeoSegMakeArc3P(first, points[(count - 1) / 2], last);
     if (arc.IsValid() && std::all_of(inner.begin(), inner.end(),
                                      [&](const GeoVec3& p) { return arc.DistanceTo(p) <= tolerance; })) {
-        AppendNew(group, std::make_unique<GArc>(ImportedCurveAsStored(arc), ""));
+        AppendNew(group, std::make_unique<GArc>(ImportedCurveAsStored(arc, notes), ""));
         return;
     }
     // Splines of about equal length, each at most 30 points, consecutive ones sharing a point.
@@ -311,7 +314,8 @@ void PointsRunToCurve(GGroup& group, std::span<const GeoVec3> points, double tol
     }
 }
 
-void PointsToCurves(GGroup& group, std::span<const GeoVec3> points, double tolerance, double edgeAngle) {
+void PointsToCurves(GGroup& group, std::span<const GeoVec3> points, double tolerance, double edgeAngle,
+                    std::vector<std::string>* notes) {
     const size_t count = points.size();
     if (count < 2)
         return;
@@ -321,13 +325,13 @@ void PointsToCurves(GGroup& group, std::span<const GeoVec3> points, double toler
         const GeoVec3 incoming = points[i] - points[i - 1];
         const GeoVec3 outgoing = points[(i + 1) % count] - points[i];
         if (GeoVec3AngleBetween(incoming, outgoing) > edgeAngle) {
-            PointsRunToCurve(group, run, tolerance);
+            PointsRunToCurve(group, run, tolerance, notes);
             run.assign(1, points[i]);
         }
     }
     // The points after the last corner are a curve of their own, so that no point is lost when
     // the turn back to the first point is no corner.
-    PointsRunToCurve(group, run, tolerance);
+    PointsRunToCurve(group, run, tolerance, notes);
 }
 
 // ---- Reading --------------------------------------------------------------------------------
@@ -364,12 +368,12 @@ std::unique_ptr<GGroup> PointsReadGroup(std::string_view bytes, std::string_view
         case PointsImportMode::Curves:
             run.push_back(*point);
             if (run.size() > 1 && GeoVec3Equal(*point, run.front())) {
-                PointsToCurves(*group, run, options.tolerance, options.edgeAngle);
+                PointsToCurves(*group, run, options.tolerance, options.edgeAngle, &report.notes);
                 run.clear();
             } else if (run.size() > 1 && GeoVec3Equal(*point, run[run.size() - 2])) {
                 // A repeated point ends an open run; it starts the next one.
                 run.pop_back();
-                PointsToCurves(*group, run, options.tolerance, options.edgeAngle);
+                PointsToCurves(*group, run, options.tolerance, options.edgeAngle, &report.notes);
                 run.assign(1, *point);
             }
             break;

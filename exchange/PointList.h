@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/DxfWriter.h"
 #include "kernel/GeoVec3.h"
@@ -45,7 +46,10 @@ struct [[nodiscard]] PointsReadReport {
     int64_t unclosedPoints = 0;        // points of a run that never came back to its start
     int64_t linesWithoutPoint = 0;     // lines of text that hold no coordinate, passed over
     int64_t firstLineWithoutPoint = 0; // the number (from 1) of the first of them
-    std::string Message() const;       // empty for a complete read
+    // What the user should know of curves the read changed: arcs longer than the full circle
+    // their record is read back on, made that circle (the document reader's note on each).
+    std::vector<std::string> notes;
+    std::string Message() const; // the problems, then the notes; empty when there is none
 };
 
 // The tokenizer of the list. A line ends with LF, CR LF or a lone CR; only the end of the bytes
@@ -79,12 +83,14 @@ private:
 // The curve recognised in one run of points (at least two), appended to the group: a line when
 // the inner points lie within the tolerance of the chord, an arc when they lie within it of the
 // arc through the first, middle and last point, else splines of at most 30 points that share
-// their ends.
-void PointsRunToCurve(GGroup& group, std::span<const GeoVec3> points, double tolerance);
+// their ends. An arc is made as ImportedCurveAsStored gives it, its note appended to `notes`.
+void PointsRunToCurve(GGroup& group, std::span<const GeoVec3> points, double tolerance,
+                      std::vector<std::string>* notes = nullptr);
 
 // A closed run of points split at its corners (where the direction turns by more than the edge
 // angle; the last point looks at the first), each part handed to PointsRunToCurve.
-void PointsToCurves(GGroup& group, std::span<const GeoVec3> points, double tolerance, double edgeAngle);
+void PointsToCurves(GGroup& group, std::span<const GeoVec3> points, double tolerance, double edgeAngle,
+                    std::vector<std::string>* notes = nullptr);
 
 // The bytes read into a new rigid group of the given name that belongs to no model.
 std::unique_ptr<GGroup> PointsReadGroup(std::string_view bytes, std::string_view groupName,

@@ -12,6 +12,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
 #include "model/GArc.h"
+#include "model/GArcRecord.h"
 #include "model/GArea.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
@@ -127,19 +128,31 @@ void GArc::ReadRecord(std::FILE* file, GModelContainer* container) {
                 dir = ReadInt(file);
         });
     }
-    const GeoVec3 centre{cx, cy, 0.0};
+    std::string note;
+    AssignSegment(GArcFromRecord({cx, cy, 0.0}, {x1, y1, 0.0}, length, dir, GetName(), note));
+    if (!note.empty())
+        GRecordReadReport(file, note);
+}
+
+GeoSeg GArcFromRecord(const GeoVec3& centre, const GeoVec3& start, double length, int dir,
+                      std::string_view name, std::string& note) {
     const GeoVec3 normal{0.0, 0.0, dir < 0 ? -1.0 : 1.0};
-    const GeoVec3 startVector{x1 - cx, y1 - cy, 0.0};
+    const GeoVec3 startVector{start.x - centre.x, start.y - centre.y, 0.0};
     // An arc runs at most once round its circle: a longer length (a damaged or hand-edited
     // file) would draw the circle over and over; it is read as the full circle.
     const double fullCircle = 2.0 * std::numbers::pi * GeoVec3Length(startVector);
     if (fullCircle > 0.0 && (std::fabs(length) > fullCircle + gTolerance || !std::isfinite(length))) {
-        GRecordReadReport(file, "arc \"" + GetName() + "\": length " + FormatDouble(length) +
-                                    " is longer than its full circle " + FormatDouble(fullCircle) +
-                                    "; it is read as the full circle");
+        std::string text(gTextArcLongerThanCircle.Text());
+        for (const std::string& value : {FormatDouble(length), FormatDouble(fullCircle)})
+            if (const size_t at = text.find("%s"); at != std::string::npos)
+                text.replace(at, 2, value);
+        note = std::string(gTextNameArc.Text());
+        if (!name.empty())
+            note += " \"" + std::string(name) + "\"";
+        note += ": " + text;
         length = std::isfinite(length) && length < 0.0 ? -fullCircle : fullCircle;
     }
-    AssignSegment(GeoSeg(0.0, length, std::make_unique<GeoKrs>(centre, normal, startVector)));
+    return GeoSeg(0.0, length, std::make_unique<GeoKrs>(centre, normal, startVector));
 }
 
 // ---- Links ------------------------------------------------------------------------------------

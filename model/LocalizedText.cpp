@@ -3,6 +3,7 @@
 // depends on the order in which the program's static initialisers run.
 #include "model/LocalizedText.h"
 
+#include "model/GArcRecord.h"
 #include "model/ToolTexts.h"
 
 constinit int32_t gUiLanguage = 0;
@@ -136,10 +137,13 @@ constinit const AppString gTextNameSample{13123, "Text", "text"};
 constinit const AppString gTextNameThread{13124, "Gewinde", "thread"};
 constinit const AppString gTextNameStepbore{13125, "Stufenbohrung", "stepped-bore"};
 constinit const AppString gTextNamePen{13126, "Stift", "Pen"};
+constinit const AppString gTextArcLongerThanCircle{
+    13248, "Länge %s ist länger als sein Vollkreis %s; er wird als Vollkreis gelesen",
+    "length %s is longer than its full circle %s; it is read as the full circle"};
 
 namespace {
 
-// The ids of the model's records; 13248-13499 are kept for records still to come.
+// The ids of the model's records; 13249-13499 are kept for records still to come.
 constexpr AppStringRange kRanges[] = {
     AppStringRange{13000, 13499},
 };
@@ -273,6 +277,7 @@ constexpr const AppString* kRecords[] = {
     &gTextNameThread,
     &gTextNameStepbore,
     &gTextNamePen,
+    &gTextArcLongerThanCircle,
     &gTextNumericRadius,
     &gTextNumericRadius1,
     &gTextNumericRadius2,

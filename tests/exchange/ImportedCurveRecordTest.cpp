@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,9 @@
 #include "model/GEllipse.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -224,6 +228,86 @@ TEST(ImportedCurveRecord, ArcsAndEllipsesReadBackFromTheSavedDocumentAsImported)
     for (const ImportCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         check(c);
+    }
+}
+
+std::string Fixture(const char* name) {
+    std::ifstream file(SourceTreePath("tests/fixtures/exchange/") + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Files whose arc runs longer than the circle its record is read back on: an arc out of the XY
+// plane (points with z, a DXF read with its z kept), whose record keeps its projection. The
+// import makes it that full circle and says so in the words of the document reader, in the
+// interface's language; saved and opened again, the drawing reads without a problem and holds
+// the same arcs, and a second save writes the same text.
+TEST(ImportedCurveRecord, AnArcLongerThanTheCircleItsRecordReadsIsImportedAsThatCircleWithTheReadersNote) {
+    const struct {
+        const char* fixture;
+        Format format;
+        // The points' import options: tolerance for regular geometry (mm), edge angle (degrees).
+        double tolerance;
+        double edgeAngle;
+    } files[] = {
+        {"points_arc_longer_than_circle.txt", Format::Points, 1.0, 90.0},
+        {"points_arc_longer_than_circle_2.txt", Format::Points, 0.01, 30.0},
+        {"dxf_arc_longer_than_circle.dxf", Format::Dxf, 0.0, 0.0},
+    };
+    const struct {
+        int32_t language;
+        const char* note;
+    } languages[] = {
+        {1, "is longer than its full circle"},
+        {0, "ist länger als sein Vollkreis"},
+    };
+    for (const auto& file : files) {
+        for (const auto& language : languages) {
+            SCOPED_TRACE(std::string(file.fixture) + " in language " + std::to_string(language.language));
+            const UiLanguageScope scope(language.language);
+            GKernova imported;
+            TestTextStream stream(Fixture(file.fixture));
+            std::string message;
+            if (file.format == Format::Dxf) {
+                DxfReadOptions options;
+                options.keepZ = true;
+                message = DxfImportFile(imported, stream.get(), options).Message();
+            } else {
+                PointsImportOptions options;
+                options.mode = PointsImportMode::Curves;
+                options.tolerance = file.tolerance;
+                options.edgeAngle = file.edgeAngle * M_PI / 180.0;
+                message = PointsImportFile(imported, stream.get(), "points.txt", options).Message();
+            }
+            EXPECT_NE(message.find(language.note), std::string::npos) << message;
+            std::vector<const GObject*> made;
+            CollectCurves(*imported.LiveRoot(), made);
+            ASSERT_FALSE(made.empty());
+
+            GKernova opened;
+            TestTextStream input(Saved(imported));
+            const GDocumentRead read = GReadDocument(opened, input.get(), "saved");
+            // The DXF's texts are records this container does not know; they are skipped.
+            EXPECT_TRUE(read.read);
+            EXPECT_EQ(read.problem, "");
+            std::vector<const GObject*> reread;
+            CollectCurves(*opened.LiveRoot(), reread);
+            ASSERT_EQ(reread.size(), made.size());
+            // Arcs of the XY plane, the full circles made here among them, open as the same
+            // curves; one still tilted out of it keeps only its record (its projection).
+            int settled = 0;
+            for (size_t i = 0; i < made.size(); ++i) {
+                SCOPED_TRACE(i);
+                const GeoSeg& arc = made[i]->GetContour();
+                const GeoVec3 normal = arc.CarrierPlane().normal;
+                if (std::fabs(normal.x) > 1e-12 || std::fabs(normal.y) > 1e-12)
+                    continue;
+                ExpectSameCurve(arc, reread[i]->GetContour());
+                settled += arc.IsClosed() ? 1 : 0;
+            }
+            EXPECT_GE(settled, 1);
+            EXPECT_EQ(SavedCurveRecords(opened), SavedCurveRecords(imported));
+        }
     }
 }
 

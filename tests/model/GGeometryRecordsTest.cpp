@@ -21,6 +21,7 @@
 #include "tests/model/ModelTestObjects.h"
 #include "tests/support/FileVersionScope.h"
 #include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -106,24 +107,32 @@ TEST(GeometryRecords, ArcLongerThanItsFullCircleIsReadAsTheFullCircleWithAProble
         {"100", 100.0, false},
         {"251.3274122872", 251.3274122872, false},
     };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.length);
-        GRecordReadContext context;
-        std::unique_ptr<GObject> object;
-        {
-            GRecordReadScope scope(context);
-            object = ReadOne("#ARC", std::string(" ID 5 name \"Spin\" # cx 0 cy 0 x1 40 y1 0 len ") +
-                                         row.length + "\n#END");
-        }
-        auto* arc = dynamic_cast<GArc*>(object.get());
-        ASSERT_NE(arc, nullptr);
-        const GeoSeg& contour = arc->GetContour();
-        EXPECT_NEAR(std::fabs(contour.t1 - contour.t0), row.expected, 1e-9);
-        if (row.reported) {
-            EXPECT_NE(context.problem.find("Spin"), std::string::npos) << context.problem;
-            EXPECT_NE(context.problem.find("full circle"), std::string::npos) << context.problem;
-        } else {
-            EXPECT_EQ(context.problem, "");
+    // The note speaks the interface's language.
+    const struct {
+        int32_t language;
+        const char* words;
+    } languages[] = {{1, "full circle"}, {0, "Vollkreis"}};
+    for (const auto& language : languages) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.length) + " in language " + std::to_string(language.language));
+            const UiLanguageScope scope(language.language);
+            GRecordReadContext context;
+            std::unique_ptr<GObject> object;
+            {
+                GRecordReadScope readScope(context);
+                object = ReadOne("#ARC", std::string(" ID 5 name \"Spin\" # cx 0 cy 0 x1 40 y1 0 len ") +
+                                             row.length + "\n#END");
+            }
+            auto* arc = dynamic_cast<GArc*>(object.get());
+            ASSERT_NE(arc, nullptr);
+            const GeoSeg& contour = arc->GetContour();
+            EXPECT_NEAR(std::fabs(contour.t1 - contour.t0), row.expected, 1e-9);
+            if (row.reported) {
+                EXPECT_NE(context.problem.find("Spin"), std::string::npos) << context.problem;
+                EXPECT_NE(context.problem.find(language.words), std::string::npos) << context.problem;
+            } else {
+                EXPECT_EQ(context.problem, "");
+            }
         }
     }
 }

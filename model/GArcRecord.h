@@ -1,0 +1,23 @@
+// How an arc's record is read back: the arc a record's values give, and the note the read gives
+// when the length runs beyond the full circle. The imports use it too, to make such an arc as it
+// will be read back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kernel/GeoSeg.h"
+#include "model/AppString.h"
+
+// The note of a read that takes an arc longer than its full circle as the full circle, after
+// the arc's kind and name; "%s" the length, then the full circle.
+extern constinit const AppString gTextArcLongerThanCircle;
+
+// The arc an "ARC" record reads as: about `centre` in the XY plane from `start`, `length` along
+// it, counter-clockwise about +Z for a positive `dir`, else clockwise. An arc runs at most once
+// round its circle: a length beyond the full circle (by more than gTolerance) or one that is not
+// finite is the full circle, and `note` then receives the read's note on the arc named `name`
+// (only its kind when the name is empty), in the user interface's language. `note` is left as
+// it is otherwise.
+GeoSeg GArcFromRecord(const GeoVec3& centre, const GeoVec3& start, double length, int dir,
+                      std::string_view name, std::string& note);
