@@ -33,7 +33,8 @@ CDialogDXF::CDialogDXF(double unitScale, MessageService& messages, QWidget* pare
     const int checked = DxfUnitButtonForScale(unitScale);
     for (size_t index = 0; index < kDxfUnitButtons.size(); ++index) {
         const DxfUnitButton& unit = kDxfUnitButtons[index];
-        auto* radio = AddControl(unit.controlId, new QRadioButton(QStringFromUtf8(unit.text)),
+        const std::string_view text = gUiLanguage == 0 && !unit.german.empty() ? unit.german : unit.text;
+        auto* radio = AddControl(unit.controlId, new QRadioButton(QStringFromUtf8(text)),
                                  QRect(14, 17 + 14 * static_cast<int>(index), 90, 12));
         radio->setChecked(static_cast<int>(index) == checked);
         QObject::connect(radio, &QRadioButton::clicked, this, [this] {

@@ -252,11 +252,13 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
     FitText(*preview_, false);
     preview_->setChecked(gProgramOptions.preview);
     connect(preview_, &QCheckBox::clicked, this, [this] { OnPreview(); });
-    Label(this, PaletteQText(PaletteTextId::Machine), ToPixels(QRect(132, 6, 28, 8)));
-    machines_ = MakeCombo(this, 1767, ToPixels(QRect(161, 3, 100, 12)), false);
+    // The lists reach left into the free room beside the tools, wide enough for the name of the
+    // machine a first start makes in either language.
+    Label(this, PaletteQText(PaletteTextId::Machine), ToPixels(QRect(122, 6, 28, 8)));
+    machines_ = MakeCombo(this, 1767, ToPixels(QRect(151, 3, 110, 12)), false);
     connect(machines_, &QComboBox::activated, this, [this] { OnMachineChanged(); });
-    Label(this, PaletteQText(PaletteTextId::Material), ToPixels(QRect(133, 23, 27, 8)));
-    materials_ = MakeCombo(this, 1766, ToPixels(QRect(161, 20, 100, 12)), false);
+    Label(this, PaletteQText(PaletteTextId::Material), ToPixels(QRect(123, 23, 27, 8)));
+    materials_ = MakeCombo(this, 1766, ToPixels(QRect(151, 20, 110, 12)), false);
     connect(materials_, &QComboBox::activated, this, [this] { OnMaterialChanged(); });
     if (services_.offered && services_.offered(kGcode)) {
         gcode_ = new CTextButton(this);

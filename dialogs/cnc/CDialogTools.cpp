@@ -59,7 +59,14 @@ constexpr QColor kCurrentBlue(204, 228, 247);
 
 constexpr int kRowTop = 18;
 constexpr int kRowHeight = 14;
-constexpr int kArea = 250; // left edge of the parameter area
+// The columns of the rows: the type list as wide as the longest type name of either language
+// needs, the name, the scroll bar; then the parameter area.
+constexpr int kTypeLeft = 78;
+constexpr int kTypeWidth = 152;
+constexpr int kNameLeft = kTypeLeft + kTypeWidth + 4;
+constexpr int kNameWidth = 74;
+constexpr int kScrollLeft = kNameLeft + kNameWidth + 4;
+constexpr int kArea = kScrollLeft + 14; // left edge of the parameter area
 
 // A dimension is shown with its sign and taken as a magnitude; the flutes as a whole number as
 // typed. The speed, feeds and infeeds show rounded; left as shown they keep the exact data.
@@ -98,13 +105,13 @@ std::vector<ControlSpec> StorageControls() {
         {-1, kLabel, {7, 6, 24, 9}, S::StorageColumnPosition},
         {-1, kLabel, {34, 6, 56, 9}, S::StorageColumnNumber},
         {-1, kLabel, {92, 6, 60, 9}, S::StorageColumnType},
-        {-1, kLabel, {158, 6, 60, 9}, S::StorageColumnName},
+        {-1, kLabel, {kNameLeft, 6, 60, 9}, S::StorageColumnName},
     };
     for (int row = 0; row < kRows; ++row) {
         const int y = kRowTop + row * kRowHeight;
         controls.push_back({kRowButton[row], ControlKind::CheckBox, {7, y, 24, 12}});
         controls.push_back({kNumber[row], kValue, {34, y, 40, 12}});
-        controls.push_back({kName[row], kValue, {158, y, 74, 12}});
+        controls.push_back({kName[row], kValue, {kNameLeft, y, kNameWidth, 12}});
     }
     const int below = kRowTop + kRows * kRowHeight + 4;
     const ControlSpec rest[] = {
@@ -201,7 +208,7 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const CNCConfig& conf
     for (int32_t type = 0; type < kCNCToolTypeCount; ++type)
         pictures_[static_cast<size_t>(type)] = QPixmap::fromImage(ToolTypePicture(type, frame->size()));
     rows_ = new ScrolledRows(
-        *this, kScrollBar, {236, kRowTop, 10, kRows * kRowHeight - 2}, kRows, [this] { ReadRows(); },
+        *this, kScrollBar, {kScrollLeft, kRowTop, 10, kRows * kRowHeight - 2}, kRows, [this] { ReadRows(); },
         [this] { FillRows(); });
 
     // A tool is selected by its number: after a sort the position n - 1 may hold another tool.
@@ -281,7 +288,7 @@ void CDialogTools::BuildTypeLists() {
     std::array<std::string, kToolTypeNameCount> names;
     ToolTypeNames(std::span(names).first(13));
     for (int row = 0; row < kRows; ++row) {
-        auto* list = AddControl(kType[row], new CToolComboBox(), {78, kRowTop + row * kRowHeight, 76, 12});
+        auto* list = AddControl(kType[row], new CToolComboBox(), {kTypeLeft, kRowTop + row * kRowHeight, kTypeWidth, 12});
         for (int32_t type = 0; type < 13; ++type) {
             if (!names[static_cast<size_t>(type)].empty())
                 list->addItem(QStringFromUtf8(names[static_cast<size_t>(type)]), type);

@@ -1,4 +1,4 @@
-// The vendor initial setup dialog (template 675, German only): the machine model, the control
+// The vendor initial setup dialog (template 675): the machine model, the control
 // and optionally a tool set; its default button (1586) runs the setup (VendorSetup.h).
 #pragma once
 

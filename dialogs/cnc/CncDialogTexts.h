@@ -424,7 +424,7 @@ enum class CncDialogStringId : int32_t {
     BeamTabTitle = 10505,
     BeamTabGroupTitle = 10506,
     BeamTabOverhangLabel = 10507,
-    // The presets, tool export and vendor setup dialogs (the vendor setup is German only).
+    // The presets, tool export and vendor setup dialogs.
     PresetsTitle = 10780,
     PresetsInteraction = 10781,
     PresetsCatchRadius = 10782,

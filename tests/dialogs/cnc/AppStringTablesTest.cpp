@@ -7,38 +7,16 @@
 #include <vector>
 
 #include "app/AppTexts.h"
-#include "cnc/CncTexts.h"
-#include "cncconfig/CNCTexts.h"
 #include "dialogs/cnc/CncDialogTexts.h"
 #include "dialogs/objects/ObjectDialogTexts.h"
-#include "drafting/DraftingTexts.h"
 #include "model/AppString.h"
 #include "model/LocalizedText.h"
-#include "shapes/ShapeTexts.h"
+#include "tests/support/TextLibraries.h"
 #include "tests/support/UiLanguageScope.h"
-#include "tools/ToolsLibraryTexts.h"
-
-namespace {
-
-std::vector<AppStringLibrary> EveryLibrary() {
-    return {ModelStrings(), CncConfigStrings(), CncStrings(),          ShapeStrings(),    DraftingStrings(),
-            ToolsStrings(), AppStrings(),       ObjectDialogStrings(), CncDialogStrings()};
-}
-
-// Every text a library declares, whether looked up by id or named by its code.
-std::vector<const AppString*> TextsOf(const AppStringLibrary& library) {
-    std::vector<const AppString*> texts;
-    for (const AppString& entry : library.table)
-        texts.push_back(&entry);
-    texts.insert(texts.end(), library.named.begin(), library.named.end());
-    return texts;
-}
-
-} // namespace
 
 TEST(AppStringTables, EveryIdNamesOneTextInTheWholeProgram) {
     std::map<int32_t, std::string> holder;
-    for (const AppStringLibrary& library : EveryLibrary()) {
+    for (const AppStringLibrary& library : EveryTextLibrary()) {
         for (const AppString* text : TextsOf(library)) {
             const auto [at, added] = holder.emplace(text->id, std::string(library.name));
             EXPECT_TRUE(added) << "id " << text->id << " of " << library.name << " is already held by "
@@ -49,7 +27,7 @@ TEST(AppStringTables, EveryIdNamesOneTextInTheWholeProgram) {
 }
 
 TEST(AppStringTables, EachLibrarysIdsLieInItsOwnRanges) {
-    for (const AppStringLibrary& library : EveryLibrary()) {
+    for (const AppStringLibrary& library : EveryTextLibrary()) {
         SCOPED_TRACE(std::string(library.name));
         EXPECT_FALSE(library.ranges.empty());
         for (const AppString* text : TextsOf(library)) {
@@ -68,7 +46,7 @@ TEST(AppStringTables, NoTwoLibrariesShareARange) {
         std::string library;
     };
     std::vector<Held> held;
-    for (const AppStringLibrary& library : EveryLibrary()) {
+    for (const AppStringLibrary& library : EveryTextLibrary()) {
         for (const AppStringRange& range : library.ranges) {
             EXPECT_LE(range.first, range.last) << library.name;
             for (const Held& other : held) {

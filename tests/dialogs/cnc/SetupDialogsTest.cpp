@@ -667,16 +667,16 @@ void Choose(QWidget& dialog, int listId, int row) {
     list->setCurrentRow(row);
 }
 
-TEST_F(VendorSetupDialog, MissingChoicesAreAskedForInGermanAndNothingChanges) {
+TEST_F(VendorSetupDialog, MissingChoicesAreAskedForInTheInterfaceLanguageAndNothingChanges) {
     vendor.WriteVendorFiles();
     Run(CommandId::VendorSetup, [this](QDialog& shown) {
         Click(shown, kVendorInitialize);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, "Bitte Maschine auswählen");
+        EXPECT_EQ(messages.shown[0].text, "Please choose a machine");
         Choose(shown, kVendorMachines, 1);
         Click(shown, kVendorInitialize);
         ASSERT_EQ(messages.shown.size(), 2u);
-        EXPECT_EQ(messages.shown[1].text, "Bitte Steuerung auswählen");
+        EXPECT_EQ(messages.shown[1].text, "Please choose a control");
         EXPECT_TRUE(shown.isVisible());
         Click(shown, kDialogCancel);
     });

@@ -3,22 +3,29 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
+#include <QTreeView>
 
 namespace {
 
@@ -176,6 +183,96 @@ void CheckText(const QWidget& control, const QRect& rect, std::vector<std::strin
                          " px: " + Describe(control, rect));
 }
 
+// The widest of the entries of a drop-down list and the room its box gives the chosen one, the
+// edit field of the box (the style keeps a pixel free on either side of the text, which the right
+// bearing of the last letter in the text's advance covers). A picture without a text is drawn at
+// the size the list gives it and is not measured. A list of the system's fonts shows names of any
+// length the system has.
+void CheckComboEntries(const QComboBox& combo, const QRect& rect, std::vector<std::string>& faults) {
+    if (qobject_cast<const QFontComboBox*>(&combo) != nullptr)
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    const QFontMetrics metrics = combo.fontMetrics();
+    for (int entry = 0; entry < combo.count(); ++entry) {
+        if (combo.itemText(entry).isEmpty())
+            continue;
+        int needed = TextWidth(metrics, combo.itemText(entry));
+        if (!combo.itemIcon(entry).isNull())
+            needed += combo.iconSize().width() + 4;
+        if (needed > field.width())
+            faults.push_back("entry \"" + combo.itemText(entry).toStdString() + "\" " + std::to_string(needed) +
+                             " px wide in " + std::to_string(field.width()) + " px: " + Describe(combo, rect));
+    }
+}
+
+// Every entry of a list or table in its column, and every column heading in its section: the
+// column's width less the margin the item delegate keeps on either side of the text, the picture
+// of the entry and, in a tree, the indentation of its level.
+void CheckViewEntries(const QAbstractItemView& view, const QRect& rect, std::vector<std::string>& faults) {
+    const QAbstractItemModel* model = view.model();
+    if (model == nullptr)
+        return;
+    const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const QFontMetrics metrics = view.fontMetrics();
+    const auto* tree = qobject_cast<const QTreeView*>(&view);
+    const QHeaderView* header = nullptr;
+    if (tree != nullptr)
+        header = tree->header();
+    else if (const auto* table = qobject_cast<const QTableView*>(&view))
+        header = table->horizontalHeader();
+    const auto columnRoom = [&](int column) {
+        if (header != nullptr && header->count() > column)
+            return header->sectionSize(column);
+        return view.viewport()->width();
+    };
+    const auto entryFault = [&](const QString& text, int needed, int room) {
+        faults.push_back("entry \"" + text.toStdString() + "\" " + std::to_string(needed) + " px wide in " +
+                         std::to_string(room) + " px: " + Describe(view, rect));
+    };
+    // Depth first through the rows that are open, with the indentation of their level.
+    std::vector<std::pair<QModelIndex, int>> parents{{QModelIndex(), 0}};
+    while (!parents.empty()) {
+        const auto [parent, depth] = parents.back();
+        parents.pop_back();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                if (header != nullptr && header->isSectionHidden(column))
+                    continue;
+                const QModelIndex index = model->index(row, column, parent);
+                const QString text = model->data(index, Qt::DisplayRole).toString();
+                if (text.isEmpty())
+                    continue;
+                int needed = TextWidth(metrics, text) + margin;
+                if (!model->data(index, Qt::DecorationRole).isNull())
+                    needed += view.iconSize().isValid() ? view.iconSize().width() + margin : metrics.height();
+                if (tree != nullptr && column == 0)
+                    needed += tree->indentation() * (depth + (tree->rootIsDecorated() ? 1 : 0));
+                const int room = columnRoom(column);
+                if (needed > room)
+                    entryFault(text, needed, room);
+            }
+            const QModelIndex first = model->index(row, 0, parent);
+            if (tree != nullptr && tree->isExpanded(first))
+                parents.emplace_back(first, depth + 1);
+        }
+    }
+    if (header == nullptr || !header->isVisible())
+        return;
+    for (int column = 0; column < header->count(); ++column) {
+        const QString heading = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (header->isSectionHidden(column) || heading.isEmpty())
+            continue;
+        const int needed = TextWidth(header->fontMetrics(), heading) + margin;
+        if (needed > header->sectionSize(column))
+            entryFault(heading, needed, header->sectionSize(column));
+    }
+}
+
 bool IsLabel(const QWidget& widget) {
     return qobject_cast<const QLabel*>(&widget) != nullptr;
 }
@@ -227,7 +324,10 @@ void CheckArea(const Area& area, std::vector<std::string>& faults) {
         if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
             if (combo->height() > combo->sizeHint().height() * 3 / 2)
                 faults.push_back("list more than one line high: " + Describe(control, rect));
+            CheckComboEntries(*combo, rect, faults);
         }
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(&control))
+            CheckViewEntries(*view, rect, faults);
         for (size_t j = i + 1; j < area.controls.size(); ++j) {
             const QRect& other = rects[j];
             const bool framed = Frames(control, rect, other) || Frames(*area.controls[j], other, rect);

@@ -1,7 +1,8 @@
 // Every dialog and every page of the program laid out at its own font, in English and German:
-// texts that fit their controls, no control over another, each label with its control, drop-down
-// lists one line high (DialogLayoutCheck.h). The check itself is shown to find a label made too
-// narrow and a list drawn as a tall button.
+// texts and the entries of lists and tables that fit their controls, no control over another, each
+// label with its control, drop-down lists one line high (DialogLayoutCheck.h); and every text shown
+// in the interface's language, none of the other (ShownTextsCheck.h). Each check is shown to find
+// what it looks for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +18,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/AppCommands.h"
 #include "app/AppTexts.h"
@@ -51,6 +59,7 @@
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCTexts.h"
 #include "cncconfig/CNCTool.h"
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
@@ -98,6 +107,7 @@
 #include "model/GSpline.h"
 #include "model/LayerTable.h"
 #include "model/ProgramOptions.h"
+#include "model/ToolTexts.h"
 #include "platform/ControlDialog.h"
 #include "platform/ScriptedServices.h"
 #include "shapes/GAirfoil.h"
@@ -111,6 +121,7 @@
 #include "shapes/GSprocket.h"
 #include "shapes/GThread.h"
 #include "tests/dialogs/layout/DialogLayoutCheck.h"
+#include "tests/dialogs/layout/ShownTextsCheck.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -120,8 +131,14 @@ namespace {
 // machining dialogs show beside their feed fields.
 void ForEachLanguageAndFeedUnit(const std::function<void()>& open) {
     const int32_t savedUnit = gCNCConfig.feed_unit;
+    const std::string savedMachine = gCNCMachine.name;
+    const std::string savedConfigMachine = gCNCConfig.machine;
     for (const int32_t language : {1, 0}) {
         const UiLanguageScope scope(language);
+        // The machine a first start makes, named in the language: the CAM page's machine box and
+        // the titles of the configuration dialogs show its name.
+        gCNCMachine.name = gTextNameMachine.Text();
+        gCNCConfig.machine = gTextNameMachine.Text();
         for (size_t unit = 0; unit < gFeedUnitNames.size(); ++unit) {
             SCOPED_TRACE(std::string(language == 1 ? "English, " : "German, ") +
                          std::string(gFeedUnitNames[unit]));
@@ -130,6 +147,8 @@ void ForEachLanguageAndFeedUnit(const std::function<void()>& open) {
         }
     }
     gCNCConfig.feed_unit = savedUnit;
+    gCNCMachine.name = savedMachine;
+    gCNCConfig.machine = savedConfigMachine;
 }
 
 std::string Joined(const std::vector<std::string>& faults) {
@@ -139,11 +158,24 @@ std::string Joined(const std::vector<std::string>& faults) {
     return text;
 }
 
-// Checks the window, and each tab of every tab control in it shown as the current one.
-void ExpectLaidOut(QWidget& window, const std::string& name) {
+// `namesOnly`, when given, is the id of a list whose entries are names of things, read in no
+// language.
+void ExpectOneLanguage(QWidget& window, const std::string& name, int namesOnly = 0) {
+    std::vector<std::string> foreign = ForeignTexts(window, gUiLanguage);
+    if (namesOnly != 0) {
+        const std::string where = "\" in " + ControlDialog::ControlName(namesOnly).toStdString() + ":";
+        std::erase_if(foreign, [&](const std::string& fault) { return fault.find(where) != std::string::npos; });
+    }
+    EXPECT_TRUE(foreign.empty()) << name << ", texts of the other language:" << Joined(foreign);
+}
+
+// Checks the window, and each tab of every tab control in it shown as the current one; and the
+// language of every text it shows.
+void ExpectLaidOut(QWidget& window, const std::string& name, int namesOnly = 0) {
     SCOPED_TRACE(name);
     const std::vector<std::string> faults = LayoutFaults(window);
     EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);
+    ExpectOneLanguage(window, name, namesOnly);
     window.hide();
 }
 
@@ -207,6 +239,153 @@ TEST_F(DialogLayout, TheCheckFindsALabelWithoutItsControl) {
     (void)named;
 }
 
+// The longest entry of a drop-down list, a list and a table's column must fit, whichever entry is
+// chosen; a column heading must fit its column.
+TEST_F(DialogLayout, TheCheckFindsAnEntryOfAListOrColumnTooWideForIt) {
+    const QString shortText = QStringLiteral("Short");
+    const QString longText = QStringLiteral("An entry far too long for the narrow boxes of this dialog");
+    struct Case {
+        const char* what;
+        std::function<QWidget*(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"drop-down list",
+         [&](const QString& entry) {
+             auto* combo = new QComboBox();
+             combo->addItems({shortText, entry});
+             return combo;
+         }},
+        {"list",
+         [&](const QString& entry) {
+             auto* list = new QListWidget();
+             list->addItems({shortText, entry});
+             return list;
+         }},
+        {"table column",
+         [&](const QString& entry) {
+             auto* table = new QTreeWidget();
+             table->setColumnCount(2);
+             table->setHeaderLabels({shortText, shortText});
+             table->setRootIsDecorated(false);
+             table->addTopLevelItem(new QTreeWidgetItem(QStringList{shortText, shortText}));
+             table->addTopLevelItem(new QTreeWidgetItem(QStringList{shortText, entry}));
+             table->setColumnWidth(0, 50);
+             return table;
+         }},
+        {"table heading",
+         [&](const QString& entry) {
+             auto* table = new QTreeWidget();
+             table->setColumnCount(2);
+             table->setHeaderLabels({shortText, entry});
+             table->setColumnWidth(0, 50);
+             return table;
+         }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        for (const bool tooLong : {false, true}) {
+            ControlDialog dialog;
+            SetDialogFrame(dialog, AppStringId::DialogOk, 220, 80);
+            dialog.AddControl(20, row.make(tooLong ? longText : shortText), {7, 7, 120, 60});
+            const std::vector<std::string> faults = LayoutFaults(dialog);
+            if (!tooLong) {
+                EXPECT_TRUE(faults.empty()) << Joined(faults);
+                continue;
+            }
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_NE(faults[0].find(longText.toStdString()), std::string::npos) << faults[0];
+        }
+    }
+}
+
+// A text of the other language's table, or with a word only the other language's texts use, is
+// found; what reads alike in both languages or comes from no table at all is not.
+TEST(ShownTexts, TheCheckJudgesATextByTheTablesItComesFrom) {
+    const struct {
+        const char* text;
+        int32_t language;
+        bool foreign;
+        const char* why;
+    } cases[] = {
+        {"Abbrechen", 1, true, "a German text of the table"},
+        {"Cancel", 0, true, "an English text of the table"},
+        {"&Abbrechen", 0, false, "the table's German text with its mnemonic"},
+        {"Cancel", 1, false, "the table's English text"},
+        {"Werkzeug 3 ist frei", 1, true, "a German word in a text no table holds"},
+        {"Undo 12", 0, true, "an English word beside a number"},
+        {"12000 U/min", 1, true, "a German unit"},
+        {"12000 rev/min", 1, false, "the English unit"},
+        {"mm", 0, false, "a unit that reads alike"},
+        {"mm", 1, false, "a unit that reads alike"},
+        {"G-Code", 1, false, "a word both languages use"},
+        {"Quillmar 2.14", 0, false, "a name and a number"},
+        {"T12 Xq-7", 1, false, "no table has these words"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.text) + ": " + row.why);
+        const std::vector<std::string> parts = ForeignParts(QString::fromUtf8(row.text), row.language);
+        EXPECT_EQ(!parts.empty(), row.foreign) << Joined(parts);
+    }
+}
+
+// The check reads the title, the controls' texts and tips, every entry of a list, the pages of a
+// tab control that are not shown, a read-only text and the menus with their submenus.
+TEST(ShownTexts, TheCheckReadsEveryPlaceAWindowShowsATextIn) {
+    const UiLanguageScope english(1);
+    const QString german = QStringLiteral("Abbrechen");
+    struct Case {
+        const char* where;
+        std::function<void(QMainWindow&)> put;
+    };
+    const Case cases[] = {
+        {"title", [&](QMainWindow& window) { window.setWindowTitle(german); }},
+        {"label", [&](QMainWindow& window) { window.setCentralWidget(new QLabel(german)); }},
+        {"tip",
+         [&](QMainWindow& window) {
+             window.setCentralWidget(new QLabel(QStringLiteral("Cancel")));
+             window.centralWidget()->setToolTip(german);
+         }},
+        {"second entry of a list",
+         [&](QMainWindow& window) {
+             auto* combo = new QComboBox();
+             combo->addItems({QStringLiteral("Cancel"), german});
+             window.setCentralWidget(combo);
+         }},
+        {"page not shown",
+         [&](QMainWindow& window) {
+             auto* tabs = new QTabWidget();
+             tabs->addTab(new QLabel(QStringLiteral("Cancel")), QStringLiteral("OK"));
+             tabs->addTab(new QLabel(german), QStringLiteral("OK"));
+             window.setCentralWidget(tabs);
+         }},
+        {"read-only text",
+         [&](QMainWindow& window) {
+             auto* text = new QPlainTextEdit(german);
+             text->setReadOnly(true);
+             window.setCentralWidget(text);
+         }},
+        {"submenu",
+         [&](QMainWindow& window) {
+             QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&File"));
+             menu->addMenu(QStringLiteral("Import"))->addAction(german);
+         }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.where);
+        QMainWindow window;
+        row.put(window);
+        window.show();
+        QApplication::processEvents();
+        const std::vector<std::string> foreign = ForeignTexts(window, 1);
+        ASSERT_EQ(foreign.size(), 1u) << Joined(foreign);
+        EXPECT_NE(foreign[0].find("Abbrechen"), std::string::npos) << foreign[0];
+    }
+    // A field holds a value, whatever its words.
+    QMainWindow window;
+    window.setCentralWidget(new QLineEdit(german));
+    EXPECT_TRUE(ForeignTexts(window, 1).empty());
+}
+
 // ---- the configuration ----
 
 TEST_F(DialogLayout, ConfigurationDialogs) {
@@ -225,7 +404,8 @@ TEST_F(DialogLayout, ConfigurationDialogs) {
         CDialogMachines machines(gCNCMachineList, {runner_, messages_, files_, userData, [] {}});
         ExpectLaidOut(machines, "machines");
         CDialogDefaults defaults(gProgramOptions, messages_, &files_);
-        ExpectLaidOut(defaults, "defaults");
+        // The stroke fonts are listed by their names ("Standard", "Gothic German").
+        ExpectLaidOut(defaults, "defaults", kPresetsVFont);
         CDialogVelmoraSetup vendor(VendorSetupFolders{}, messages_);
         ExpectLaidOut(vendor, "vendor set-up");
     });
@@ -238,7 +418,8 @@ CNCToolTable EveryToolType() {
     for (int32_t type = 0; type < 13; ++type) {
         CNCTool tool;
         tool.number = type + 1;
-        tool.name = "Tool " + std::to_string(type + 1);
+        // A name of no language: the tool lists show it in both interfaces as it is.
+        tool.name = "HSS " + std::to_string(type + 1);
         tool.typ = type;
         tool.D = 6.0;
         table.tools.push_back(tool);
@@ -287,7 +468,8 @@ TEST_F(DialogLayout, ProgramDialogs) {
         ExpectLaidOut(coordinates, "coordinates");
         CDialogArea area(std::optional<GeoAreaProperties>{});
         ExpectLaidOut(area, "area");
-        CDialogSelectSnap snap({"Line1.Start", "Arc2.Centre"});
+        CDialogSelectSnap snap(gUiLanguage == 0 ? std::vector<std::string>{"Linie1.Anfang", "Bogen2.Mittelpunkt"}
+                                                : std::vector<std::string>{"Line1.Start", "Arc2.Centre"});
         ExpectLaidOut(snap, "snap choice");
         CDialogUpdateCheck update("9.9", true);
         ExpectLaidOut(update, "update check");
@@ -295,7 +477,7 @@ TEST_F(DialogLayout, ProgramDialogs) {
         ExpectLaidOut(updateOk, "up to date");
         CAboutDlg about("1.0");
         ExpectLaidOut(about, "about");
-        CDialogSupport support("support text", nullptr);
+        CDialogSupport support("Quillmar 2.14.1, Linux x86_64", nullptr);
         ExpectLaidOut(support, "support");
         CDialogKeyCodes keys;
         ExpectLaidOut(keys, "keyboard overview");
@@ -313,11 +495,14 @@ TEST_F(DialogLayout, ProgramDialogs) {
             GGDIDevice screen(nullptr);
             document.View().AttachDevice(&screen);
             CDialogPrint print(document, screen, PrintChoice{}, true,
-                               PrinterChoices{{"Office Laser", "Plotter"}, "Plotter", true}, runner_);
+                               PrinterChoices{{"LaserJet 4050", "DesignJet 500"}, "DesignJet 500", true}, runner_);
             ExpectLaidOut(print, framed ? "print of a drawing" : "print of the workplane");
         }
-        const ToolValues values =
-            ToolValues::Make({{10, "Length"}, {20, "Width"}, {30, "Height"}, {40, "Radius"}});
+        // The labels a tool gives, read from the table in the language.
+        const ToolValues values = ToolValues::Make({{10, std::string(gTextNumericLength.Text())},
+                                                    {20, std::string(gTextNumericWidth.Text())},
+                                                    {30, std::string(gTextNumericHeight.Text())},
+                                                    {40, std::string(gTextNumericRadius.Text())}});
         for (int fields = 1; fields <= 4; ++fields) {
             CDialogGetValue prompt(fields, values, messages_);
             ExpectLaidOut(prompt, "value prompt of " + std::to_string(fields) + " fields");
@@ -346,13 +531,15 @@ TEST_F(DialogLayout, GearProfileDialog) {
                 "outside its window: " + ControlDialog::ControlName(kProfileApply).toStdString() + " ");
         });
         EXPECT_TRUE(faults.empty()) << "gear profile:" << Joined(faults);
+        ExpectOneLanguage(profile, "gear profile");
         profile.hide();
     });
 }
 
 // The pane of every toolbox level as the main window builds it, in a window as wide as its layout
 // and in one that puts the tab row under the tools; each tab's page shown in turn, and the align
-// pop-up where the pane has its button.
+// pop-up where the pane has its button; in both languages with every feed unit. The main window
+// with its menus, its pane and its pages speaks the language of its interface.
 TEST_F(DialogLayout, PalettePanesWithEveryPageAndTheAlignPopUp) {
     const int32_t savedLevel = gUiLevel;
     const std::string savedPictures = PalettePictureFolder();
@@ -360,7 +547,7 @@ TEST_F(DialogLayout, PalettePanesWithEveryPageAndTheAlignPopUp) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("quillmar_layout_" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch / "AutoSave");
-    ForEachLanguage([&] {
+    ForEachLanguageAndFeedUnit([&] {
         for (const int32_t level : {1, 0, 2}) {
             gUiLevel = level;
             MainFrameSetup setup;
@@ -371,6 +558,9 @@ TEST_F(DialogLayout, PalettePanesWithEveryPageAndTheAlignPopUp) {
             setup.autoSaveFolder = (scratch / "AutoSave").string() + "/";
             setup.version = "2.14.1.beta2";
             MainFrame frame(std::move(setup));
+            frame.show();
+            QApplication::processEvents();
+            ExpectOneLanguage(frame, "main window of level " + std::to_string(level));
             for (const int width : {1600, 1024}) {
                 frame.resize(width, 768);
                 frame.show();
