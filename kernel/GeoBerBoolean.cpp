@@ -1140,12 +1140,19 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
         // depend on where the chain lies.
         double doubledArea = 0.0;
         double chainLength = 0.0;
+        bool chains = true;
         GeoVec3 previous = end;
         for (const GeoSeg& member : members) {
             const GeoVec3 memberStart = PartStart(member);
             doubledArea += GeoVec3Cross(previous, memberStart).z + DoubledPieceArea(member);
             chainLength += member.Length();
+            chains = chains && GeoVec3Equal(previous, memberStart);
             previous = PartEnd(member);
+        }
+        if (!chains) {
+            // Checked as it is returned: a loop whose members do not follow each other is open.
+            ++report_.openChains;
+            continue;
         }
         // A chain narrower than the tolerance on average (two edges within the tolerance of
         // each other, or one piece a few tolerances long whose ends meet) bounds no area anybody

@@ -704,7 +704,8 @@ std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoV
 // piece's start and end point as the pieces give them.
 std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const GeoVec3& normal,
                                             int& openChains,
-                                            std::span<const std::pair<GeoVec3, GeoVec3>> knownEnds = {}) {
+                                            std::span<const std::pair<GeoVec3, GeoVec3>> knownEnds = {},
+                                            double closeWithin = 0.0) {
     const double cell = 4.0 * gTolerance;
     auto key = [cell](const GeoVec3& p) {
         const int64_t x = static_cast<int64_t>(std::floor(p.x / cell));
@@ -864,6 +865,11 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 // A lone piece is a loop only when it is a closed curve: a piece shorter than
                 // a few tolerances has its ends within the tolerance too and bounds nothing.
                 closed = chain.size() == 1 && pieces[last].IsClosed();
+                // A chain that no piece continues and that ends within the caller's tolerance
+                // of its start is closed there: the pieces between those points (corners of
+                // both operands a few rounding steps apart along one edge) are too short for
+                // their winding to be told apart.
+                closed = closed || (chain.size() > 1 && GeoVec3Distance(ends[last], start) <= closeWithin);
                 break;
             }
             if (leaving > 1)
@@ -1314,8 +1320,8 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
     }
     pieces.resize(kept);
 
-    std::vector<std::vector<GeoSeg>> chains =
-        ChainLoops(std::move(pieces), normal, result.report.openChains, keptEnds);
+    std::vector<std::vector<GeoSeg>> chains = ChainLoops(std::move(pieces), normal, result.report.openChains,
+                                                         keptEnds, reportSlivers ? sliverWidth : 0.0);
     AddChainLoops(chains, result, reportSlivers, sliverWidth > 0.0 ? sliverWidth : gTolerance);
     return result;
 }
@@ -1415,7 +1421,7 @@ GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode 
     }
     GeoBoolResult result;
     result.region = GeoBer(gUnitZ);
-    result.region.segments = loops.loops;
+    result.region.segments = std::move(loops.loops);
     result.report = loops.report;
     return result;
 }
