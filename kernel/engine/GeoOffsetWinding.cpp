@@ -24,6 +24,7 @@
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoBerBooleanEngine.h"
 #include "kernel/engine/GeoOffsetCornerJoin.h"
 #include "kernel/engine/GeoOffsetCrossings.h"
 #include "kernel/engine/GeoOffsetRaw.h"
@@ -900,8 +901,11 @@ constexpr double kBridgedGap = 1.0;
 // longer than the tolerance between two pieces is closed by a short line instead of moving a
 // line's end across it: a loop only a few tolerances wide (the strip between two edges that lie
 // that far apart) would lose its width, and its area, to the moved ends. Without it, only gaps
-// longer than the tolerance between two curved pieces are bridged.
-GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
+// longer than the tolerance between two curved pieces are bridged. A positive `shortest` takes
+// out the members of that length or less where that keeps the area (GeoChainWithoutShortMembers),
+// for a caller whose tolerance is coarser than the one the loop was chained at; the area that
+// takes away is booked in the report as slivers.
+GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps, double shortest, GeoBoolReport& report) {
     const size_t n = pieces.size();
     size_t seam = 0;
     for (size_t k = 0; k < n; ++k) {
@@ -967,6 +971,11 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
         if (piece.IsLine() && !(piece.EndPoint() == end))
             piece = GeoSegMakeLine(piece.StartPoint(), end);
     }
+    if (shortest > 0.0) {
+        const double removed = GeoChainWithoutShortMembers(pieces, shortest);
+        if (removed > 0.0)
+            report.AddSliver(removed);
+    }
     return GeoSegMakeCompoundTaking(std::move(pieces));
 }
 
@@ -993,7 +1002,10 @@ void AddChainLoops(std::vector<std::vector<GeoSeg>>& chains, GeoWindingOffset& r
         }
         if (!reportSlivers && std::fabs(0.5 * doubledArea) <= gTolerance * length)
             continue;
-        GeoSeg loop = LoopSegment(std::move(chain), reportSlivers);
+        // A caller that chains at a finer tolerance than its own gets no member that its
+        // tolerance leaves out where it can.
+        GeoSeg loop = LoopSegment(std::move(chain), reportSlivers,
+                                  reportSlivers && sliverWidth > gTolerance ? sliverWidth : 0.0, result.report);
         if (!loop.IsValid())
             continue;
         // Joints closed by moving line ends must not have swept the loop's area away: a loop

@@ -425,11 +425,13 @@ double DoubledLoopArea(const GeoSeg& loop) {
 } // namespace
 
 // Shapes combined with copies of themselves a few tolerances away, or shifted along an edge by a
-// few rounding steps: the loop comes back with its stored members meeting end to start, with the
-// exact area, and the report says complete. The D shape's corners lie 1e-8 along its edges from
+// few rounding steps: the loop comes back with its members meeting end to start also when it is
+// taken apart (the triangles' strips were cut next to their corners, and members shorter than
+// the tolerance there left gaps of up to 1.85e-4 when the loop was read piece by piece), with
+// the exact area, and the report says complete. The D shape's corners lie 1e-8 along its edges from
 // the copy's: the finer winding boolean left its loop open there and the report said so,
 // although the result was right.
-TEST(GeoBerNearCoincident, CopiesAFewTolerancesAwayGiveTheExactLoopAndACompleteReport) {
+TEST(GeoBerNearCoincident, CopiesAFewTolerancesAwayGiveClosedLoopsAndACompleteReport) {
     struct Row {
         const char* name;
         std::vector<BulgeCorner> a;
@@ -477,10 +479,12 @@ TEST(GeoBerNearCoincident, CopiesAFewTolerancesAwayGiveTheExactLoopAndACompleteR
         SCOPED_TRACE(row.name);
         const GeoBoolResult result = GeoBerBoolean(BulgePolygon(row.a), BulgePolygon(row.b), row.mode);
         EXPECT_TRUE(result.report.IsComplete()) << "open chains " << result.report.openChains;
-        EXPECT_EQ(result.report.slivers, 0);
+        // At most the corners of short members cut off: a few tolerances squared.
+        EXPECT_LE(result.report.sliverArea, gTolerance * gTolerance);
         ASSERT_EQ(result.region.Count(), 1u);
         const GeoSeg& loop = result.region.segments.front();
         EXPECT_LT(WidestStoredJoint(loop), gTolerance);
+        EXPECT_TRUE(GeoSegLoopChains(loop)) << "a member no longer than the tolerance is left";
         EXPECT_NEAR(0.5 * DoubledLoopArea(loop), row.area, row.within);
         auto corners = [](const std::vector<BulgeCorner>& loopCorners) {
             Corners points;
