@@ -25,6 +25,7 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoAssert.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
 #include "kernel/GeoVrb.h"
 
@@ -1140,12 +1141,37 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
         // depend on where the chain lies.
         double doubledArea = 0.0;
         double chainLength = 0.0;
-        GeoVec3 previous = end;
-        for (const GeoSeg& member : members) {
-            const GeoVec3 memberStart = PartStart(member);
-            doubledArea += GeoVec3Cross(previous, memberStart).z + DoubledPieceArea(member);
-            chainLength += member.Length();
-            previous = PartEnd(member);
+        bool chains = true;
+        bool shortMember = false;
+        auto measure = [&](const GeoVec3& chainEnd) {
+            doubledArea = 0.0;
+            chainLength = 0.0;
+            chains = true;
+            shortMember = false;
+            GeoVec3 previous = chainEnd;
+            for (const GeoSeg& member : members) {
+                const GeoVec3 memberStart = PartStart(member);
+                const double length = member.Length();
+                doubledArea += GeoVec3Cross(previous, memberStart).z + DoubledPieceArea(member);
+                chainLength += length;
+                chains = chains && GeoVec3Equal(previous, memberStart);
+                shortMember = shortMember || !(length > gTolerance);
+                previous = PartEnd(member);
+            }
+        };
+        measure(end);
+        if (shortMember) {
+            // A member of the tolerance or less (a crossing cut next to a corner) is no piece of
+            // the loop for anybody who takes it apart, and would leave a gap there.
+            const double removed = GeoChainWithoutShortMembers(members, gTolerance);
+            if (removed > 0.0)
+                report_.AddSliver(removed);
+            measure(PartEnd(members.back()));
+        }
+        if (!chains) {
+            // Checked as it is returned: a loop whose members do not follow each other is open.
+            ++report_.openChains;
+            continue;
         }
         // A chain narrower than the tolerance on average (two edges within the tolerance of
         // each other, or one piece a few tolerances long whose ends meet) bounds no area anybody
@@ -1491,6 +1517,134 @@ int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
 }
 
 // ---- Public operations -----------------------------------------------------------------------
+
+double GeoChainWithoutShortMembers(std::vector<GeoSeg>& members, double shortest) {
+    const size_t n = members.size();
+    auto isShort = [&](size_t k) { return !(members[k].Length() > shortest); };
+    size_t longMember = n;
+    bool anyShort = false;
+    for (size_t k = 0; k < n; ++k) {
+        if (isShort(k))
+            anyShort = true;
+        else if (longMember == n)
+            longMember = k;
+    }
+    if (!anyShort || longMember == n)
+        return 0.0;
+    // From a member that stays, so that every run of short members lies between two that do.
+    std::rotate(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(longMember), members.end());
+    std::vector<bool> shortOnes(n);
+    for (size_t k = 0; k < n; ++k)
+        shortOnes[k] = isShort(k);
+    // The loop's sense: a change that takes area away from it can be booked, one that adds
+    // area cannot, and is made only when it is below the fine tolerance (of `shortest`) squared.
+    double loopArea = 0.0;
+    for (const GeoSeg& member : members)
+        loopArea += DoubledPieceArea(member);
+    const double sense = loopArea >= 0.0 ? 1.0 : -1.0;
+    const double fine = 0.01 * shortest;
+    double removed = 0.0;
+    // Replacing the run by the path from its start through `via` to its end takes away its
+    // doubled area between them (measured so) from the loop.
+    auto acceptable = [&](double doubledBetween) {
+        const double taken = sense * doubledBetween;
+        if (std::fabs(taken) <= 2.0 * fine * fine)
+            return true;
+        if (taken > 0.0 && taken <= 2.0 * shortest * shortest) {
+            removed += taken;
+            return true;
+        }
+        return false;
+    };
+    std::vector<GeoSeg> kept;
+    kept.reserve(n);
+    for (size_t k = 0; k < n;) {
+        if (!shortOnes[k]) {
+            kept.push_back(std::move(members[k]));
+            ++k;
+            continue;
+        }
+        const size_t first = k;
+        size_t last = k;
+        while (last + 1 < n && shortOnes[last + 1])
+            ++last;
+        k = last + 1;
+        // The doubled area between the run and the path from its start through `via` to its end.
+        // Measured about the run's start, so that the coordinates' size costs no digits.
+        auto doubledAreaTo = [&](const GeoVec3& via) {
+            const GeoVec3 origin = PartStart(members[first]);
+            double doubled = GeoVec3Cross(PartEnd(members[last]) - origin, via - origin).z;
+            for (size_t j = first; j <= last; ++j) {
+                const GeoVec3 start = PartStart(members[j]);
+                const GeoVec3 end = PartEnd(members[j]);
+                // A piece's share about the origin, plus what an arc adds beyond its chord.
+                doubled += GeoVec3Cross(start - origin, end - origin).z + DoubledPieceArea(members[j]) -
+                           GeoVec3Cross(start, end).z;
+            }
+            return doubled;
+        };
+        GeoSeg& before = kept.back();
+        GeoSeg& after = k < n ? members[k] : kept.front();
+        if (before.IsLine() && after.IsLine() && &before != &after) {
+            // The lines on both sides meet where their carriers cross: each stays on its carrier.
+            const GeoVec3 p = PartStart(before);
+            const GeoVec3 u = PartEnd(before) - p;
+            const GeoVec3 q = PartEnd(after);
+            const GeoVec3 v = PartStart(after) - q;
+            const double across = u.x * v.y - u.y * v.x;
+            if (across != 0.0) {
+                const GeoVec3 w = q - p;
+                const GeoVec3 crossing = p + u * ((w.x * v.y - w.y * v.x) / across);
+                if (GeoVec3Distance(p, crossing) > shortest && GeoVec3Distance(crossing, q) > shortest &&
+                    GeoVec3Dot(crossing - p, u) > 0.0 && GeoVec3Dot(q - crossing, v) < 0.0 &&
+                    acceptable(doubledAreaTo(crossing))) {
+                    before = GeoSegMakeLine(p, crossing);
+                    after = GeoSegMakeLine(crossing, q);
+                    continue;
+                }
+            }
+        }
+        const GeoVec3 from = PartStart(members[first]);
+        const GeoVec3 to = PartEnd(members[last]);
+        bool lines = true;
+        for (size_t j = first; j <= last; ++j)
+            lines = lines && members[j].IsLine();
+        const double chord = GeoVec3Distance(from, to);
+        if (lines && chord > shortest && acceptable(doubledAreaTo(to))) {
+            kept.push_back(GeoSegMakeLine(from, to));
+            continue;
+        }
+        // A run that comes back to where it began (a line of no length between two arcs)
+        // leaves no gap anybody could measure.
+        if (chord <= 1e-8 * shortest && acceptable(doubledAreaTo(to)))
+            continue;
+        // Or the run and the shorter line beside it become one line, turned about that line's
+        // far end (the path from the run's start to that end, or from that end to the run's
+        // end, closes the same area as the way through the run and along the line).
+        bool merged = false;
+        if (before.IsLine() && after.IsLine() && &before != &after) {
+            const GeoVec3 p = PartStart(before);
+            const GeoVec3 q = PartEnd(after);
+            const bool afterShorter = after.Length() <= before.Length();
+            for (const bool intoAfter : {afterShorter, !afterShorter}) {
+                if (merged || GeoVec3Distance(intoAfter ? from : p, intoAfter ? q : to) <= shortest ||
+                    !acceptable(doubledAreaTo(intoAfter ? q : p)))
+                    continue;
+                if (intoAfter)
+                    after = GeoSegMakeLine(from, q);
+                else
+                    before = GeoSegMakeLine(p, to);
+                merged = true;
+            }
+        }
+        if (merged)
+            continue;
+        for (size_t j = first; j <= last; ++j)
+            kept.push_back(std::move(members[j]));
+    }
+    members = std::move(kept);
+    return removed;
+}
 
 bool GeoBoolModeKeeps(BoolMode mode, bool fromA, BoolPieceClass pieceClass) {
     switch (mode) {

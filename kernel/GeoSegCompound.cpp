@@ -173,6 +173,21 @@ GeoSeg GeoSegMakeCompoundTaking(std::vector<GeoSeg>&& segments) {
     return GeoSeg(0.0, total, std::move(compound));
 }
 
+bool GeoSegLoopChains(const GeoSeg& loop) {
+    const std::vector<GeoSeg> pieces = loop.Explode();
+    if (pieces.empty())
+        return false;
+    if (pieces.size() == 1)
+        return pieces.front().IsClosed();
+    GeoVec3 previous = pieces.back().EndPoint();
+    for (const GeoSeg& piece : pieces) {
+        if (!GeoVec3Equal(previous, piece.StartPoint()))
+            return false;
+        previous = piece.EndPoint();
+    }
+    return true;
+}
+
 GeoSeg GeoSegJoin2(const GeoSeg& a, const GeoSeg& b) {
     std::vector<GeoSeg> pieces = a.Explode();
     std::vector<GeoSeg> second = b.Explode();

@@ -24,6 +24,13 @@ GeoSeg GeoSegMakeCompound(std::span<const GeoSeg> segments);
 // are used up (the vector is left empty).
 GeoSeg GeoSegMakeCompoundTaking(std::vector<GeoSeg>&& segments);
 
+// True when the loop chains: its simple pieces as taking it apart gives them (GeoSeg::Explode,
+// which leaves out members of gTolerance or less) each start where the one before ends, and the
+// last ends where the first starts (GeoVec3Equal). A simple segment chains when it is closed; a
+// loop without pieces does not chain. A loop that does not chain is open wherever it is read
+// piece by piece, whatever its end points say.
+bool GeoSegLoopChains(const GeoSeg& loop);
+
 // The two (three) segments exploded into their simple pieces, one after the other, and joined
 // into one compound segment (nested compounds are flattened on the way).
 GeoSeg GeoSegJoin2(const GeoSeg& a, const GeoSeg& b);

@@ -195,3 +195,15 @@ struct GeoBoolNearResult {
 };
 GeoBoolNearResult GeoBerBooleanNear(const GeoBer& near, const GeoBer& b, BoolMode mode,
                                     const GeoBerSideTest& sideOfA);
+
+// The members of a closed chain of a boolean's result loop (each starting where the one before
+// ends, the last ending where the first starts) without the members of length `shortest` or
+// less where they can go: taking a compound apart leaves such members out, and the pieces around
+// them would not meet. A run of them between two lines whose carriers cross beside it is
+// replaced by the lines meeting at that crossing; a run of lines longer than `shortest` from
+// end to end by its chord; a run that comes back to where it began is taken out. Each only where
+// it adds to the loop's area less than the square of a hundredth of `shortest`, or takes away
+// at most `shortest` squared; any other run stays (the loop then does not chain,
+// GeoSegLoopChains). Returns twice the area taken away, for the caller to book as slivers. The
+// chain may start at another member afterwards.
+double GeoChainWithoutShortMembers(std::vector<GeoSeg>& members, double shortest);

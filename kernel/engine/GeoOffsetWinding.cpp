@@ -24,6 +24,7 @@
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoBerBooleanEngine.h"
 #include "kernel/engine/GeoOffsetCornerJoin.h"
 #include "kernel/engine/GeoOffsetCrossings.h"
 #include "kernel/engine/GeoOffsetRaw.h"
@@ -704,7 +705,8 @@ std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoV
 // piece's start and end point as the pieces give them.
 std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const GeoVec3& normal,
                                             int& openChains,
-                                            std::span<const std::pair<GeoVec3, GeoVec3>> knownEnds = {}) {
+                                            std::span<const std::pair<GeoVec3, GeoVec3>> knownEnds = {},
+                                            double closeWithin = 0.0) {
     const double cell = 4.0 * gTolerance;
     auto key = [cell](const GeoVec3& p) {
         const int64_t x = static_cast<int64_t>(std::floor(p.x / cell));
@@ -864,6 +866,11 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 // A lone piece is a loop only when it is a closed curve: a piece shorter than
                 // a few tolerances has its ends within the tolerance too and bounds nothing.
                 closed = chain.size() == 1 && pieces[last].IsClosed();
+                // A chain that no piece continues and that ends within the caller's tolerance
+                // of its start is closed there: the pieces between those points (corners of
+                // both operands a few rounding steps apart along one edge) are too short for
+                // their winding to be told apart.
+                closed = closed || (chain.size() > 1 && GeoVec3Distance(ends[last], start) <= closeWithin);
                 break;
             }
             if (leaving > 1)
@@ -894,8 +901,11 @@ constexpr double kBridgedGap = 1.0;
 // longer than the tolerance between two pieces is closed by a short line instead of moving a
 // line's end across it: a loop only a few tolerances wide (the strip between two edges that lie
 // that far apart) would lose its width, and its area, to the moved ends. Without it, only gaps
-// longer than the tolerance between two curved pieces are bridged.
-GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
+// longer than the tolerance between two curved pieces are bridged. A positive `shortest` takes
+// out the members of that length or less where that keeps the area (GeoChainWithoutShortMembers),
+// for a caller whose tolerance is coarser than the one the loop was chained at; the area that
+// takes away is booked in the report as slivers.
+GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps, double shortest, GeoBoolReport& report) {
     const size_t n = pieces.size();
     size_t seam = 0;
     for (size_t k = 0; k < n; ++k) {
@@ -961,6 +971,11 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
         if (piece.IsLine() && !(piece.EndPoint() == end))
             piece = GeoSegMakeLine(piece.StartPoint(), end);
     }
+    if (shortest > 0.0) {
+        const double removed = GeoChainWithoutShortMembers(pieces, shortest);
+        if (removed > 0.0)
+            report.AddSliver(removed);
+    }
     return GeoSegMakeCompoundTaking(std::move(pieces));
 }
 
@@ -987,7 +1002,10 @@ void AddChainLoops(std::vector<std::vector<GeoSeg>>& chains, GeoWindingOffset& r
         }
         if (!reportSlivers && std::fabs(0.5 * doubledArea) <= gTolerance * length)
             continue;
-        GeoSeg loop = LoopSegment(std::move(chain), reportSlivers);
+        // A caller that chains at a finer tolerance than its own gets no member that its
+        // tolerance leaves out where it can.
+        GeoSeg loop = LoopSegment(std::move(chain), reportSlivers,
+                                  reportSlivers && sliverWidth > gTolerance ? sliverWidth : 0.0, result.report);
         if (!loop.IsValid())
             continue;
         // Joints closed by moving line ends must not have swept the loop's area away: a loop
@@ -1314,8 +1332,8 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
     }
     pieces.resize(kept);
 
-    std::vector<std::vector<GeoSeg>> chains =
-        ChainLoops(std::move(pieces), normal, result.report.openChains, keptEnds);
+    std::vector<std::vector<GeoSeg>> chains = ChainLoops(std::move(pieces), normal, result.report.openChains,
+                                                         keptEnds, reportSlivers ? sliverWidth : 0.0);
     AddChainLoops(chains, result, reportSlivers, sliverWidth > 0.0 ? sliverWidth : gTolerance);
     return result;
 }
@@ -1415,7 +1433,7 @@ GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode 
     }
     GeoBoolResult result;
     result.region = GeoBer(gUnitZ);
-    result.region.segments = loops.loops;
+    result.region.segments = std::move(loops.loops);
     result.report = loops.report;
     return result;
 }

@@ -118,6 +118,23 @@ std::vector<ExactLoop> ExactBoolean(const Corners& a, const Corners& b, BoolMode
     return loops;
 }
 
+// The widest joint of a loop as its compound stores it: the largest distance from the end of a
+// member to the start of the next (the last member's end against the first member's start),
+// every member counted, also those no longer than the tolerance.
+double WidestStoredJoint(const GeoSeg& loop) {
+    std::vector<GeoVec3> ends, starts;
+    if (const GeoVrb* compound = GeoSegCompoundCurve(loop)) {
+        for (int i = 0; i < compound->pieceCount; ++i) {
+            starts.push_back(compound->pieces[static_cast<size_t>(i)]->EvaluateAt(0.0));
+            ends.push_back(compound->pieces[static_cast<size_t>(i)]->EvaluateAt(compound->PieceEnd(i) - compound->PieceStart(i)));
+        }
+    }
+    double widest = 0.0;
+    for (size_t k = 0; k < starts.size(); ++k)
+        widest = std::max(widest, GeoVec3Distance(ends[k], starts[(k + 1) % starts.size()]));
+    return widest;
+}
+
 bool Wide(double area, double length) {
     return !GeoLoopIsSliver(2.0 * area, length);
 }
@@ -138,6 +155,9 @@ bool Wide(double area, double length) {
     // report may book slivers, and must book all of them).
     if (!result.report.IsComplete())
         fault << "the report is not complete; ";
+    for (const GeoSeg& loop : result.region.segments)
+        if (WidestStoredJoint(loop) >= gTolerance)
+            fault << "a loop with a joint " << WidestStoredJoint(loop) << " wide came back; ";
     for (const LoopMeasure& loop : kept)
         if (!(std::fabs(loop.area) > 0.0) || GeoLoopIsSliver(2.0 * loop.area, loop.length))
             fault << "a loop of area " << loop.area << " and length " << loop.length << " came back; ";
@@ -327,4 +347,170 @@ TEST(GeoBerNearCoincidentProperty, ShiftedAndNearlyCoincidentPairsKeepTheContrac
             EXPECT_TRUE(KeepsTheContract(a, b, mode))
                 << "pair " << pair << " moved " << moved << " " << ModeName(mode) << " " << Describe(a, b);
     }
+}
+
+namespace {
+
+// A corner of a loop: the point and the bulge of the edge that leaves it (tan of a quarter of
+// the edge's included angle, positive counter-clockwise; 0 for a straight edge).
+struct BulgeCorner {
+    double x;
+    double y;
+    double bulge;
+};
+
+// The loop through the corners, each edge a line or, with a bulge, the arc it gives.
+GeoBer BulgePolygon(const std::vector<BulgeCorner>& corners) {
+    if (std::all_of(corners.begin(), corners.end(), [](const BulgeCorner& c) { return c.bulge == 0.0; })) {
+        Corners points;
+        for (const BulgeCorner& c : corners)
+            points.push_back({c.x, c.y, 0.0});
+        return Polygon(points);
+    }
+    std::vector<GeoSeg> edges;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const BulgeCorner& c = corners[k];
+        const BulgeCorner& d = corners[(k + 1) % corners.size()];
+        const GeoVec3 from{c.x, c.y, 0.0};
+        const GeoVec3 to{d.x, d.y, 0.0};
+        if (c.bulge == 0.0) {
+            edges.push_back(GeoSegMakeLine(from, to));
+            continue;
+        }
+        // The arc's middle lies off the chord's middle by sagitta = bulge * chord / 2, to the
+        // right of the chord for a counter-clockwise (positive) bulge.
+        const GeoVec3 chord = to - from;
+        const GeoVec3 right{chord.y, -chord.x, 0.0};
+        edges.push_back(GeoSegMakeArc3P(from, GeoVec3Midpoint(from, to) + right * (0.5 * c.bulge), to));
+    }
+    return GeoBer(GeoSegMakeCompound(edges));
+}
+
+// The members of a loop as they are stored, none left out (taking a compound apart would drop
+// members no longer than the tolerance), each over its own parameter from 0.
+std::vector<GeoSeg> StoredMembers(const GeoSeg& loop) {
+    std::vector<GeoSeg> members;
+    if (const GeoVrb* compound = GeoSegCompoundCurve(loop)) {
+        for (int i = 0; i < compound->pieceCount; ++i)
+            members.emplace_back(0.0, compound->PieceEnd(i) - compound->PieceStart(i),
+                                 *compound->pieces[static_cast<size_t>(i)]);
+    } else {
+        members.push_back(loop);
+    }
+    return members;
+}
+
+// Twice the signed area of a loop of lines and arcs, arcs exact, from its stored members; a
+// joint that does not meet exactly is closed by its chord.
+double DoubledLoopArea(const GeoSeg& loop) {
+    double doubled = 0.0;
+    const std::vector<GeoSeg> members = StoredMembers(loop);
+    GeoVec3 previous = members.back().EndPoint();
+    for (const GeoSeg& member : members) {
+        const GeoVec3 start = member.StartPoint();
+        const GeoVec3 end = member.EndPoint();
+        doubled += GeoVec3Cross(previous, start).z + GeoVec3Cross(start, end).z;
+        previous = end;
+        if (member.CurveType() == CURVE_CIRCLE) {
+            const auto& circle = static_cast<const GeoKrs&>(member.Curve());
+            const double r = std::fabs(circle.radius);
+            const double sense = GeoVec3Cross(start - circle.center, member.StartTangent()).z > 0.0 ? 1.0 : -1.0;
+            const double sweep = sense * member.Length() / r;
+            doubled += r * r * (sweep - std::sin(sweep));
+        }
+    }
+    return doubled;
+}
+
+} // namespace
+
+// Shapes combined with copies of themselves a few tolerances away, or shifted along an edge by a
+// few rounding steps: the loop comes back with its members meeting end to start also when it is
+// taken apart (the triangles' strips were cut next to their corners, and members shorter than
+// the tolerance there left gaps of up to 1.85e-4 when the loop was read piece by piece), with
+// the exact area, and the report says complete. The D shape's corners lie 1e-8 along its edges from
+// the copy's: the finer winding boolean left its loop open there and the report said so,
+// although the result was right.
+TEST(GeoBerNearCoincident, CopiesAFewTolerancesAwayGiveClosedLoopsAndACompleteReport) {
+    struct Row {
+        const char* name;
+        std::vector<BulgeCorner> a;
+        std::vector<BulgeCorner> b;
+        BoolMode mode;
+        double area; // of the exact result
+        double within;
+    };
+    const Row rows[] = {
+        {"thin strip where a triangle meets its neighbour",
+         {{-15.864272, -0.72064, 0}, {-17.628087, -9.258646, 0}, {-4.12904, -15.350762, 0}},
+         {{-17.026829, 3.69851, 0}, {-15.864266, -0.720825, 0}, {-4.129034, -15.350946, 0}},
+         BOOL_INTERSECTION,
+         0.0020773,
+         5e-8},
+        {"triangles sharing a side 2e-4 apart",
+         {{-11.5011, 4.21, 0}, {8.0276, -20.5496, 0}, {8.55, -16.2941, 0}},
+         {{-11.5011, 4.2098, 0}, {8.55, -16.2942, 0}, {7.6177, -8.3177, 0}},
+         BOOL_UNION,
+         118.427251,
+         5e-7},
+        {"quadrilateral minus a hexagon along two of its sides",
+         {{6.134746, -24.457516, 0}, {11.879693, -22.545057, 0}, {20.569747, -26.756183, 0}, {-4.847787, 14.661602, 0}},
+         {{-0.856407, -31.387298, 0},
+          {6.135134, -24.457342, 0},
+          {11.880082, -22.544883, 0},
+          {20.570136, -26.756009, 0},
+          {25.928571, 10.832106, 0},
+          {-31.021647, 18.573495, 0}},
+         BOOL_DIFFERENCE,
+         0.0034067,
+         5e-8},
+        {"D shape with a half-circle side and its copy shifted 1e-8 along a side",
+         {{2.4036839945808821, -10.635280229109295, 1},
+          {9.2757529539204207, -5.7312554850856152, 0},
+          {-2.4036839945808821, 10.635280229109295, 0}},
+         {{2.4036839889258883, -10.635280221184884, 1},
+          {9.275752948265426, -5.7312554771612039, 0},
+          {-2.4036840002358759, 10.635280237033706, 0}},
+         BOOL_INTERSECTION,
+         112.8636497, // the triangle and the half disc on its first side
+         1e-6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoBoolResult result = GeoBerBoolean(BulgePolygon(row.a), BulgePolygon(row.b), row.mode);
+        EXPECT_TRUE(result.report.IsComplete()) << "open chains " << result.report.openChains;
+        // At most the corners of short members cut off: a few tolerances squared.
+        EXPECT_LE(result.report.sliverArea, gTolerance * gTolerance);
+        ASSERT_EQ(result.region.Count(), 1u);
+        const GeoSeg& loop = result.region.segments.front();
+        EXPECT_LT(WidestStoredJoint(loop), gTolerance);
+        EXPECT_TRUE(GeoSegLoopChains(loop)) << "a member no longer than the tolerance is left";
+        EXPECT_NEAR(0.5 * DoubledLoopArea(loop), row.area, row.within);
+        auto corners = [](const std::vector<BulgeCorner>& loopCorners) {
+            Corners points;
+            for (const BulgeCorner& c : loopCorners)
+                points.push_back({c.x, c.y, 0.0});
+            return points;
+        };
+        if (std::all_of(row.b.begin(), row.b.end(), [](const BulgeCorner& c) { return c.bulge == 0.0; })) {
+            EXPECT_TRUE(KeepsTheContract(corners(row.a), corners(row.b), row.mode));
+        }
+    }
+}
+
+TEST(GeoSegLoopChainsTest, AMemberNoLongerThanTheToleranceLeavesAGap) {
+    const std::vector<GeoVec3> square{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    EXPECT_TRUE(GeoSegLoopChains(GeoSegMakePolyline(square)));
+    // A corner cut off by two members each shorter than the tolerance: stored, the members meet,
+    // but taken apart both are left out and the corner is open by 1.8 tolerances.
+    const double t = gTolerance;
+    const std::vector<GeoVec3> cutCorner{
+        {0, 0, 0}, {10 - 1.8 * t, 0, 0}, {10 - 0.9 * t, 0.3 * t, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const GeoSeg loop = GeoSegMakePolyline(cutCorner);
+    EXPECT_TRUE(loop.IsClosed());
+    EXPECT_FALSE(GeoSegLoopChains(loop));
+    // Open: the last member does not end where the first starts.
+    const std::vector<GeoVec3> open{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    EXPECT_FALSE(GeoSegLoopChains(GeoSegMakePolyline(open)));
+    EXPECT_TRUE(GeoSegLoopChains(GeoSegMakeCircleXY(0, 0, 5)));
 }
