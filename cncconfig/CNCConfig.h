@@ -5,6 +5,7 @@
 // G-code and its "#CNCCONFIG" file block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -168,8 +169,12 @@ public:
     // out of its type's range, a quoted text cut by the end of the file) or a block without its
     // "#END" is a problem, and the record stays as it was. Words that are no key are passed over.
     GSettingsRead Read(FILE* stream);
-    // The same within a read in progress; false on a problem, which the reader keeps.
-    [[nodiscard]] bool Read(GSettingsReader& reader);
+    // The same within a read in progress; false on a problem, which the reader keeps. With
+    // `holdTexts` every text the check of texts (CNCConfigTextProblem, lines of at most
+    // kCNCConfigTextLineMaxLength bytes) would refuse is taken as one it allows, with a note of its
+    // line: every line cut to the limit at a whole character, a control byte the file cannot
+    // hold a blank.
+    [[nodiscard]] bool Read(GSettingsReader& reader, bool holdTexts = false);
 
     // ---- G-code words ----------------------------------------------------------------------
 
@@ -214,11 +219,15 @@ private:
     std::unique_ptr<CNCMacro> macros_;
 };
 
+// The longest line of a configuration's texts that a program or a control takes.
+inline constexpr size_t kCNCConfigTextLineMaxLength = 255;
+
 // Why the first text of the record that cannot be stored cannot, naming its key ("the text of
 // footer: line 2 is longer than 255 bytes"); empty when every text can. Texts are taken line by
 // line (split at "\n"), and every line must keep the rule for stored texts (StoredTextProblem:
-// valid UTF-8, no control byte) within `maxLine` bytes. A file may hold texts of any length; a
-// text that long cannot reach a program or a control.
+// valid UTF-8, no control byte) within `maxLine` bytes, except that the lines of `header` and
+// `footer` may hold tabs and carriage returns, which their file form escapes. A file may hold
+// texts of any length; a text that long cannot reach a program or a control.
 std::string CNCConfigTextProblem(const CNCConfig& config, size_t maxLine);
 
 // Reads a configuration file: one "#CNCCONFIG" block (CNCConfig::Read) as its first word and

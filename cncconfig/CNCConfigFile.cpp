@@ -12,6 +12,7 @@
 #include "cncconfig/CNCTexts.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextEscape.h"
 #include "model/GTextFormat.h"
 #include "model/TextEncoding.h"
 
@@ -227,18 +228,25 @@ std::string SingleLine(std::string text) {
     return text;
 }
 
-bool ReadValue(GSettingsReader& reader, std::string_view key, CNCConfigValues& values,
-               const FieldPointer& field, bool freeText) {
+// A text field just read: the text and whether it is free text.
+struct TextRead {
+    std::string* text = nullptr;
+    bool freeText = false;
+};
+
+TextRead ReadValue(GSettingsReader& reader, std::string_view key, CNCConfigValues& values,
+                   const FieldPointer& field, bool freeText) {
     return std::visit(
-        [&](auto pointer) {
+        [&](auto pointer) -> TextRead {
             auto& value = values.*pointer;
             if (!reader.Read(key, value))
-                return false;
+                return {};
             if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
                 if (!freeText)
                     value = SingleLine(std::move(value));
+                return {&value, freeText};
             }
-            return true;
+            return {};
         },
         field);
 }
@@ -252,28 +260,25 @@ int RelayIndex(std::string_view key, std::string_view stem) {
 }
 
 // Reads the value of a known key into the record; a word that is no key is passed over alone.
-void ReadKey(GSettingsReader& reader, CNCConfigValues& values, std::string_view key) {
+// Gives the text field the value went into, if it is one.
+TextRead ReadKey(GSettingsReader& reader, CNCConfigValues& values, std::string_view key) {
     for (const Line& line : kLines) {
         if ((line.kind == Line::Kind::Value || line.kind == Line::Kind::FreeText) &&
-            KeyOf(line.prefix) == key) {
-            ReadValue(reader, key, values, line.field, line.kind == Line::Kind::FreeText);
-            return;
-        }
+            KeyOf(line.prefix) == key)
+            return ReadValue(reader, key, values, line.field, line.kind == Line::Kind::FreeText);
     }
     for (const Alias& alias : kAliases) {
-        if (key == alias.key) {
-            ReadValue(reader, key, values, alias.field, false);
-            return;
-        }
+        if (key == alias.key)
+            return ReadValue(reader, key, values, alias.field, false);
     }
     if (key == "arc_lin") {
         if (const std::optional<int32_t> arcsAsLines = reader.Int(key); arcsAsLines && *arcsAsLines != 0)
             values.format_rad = 3;
-        return;
+        return {};
     }
     if (const int relay = RelayIndex(key, "use_relays"); relay >= 0) {
         reader.Read(key, values.use_relays[relay]);
-        return;
+        return {};
     }
     // The three text lists of a relay share one reader.
     struct RelayTexts {
@@ -285,11 +290,14 @@ void ReadKey(GSettingsReader& reader, CNCConfigValues& values, std::string_view 
                                 {"cmd_relays_off", values.cmd_relays_off}};
     for (const RelayTexts& list : lists) {
         if (const int relay = RelayIndex(key, list.key); relay >= 0) {
-            if (std::optional<std::string> text = reader.Text(key))
-                list.texts[relay] = SingleLine(std::move(*text));
-            return;
+            std::optional<std::string> text = reader.Text(key);
+            if (!text)
+                return {};
+            list.texts[relay] = SingleLine(std::move(*text));
+            return {&list.texts[relay], false};
         }
     }
+    return {};
 }
 
 // Values that index tables or size the changer: one outside its range, just read for the key at
@@ -306,6 +314,63 @@ void HoldValue(GSettingsReader& reader, CNCConfigValues& values, std::string_vie
         hold(values.feed_unit, defaults.feed_unit, "0 to 4");
     else if (key == "num_changer" && values.num_changer > kCNCMaxChangerSize)
         hold(values.num_changer, defaults.num_changer, "0 to " + std::to_string(kCNCMaxChangerSize));
+}
+
+// Why a text cannot be stored: the problem of its first line the rule refuses, with the line's
+// number when the text has more than one; empty when it can. A free text (`freeText`) is written
+// with its tabs and carriage returns escaped and read back with them, so they are no problem
+// there; everywhere else the reader drops them.
+std::string TextLinesProblem(std::string_view text, size_t maxLine, bool freeText) {
+    const bool lines = text.find('\n') != std::string_view::npos;
+    size_t start = 0;
+    for (int number = 1; start <= text.size(); ++number) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line(text.substr(start, end - start));
+        if (freeText)
+            std::replace_if(line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r'; }, ' ');
+        if (const std::string problem = StoredTextProblem(line, maxLine); !problem.empty())
+            return lines ? "line " + std::to_string(number) + " " + problem : problem;
+        start = end + 1;
+    }
+    return {};
+}
+
+// The same naming the text's key; empty when it can be stored.
+std::string TextProblemOf(std::string_view key, std::string_view text, size_t maxLine, bool freeText) {
+    const std::string problem = TextLinesProblem(text, maxLine, freeText);
+    return problem.empty() ? problem : "the text of " + std::string(key) + ": " + problem;
+}
+
+// The text, just read for the key at `position`, as the check of texts allows it, with a note of
+// what was changed: each line cut to the limit at a whole character and each control byte the
+// file cannot hold (a free text keeps its tabs and carriage returns) a blank.
+void HoldText(GSettingsReader& reader, long position, std::string_view key, std::string& text, bool freeText) {
+    const std::string problem = TextProblemOf(key, text, kCNCConfigTextLineMaxLength, freeText);
+    if (problem.empty())
+        return;
+    std::string held;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = EnsureUtf8(std::string_view(text).substr(start, end - start));
+        std::replace_if(
+            line.begin(), line.end(),
+            [freeText](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return (byte < 0x20 || byte == 0x7F) && !(freeText && (c == '\t' || c == '\r'));
+            },
+            ' ');
+        held += Utf8Prefix(line, kCNCConfigTextLineMaxLength);
+        if (end < text.size())
+            held += '\n';
+        start = end + 1;
+    }
+    constexpr size_t kShownBytes = 40;
+    const std::string escaped = EscapeString(held);
+    const std::string_view shown = Utf8Prefix(escaped, kShownBytes);
+    reader.NoteAt(position, problem + " and is taken as \"" + std::string(shown) +
+                                (shown.size() < escaped.size() ? "...\"" : "\""));
+    text = std::move(held);
 }
 
 // Reads words up to "#CNCCONFIG"; false at the end of the stream.
@@ -349,7 +414,7 @@ GFileWrite CNCConfig::Save(const std::string& path) const {
     return GWriteFileAtomically(path, [this](FILE* stream) { return Write(stream); });
 }
 
-bool CNCConfig::Read(GSettingsReader& reader) {
+bool CNCConfig::Read(GSettingsReader& reader, bool holdTexts) {
     FILE* stream = reader.Stream();
     const long start = std::ftell(stream);
     if (!SkipToBlock(stream)) {
@@ -372,7 +437,9 @@ bool CNCConfig::Read(GSettingsReader& reader) {
             break;
         }
         if (word.IsOk()) {
-            ReadKey(reader, read, word.text);
+            const TextRead text = ReadKey(reader, read, word.text);
+            if (holdTexts && text.text != nullptr)
+                HoldText(reader, position, word.text, *text.text, text.freeText);
             HoldValue(reader, read, word.text, position);
         }
         if (reader.Failed())
@@ -407,35 +474,14 @@ GSettingsRead CNCConfig::Read(FILE* stream) {
     });
 }
 
-namespace {
-
-// Why a text cannot be stored: the problem of its first line the rule refuses, with the line's
-// number when the text has more than one; empty when it can.
-std::string TextLinesProblem(std::string_view text, size_t maxLine) {
-    const bool lines = text.find('\n') != std::string_view::npos;
-    size_t start = 0;
-    for (int number = 1; start <= text.size(); ++number) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        if (const std::string problem = StoredTextProblem(text.substr(start, end - start), maxLine);
-            !problem.empty())
-            return lines ? "line " + std::to_string(number) + " " + problem : problem;
-        start = end + 1;
-    }
-    return {};
-}
-
-} // namespace
-
 std::string CNCConfigTextProblem(const CNCConfig& config, size_t maxLine) {
-    const auto problemOf = [maxLine](std::string_view key, std::string_view text) {
-        const std::string problem = TextLinesProblem(text, maxLine);
-        return problem.empty() ? problem : "the text of " + std::string(key) + ": " + problem;
-    };
     for (const Line& line : kLines) {
         if (line.kind != Line::Kind::Value && line.kind != Line::Kind::FreeText)
             continue;
         if (const auto* text = std::get_if<std::string V::*>(&line.field); text != nullptr) {
-            if (std::string problem = problemOf(KeyOf(line.prefix), config.*(*text)); !problem.empty())
+            if (std::string problem = TextProblemOf(KeyOf(line.prefix), config.*(*text), maxLine,
+                                                    line.kind == Line::Kind::FreeText);
+                !problem.empty())
                 return problem;
         }
     }
@@ -444,7 +490,7 @@ std::string CNCConfigTextProblem(const CNCConfig& config, size_t maxLine) {
         for (const auto& [key, text] : {std::pair{"name_relays", &config.name_relays[relay]},
                                         std::pair{"cmd_relays_on", &config.cmd_relays_on[relay]},
                                         std::pair{"cmd_relays_off", &config.cmd_relays_off[relay]}}) {
-            if (std::string problem = problemOf(key + number, *text); !problem.empty())
+            if (std::string problem = TextProblemOf(key + number, *text, maxLine, false); !problem.empty())
                 return problem;
         }
     }

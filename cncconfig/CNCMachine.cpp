@@ -61,7 +61,7 @@ bool CNCMachine::Read(GSettingsReader& reader) {
         return false;
     const CNCBlockWordRun run = CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "name")
-            reader.Read(key, read.name);
+            CNCReadStoredName(reader, key, read.name);
         else if (key == "active")
             reader.Read(key, read.active);
         else if (key == "path_techno")
@@ -74,8 +74,9 @@ bool CNCMachine::Read(GSettingsReader& reader) {
         return false;
     }
     // Only a configuration and a changer that stand right here belong to this machine (the
-    // configuration reader would search forward for its keyword).
-    if (CNCPeekWord(stream) == "#CNCCONFIG" && !read.config.Read(reader))
+    // configuration reader would search forward for its keyword). Its texts are taken as the
+    // machine's own configuration file can store them, so that the list and that file agree.
+    if (CNCPeekWord(stream) == "#CNCCONFIG" && !read.config.Read(reader, true))
         return false;
     if (CNCPeekWord(stream) == "#TOOLCHANGER" && !read.changer.Read(reader))
         return false;

@@ -42,7 +42,10 @@ public:
     // block without its own configuration or changer keeps the defaults and never takes those of
     // the next machine. The record changes only when the whole block was read: another word
     // ahead than "#MACHINE", a block with no word before its configuration, a value that is no
-    // value of its key and a block without its "#END" are problems.
+    // value of its key and a block without its "#END" are problems. The machine's name and the
+    // texts of its configuration that its own configuration file could not store (a name against
+    // the rule for stored names, a text line longer than kCNCConfigTextLineMaxLength bytes) are
+    // taken as that file would store them, each with a note.
     GSettingsRead Read(FILE* stream);
     // The same within a read in progress; false on a problem, which the reader keeps.
     [[nodiscard]] bool Read(GSettingsReader& reader);

@@ -34,10 +34,15 @@ bool CNCMaterial::Write(FILE* stream) const {
     bool ok = WriteFormatted(stream, "\t#MATERIAL %d\n", index);
     ok &= WriteFormatted(stream, "\t\tname     ") && WriteQuotedText(stream, name) &&
           WriteFormatted(stream, "\n");
-    ok &= WriteFormatted(stream, "\t\tvc       %f\n", vc);
-    ok &= WriteFormatted(stream, "\t\tfz1      %f\n", fz1);
-    ok &= WriteFormatted(stream, "\t\tfz3      %f\n", fz3);
-    ok &= WriteFormatted(stream, "\t\tfz10     %f\n", fz10);
+    // "%f" of a value from about 1e248 on is a word longer than the reader takes.
+    const auto writeValue = [stream](const char* key, double value) {
+        return WriteFormatted(stream, "\t\t%s", key) &&
+               WriteFormatted(stream, CNCNumberWordFormat("%f", value), value) && WriteFormatted(stream, "\n");
+    };
+    ok &= writeValue("vc       ", vc);
+    ok &= writeValue("fz1      ", fz1);
+    ok &= writeValue("fz3      ", fz3);
+    ok &= writeValue("fz10     ", fz10);
     ok &= WriteFormatted(stream, "\t\tprocess1 %d\n", process1 ? 1 : 0);
     ok &= WriteFormatted(stream, "\t\tprocess2 %d\n", process2 ? 1 : 0);
     ok &= WriteFormatted(stream, "\t\tdir      %d\n", dir);

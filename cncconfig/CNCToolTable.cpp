@@ -270,12 +270,15 @@ bool CNCToolTable::ReadBlock(GSettingsReader& reader, bool merge) {
         current = -1;
     }
     CNCTool scratch;
-    while (scratch.Read(reader)) {
+    for (long block = std::ftell(stream); scratch.Read(reader); block = std::ftell(stream)) {
         ConvertFeeds(scratch, factor);
         if (merge && FindByName(scratch.name) != nullptr)
             continue;
         editTool = scratch;
-        AddTool();
+        const CNCTool& added = tools[static_cast<size_t>(AddTool())];
+        if (added.name != scratch.name)
+            reader.NoteAt(block, "the value of name (\"" + scratch.name +
+                                     "\") is the name of an earlier tool and is taken as \"" + added.name + "\"");
     }
     if (reader.Failed()) {
         tools = std::move(kept);

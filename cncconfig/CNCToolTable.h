@@ -92,7 +92,8 @@ public:
     // closing keyword: it ends at the end of the stream or at a keyword that is no tool. The
     // tools change only when the block was read whole: no "#TOOLLIST" ahead (stream restored), a
     // value that is no value of its key, a quoted text or a tool block cut by the end of the
-    // file is a problem, and the table stays as it was.
+    // file is a problem, and the table stays as it was. A tool whose name an earlier tool of the
+    // block has is added with "(n)" appended, as AddTool makes it unique, with a note.
     GSettingsRead Read(FILE* stream);
     // Adds the tools of the block whose names are not yet in the table, after the current tool,
     // on the same terms.

@@ -49,12 +49,11 @@ SettingsFileOutcome OpenConfigFile(const std::string& path) {
     if (extension == "cmac")
         return ProblemOf(GReadSettingsFile(path, CNCMachineListRead));
     if (extension == "ccnf") {
-        SettingsFileOutcome outcome = ProblemOf(
-            GReadSettingsFile(path, [](FILE* stream) { return CNCConfigFileRead(gCNCConfig, stream); }));
-        if (outcome.problem.empty()) {
-            const CNCConfig copy = gCNCConfig;
-            ApplyEditedConfig(copy);
-        }
+        CNCConfig read = gCNCConfig;
+        SettingsFileOutcome outcome =
+            ProblemOf(GReadSettingsFile(path, [&read](FILE* stream) { return CNCConfigFileRead(read, stream); }));
+        if (outcome.problem.empty())
+            CNCCommitActiveConfiguration(read);
         return outcome;
     }
     return {};
@@ -93,9 +92,3 @@ SettingsFileOutcome ExportToolListFile(const std::string& path) {
         GWriteFileAtomically(path, [](FILE* stream) { return CNCToolTableExportIni(gToolTable, stream); }));
 }
 
-void ApplyEditedConfig(const CNCConfig& edited) {
-    gCNCConfig.Assign(edited);
-    const int32_t active = CNCMachineActiveIndex();
-    if (active >= 0)
-        gCNCMachineList.items[static_cast<size_t>(active)].config.Assign(edited);
-}

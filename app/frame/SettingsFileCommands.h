@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-class CNCConfig;
-
 struct SettingsFileOutcome {
     std::string problem;            // empty when read or written whole
     std::vector<std::string> notes; // "file:line: text" of each value held on a whole read
@@ -19,8 +17,9 @@ struct SettingsFileOutcome {
 SettingsFileOutcome OpenOptionsFile(const std::string& path);
 SettingsFileOutcome SaveOptionsFile(const std::string& path);
 // "cmac": the machine list (the configuration in use is not changed); "ccnf": the configuration
-// in use, which the active machine receives too; any other extension (compared exactly, so
-// "CMAC" too): nothing is read.
+// in use, which the machine in use and its entry of the machine list receive too
+// (CNCCommitActiveConfiguration); any other extension (compared exactly, so "CMAC" too): nothing
+// is read.
 SettingsFileOutcome OpenConfigFile(const std::string& path);
 // The machine list when it holds machines, else the configuration in use.
 SettingsFileOutcome SaveConfigFile(const std::string& path);
@@ -32,7 +31,5 @@ SettingsFileOutcome ImportTechnologyFile(const std::string& path);
 // The tools ticked in the tool export, as the outside control's tool list ("[ToolList]").
 SettingsFileOutcome ExportToolListFile(const std::string& path);
 
-// The configuration in use becomes a copy of `edited`, and so does the first active machine's.
-void ApplyEditedConfig(const CNCConfig& edited);
 // Whether the save of the configuration writes the machine list (and so asks for "*.cmac").
 bool ConfigSaveWritesMachineList();

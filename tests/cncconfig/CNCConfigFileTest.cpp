@@ -367,6 +367,52 @@ TEST(CNCConfigRead, SingleLineFieldsTakeNoControlCharacters) {
     EXPECT_EQ(config.footer, "M5\r\nM30");
 }
 
+// The check of texts before a configuration is stored refuses what the file cannot hold as it
+// is: it takes the tabs and carriage returns that the start and end texts keep through their
+// escapes, and names the field of every other control byte.
+TEST(CNCConfigTextProblem, OnlyWhatTheFileCannotHoldIsRefusedAndItsFieldIsNamed) {
+    struct Row {
+        const char* what;
+        void (*change)(CNCConfig&);
+        const char* problem;
+    };
+    const Row rows[] = {
+        {"tabs and CR LF in the start and end texts",
+         [](CNCConfig& c) {
+             c.header = "%\r\nG17\tG40\r\n";
+             c.footer = "\tM5\r\nM30\r";
+         },
+         ""},
+        {"a line of 255 bytes with its CR", [](CNCConfig& c) { c.footer = std::string(254, 'G') + "\r\nM30"; }, ""},
+        {"a line of 256 bytes with its CR",
+         [](CNCConfig& c) { c.footer = "M5\n" + std::string(255, 'G') + "\r\nM30"; },
+         "the text of footer: line 2 is longer than 255 bytes"},
+        {"an escape byte in the start text", [](CNCConfig& c) { c.header = "G17\tG40\r\n\x1B"; },
+         "the text of header: line 2 holds a control character (0x1B)"},
+        {"a vertical tab in the end text", [](CNCConfig& c) { c.footer = "M30\v"; },
+         "the text of footer: holds a control character (0x0B)"},
+        {"a tab in a single-line text", [](CNCConfig& c) { c.cmd_toolchange = "M06\tT"; },
+         "the text of cmd_toolchange: holds a control character (0x09)"},
+        {"a carriage return in a relay's name", [](CNCConfig& c) { c.name_relays[2] = "Vac\r"; },
+         "the text of name_relays3: holds a control character (0x0D)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CNCConfig config;
+        row.change(config);
+        EXPECT_EQ(CNCConfigTextProblem(config, 255), row.problem);
+        if (*row.problem != '\0')
+            continue;
+        // What the check takes, the file gives back.
+        TestTextStream stream(Written(config));
+        CNCConfig back;
+        const GSettingsRead read = CNCConfigFileRead(back, stream.get());
+        ASSERT_TRUE(read.IsComplete()) << read.Message();
+        EXPECT_EQ(back.header, config.header);
+        EXPECT_EQ(back.footer, config.footer);
+    }
+}
+
 TEST(CNCConfigRead, ValuesThatIndexOrSizeSomethingAreChecked) {
     struct Row {
         const char* name;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,60 @@ TEST(CNCMachineListRead, NothingOfOneMachineLeaksIntoTheNext) {
     EXPECT_EQ(read.name, "Second");
     EXPECT_DOUBLE_EQ(read.config.rev_max, 777);
     EXPECT_EQ(read.path_techno, "");
+}
+
+// A machine list from elsewhere may hold texts that the machine's own configuration file could
+// not store (that file's export would refuse them): each is taken as that file stores it, with a
+// note of its line, and what is written then reads back the same without a note.
+TEST(CNCMachineListRead, TextsTheConfigurationFileCannotStoreAreHeldWithANote) {
+    TechnologyScope scope;
+    const std::string fixture = ReadCncconfigFixture("machine-text-300.cmac");
+    ASSERT_NE(fixture.find("\tfooter          \"G28\\nM30\""), std::string::npos);
+    const std::string shortMachine = std::regex_replace(fixture, std::regex("A{300}"), "Mill");
+    const std::string longFooter = "\"G28\\n" + std::string(300, 'x') + "\\tM30\\r\\nM2\"";
+    struct Row {
+        const char* what;
+        std::string file;
+        int line;
+        std::string note;
+        std::string (*held)(const CNCMachine&);
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"a machine text of 300 characters", fixture, 7,
+         "the text of machine: is longer than 255 bytes and is taken as \"" + std::string(40, 'A') + "...\"",
+         [](const CNCMachine& m) { return m.config.machine; }, std::string(255, 'A')},
+        {"a footer line of 300 characters",
+         std::regex_replace(shortMachine, std::regex("\"G28\\\\nM30\""), longFooter), 10,
+         "the text of footer: line 2 is longer than 255 bytes and is taken as \"G28\\n" + std::string(35, 'x') +
+             "...\"",
+         [](const CNCMachine& m) { return m.config.footer; }, "G28\n" + std::string(255, 'x') + "\nM2"},
+        {"a machine name of 300 characters",
+         std::regex_replace(shortMachine, std::regex("\"My CNC Machine\""), "\"" + std::string(300, 'B') + "\""),
+         3,
+         "the value of name is longer than 255 bytes and is taken as \"" + std::string(255, 'B') + "\"",
+         [](const CNCMachine& m) { return m.name; }, std::string(255, 'B')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+        const GSettingsRead read = ReadList(row.file);
+        ASSERT_TRUE(read.IsComplete()) << read.Message();
+        ASSERT_EQ(gCNCMachineList.Count(), 1);
+        const CNCMachine& machine = gCNCMachineList.GetAt(0);
+        EXPECT_EQ(row.held(machine), row.expected);
+        EXPECT_EQ(CNCConfigTextProblem(machine.config, kCNCConfigTextLineMaxLength), "");
+        EXPECT_EQ(CNCStoredNameProblem("machine name", machine.name), "");
+        ASSERT_EQ(read.notes.size(), 1u);
+        EXPECT_EQ(read.notes[0].line, row.line);
+        EXPECT_EQ(read.notes[0].text, row.note);
+
+        const std::string written = WrittenList();
+        const GSettingsRead again = ReadList(written);
+        EXPECT_TRUE(again.IsComplete() && again.notes.empty()) << again.Message();
+        EXPECT_EQ(row.held(gCNCMachineList.GetAt(0)), row.expected);
+        EXPECT_EQ(WrittenList(), written);
+    }
 }
 
 TEST(CNCMachineListRead, WithoutKeywordTheListStays) {

@@ -2,16 +2,24 @@
 // "#TOOLCHANGER" blocks with their checks, list editing, changer positions and merging.
 #include "cncconfig/CNCMaterial.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cncconfig/CNCToolTable.h"
+#include "tests/cncconfig/RandomTools.h"
 #include "tests/cncconfig/TechnologyScope.h"
+#include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
+
+constexpr int32_t kGerman = 0;
+constexpr int32_t kEnglish = 1;
 
 std::vector<std::string> NamesOf(const CNCMaterialList& list) {
     std::vector<std::string> names;
@@ -304,6 +312,111 @@ TEST(CNCToolChangerPosition, FollowsTheConfigurationsChangerSwitches) {
     EXPECT_EQ(CNCToolChangerPosition(eight), 2);
     EXPECT_EQ(CNCToolChangerPosition(four), -1);
     EXPECT_EQ(CNCToolChangerPosition(nullptr), -1);
+}
+
+// The technology data in use written as a technology file.
+std::string WrittenTechnology() {
+    TestTextStream stream;
+    EXPECT_TRUE(CNCTechnologyWrite(stream.get()));
+    return stream.Contents();
+}
+
+// A material read from a file may hold any number: its "%f" of 1e248 or more would be a word
+// longer than the reader takes, and the next start would refuse the whole file with every tool.
+TEST(CNCTechnologyFile, AMaterialOfAHugeCuttingSpeedIsWrittenSoThatTheFileReadsBackWhole) {
+    TechnologyScope scope;
+    TestTextStream file(ReadCncconfigFixture("material-vc-1e248.ctcl"));
+    const GSettingsRead first = CNCTechnologyRead(file.get());
+    ASSERT_TRUE(first.IsComplete()) << first.Message();
+    ASSERT_EQ(gToolTable.materials.Count(), 1);
+    ASSERT_EQ(gToolTable.materials.materials[0].vc, 1e248);
+    const CNCToolTable read = gToolTable;
+
+    const std::string written = WrittenTechnology();
+    EXPECT_NE(written.find("\t\tvc       1e+248\n\t\tfz1      0.001000\n"), std::string::npos) << written;
+    gToolTable = CNCToolTable();
+    TestTextStream again(written);
+    const GSettingsRead back = CNCTechnologyRead(again.get());
+    ASSERT_TRUE(back.IsComplete()) << back.Message();
+    EXPECT_TRUE(back.notes.empty());
+    EXPECT_EQ(gToolTable.materials.materials, read.materials.materials);
+    EXPECT_EQ(gToolTable.changer, read.changer);
+    EXPECT_EQ(gToolTable.Count(), 0);
+    EXPECT_EQ(WrittenTechnology(), written);
+}
+
+// A value a user may type into the material list: now and then 0, else of any size from 1e-300
+// to 1e300, with a sign where `signed` allows one.
+double AnyMaterialValue(RandomTools& random, bool withSign) {
+    if (random.Between(0, 7) == 0)
+        return 0.0;
+    const double value = random.Between(1, 999999) / 1e5 * std::pow(10.0, random.Between(-300, 300));
+    return withSign && random.Flag() ? -value : value;
+}
+
+// Random technology data whose materials hold values from the tiny to the huge is written and
+// read back whole, in both languages, to the precision the file's "%f" holds (and exactly where
+// a value is too long for it); writing what was read gives the same file again.
+TEST(CNCTechnologyFile, MaterialsOfAnySizeReadBackWholeAndEqual) {
+    TechnologyScope scope;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        for (int32_t language : {kEnglish, kGerman}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", language " + std::to_string(language));
+            const UiLanguageScope uiLanguage(language);
+            // A German session writes and reads with the German numeric conventions in force.
+            std::unique_ptr<GermanNumericLocale> numbers;
+            if (language == kGerman)
+                numbers = std::make_unique<GermanNumericLocale>();
+            RandomTools random(seed);
+            CNCToolTable table;
+            for (CNCTool& tool : random.Tools(random.Between(0, 3))) {
+                // A ball cutter's corner radius is its half diameter, whatever the file says.
+                if (tool.typ == CNCToolBall)
+                    tool.r = tool.D * 0.5;
+                table.editTool = tool;
+                table.AddTool();
+            }
+            table.changer.slots.assign(static_cast<size_t>(random.Between(0, 3)), table.Count());
+            table.materials = CNCMaterialList();
+            for (int i = random.Between(1, 5); i > 0; --i) {
+                CNCMaterial& material = table.materials.editMaterial;
+                material.name = random.Name();
+                material.vc = AnyMaterialValue(random, true);
+                // A negative 1 mm or 3 mm feed is how files of older versions say "none".
+                material.fz1 = AnyMaterialValue(random, false);
+                material.fz3 = AnyMaterialValue(random, false);
+                material.fz10 = AnyMaterialValue(random, true);
+                material.process1 = random.Flag();
+                material.process2 = random.Flag();
+                material.dir = random.Between(-1, 1);
+                table.materials.Append();
+            }
+            gToolTable.Assign(table);
+            const std::string written = WrittenTechnology();
+
+            gToolTable = CNCToolTable();
+            TestTextStream stream(written);
+            const GSettingsRead read = CNCTechnologyRead(stream.get());
+            ASSERT_TRUE(read.IsComplete() && read.notes.empty()) << read.Message() << "\n" << written;
+            EXPECT_EQ(gToolTable.Count(), table.Count());
+            EXPECT_EQ(gToolTable.changer, table.changer);
+            ASSERT_EQ(gToolTable.materials.Count(), table.materials.Count());
+            for (size_t i = 0; i < table.materials.materials.size(); ++i) {
+                const CNCMaterial& wrote = table.materials.materials[i];
+                const CNCMaterial& back = gToolTable.materials.materials[i];
+                EXPECT_EQ(back.name, wrote.name);
+                EXPECT_EQ(std::tuple(back.process1, back.process2, back.dir),
+                          std::tuple(wrote.process1, wrote.process2, wrote.dir));
+                const double values[][2] = {
+                    {back.vc, wrote.vc}, {back.fz1, wrote.fz1}, {back.fz3, wrote.fz3}, {back.fz10, wrote.fz10}};
+                for (const auto& [got, expected] : values) {
+                    // Six decimals, and beyond the digits of a double the value itself.
+                    EXPECT_NEAR(got, expected, 5e-7 + std::abs(expected) * 1e-15) << written;
+                }
+            }
+            EXPECT_EQ(WrittenTechnology(), written);
+        }
+    }
 }
 
 TEST(CNCTechnologyMerge, AddsOnlyNewToolsAndMaterialsAndKeepsTheChanger) {

@@ -292,6 +292,26 @@ TEST(CNCToolTableRead, NamesBeyondTheRuleAreHeldWithANote) {
     EXPECT_EQ(NamesOf(back), NamesOf(table));
 }
 
+// Two tools of one name in a file: the later one is read under a name of its own, and the read
+// says so, as it says of every name it changes.
+TEST(CNCToolTableRead, ANameAnEarlierToolHasIsMadeUniqueWithANote) {
+    TechnologyScope scope;
+    TestTextStream file(ReadCncconfigFixture("tools-same-name.ctcl"));
+    const GSettingsRead read = CNCTechnologyRead(file.get());
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    EXPECT_EQ(NamesOf(gToolTable), (std::vector<std::string>{"A", "A(1)"}));
+    ASSERT_EQ(read.notes.size(), 1u);
+    EXPECT_EQ(read.notes[0].line, 6);
+    EXPECT_EQ(read.notes[0].text, "the value of name (\"A\") is the name of an earlier tool and is taken as \"A(1)\"");
+
+    // The import adds only tools of new names, so it changes none.
+    TestTextStream again(ReadCncconfigFixture("tools-same-name.ctcl"));
+    const GSettingsRead merged = CNCTechnologyMerge(again.get());
+    ASSERT_TRUE(merged.IsComplete()) << merged.Message();
+    EXPECT_TRUE(merged.notes.empty());
+    EXPECT_EQ(NamesOf(gToolTable), (std::vector<std::string>{"A", "A(1)"}));
+}
+
 // A control byte in a name would make the whole technology file unreadable at the next start:
 // the writer refuses the table and says which tool it is, and the file on disk stays as it was.
 TEST(CNCTechnologyFile, ANameTheReaderWouldRefuseIsNeverWritten) {

@@ -1,8 +1,12 @@
 // The machine list file ("*.cmac"): read into the program's machine list after the start-up
 // initialisation, the active machine selected as the application does after loading, the list
-// written back; the machine globals are restored after each input.
+// written back; the machine globals are restored after each input. What is written must read
+// back whole: the next start reads the list the program wrote.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
@@ -21,9 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (active >= 0)
             CNCMachineSelect(active);
         FuzzOutputStream output;
-        // A fuzzed text may be refused, and what it gave may be refused for writing: only crashes and
-        // sanitizer faults count here, so the outcome is not looked at.
-        (void)CNCMachineListWrite(output.get());
+        if (CNCMachineListWrite(output.get())) {
+            const std::string written = output.Contents();
+            FuzzInputStream again(reinterpret_cast<const uint8_t*>(written.data()), written.size());
+            if (const GSettingsRead back = CNCMachineListRead(again.get()); !back.IsComplete()) {
+                std::fprintf(stderr, "the machine list written does not read back: %s\n", back.Message().c_str());
+                std::abort();
+            }
+        }
     }
 
     gCNCMachineList = machines;

@@ -16,7 +16,11 @@
 #include "app/frame/MenuTable.h"
 #include "app/frame/SettingsFileCommands.h"
 #include "app/frame/SplitterLayout.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolTable.h"
+#include "tests/cncconfig/TechnologyScope.h"
+#include "tests/support/TestTextStream.h"
 
 namespace {
 
@@ -72,6 +76,40 @@ TEST(ImportTechnologyFile, ACsvThatCannotBeTakenNamesItsLineAndLeavesTheTools) {
     EXPECT_EQ(gToolTable.Count(), kept.Count());
     EXPECT_EQ(gToolTable.FindByName("New mill"), nullptr);
     gToolTable = kept;
+}
+
+// A configuration file opened from the menu becomes the configuration in use everywhere it is
+// held: the global one, the machine in use and that machine's entry of the list.
+TEST(OpenConfigFile, AConfigurationFileReachesAllThreeCopiesOfTheConfigurationInUse) {
+    const TechnologyScope scope;
+    gCNCMachineList = CNCMachineList(CNCMachineUnbound{});
+    for (const char* name : {"A", "B"}) {
+        CNCMachine machine(CNCMachineUnbound{});
+        machine.name = name;
+        machine.config.fileext = std::string(name) + "nc";
+        gCNCMachineList.AddCopy(machine);
+    }
+    CNCMachineSelect(1);
+    CNCConfig file;
+    file.fileext = "tap";
+    file.rev_max = 12345.0;
+    file.header = "G17\tG40\r\nG49";
+    const std::string path = testing::TempDir() + "/frame-open.ccnf";
+    ASSERT_TRUE(file.Save(path).IsComplete());
+
+    const SettingsFileOutcome outcome = OpenConfigFile(path);
+    ASSERT_EQ(outcome.problem, "");
+    const auto written = [](const CNCConfig& config) {
+        TestTextStream stream;
+        EXPECT_TRUE(config.Write(stream.get()));
+        return stream.Contents();
+    };
+    const std::string expected = written(file);
+    EXPECT_EQ(written(gCNCConfig), expected);
+    EXPECT_EQ(written(gCNCMachine.config), expected);
+    EXPECT_EQ(written(gCNCMachineList.items[1].config), expected);
+    EXPECT_EQ(gCNCMachineList.items[0].config.fileext, "Anc") << "a machine not in use keeps its own";
+    EXPECT_EQ(gCNCMachine.name, "B");
 }
 
 } // namespace

@@ -300,7 +300,7 @@ TEST(PostprocessorDialog, AnOkRefusesATextTheConfigurationCannotStoreAndNamesIts
         QString typed;
         const char* field;
     } rows[] = {
-        {kGCodeHeader, QStringLiteral("G17\nG40\tG49"), "header"},
+        {kGCodeHeader, QStringLiteral("G17\nG40\tG49\x1B"), "header"},
         {kGCodeFooter, QString::fromUtf8("M30 \x01"), "footer"},
     };
     for (const auto& row : rows) {
@@ -318,11 +318,12 @@ TEST(PostprocessorDialog, AnOkRefusesATextTheConfigurationCannotStoreAndNamesIts
         Type(dialog, row.id, QString::fromStdString(kept));
     }
     messages.shown.clear();
-    Type(dialog, kGCodeHeader, QString::fromUtf8("G17 (Fr\xC3\xA4se \xF0\x9F\x94\xA7)\nG40"));
+    // A tab is stored: the file form of the start and end texts escapes it.
+    Type(dialog, kGCodeHeader, QString::fromUtf8("G17 (Fr\xC3\xA4se \xF0\x9F\x94\xA7)\nG40\tG49"));
     Click(dialog, kGCodeOk);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(dialog.WorkingCopy().header, "G17 (Fr\xC3\xA4se \xF0\x9F\x94\xA7)\nG40");
+    EXPECT_EQ(dialog.WorkingCopy().header, "G17 (Fr\xC3\xA4se \xF0\x9F\x94\xA7)\nG40\tG49");
 }
 
 TEST(PostprocessorDialog, AtLiteOnlyTheSpindleTabIsThereAndHiddenSettingsKeepTheirValues) {

@@ -154,6 +154,8 @@ TEST(ReadMachineConfigFile, ABadNumberOrAnOverlongTextRefusesTheWholeFile) {
         {"header", "\"" + std::string(10000, 'G') + "\"", "header"},
         {"footer", "\"M30\\n" + std::string(300, 'x') + "\"", "footer"},
         {"comment_begin", "\"" + std::string(256, '(') + "\"", "comment_begin"},
+        // A byte that no escape stands for is no text of a configuration file.
+        {"header", "\"G17\x01\"", "0x01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -172,6 +174,39 @@ TEST(ReadMachineConfigFile, AWholeFileGivesItsValuesAndLinesUpToTheLimit) {
     EXPECT_EQ(read.config->fileext, "nc");
     EXPECT_EQ(read.config->header, "G17\n" + std::string(255, 'G'));
     EXPECT_TRUE(read.problem.empty());
+}
+
+// The start and end texts are written with their tabs, line feeds and carriage returns escaped:
+// a file whose texts hold them (lines broken by CR LF, as an editor of another system leaves
+// them) is imported, saved and reopened as it was, also when the file's own lines end in CR LF.
+TEST(ReadMachineConfigFile, StartAndEndTextsWithTabsAndCrLfLinesImportSaveAndReopenEqual) {
+    const MachineScope scope;
+    const ScratchFolder folder("machine_config_escapes");
+    CNCConfig config;
+    config.fileext = "nc";
+    config.header = "%\r\nG17\tG40\r\n(Fr\xC3\xA4se\t6 mm)\r\n";
+    config.footer = "M5\r\n\tG28\r\nM30";
+    const std::string original = folder.File("original.ccnf");
+    ASSERT_TRUE(config.Save(original).IsComplete());
+    const std::string written = FileBytes(original);
+    ASSERT_NE(written.find("\theader          \"%\\r\\nG17\\tG40\\r\\n"), std::string::npos) << written;
+    const std::string crLf = folder.File("cr_lf.ccnf");
+    PutFileBytes(crLf, std::regex_replace(written, std::regex("\n"), "\r\n"));
+    for (const std::string& path : {original, crLf}) {
+        SCOPED_TRACE(path);
+        const MachineConfigRead imported = ReadMachineConfigFile(path);
+        ASSERT_TRUE(imported.config.has_value()) << imported.problem;
+        EXPECT_TRUE(imported.notes.empty());
+        EXPECT_EQ(imported.config->header, config.header);
+        EXPECT_EQ(imported.config->footer, config.footer);
+        const std::string saved = folder.File("saved.ccnf");
+        ASSERT_EQ(WriteMachineConfigFile(*imported.config, saved), "");
+        EXPECT_EQ(FileBytes(saved), written);
+        const MachineConfigRead reopened = ReadMachineConfigFile(saved);
+        ASSERT_TRUE(reopened.config.has_value()) << reopened.problem;
+        EXPECT_EQ(reopened.config->header, config.header);
+        EXPECT_EQ(reopened.config->footer, config.footer);
+    }
 }
 
 TEST(ReadMachineConfigFile, TheReadersNotesComeWithTheRecord) {
@@ -196,6 +231,10 @@ const UnstorableText kUnstorableTexts[] = {
     {"machine", [](CNCConfig& c) { c.machine = std::string(300, 'm'); }},
     {"comment_begin", [](CNCConfig& c) { c.comment_begin = std::string(256, '('); }},
     {"footer", [](CNCConfig& c) { c.footer = "M30\n" + std::string(300, 'x'); }},
+    // Tabs and carriage returns of the start text are escaped in the file; an escape character is not.
+    {"header", [](CNCConfig& c) { c.header = "G17\tG40\r\n\x1B"; }},
+    // A single-line text loses every control byte when it is read.
+    {"comment_begin", [](CNCConfig& c) { c.comment_begin = "(\t"; }},
 };
 
 TEST(WriteMachineConfigFile, TextsTheReaderRefusesAreNotWrittenAndTheFieldIsNamed) {
@@ -248,6 +287,20 @@ TEST(SwitchMachine, AMachineWhoseTextsCannotBeStoredIsNamedAndNothingSwitches) {
         EXPECT_EQ(gCNCMachine.name, "A");
         EXPECT_EQ(gToolTable.tools[0].name, "A-tool");
     }
+}
+
+TEST(SwitchMachine, AMachineWhoseStartAndEndTextsHoldTabsAndCrLfLinesIsSwitchedTo) {
+    const MachineScope scope;
+    TwoMachines machines;
+    gToolTable = TwoMachines::Tools("A-tool");
+    machines.WriteB();
+    machines.edited.items[0].config.footer = "M5\r\nM30\r\n";
+    machines.edited.items[1].config.header = "G17\tG40\r\nG49";
+    const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
+    EXPECT_TRUE(outcome.switched) << outcome.message;
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_EQ(gCNCMachine.name, "B");
+    EXPECT_EQ(gCNCConfig.header, "G17\tG40\r\nG49");
 }
 
 TEST(SwitchMachine, TheOldMachinesDataGoesToItsFileAndTheNewMachinesIsRead) {
