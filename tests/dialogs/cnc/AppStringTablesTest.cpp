@@ -11,7 +11,7 @@
 #include "dialogs/objects/ObjectDialogTexts.h"
 #include "model/AppString.h"
 #include "model/LocalizedText.h"
-#include "tests/support/TextLibraries.h"
+#include "tests/dialogs/TextLibraries.h"
 #include "tests/support/UiLanguageScope.h"
 
 TEST(AppStringTables, EveryIdNamesOneTextInTheWholeProgram) {

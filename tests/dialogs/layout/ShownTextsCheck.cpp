@@ -24,7 +24,7 @@
 
 #include "app/frame/CommandRegistry.h"
 #include "cncconfig/CNCTool.h"
-#include "tests/support/TextLibraries.h"
+#include "tests/dialogs/TextLibraries.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
