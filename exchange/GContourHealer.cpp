@@ -475,11 +475,16 @@ bool GContourHealer::WouldMoveEndsNear(const GObject& object, const GeoVec3& poi
     if (!segment || JoinRank(*segment) < 0)
         return false;
     const GeoSeg& contour = segment->GetContour();
-    const GeoVec3 target = GatherPoint(point);
+    bool targetKnown = false;
+    GeoVec3 target;
     for (bool atStart : {true, false}) {
         const GeoVec3 end = atStart ? contour.StartPoint() : contour.EndPoint();
         if (!IsNear(end, point))
             continue;
+        if (!targetKnown) {
+            target = GatherPoint(point);
+            targetKnown = true;
+        }
         if (GeoVec3Equal(end, target) ? !UsedPointNear(end) : !Collapses(*segment, atStart, target))
             return true;
     }
@@ -495,8 +500,18 @@ bool GContourHealer::WouldJoin(const GSegment& a, const GSegment& b) const {
     const GeoSeg& contourB = b.GetContour();
     if (LengthOf(b) <= tolerance_)
         return WouldMoveEndsNear(a, contourB.MidPoint());
-    if (JoinRank(a) < 0 || JoinRank(b) < 0)
+    const int rankA = JoinRank(a);
+    const int rankB = JoinRank(b);
+    if (rankA < 0 || rankB < 0)
         return false;
+    // Only a curve whose ends lie close together can be made a point by a join (a join judged
+    // to act is visited, and JoinSegments decides).
+    const auto mayCollapse = [&](const GeoSeg& contour) {
+        return GeoDistanceXY(contour.StartPoint(), contour.EndPoint()) <= 4.0 * tolerance_;
+    };
+    const bool judgeCollapse = mayCollapse(contourA) || mayCollapse(contourB);
+    const GSegment& first = rankA <= rankB ? a : b;
+    const GSegment& second = &first == &a ? b : a;
     for (bool atStartA : {true, false})
         for (bool atStartB : {true, false}) {
             const GeoVec3 p = atStartA ? contourA.StartPoint() : contourA.EndPoint();
@@ -508,9 +523,9 @@ bool GContourHealer::WouldJoin(const GSegment& a, const GSegment& b) const {
                     return true;
                 continue;
             }
+            if (!judgeCollapse)
+                return true;
             // A join that would make either curve a point is not made.
-            const GSegment& first = JoinRank(a) <= JoinRank(b) ? a : b;
-            const GSegment& second = &first == &a ? b : a;
             const GeoVec3 common = MeetingPoint(first, second, GeoVec3Midpoint(p, q));
             if (!Collapses(a, atStartA, common) && !Collapses(b, atStartB, common))
                 return true;
