@@ -108,9 +108,9 @@ void BM_PointListWellFormed(benchmark::State& state) {
 void BM_SvgSlowOutlineRead(benchmark::State& state) {
     Run(state, SvgReadWrite, "tests/fixtures/exchange/svg_slow_outline.svg");
 }
-// Its gaps closed as well. This still takes minutes: among its tiny closed subpaths an arc whose
-// end is moved onto its own start collapses to a point and is drawn out again by the next pair,
-// over and over, and every such move makes the nested walks over the groups' pairs act again.
+// Its gaps closed as well: its tiny closed subpaths, short pieces side by side, once pulled one
+// end to and fro between their middles, and every such move made the nested walks over the
+// groups' pairs act again.
 void BM_SvgSlowOutline(benchmark::State& state) {
     Run(state, SvgRoundTrip, "tests/fixtures/exchange/svg_slow_outline.svg", false);
 }

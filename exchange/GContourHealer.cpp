@@ -65,6 +65,7 @@ public:
     }
 
     const std::vector<Range>& RootRanges() const { return rootRanges_; }
+    size_t SlotCount() const { return slots_.size(); }
     // The range of a group or curve below the roots (its first occurrence); empty when unknown.
     Range RangeOf(const GObject* node) const {
         const auto found = ranges_.find(node);
@@ -212,15 +213,43 @@ void GContourHealer::ClearUsedPoints() {
     usedPointGrid_.Clear();
 }
 
+// A run that has spent its moves stops as an aborted one does.
 bool GContourHealer::Aborted() {
     if (GeoAbortRequested())
         report_.aborted = true;
-    return report_.aborted;
+    return report_.aborted || report_.unfinished;
+}
+
+bool GContourHealer::OutOfMoves() {
+    if (moveCount_ >= moveLimit_)
+        report_.unfinished = true;
+    return report_.unfinished;
+}
+
+// Every curve's ends can meet their neighbours a few times over (pairs first, then again at each
+// removed piece next to them); a run that goes on beyond that is undoing its own moves.
+void GContourHealer::BeginRun() {
+    report_ = {};
+    const size_t curves = std::max<size_t>(index_->SlotCount(), 1);
+    moveLimit_ = moveCount_ + kMovesPerCurve * curves;
+}
+
+// A curve longer than the tolerance whose end would go onto its other end (a nearly closed arc
+// met at its gap) would become a point: the next pair would draw it out again. Such a move is
+// not made; a short piece may still shrink, it is removed later anyway.
+bool GContourHealer::Collapses(const GSegment& object, bool atStart, const GeoVec3& point) const {
+    if (JoinRank(object) < 0 || LengthOf(object) <= tolerance_)
+        return false;
+    if (const auto* polyline = GObjectAs<GPolyline>(&object); polyline && polyline->PointCount() > 2)
+        return false;
+    const GeoSeg& contour = object.GetContour();
+    return GeoVec3Equal(atStart ? contour.EndPoint() : contour.StartPoint(), point);
 }
 
 // ---- Moving ends ----------------------------------------------------------------------------
 
-GeoVec3 GContourHealer::CommonPoint(const GSegment& a, const GSegment& b, const GeoVec3& hint) {
+// The common point before it is remembered: a used point near the crossing, or the crossing.
+GeoVec3 GContourHealer::MeetingPoint(const GSegment& a, const GSegment& b, const GeoVec3& hint) const {
     GeoSeg extendedA(a.GetContour());
     extendedA.ExtendBothEnds(2.0 * tolerance_);
     GeoSeg extendedB(b.GetContour());
@@ -230,23 +259,41 @@ GeoVec3 GContourHealer::CommonPoint(const GSegment& a, const GSegment& b, const 
         point = hint;
     if (const GeoVec3* used = UsedPointNear(point))
         return *used;
+    return point;
+}
+
+GeoVec3 GContourHealer::CommonPoint(const GSegment& a, const GSegment& b, const GeoVec3& hint) {
+    const GeoVec3 point = MeetingPoint(a, b, hint);
     AddUsedPoint(point);
     return point;
 }
 
+namespace {
+
+// The contour of a line or an arc with one end moved to the point.
+GeoSeg MovedContour(const GSegment& object, bool atStart, const GeoVec3& point) {
+    const GeoSeg& contour = object.GetContour();
+    if (GObjectAs<GArc>(&object)) {
+        // The arc keeps its other end and the direction in which it runs there.
+        return atStart ? GeoSegMakeArcFromTangent(point, contour.EndPoint(), contour.EndTangent())
+                       : GeoSegMakeArcStartDirEnd(contour.StartPoint(), contour.StartTangent(), point);
+    }
+    return atStart ? GeoSegMakeLine(point, contour.EndPoint()) : GeoSegMakeLine(contour.StartPoint(), point);
+}
+
+} // namespace
+
 // A polyline's vertex is set in place; the polyline then tells its group as SetContour does.
 void GContourHealer::MoveStart(GSegment& object, const GeoVec3& point) {
-    const GeoSeg& contour = object.GetContour();
+    if (Collapses(object, true, point) || OutOfMoves())
+        return;
     if (auto* polyline = GObjectAs<GPolyline>(&object)) {
         polyline->SetPoint(0, point);
         polyline->SetModified(true);
         if (GObject* group = GObjectParentGroup(polyline))
             group->ChildChanged(polyline);
-    } else if (GObjectAs<GArc>(&object)) {
-        // The arc keeps its end and arrives there along the old end tangent.
-        object.SetContour(GeoSegMakeArcFromTangent(point, contour.EndPoint(), contour.EndTangent()));
-    } else if (GObjectAs<GLine>(&object)) {
-        object.SetContour(GeoSegMakeLine(point, contour.EndPoint()));
+    } else if (GObjectAs<GArc>(&object) || GObjectAs<GLine>(&object)) {
+        object.SetContour(MovedContour(object, true, point));
     } else {
         return;
     }
@@ -254,17 +301,15 @@ void GContourHealer::MoveStart(GSegment& object, const GeoVec3& point) {
 }
 
 void GContourHealer::MoveEnd(GSegment& object, const GeoVec3& point) {
-    const GeoSeg& contour = object.GetContour();
+    if (Collapses(object, false, point) || OutOfMoves())
+        return;
     if (auto* polyline = GObjectAs<GPolyline>(&object)) {
         polyline->SetPoint(polyline->PointCount() - 1, point);
         polyline->SetModified(true);
         if (GObject* group = GObjectParentGroup(polyline))
             group->ChildChanged(polyline);
-    } else if (GObjectAs<GArc>(&object)) {
-        // The arc keeps its start and leaves it along the old start tangent.
-        object.SetContour(GeoSegMakeArcStartDirEnd(contour.StartPoint(), contour.StartTangent(), point));
-    } else if (GObjectAs<GLine>(&object)) {
-        object.SetContour(GeoSegMakeLine(contour.StartPoint(), point));
+    } else if (GObjectAs<GArc>(&object) || GObjectAs<GLine>(&object)) {
+        object.SetContour(MovedContour(object, false, point));
     } else {
         return;
     }
@@ -279,23 +324,34 @@ void GContourHealer::Moved(GSegment& object) {
         index_->Moved(object);
 }
 
-void GContourHealer::MoveEndsNear(GObject& object, const GeoVec3& point) {
+GeoVec3 GContourHealer::GatherPoint(const GeoVec3& middle) const {
+    const GeoVec3* used = UsedPointNear(middle);
+    return used ? *used : middle;
+}
+
+// The ends near the middle move onto the gathering point and it is remembered, so that the
+// ends a second short piece beside this one gathers meet there as well.
+void GContourHealer::MoveEndsNear(GObject& object, const GeoVec3& middle) {
     auto* segment = GObjectAs<GSegment>(&object);
     if (!segment || JoinRank(*segment) < 0)
         return;
-    const GeoVec3 start = segment->GetContour().StartPoint();
-    if (IsNear(start, point)) {
-        if (GeoVec3Equal(start, point))
-            AddUsedPoint(start);
-        else
-            MoveStart(*segment, point);
-    }
-    const GeoVec3 end = segment->GetContour().EndPoint();
-    if (IsNear(end, point)) {
-        if (GeoVec3Equal(end, point))
+    const GeoVec3 point = GatherPoint(middle);
+    for (bool atStart : {true, false}) {
+        const GeoSeg& contour = segment->GetContour();
+        const GeoVec3 end = atStart ? contour.StartPoint() : contour.EndPoint();
+        if (!IsNear(end, middle))
+            continue;
+        if (GeoVec3Equal(end, point)) {
             AddUsedPoint(end);
+            continue;
+        }
+        const size_t before = moveCount_;
+        if (atStart)
+            MoveStart(*segment, point);
         else
             MoveEnd(*segment, point);
+        if (moveCount_ != before)
+            AddUsedPoint(point);
     }
 }
 
@@ -341,8 +397,12 @@ void GContourHealer::JoinSegments(GSegment& a, GSegment& b) {
             AddUsedPoint(pairing.firstPoint);
             continue;
         }
+        // Neither end moves, and nothing is remembered, when either curve would become a point.
         const GeoVec3 common =
-            CommonPoint(first, second, GeoVec3Midpoint(pairing.firstPoint, pairing.secondPoint));
+            MeetingPoint(first, second, GeoVec3Midpoint(pairing.firstPoint, pairing.secondPoint));
+        if (Collapses(first, pairing.firstAtStart, common) || Collapses(second, pairing.secondAtStart, common))
+            continue;
+        AddUsedPoint(common);
         if (pairing.firstAtStart)
             MoveStart(first, common);
         else
@@ -415,9 +475,19 @@ bool GContourHealer::WouldMoveEndsNear(const GObject& object, const GeoVec3& poi
     if (!segment || JoinRank(*segment) < 0)
         return false;
     const GeoSeg& contour = segment->GetContour();
-    for (const GeoVec3& end : {contour.StartPoint(), contour.EndPoint()})
-        if (IsNear(end, point) && (!GeoVec3Equal(end, point) || !UsedPointNear(end)))
+    bool targetKnown = false;
+    GeoVec3 target;
+    for (bool atStart : {true, false}) {
+        const GeoVec3 end = atStart ? contour.StartPoint() : contour.EndPoint();
+        if (!IsNear(end, point))
+            continue;
+        if (!targetKnown) {
+            target = GatherPoint(point);
+            targetKnown = true;
+        }
+        if (GeoVec3Equal(end, target) ? !UsedPointNear(end) : !Collapses(*segment, atStart, target))
             return true;
+    }
     return false;
 }
 
@@ -430,12 +500,36 @@ bool GContourHealer::WouldJoin(const GSegment& a, const GSegment& b) const {
     const GeoSeg& contourB = b.GetContour();
     if (LengthOf(b) <= tolerance_)
         return WouldMoveEndsNear(a, contourB.MidPoint());
-    if (JoinRank(a) < 0 || JoinRank(b) < 0)
+    const int rankA = JoinRank(a);
+    const int rankB = JoinRank(b);
+    if (rankA < 0 || rankB < 0)
         return false;
-    for (const GeoVec3& p : {contourA.StartPoint(), contourA.EndPoint()})
-        for (const GeoVec3& q : {contourB.StartPoint(), contourB.EndPoint()})
-            if (IsNear(p, q) && (!GeoVec3Equal(p, q) || !UsedPointNear(p) || !UsedPointNear(q)))
+    // Only a curve whose ends lie close together can be made a point by a join (a join judged
+    // to act is visited, and JoinSegments decides).
+    const auto mayCollapse = [&](const GeoSeg& contour) {
+        return GeoDistanceXY(contour.StartPoint(), contour.EndPoint()) <= 4.0 * tolerance_;
+    };
+    const bool judgeCollapse = mayCollapse(contourA) || mayCollapse(contourB);
+    const GSegment& first = rankA <= rankB ? a : b;
+    const GSegment& second = &first == &a ? b : a;
+    for (bool atStartA : {true, false})
+        for (bool atStartB : {true, false}) {
+            const GeoVec3 p = atStartA ? contourA.StartPoint() : contourA.EndPoint();
+            const GeoVec3 q = atStartB ? contourB.StartPoint() : contourB.EndPoint();
+            if (!IsNear(p, q))
+                continue;
+            if (GeoVec3Equal(p, q)) {
+                if (!UsedPointNear(p) || !UsedPointNear(q))
+                    return true;
+                continue;
+            }
+            if (!judgeCollapse)
                 return true;
+            // A join that would make either curve a point is not made.
+            const GeoVec3 common = MeetingPoint(first, second, GeoVec3Midpoint(p, q));
+            if (!Collapses(a, atStartA, common) && !Collapses(b, atStartB, common))
+                return true;
+        }
     return false;
 }
 
@@ -787,23 +881,25 @@ void GContourHealer::RemoveShortPieces(std::vector<GObject*>& items, const WalkI
 // The list itself takes the place of the group through which its pairs near a removed piece
 // are joined.
 GHealReport GContourHealer::HealList(GList& list) {
-    report_ = {};
     std::vector<GObject*> children = ChildrenOf(list);
     IndexScope scope(*this, children);
+    BeginRun();
     const WalkItems walkItems(index_->RootRanges());
     WalkPairs(children, walkItems, LoneVisits::None, nullptr);
-    if (!report_.aborted)
+    if (!report_.aborted && !report_.unfinished)
         RemoveShortPieces(children, walkItems, LoneVisits::FirstAll);
+    moveLimit_ = SIZE_MAX;
     return report_;
 }
 
 GHealReport GContourHealer::HealObjects(std::vector<GObject*>& objects) {
-    report_ = {};
     IndexScope scope(*this, objects);
+    BeginRun();
     const WalkItems walkItems(index_->RootRanges());
     WalkPairs(objects, walkItems, LoneVisits::AfterEach, nullptr);
-    if (!report_.aborted)
+    if (!report_.aborted && !report_.unfinished)
         RemoveShortPieces(objects, walkItems, LoneVisits::AfterEach);
+    moveLimit_ = SIZE_MAX;
     return report_;
 }
 

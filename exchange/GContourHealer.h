@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -34,9 +35,19 @@ class GSegment;
 // The curves are found through a grid of the end points that follows every move; the result is
 // that of the walk over all pairs in the same order. gAbortRequested is polled between objects;
 // an aborted run reports it and leaves the objects healed in part.
+//
+// No end of a curve longer than the tolerance is moved onto its other end (a nearly closed arc
+// met at its gap would become a point, and the next pair would draw it out again); a pair whose
+// join would do that to either curve stays as it is. The ends gathered at a short piece's middle
+// meet at a used point near it, so that two short pieces side by side do not pull one end to and
+// fro. A whole run moves at most kMovesPerCurve ends for each curve it holds; when that is spent
+// it stops, reports itself unfinished and leaves the objects healed in part.
 class GContourHealer : public GContourHealing {
 public:
     explicit GContourHealer(double tolerance);
+
+    // The ends a whole run may move, for each curve below its objects.
+    static constexpr size_t kMovesPerCurve = 16;
 
     double Tolerance() const { return tolerance_; }
 
@@ -73,10 +84,16 @@ public:
     GeoVec3 RemovedMiddle() const { return removedMiddle_; }
     // The descent of HealPair; two curve objects are joined when each has an end near the point.
     void MoveEndsTo(GObject& a, GObject* b, const GeoVec3& point);
-    // The ends of a line, arc or polyline near the point move onto it (the start first); an
-    // end equal to it is remembered as used.
+    // The ends of a line, arc or polyline near the point (a short piece's middle) move onto the
+    // first used point near it, else onto the point itself (the start first), which is then
+    // remembered as used; an end already there is remembered as used.
     void MoveEndsNear(GObject& object, const GeoVec3& point);
     GeoVec3 CommonPoint(const GSegment& a, const GSegment& b, const GeoVec3& hint);
+    // CommonPoint without remembering it.
+    GeoVec3 MeetingPoint(const GSegment& a, const GSegment& b, const GeoVec3& hint) const;
+    // Where the ends near a short piece's middle meet: the first used point near it, else the
+    // middle itself.
+    GeoVec3 GatherPoint(const GeoVec3& middle) const;
 
     // ---- Used points -------------------------------------------------------------------------
 
@@ -126,6 +143,12 @@ private:
     GSegment* FindShortSegment(GObject& object) const;
     // The first used point near the point, or null.
     const GeoVec3* UsedPointNear(const GeoVec3& point) const;
+    // Whether moving one end of a curve longer than the tolerance to the point would leave it
+    // as a point (the point is its other end).
+    bool Collapses(const GSegment& object, bool atStart, const GeoVec3& point) const;
+    // The run's moves are spent: true once, and the report says so.
+    bool OutOfMoves();
+    void BeginRun();
     void MoveStart(GSegment& object, const GeoVec3& point);
     void MoveEnd(GSegment& object, const GeoVec3& point);
     void Moved(GSegment& object);
@@ -137,6 +160,7 @@ private:
     GeoVec3 removedMiddle_{};
     GHealReport report_;
     size_t moveCount_ = 0;                 // ends moved so far: tells the walks which visits changed anything
+    size_t moveLimit_ = SIZE_MAX;          // the move count at which the running run stops
     LeafIndex* index_ = nullptr;           // the curves of the running operation, their ends in a grid
     std::vector<const GObject*> movedLog_; // the curves moved, in order, for the walks to refresh
     std::vector<size_t> nearSlots_;

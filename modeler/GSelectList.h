@@ -20,6 +20,7 @@ class GKernova;
 struct GHealReport {
     bool healed = false;  // an end moved or a piece shorter than the tolerance was removed
     bool aborted = false; // gAbortRequested stopped the run: the objects are healed in part only
+    bool unfinished = false; // the run moved as many ends as its curves allow and stopped: healed in part only
 };
 
 // The contour healer the heal command runs over the selection. The healer itself lives above

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "exchange/SvgReader.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
@@ -15,6 +20,7 @@
 #include "model/GLine.h"
 #include "model/GPolyline.h"
 #include "tests/support/GeoTestAssert.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -228,6 +234,48 @@ TEST(GContourHealer, DescendsIntoNestedGroups) {
     EXPECT_VEC_NEAR(blockEnds[1].start, {10.003, 0, 0}, 1e-9);
     EXPECT_VEC_NEAR(blockEnds[1].end, {20.002, 0, 0}, 1e-9);
     EXPECT_VEC_NEAR(outer->GetContour().StartPoint(), {20.002, 0, 0}, 1e-9);
+}
+
+// A nearly closed arc whose gap a neighbour meets would have its end moved onto its own start and
+// become a point, which the removal of short pieces then deletes: the circle would be lost. The
+// join is not made; the arc and the line keep their shape.
+TEST(GContourHealer, ANearlyClosedArcMetAtItsGapIsNotShrunkToAPoint) {
+    const double sweep = 2.0 * 3.141592653589793 - 0.05;
+    const GeoSeg nearlyClosed = GeoSegMakeArc({0, 0, 0}, 1.0, 0.0, sweep);
+    auto group = std::make_unique<GGroup>("import");
+    GObject* line = group->InsertOwnedAfter(std::make_unique<GLine>(GeoVec3(1, 0, 0), GeoVec3(5, 0, 0), "L"));
+    GObject* arc = group->InsertOwnedAfter(std::make_unique<GArc>(nearlyClosed, "A"), line);
+    GContourHealer healer(0.1);
+    const GHealReport report = healer.HealList(*group);
+    EXPECT_FALSE(report.unfinished);
+    ASSERT_EQ(group->LastChild(), arc);
+    EXPECT_NEAR(arc->GetContour().Length(), sweep, 1e-9);
+    EXPECT_VEC_NEAR(arc->GetContour().StartPoint(), nearlyClosed.StartPoint(), 0.0);
+    EXPECT_VEC_NEAR(arc->GetContour().EndPoint(), nearlyClosed.EndPoint(), 0.0);
+    EXPECT_VEC_NEAR(line->GetContour().StartPoint(), {1, 0, 0}, 0.0);
+    EXPECT_VEC_NEAR(line->GetContour().EndPoint(), {5, 0, 0}, 0.0);
+}
+
+// One path of an imported outline: tiny closed subpaths (lines and curves of a few hundredths of
+// a millimetre) beside an arc just longer than the tolerance. Short pieces side by side used to
+// pull a neighbour's end to and fro between their middles, and the nested walks over the groups
+// repeated that without end. The run finishes, and what it leaves is healed: a second run finds
+// nothing to do.
+TEST(GContourHealer, TinyClosedSubpathsOfAnImportedPathHealOnce) {
+    std::ifstream file(SourceTreePath("tests/fixtures/exchange/svg_tiny_closed_subpaths.svg"), std::ios::binary);
+    ASSERT_TRUE(file);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    GGroup drawing("import");
+    (void)GSVG(kSvgDefaultScale).ReadBytes(bytes, drawing, "outline");
+    ASSERT_NE(drawing.FirstChild(), nullptr);
+
+    const GHealReport first = GContourHealer(0.1).HealList(drawing);
+    EXPECT_TRUE(first.healed);
+    EXPECT_FALSE(first.unfinished);
+    EXPECT_FALSE(first.aborted);
+    const GHealReport again = GContourHealer(0.1).HealList(drawing);
+    EXPECT_FALSE(again.healed);
+    EXPECT_FALSE(again.unfinished);
 }
 
 } // namespace
