@@ -1433,7 +1433,14 @@ GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode 
     }
     GeoBoolResult result;
     result.region = GeoBer(gUnitZ);
-    result.region.segments = std::move(loops.loops);
     result.report = loops.report;
+    // Checked at the caller's tolerance, the one its readers take the loops apart and join their
+    // pieces at: a loop whose pieces do not follow each other there is open, and left out.
+    for (GeoSeg& loop : loops.loops) {
+        if (GeoSegLoopChains(loop))
+            result.region.segments.push_back(std::move(loop));
+        else
+            ++result.report.openChains;
+    }
     return result;
 }
