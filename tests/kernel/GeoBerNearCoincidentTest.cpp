@@ -542,15 +542,28 @@ TEST(GeoSegLoopChainsTest, AMemberNoLongerThanTheToleranceLeavesAGap) {
 
 namespace {
 
-// A convex shape with an arc edge, counter-clockwise, and its exact area: the D (a triangle
-// with a half circle on one side).
+// A convex shape with arc edges, counter-clockwise, and its exact area: the obround (a
+// rectangle with a half circle on two sides), the rectangle with a fillet at every corner, or
+// the D (a triangle with a half circle on one side).
 struct ArcShape {
     const char* name;
     std::vector<BulgeCorner> corners;
     double area;
+    // The obround and the filleted rectangle are a rectangle of sides `core` along the axes
+    // u and v grown by the radius: their width across a direction is known exactly, and so
+    // the area of their union with a copy shifted by t (the area plus |t| times the width
+    // across t). Zero sides and radius for the D.
+    GeoVec3 u;
+    GeoVec3 v;
+    double core[2] = {0.0, 0.0};
+    double radius = 0.0;
+
+    double WidthAcross(const GeoVec3& n) const {
+        return core[0] * std::fabs(GeoVec3Dot(n, u)) + core[1] * std::fabs(GeoVec3Dot(n, v)) + 2.0 * radius;
+    }
 };
 
-ArcShape RandomArcShape(std::mt19937& random) {
+ArcShape RandomArcShape(std::mt19937& random, int kind) {
     auto uniform = [&](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(random);
     };
@@ -563,11 +576,24 @@ ArcShape RandomArcShape(std::mt19937& random) {
         return BulgeCorner{p.x, p.y, bulge};
     };
     const double length = uniform(2.0, 20.0);
+    const double r = uniform(0.5, 8.0);
+    if (kind == 0)
+        return {"obround", {at(0, 0, 0), at(length, 0, 1), at(length, 2 * r, 0), at(0, 2 * r, 1)},
+                2.0 * r * length + kPi * r * r, u, v, {length, 0.0}, r};
+    if (kind == 1) {
+        const double quarter = std::tan(kPi / 8.0);
+        const double w = length + 2 * r;
+        const double h = uniform(2.5, 3.0) * r;
+        return {"filleted rectangle",
+                {at(r, 0, 0), at(w - r, 0, quarter), at(w, r, 0), at(w, h - r, quarter), at(w - r, h, 0),
+                 at(r, h, quarter), at(0, h - r, 0), at(0, r, quarter)},
+                w * h - (4.0 - kPi) * r * r, u, v, {w - 2 * r, h - 2 * r}, r};
+    }
     // The D: the half circle on the side from the first corner to the second, outside the triangle.
     const double apex = uniform(0.2, 0.8) * length;
     const double height = uniform(1.0, 10.0);
     return {"D shape", {at(0, 0, 1), at(0, -length, 0), at(height, -apex, 0)},
-            0.5 * length * height + 0.125 * kPi * length * length};
+            0.5 * length * height + 0.125 * kPi * length * length, u, v};
 }
 
 } // namespace
@@ -575,8 +601,9 @@ ArcShape RandomArcShape(std::mt19937& random) {
 // Shapes against copies of themselves shifted by 1e-8 to 1e-3 mm along or across one of their
 // edges: their corners lie on or a few rounding steps off the other's edges, the case where
 // crossings fall next to corners and pieces come out of the tolerance or less. Polygons (the
-// exact result by Clipper) in all three modes; convex shapes with an arc edge in union and
-// intersection, whose areas add up to the two operands' (each one loop: the shapes are wide).
+// exact result by Clipper) in all three modes; convex shapes with arc edges (each result one
+// loop: the shapes are wide), the obround and the filleted rectangle in union, the D in union
+// and intersection.
 TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContract) {
     std::mt19937 random(20261218);
     auto uniform = [&](double lo, double hi) {
@@ -601,14 +628,14 @@ TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContr
     }
     constexpr int kArcShapes = 150;
     for (int pair = 0; pair < kArcShapes; ++pair) {
-        const ArcShape shape = RandomArcShape(random);
-        // Along or across the first edge, the half circle's chord.
+        const ArcShape shape = RandomArcShape(random, pair % 3);
+        // Along or across the first edge (a straight side, or the D's half circle's chord).
         const BulgeCorner& c0 = shape.corners[0];
         const BulgeCorner& c1 = shape.corners[1];
         GeoVec3 along{c1.x - c0.x, c1.y - c0.y, 0.0};
         along = along * (1.0 / GeoVec3Length(along));
         const GeoVec3 across{-along.y, along.x, 0.0};
-        const GeoVec3 by = (pair % 2 == 0 ? along : across) * (uniform(0.0, 1.0) < 0.5 ? -shift() : shift());
+        const GeoVec3 by = ((pair / 3) % 2 == 0 ? along : across) * (uniform(0.0, 1.0) < 0.5 ? -shift() : shift());
         std::vector<BulgeCorner> moved = shape.corners;
         for (BulgeCorner& c : moved) {
             c.x += by.x;
@@ -616,10 +643,16 @@ TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContr
         }
         const GeoBer a = BulgePolygon(shape.corners);
         const GeoBer b = BulgePolygon(moved);
+        // The union's area exactly where the width is known; for the D the union's and the
+        // intersection's areas together, the two operands' areas.
+        const bool widthKnown = shape.radius > 0.0;
+        const GeoVec3 normal = GeoVec3{-by.y, by.x, 0.0} * (1.0 / GeoVec3Length(by));
         double areas = 0.0;
         std::ostringstream fault;
         fault.precision(17);
         for (const BoolMode mode : {BOOL_UNION, BOOL_INTERSECTION}) {
+            if (widthKnown && mode == BOOL_INTERSECTION)
+                continue;
             const GeoBoolResult result = GeoBerBoolean(a, b, mode);
             if (!result.report.IsComplete())
                 fault << ModeName(mode) << ": the report is not complete (open chains "
@@ -635,8 +668,11 @@ TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContr
             }
             areas += result.report.sliverArea;
         }
-        if (std::fabs(areas - 2.0 * shape.area) > 1e-6)
-            fault << "union and intersection together " << areas << " against " << 2.0 * shape.area << "; ";
+        const double expected =
+            widthKnown ? shape.area + GeoVec3Length(by) * shape.WidthAcross(normal) : 2.0 * shape.area;
+        if (std::fabs(areas - expected) > 1e-6)
+            fault << (widthKnown ? "union " : "union and intersection together ") << areas << " against "
+                  << expected << "; ";
         EXPECT_TRUE(fault.str().empty()) << "pair " << pair << " " << shape.name << " shifted by (" << by.x
                                          << ", " << by.y << "): " << fault.str();
     }
