@@ -25,6 +25,7 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoAssert.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
 #include "kernel/GeoVrb.h"
@@ -1188,6 +1189,12 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
             const double length = chain->TotalLength();
             loop = GeoSeg(0.0, length, std::move(chain));
         }
+        if (shortMember && loop.IsValid() && !GeoSegLoopChains(loop)) {
+            // A member of the tolerance or less that could not go without changing the area:
+            // taken apart, the loop is open there.
+            ++report_.openChains;
+            continue;
+        }
         if (loop.IsValid()) {
             doubledResultArea_ += doubledArea;
             loops.push_back(std::move(loop));
@@ -1635,6 +1642,49 @@ double GeoChainWithoutShortMembers(std::vector<GeoSeg>& members, double shortest
                 else
                     before = GeoSegMakeLine(p, to);
                 merged = true;
+            }
+        }
+        if (merged)
+            continue;
+        // Or one of the lines beside the run is lengthened or shortened along its own carrier to
+        // the corner where the path from there to the other line's far end closes exactly the
+        // area of the way through the run: that line stays on its carrier, and the other turns
+        // about its far end by the run's area over its length, which is far below the tolerance.
+        if (before.IsLine() && after.IsLine() && &before != &after) {
+            const GeoVec3 p = PartStart(before);
+            const GeoVec3 q = PartEnd(after);
+            // The doubled area of the way from p through the run to q, closed by q to p, about
+            // the run's start.
+            const GeoVec3 origin = from;
+            double doubled = GeoVec3Cross(p - origin, PartEnd(before) - origin).z +
+                             GeoVec3Cross(PartEnd(before) - origin, from - origin).z +
+                             GeoVec3Cross(to - origin, PartStart(after) - origin).z +
+                             GeoVec3Cross(PartStart(after) - origin, q - origin).z +
+                             GeoVec3Cross(q - origin, p - origin).z;
+            for (size_t j = first; j <= last; ++j) {
+                const GeoVec3 start = PartStart(members[j]);
+                const GeoVec3 end = PartEnd(members[j]);
+                doubled += GeoVec3Cross(start - origin, end - origin).z + DoubledPieceArea(members[j]) -
+                           GeoVec3Cross(start, end).z;
+                if (j > first)
+                    doubled += GeoVec3Cross(PartEnd(members[j - 1]) - origin, start - origin).z;
+            }
+            for (const bool onBefore : {true, false}) {
+                const GeoVec3 anchor = onBefore ? p : q;
+                const GeoVec3 along = onBefore ? PartEnd(before) - p : PartStart(after) - q;
+                const double turn = GeoVec3Cross(along, p - q).z;
+                if (!(std::fabs(turn) > 0.0))
+                    continue;
+                const GeoVec3 corner = anchor + along * (-doubled / turn);
+                const GeoVec3 reach = onBefore ? PartEnd(before) : PartStart(after);
+                if (GeoVec3Distance(corner, reach) > 4.0 * shortest || GeoVec3Distance(p, corner) <= shortest ||
+                    GeoVec3Distance(corner, q) <= shortest || GeoVec3Dot(corner - p, PartEnd(before) - p) <= 0.0 ||
+                    GeoVec3Dot(q - corner, q - PartStart(after)) <= 0.0)
+                    continue;
+                before = GeoSegMakeLine(p, corner);
+                after = GeoSegMakeLine(corner, q);
+                merged = true;
+                break;
             }
         }
         if (merged)

@@ -203,7 +203,8 @@ GeoBoolNearResult GeoBerBooleanNear(const GeoBer& near, const GeoBer& b, BoolMod
 // replaced by the lines meeting at that crossing; a run of lines longer than `shortest` from
 // end to end by its chord; a run that comes back to where it began is taken out. Each only where
 // it adds to the loop's area less than the square of a hundredth of `shortest`, or takes away
-// at most `shortest` squared; any other run stays (the loop then does not chain,
-// GeoSegLoopChains). Returns twice the area taken away, for the caller to book as slivers. The
+// at most `shortest` squared. Otherwise a run between two lines is taken out by moving their
+// common corner along one line's carrier, within a few `shortest` of where it was, to where the
+// area stays as it was. Any other run stays (the loop then does not chain, GeoSegLoopChains). Returns twice the area taken away, for the caller to book as slivers. The
 // chain may start at another member afterwards.
 double GeoChainWithoutShortMembers(std::vector<GeoSeg>& members, double shortest);

@@ -879,11 +879,14 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
             chain.push_back(*next);
         }
         if (!closed) {
-            // Pieces of no length (below the tolerance) cannot leave a gap anybody could see.
+            // Pieces of no length (below the tolerance) cannot leave a gap anybody could see;
+            // nor, for a caller with a coarser tolerance, pieces no longer than that in all (the
+            // stretch between a corner and its copy's a few rounding steps along the same edge,
+            // where two arcs leave it), which its readers leave out of a loop anyway.
             double length = 0.0;
             for (size_t i : chain)
                 length += pieces[i].Length();
-            if (length > 10.0 * gTolerance)
+            if (length > std::max(10.0 * gTolerance, closeWithin))
                 ++openChains;
             continue;
         }
@@ -1433,7 +1436,14 @@ GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode 
     }
     GeoBoolResult result;
     result.region = GeoBer(gUnitZ);
-    result.region.segments = std::move(loops.loops);
     result.report = loops.report;
+    // Checked at the caller's tolerance, the one its readers take the loops apart and join their
+    // pieces at: a loop whose pieces do not follow each other there is open, and left out.
+    for (GeoSeg& loop : loops.loops) {
+        if (GeoSegLoopChains(loop))
+            result.region.segments.push_back(std::move(loop));
+        else
+            ++result.report.openChains;
+    }
     return result;
 }

@@ -87,8 +87,12 @@ struct ExactLoop {
     double length = 0.0;
 };
 
-std::vector<ExactLoop> ExactBoolean(const Corners& a, const Corners& b, BoolMode mode) {
+// With `split`, a loop that touches itself at a point (two parts of a strip meeting where the
+// edges of both operands run along each other) comes as one loop for each part, as the kernel
+// returns them.
+std::vector<ExactLoop> ExactBoolean(const Corners& a, const Corners& b, BoolMode mode, bool split = false) {
     ClipperLib::Clipper clipper;
+    clipper.StrictlySimple(split);
     clipper.AddPath(ToPath(a), ClipperLib::ptSubject, true);
     clipper.AddPath(ToPath(b), ClipperLib::ptClip, true);
     const ClipperLib::ClipType type = mode == BOOL_UNION          ? ClipperLib::ctUnion
@@ -139,13 +143,15 @@ bool Wide(double area, double length) {
     return !GeoLoopIsSliver(2.0 * area, length);
 }
 
-// The contract of the report against the exact result: the result is complete; every exact
+// The contract of the report against the exact result: the result is complete; every loop
+// chains also taken apart (GeoSegLoopChains), or the report is not complete; every exact
 // loop wider than the tolerance on average has a loop of the same area (within 1e-6 mm^2); the
 // booked sliver area is the area the result lacks (within 1e-9 mm^2); no loop of the result is
 // without area or narrower than the tolerance on average.
-::testing::AssertionResult KeepsTheContract(const Corners& a, const Corners& b, BoolMode mode) {
+::testing::AssertionResult KeepsTheContract(const Corners& a, const Corners& b, BoolMode mode,
+                                            bool splitExactLoops = false) {
     const GeoBoolResult result = GeoBerBoolean(Polygon(a), Polygon(b), mode);
-    const std::vector<ExactLoop> exact = ExactBoolean(a, b, mode);
+    const std::vector<ExactLoop> exact = ExactBoolean(a, b, mode, splitExactLoops);
     std::vector<LoopMeasure> kept;
     for (const GeoSeg& loop : result.region.segments)
         kept.push_back(MeasureLoop(loop));
@@ -158,6 +164,9 @@ bool Wide(double area, double length) {
     for (const GeoSeg& loop : result.region.segments)
         if (WidestStoredJoint(loop) >= gTolerance)
             fault << "a loop with a joint " << WidestStoredJoint(loop) << " wide came back; ";
+    for (const GeoSeg& loop : result.region.segments)
+        if (!GeoSegLoopChains(loop) && result.report.IsComplete())
+            fault << "a loop that does not chain came back in a complete report; ";
     for (const LoopMeasure& loop : kept)
         if (!(std::fabs(loop.area) > 0.0) || GeoLoopIsSliver(2.0 * loop.area, loop.length))
             fault << "a loop of area " << loop.area << " and length " << loop.length << " came back; ";
@@ -283,6 +292,53 @@ TEST(GeoBerNearCoincident, CircleEqualToALoopOfTheOtherOperandIntersectsAsTheDis
     }
 }
 
+namespace {
+
+// A polygon drawn at random about a random centre, counter-clockwise, corners on the grid: a
+// star polygon of 3 to 8 corners, or with `thin` a thin triangle. Empty where its corners came
+// too close in angle to give a polygon to speak of.
+Corners RandomPolygon(std::mt19937& random, bool thin) {
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    Corners a;
+    const GeoVec3 centre{uniform(-20.0, 20.0), uniform(-20.0, 20.0), 0.0};
+    if (thin) {
+        const double angle = uniform(0.0, 2.0 * kPi);
+        const double length = uniform(5.0, 30.0);
+        const GeoVec3 along{std::cos(angle), std::sin(angle), 0.0};
+        const GeoVec3 across{-along.y, along.x, 0.0};
+        const double width = std::pow(10.0, uniform(-3.0, 0.0));
+        a = {centre, centre + along * length, centre + along * uniform(0.2, 0.8) * length + across * width};
+    } else {
+        const int count = std::uniform_int_distribution<int>(3, 8)(random);
+        // Corners in the order of their angles about the centre, no gap of half a turn or
+        // more between neighbours: the centre lies inside and the polygon is simple.
+        std::vector<double> angles;
+        for (double gap = 2.0 * kPi; gap >= 0.9 * kPi;) {
+            angles.clear();
+            for (int k = 0; k < count; ++k)
+                angles.push_back(uniform(0.0, 2.0 * kPi));
+            std::sort(angles.begin(), angles.end());
+            gap = angles.front() + 2.0 * kPi - angles.back();
+            for (size_t k = 1; k < angles.size(); ++k)
+                gap = std::max(gap, angles[k] - angles[k - 1]);
+        }
+        for (double angle : angles) {
+            const double r = uniform(2.0, 15.0);
+            a.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle), 0.0});
+        }
+    }
+    a = Shifted(a, 0.0, 0.0);
+    if (std::fabs(MeasureLoop(Polygon(a).segments.front()).area) < 1e-3)
+        return {};
+    if (MeasureLoop(Polygon(a).segments.front()).area < 0.0)
+        std::reverse(a.begin(), a.end());
+    return a;
+}
+
+} // namespace
+
 // Random polygons against copies of themselves shifted by 1e-8 to 1e-3 mm, or with every corner
 // moved on its own by as much, in all three modes.
 TEST(GeoBerNearCoincidentProperty, ShiftedAndNearlyCoincidentPairsKeepTheContract) {
@@ -293,41 +349,9 @@ TEST(GeoBerNearCoincidentProperty, ShiftedAndNearlyCoincidentPairsKeepTheContrac
     auto shift = [&] { return std::pow(10.0, uniform(-8.0, -3.0)); };
     constexpr int kPairs = 300;
     for (int pair = 0; pair < kPairs; ++pair) {
-        // Star polygons of 3 to 8 corners about a random centre; every fourth a thin triangle.
-        Corners a;
-        const GeoVec3 centre{uniform(-20.0, 20.0), uniform(-20.0, 20.0), 0.0};
-        if (pair % 4 == 3) {
-            const double angle = uniform(0.0, 2.0 * kPi);
-            const double length = uniform(5.0, 30.0);
-            const GeoVec3 along{std::cos(angle), std::sin(angle), 0.0};
-            const GeoVec3 across{-along.y, along.x, 0.0};
-            const double width = std::pow(10.0, uniform(-3.0, 0.0));
-            a = {centre, centre + along * length,
-                 centre + along * uniform(0.2, 0.8) * length + across * width};
-        } else {
-            const int count = std::uniform_int_distribution<int>(3, 8)(random);
-            // Corners in the order of their angles about the centre, no gap of half a turn or
-            // more between neighbours: the centre lies inside and the polygon is simple.
-            std::vector<double> angles;
-            for (double gap = 2.0 * kPi; gap >= 0.9 * kPi;) {
-                angles.clear();
-                for (int k = 0; k < count; ++k)
-                    angles.push_back(uniform(0.0, 2.0 * kPi));
-                std::sort(angles.begin(), angles.end());
-                gap = angles.front() + 2.0 * kPi - angles.back();
-                for (size_t k = 1; k < angles.size(); ++k)
-                    gap = std::max(gap, angles[k] - angles[k - 1]);
-            }
-            for (double angle : angles) {
-                const double r = uniform(2.0, 15.0);
-                a.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle), 0.0});
-            }
-        }
-        a = Shifted(a, 0.0, 0.0);
-        if (std::fabs(MeasureLoop(Polygon(a).segments.front()).area) < 1e-3)
-            continue; // corners drawn too close in angle: no polygon to speak of
-        if (MeasureLoop(Polygon(a).segments.front()).area < 0.0)
-            std::reverse(a.begin(), a.end());
+        const Corners a = RandomPolygon(random, pair % 4 == 3);
+        if (a.empty())
+            continue;
         Corners b;
         if (pair % 2 == 0) {
             const double angle = uniform(0.0, 2.0 * kPi);
@@ -513,4 +537,143 @@ TEST(GeoSegLoopChainsTest, AMemberNoLongerThanTheToleranceLeavesAGap) {
     const std::vector<GeoVec3> open{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
     EXPECT_FALSE(GeoSegLoopChains(GeoSegMakePolyline(open)));
     EXPECT_TRUE(GeoSegLoopChains(GeoSegMakeCircleXY(0, 0, 5)));
+}
+
+
+namespace {
+
+// A convex shape with arc edges, counter-clockwise, and its exact area: the obround (a
+// rectangle with a half circle on two sides), the rectangle with a fillet at every corner, or
+// the D (a triangle with a half circle on one side).
+struct ArcShape {
+    const char* name;
+    std::vector<BulgeCorner> corners;
+    double area;
+    // The obround and the filleted rectangle are a rectangle of sides `core` along the axes
+    // u and v grown by the radius: their width across a direction is known exactly, and so
+    // the area of their union with a copy shifted by t (the area plus |t| times the width
+    // across t). Zero sides and radius for the D.
+    GeoVec3 u;
+    GeoVec3 v;
+    double core[2] = {0.0, 0.0};
+    double radius = 0.0;
+
+    double WidthAcross(const GeoVec3& n) const {
+        return core[0] * std::fabs(GeoVec3Dot(n, u)) + core[1] * std::fabs(GeoVec3Dot(n, v)) + 2.0 * radius;
+    }
+};
+
+ArcShape RandomArcShape(std::mt19937& random, int kind) {
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const GeoVec3 origin{uniform(-20.0, 20.0), uniform(-20.0, 20.0), 0.0};
+    const double angle = uniform(0.0, 2.0 * kPi);
+    const GeoVec3 u{std::cos(angle), std::sin(angle), 0.0};
+    const GeoVec3 v{-u.y, u.x, 0.0};
+    auto at = [&](double x, double y, double bulge) {
+        const GeoVec3 p = origin + u * x + v * y;
+        return BulgeCorner{p.x, p.y, bulge};
+    };
+    const double length = uniform(2.0, 20.0);
+    const double r = uniform(0.5, 8.0);
+    if (kind == 0)
+        return {"obround", {at(0, 0, 0), at(length, 0, 1), at(length, 2 * r, 0), at(0, 2 * r, 1)},
+                2.0 * r * length + kPi * r * r, u, v, {length, 0.0}, r};
+    if (kind == 1) {
+        const double quarter = std::tan(kPi / 8.0);
+        const double w = length + 2 * r;
+        const double h = uniform(2.5, 3.0) * r;
+        return {"filleted rectangle",
+                {at(r, 0, 0), at(w - r, 0, quarter), at(w, r, 0), at(w, h - r, quarter), at(w - r, h, 0),
+                 at(r, h, quarter), at(0, h - r, 0), at(0, r, quarter)},
+                w * h - (4.0 - kPi) * r * r, u, v, {w - 2 * r, h - 2 * r}, r};
+    }
+    // The D: the half circle on the side from the first corner to the second, outside the triangle.
+    const double apex = uniform(0.2, 0.8) * length;
+    const double height = uniform(1.0, 10.0);
+    return {"D shape", {at(0, 0, 1), at(0, -length, 0), at(height, -apex, 0)},
+            0.5 * length * height + 0.125 * kPi * length * length, u, v};
+}
+
+} // namespace
+
+// Shapes against copies of themselves shifted by 1e-8 to 1e-3 mm along or across one of their
+// edges: their corners lie on or a few rounding steps off the other's edges, the case where
+// crossings fall next to corners and pieces come out of the tolerance or less. Polygons (the
+// exact result by Clipper) in all three modes; convex shapes with arc edges (each result one
+// loop: the shapes are wide), the obround and the filleted rectangle in union, the D in union
+// and intersection.
+TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContract) {
+    std::mt19937 random(20261218);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    auto shift = [&] { return std::pow(10.0, uniform(-8.0, -3.0)); };
+    constexpr int kPolygons = 300;
+    for (int pair = 0; pair < kPolygons; ++pair) {
+        const Corners a = RandomPolygon(random, pair % 4 == 3);
+        if (a.empty())
+            continue;
+        const size_t edge = std::uniform_int_distribution<size_t>(0, a.size() - 1)(random);
+        GeoVec3 along = a[(edge + 1) % a.size()] - a[edge];
+        along = along * (1.0 / GeoVec3Length(along));
+        const GeoVec3 across{-along.y, along.x, 0.0};
+        const GeoVec3 by = (pair % 2 == 0 ? along : across) * (uniform(0.0, 1.0) < 0.5 ? -shift() : shift());
+        const Corners b = Shifted(a, by.x, by.y);
+        for (const BoolMode mode : {BOOL_UNION, BOOL_INTERSECTION, BOOL_DIFFERENCE})
+            EXPECT_TRUE(KeepsTheContract(a, b, mode, true))
+                << "pair " << pair << (pair % 2 == 0 ? " along " : " across ") << GeoVec3Length(by) << " "
+                << ModeName(mode) << " " << Describe(a, b);
+    }
+    constexpr int kArcShapes = 150;
+    for (int pair = 0; pair < kArcShapes; ++pair) {
+        const ArcShape shape = RandomArcShape(random, pair % 3);
+        // Along or across the first edge (a straight side, or the D's half circle's chord).
+        const BulgeCorner& c0 = shape.corners[0];
+        const BulgeCorner& c1 = shape.corners[1];
+        GeoVec3 along{c1.x - c0.x, c1.y - c0.y, 0.0};
+        along = along * (1.0 / GeoVec3Length(along));
+        const GeoVec3 across{-along.y, along.x, 0.0};
+        const GeoVec3 by = ((pair / 3) % 2 == 0 ? along : across) * (uniform(0.0, 1.0) < 0.5 ? -shift() : shift());
+        std::vector<BulgeCorner> moved = shape.corners;
+        for (BulgeCorner& c : moved) {
+            c.x += by.x;
+            c.y += by.y;
+        }
+        const GeoBer a = BulgePolygon(shape.corners);
+        const GeoBer b = BulgePolygon(moved);
+        // The union's area exactly where the width is known; for the D the union's and the
+        // intersection's areas together, the two operands' areas.
+        const bool widthKnown = shape.radius > 0.0;
+        const GeoVec3 normal = GeoVec3{-by.y, by.x, 0.0} * (1.0 / GeoVec3Length(by));
+        double areas = 0.0;
+        std::ostringstream fault;
+        fault.precision(17);
+        for (const BoolMode mode : {BOOL_UNION, BOOL_INTERSECTION}) {
+            if (widthKnown && mode == BOOL_INTERSECTION)
+                continue;
+            const GeoBoolResult result = GeoBerBoolean(a, b, mode);
+            if (!result.report.IsComplete())
+                fault << ModeName(mode) << ": the report is not complete (open chains "
+                      << result.report.openChains << "); ";
+            if (result.region.Count() != 1)
+                fault << ModeName(mode) << ": " << result.region.Count() << " loops; ";
+            for (const GeoSeg& loop : result.region.segments) {
+                if (!GeoSegLoopChains(loop))
+                    fault << ModeName(mode) << ": a loop does not chain; ";
+                if (WidestStoredJoint(loop) >= gTolerance)
+                    fault << ModeName(mode) << ": a joint " << WidestStoredJoint(loop) << " wide; ";
+                areas += 0.5 * DoubledLoopArea(loop);
+            }
+            areas += result.report.sliverArea;
+        }
+        const double expected =
+            widthKnown ? shape.area + GeoVec3Length(by) * shape.WidthAcross(normal) : 2.0 * shape.area;
+        if (std::fabs(areas - expected) > 1e-6)
+            fault << (widthKnown ? "union " : "union and intersection together ") << areas << " against "
+                  << expected << "; ";
+        EXPECT_TRUE(fault.str().empty()) << "pair " << pair << " " << shape.name << " shifted by (" << by.x
+                                         << ", " << by.y << "): " << fault.str();
+    }
 }
