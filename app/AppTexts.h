@@ -107,6 +107,7 @@ enum class AppStringId : int32_t {
     HpglDefaultScaling = 8937, // a plot scaled by SC without IP
     ExportNotes = 8938,        // followed by the file and the writer's notes (curves left out or coarser)
     ProfilesRefused = 8939,    // followed by one refused airfoil profile a line: file, name, line, why
+    GapsNotAllClosed = 8942,   // closing the gaps stopped before it was through: some may be left
     // The object property dialogs: the attribute controls every one of them shows.
     ObjectName = 9700,
     ObjectVisible = 9702,

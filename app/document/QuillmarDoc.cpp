@@ -383,7 +383,10 @@ struct ContourCleanUp {
 
 // The group read, with its overlapping pieces merged (into a new group of its name) and its small
 // gaps closed, as asked. Anything but a list stays as it is.
-std::unique_ptr<GObject> CleanedUp(std::unique_ptr<GObject> group, const ContourCleanUp& cleanUp) {
+// A healer that ran out of the moves its curves allow stops with gaps perhaps left open: that
+// is said among the import's notes, once however many groups it stopped in.
+std::unique_ptr<GObject> CleanedUp(std::unique_ptr<GObject> group, const ContourCleanUp& cleanUp,
+                                   std::vector<std::string>& notes) {
     if (dynamic_cast<GList*>(group.get()) == nullptr)
         return group;
     if (cleanUp.removeOverlaps) {
@@ -393,7 +396,10 @@ std::unique_ptr<GObject> CleanedUp(std::unique_ptr<GObject> group, const Contour
     }
     if (cleanUp.closeGaps) {
         GContourHealer healer(cleanUp.tolerance);
-        healer.HealList(static_cast<GList&>(*group));
+        const std::string note(AppText(AppStringId::GapsNotAllClosed));
+        if (healer.HealList(static_cast<GList&>(*group)).unfinished &&
+            std::find(notes.begin(), notes.end(), note) == notes.end())
+            notes.push_back(note);
     }
     return group;
 }
@@ -465,18 +471,19 @@ bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<Dxf
         options.unitScale = choice->unitScale;
         options.keepZ = choice->read3d;
         DxfDetachedRead read = DxfReadDetached(*this, bytes, options);
+        std::vector<std::string> notes;
         if (read.group) {
             read.group->SetName(name);
             const ContourCleanUp cleanUp{choice->removeOverlaps, choice->closeGaps, choice->tolerance};
             std::vector<std::unique_ptr<GObject>> groups;
-            groups.push_back(CleanedUp(std::move(read.group), cleanUp));
+            groups.push_back(CleanedUp(std::move(read.group), cleanUp, notes));
             if (AddImported(*this, std::move(groups)))
                 AssignLayerTable(read.layers);
         }
         ShowImportMessage(messages_, {AppStringId::DxfImportProblems,
                                       read.report.Message(),
                                       ImportLeftOutOf(read.report.skipped),
-                                      {}});
+                                      notes});
     });
 }
 
@@ -503,18 +510,19 @@ bool QuillmarDoc::ImportSvgFile(const std::string& path, const SvgImportSettings
         SvgReadReport report;
         std::string bytes;
         std::vector<std::unique_ptr<GObject>> groups;
+        std::vector<std::string> notes;
         if (ExchangeReadImportStream(file, bytes, report.problem)) {
             GGroup holder("");
             report = GSVG(settings.scale).ReadBytes(bytes, holder, name);
             const ContourCleanUp cleanUp{settings.removeOverlaps, settings.closeGaps, settings.tolerance};
             while (GObject* group = holder.FirstChild())
-                groups.push_back(CleanedUp(holder.Unlink(group), cleanUp));
+                groups.push_back(CleanedUp(holder.Unlink(group), cleanUp, notes));
         } else {
             report.failed = true;
         }
         AddImported(*this, std::move(groups));
         ShowImportMessage(messages_,
-                          {AppStringId::ReadProblems, report.Message(), ImportLeftOutOf(report.skipped), {}});
+                          {AppStringId::ReadProblems, report.Message(), ImportLeftOutOf(report.skipped), notes});
     });
 }
 
