@@ -122,20 +122,31 @@ std::vector<ExactLoop> ExactBoolean(const Corners& a, const Corners& b, BoolMode
     return loops;
 }
 
+// The members of a loop as they are stored, none left out (taking a compound apart would drop
+// members no longer than the tolerance), each over its own parameter from 0.
+std::vector<GeoSeg> StoredMembers(const GeoSeg& loop) {
+    std::vector<GeoSeg> members;
+    if (const GeoVrb* compound = GeoSegCompoundCurve(loop)) {
+        for (int i = 0; i < compound->pieceCount; ++i)
+            members.emplace_back(0.0, compound->PieceEnd(i) - compound->PieceStart(i),
+                                 *compound->pieces[static_cast<size_t>(i)]);
+    } else {
+        members.push_back(loop);
+    }
+    return members;
+}
+
 // The widest joint of a loop as its compound stores it: the largest distance from the end of a
 // member to the start of the next (the last member's end against the first member's start),
 // every member counted, also those no longer than the tolerance.
 double WidestStoredJoint(const GeoSeg& loop) {
-    std::vector<GeoVec3> ends, starts;
-    if (const GeoVrb* compound = GeoSegCompoundCurve(loop)) {
-        for (int i = 0; i < compound->pieceCount; ++i) {
-            starts.push_back(compound->pieces[static_cast<size_t>(i)]->EvaluateAt(0.0));
-            ends.push_back(compound->pieces[static_cast<size_t>(i)]->EvaluateAt(compound->PieceEnd(i) - compound->PieceStart(i)));
-        }
-    }
+    const std::vector<GeoSeg> members = StoredMembers(loop);
     double widest = 0.0;
-    for (size_t k = 0; k < starts.size(); ++k)
-        widest = std::max(widest, GeoVec3Distance(ends[k], starts[(k + 1) % starts.size()]));
+    GeoVec3 previous = members.back().EndPoint();
+    for (const GeoSeg& member : members) {
+        widest = std::max(widest, GeoVec3Distance(previous, member.StartPoint()));
+        previous = member.EndPoint();
+    }
     return widest;
 }
 
@@ -408,20 +419,6 @@ GeoBer BulgePolygon(const std::vector<BulgeCorner>& corners) {
         edges.push_back(GeoSegMakeArc3P(from, GeoVec3Midpoint(from, to) + right * (0.5 * c.bulge), to));
     }
     return GeoBer(GeoSegMakeCompound(edges));
-}
-
-// The members of a loop as they are stored, none left out (taking a compound apart would drop
-// members no longer than the tolerance), each over its own parameter from 0.
-std::vector<GeoSeg> StoredMembers(const GeoSeg& loop) {
-    std::vector<GeoSeg> members;
-    if (const GeoVrb* compound = GeoSegCompoundCurve(loop)) {
-        for (int i = 0; i < compound->pieceCount; ++i)
-            members.emplace_back(0.0, compound->PieceEnd(i) - compound->PieceStart(i),
-                                 *compound->pieces[static_cast<size_t>(i)]);
-    } else {
-        members.push_back(loop);
-    }
-    return members;
 }
 
 // Twice the signed area of a loop of lines and arcs, arcs exact, from its stored members; a
