@@ -284,32 +284,16 @@ GeoSeg MovedContour(const GSegment& object, bool atStart, const GeoVec3& point) 
 } // namespace
 
 // A polyline's vertex is set in place; the polyline then tells its group as SetContour does.
-void GContourHealer::MoveStart(GSegment& object, const GeoVec3& point) {
-    if (Collapses(object, true, point) || OutOfMoves())
+void GContourHealer::MoveEndOf(GSegment& object, bool atStart, const GeoVec3& point) {
+    if (Collapses(object, atStart, point) || OutOfMoves())
         return;
     if (auto* polyline = GObjectAs<GPolyline>(&object)) {
-        polyline->SetPoint(0, point);
+        polyline->SetPoint(atStart ? 0 : polyline->PointCount() - 1, point);
         polyline->SetModified(true);
         if (GObject* group = GObjectParentGroup(polyline))
             group->ChildChanged(polyline);
     } else if (GObjectAs<GArc>(&object) || GObjectAs<GLine>(&object)) {
-        object.SetContour(MovedContour(object, true, point));
-    } else {
-        return;
-    }
-    Moved(object);
-}
-
-void GContourHealer::MoveEnd(GSegment& object, const GeoVec3& point) {
-    if (Collapses(object, false, point) || OutOfMoves())
-        return;
-    if (auto* polyline = GObjectAs<GPolyline>(&object)) {
-        polyline->SetPoint(polyline->PointCount() - 1, point);
-        polyline->SetModified(true);
-        if (GObject* group = GObjectParentGroup(polyline))
-            group->ChildChanged(polyline);
-    } else if (GObjectAs<GArc>(&object) || GObjectAs<GLine>(&object)) {
-        object.SetContour(MovedContour(object, false, point));
+        object.SetContour(MovedContour(object, atStart, point));
     } else {
         return;
     }
@@ -346,10 +330,7 @@ void GContourHealer::MoveEndsNear(GObject& object, const GeoVec3& middle) {
             continue;
         }
         const size_t before = moveCount_;
-        if (atStart)
-            MoveStart(*segment, point);
-        else
-            MoveEnd(*segment, point);
+        MoveEndOf(*segment, atStart, point);
         if (moveCount_ != before)
             AddUsedPoint(point);
     }
@@ -403,14 +384,8 @@ void GContourHealer::JoinSegments(GSegment& a, GSegment& b) {
         if (Collapses(first, pairing.firstAtStart, common) || Collapses(second, pairing.secondAtStart, common))
             continue;
         AddUsedPoint(common);
-        if (pairing.firstAtStart)
-            MoveStart(first, common);
-        else
-            MoveEnd(first, common);
-        if (pairing.secondAtStart)
-            MoveStart(second, common);
-        else
-            MoveEnd(second, common);
+        MoveEndOf(first, pairing.firstAtStart, common);
+        MoveEndOf(second, pairing.secondAtStart, common);
     }
 }
 

@@ -149,8 +149,9 @@ private:
     // The run's moves are spent: true once, and the report says so.
     bool OutOfMoves();
     void BeginRun();
-    void MoveStart(GSegment& object, const GeoVec3& point);
-    void MoveEnd(GSegment& object, const GeoVec3& point);
+    // The curve's start (or end) moves onto the point, unless that would make it a point or the
+    // run's moves are spent.
+    void MoveEndOf(GSegment& object, bool atStart, const GeoVec3& point);
     void Moved(GSegment& object);
     bool Aborted();
 
