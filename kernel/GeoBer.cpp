@@ -185,7 +185,10 @@ bool GeoBerIsSingleClosedCurve(const GeoBer& region) {
 bool GeoBerAllSegmentsClosed(const GeoBer& region) {
     if (region.segments.empty())
         return false;
-    return std::all_of(region.segments.begin(), region.segments.end(), LoopIsClosed);
+    // A loop whose ends meet is still open where its pieces, read one by one as every offset
+    // and toolpath reads them, leave a gap between them.
+    return std::all_of(region.segments.begin(), region.segments.end(),
+                       [](const GeoSeg& loop) { return LoopIsClosed(loop) && GeoSegLoopChains(loop); });
 }
 
 int GeoBer::SimplePieceCount() const {

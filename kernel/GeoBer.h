@@ -245,7 +245,8 @@ GeoLoopSide GeoBerLoopSide(const GeoSeg& loop, const GeoVec3& point, const GeoVe
 GeoLoopSide GeoBerLoopSideAtFoot(const GeoSeg& loop, double t, const GeoVec3& point, const GeoVec3& normal);
 
 bool GeoBerIsSingleClosedCurve(const GeoBer& region);
-// The region has loops and every one is closed (non-zero span, ends within gTolerance).
+// The region has loops and every one is closed (non-zero span, ends within gTolerance) and
+// chains: taken apart, each piece starts where the one before it ends (GeoSegLoopChains).
 bool GeoBerAllSegmentsClosed(const GeoBer& region);
 // Smallest 3D distance from the point to the loops; 1e8 when empty.
 double GeoBerDistanceTo(const GeoBer& region, const GeoVec3& point);

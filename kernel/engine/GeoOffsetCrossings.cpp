@@ -352,6 +352,17 @@ std::vector<GeoSeg> GeoCutAtCrossings(std::vector<GeoSeg> raw, bool& aborted, st
     // Pieces certainly farther apart than this have neither a crossing (the searches accept
     // crossings up to the tolerance beyond a piece's ends) nor an end on each other.
     const double apart = 2.0 * tol;
+    // For each raw piece, whether its start (bit 1) or its end (bit 2) lies inside another
+    // piece, away from that piece's own ends. A curve touching a joint's two pieces there
+    // (running along both within the tolerance) need not cross either of them, and the
+    // windings beside the joint then do not follow from one piece to the next.
+    std::vector<uint8_t> endsInside(raw.size(), 0);
+    auto addEnd = [&](size_t on, double t, size_t from, double endT, bool atStart) {
+        cuts.push_back({on, t, from, endT, true});
+        const GeoVec3& end = atStart ? shapes[from].start : shapes[from].end;
+        if (GeoVec3Distance(end, shapes[on].start) > tol && GeoVec3Distance(end, shapes[on].end) > tol)
+            endsInside[from] |= atStart ? 1 : 2;
+    };
     auto addEndsOn = [&](size_t on, size_t from) {
         // An end outside the piece's box (grown by more than the tolerance) lies off it, and so
         // does one farther than that from a line in the plane.
@@ -367,11 +378,11 @@ std::vector<GeoSeg> GeoCutAtCrossings(std::vector<GeoSeg> raw, bool& aborted, st
                 // A line in the end's plane: the distance and the nearest parameter (its length
                 // along the line) directly.
                 if (DistanceToLineXY(shape, end) <= tol)
-                    cuts.push_back({on,
-                                    raw[on].t0 + std::clamp((end.x - shape.start.x) * shape.along.x +
-                                                                (end.y - shape.start.y) * shape.along.y,
-                                                            0.0, shape.length),
-                                    from, endT, true});
+                    addEnd(on,
+                           raw[on].t0 + std::clamp((end.x - shape.start.x) * shape.along.x +
+                                                       (end.y - shape.start.y) * shape.along.y,
+                                                   0.0, shape.length),
+                           from, endT, atStart);
                 continue;
             }
             // An arc in the plane lies no nearer to a point than its circle does.
@@ -380,7 +391,7 @@ std::vector<GeoSeg> GeoCutAtCrossings(std::vector<GeoSeg> raw, bool& aborted, st
                     1.001 * tol)
                 continue;
             if (raw[on].DistanceTo(end) <= tol)
-                cuts.push_back({on, raw[on].NearestParameter(end), from, endT, true});
+                addEnd(on, raw[on].NearestParameter(end), from, endT, atStart);
         }
     };
     size_t visited = 0;
@@ -455,7 +466,8 @@ std::vector<GeoSeg> GeoCutAtCrossings(std::vector<GeoSeg> raw, bool& aborted, st
     // back along the one before it has its left where that one has its right).
     auto jointIsClear = [&](size_t i) {
         if (i == 0 || !steppable(i - 1) || !steppable(i) ||
-            GeoVec3Distance(shapes[i - 1].end, shapes[i].start) > GeoFineTolerance())
+            GeoVec3Distance(shapes[i - 1].end, shapes[i].start) > GeoFineTolerance() ||
+            (endsInside[i - 1] & 2) != 0 || (endsInside[i] & 1) != 0)
             return false;
         const double end = intervals[i - 1].second;
         const double start = intervals[i].first;

@@ -438,11 +438,21 @@ public:
     double V(const GeoVec3& p) const { return -p.x * sin_ + p.y * cos_; }
     GeoVec3 Direction() const { return {cos_, sin_, 0.0}; }
 
-    // The winding about +Z at the point, counting every primitive the ray from it crosses.
-    // Crossings within `near` of the point are not counted: the pieces they belong to are
-    // reported in `touching` (with their direction across the ray: +1 toward +v).
-    int Winding(const GeoVec3& point, double near, std::vector<std::pair<size_t, int>>& touching) const {
-        touching.clear();
+    // A crossing of the ray within reach of its point: the piece, its direction across the
+    // ray (+1 toward +v), whether the winding counted it (it lies ahead of the point) and
+    // whether it lies within `near` of the point.
+    struct NearCrossing {
+        size_t piece;
+        int direction;
+        bool counted;
+        bool near;
+    };
+
+    // The winding about +Z at the point, counting every primitive the ray from it crosses
+    // ahead of it. The crossings within `reach` of the point (the point's own piece among
+    // them) are reported in `close`, for the caller to tell which pieces run along the point's.
+    int Winding(const GeoVec3& point, double near, double reach, std::vector<NearCrossing>& close) const {
+        close.clear();
         if (bandCount_ == 0)
             return 0;
         const double u0 = U(point);
@@ -471,10 +481,9 @@ public:
                 // Of the two points of the circle at this v, the one on the arc's side.
                 u = p.beyond ? p.cu + h : p.cu - h;
             }
-            if (std::fabs(u - u0) <= near) {
-                touching.emplace_back(p.piece, direction);
-                continue;
-            }
+            const double off = std::fabs(u - u0);
+            if (off <= reach)
+                close.push_back({p.piece, direction, u > u0, off <= near});
             if (u > u0)
                 winding += direction;
         }
@@ -1251,7 +1260,11 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         return *made;
     };
     const double near = GeoFineTolerance();
+    // Pieces are cut where they come within the tolerance of each other: pieces whose ends
+    // lie that close have the same ends.
+    const double sameEnds = gTolerance;
     std::vector<std::pair<size_t, int>> touching;
+    std::vector<RayFrame::NearCrossing> close;
     // What becomes of each piece, decided before any piece moves (a frame may still be made
     // from them): left out, kept, or kept reversed.
     enum class Side : uint8_t { Out, Kept, Reversed };
@@ -1276,7 +1289,33 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
             const Ray ray = foreseen ? rays[nextRay++] : rayOf(i);
             const GeoVec3& t = ray.tangent;
             const RayFrame& frameOfRay = frame(ray.frame, foreseen);
-            const int winding = frameOfRay.Winding(ray.middle, near, touching);
+            int winding = frameOfRay.Winding(ray.middle, near, sameEnds, close);
+            // The pieces that run along this one: a piece the ray meets at its own point, and
+            // a piece with this one's ends whose middle and this one's each lie within `near`
+            // of the other. Pieces with the same ends are judged by both middles, whichever
+            // ray meets them, so that both rays decide alike: where a line and an arc touch
+            // over a few microns, the ray from the one may pass the other within the rounding
+            // and the ray from the other not. Either piece then stands for both, or neither.
+            touching.clear();
+            for (const RayFrame::NearCrossing& crossing : close) {
+                const size_t j = crossing.piece;
+                bool along = crossing.near;
+                if (j != i) {
+                    const GeoPieceShape& a = shapes[i];
+                    const GeoPieceShape& b = shapes[j];
+                    const bool sameEndsAs =
+                        (GeoVec3Distance(a.start, b.start) <= sameEnds && GeoVec3Distance(a.end, b.end) <= sameEnds) ||
+                        (GeoVec3Distance(a.start, b.end) <= sameEnds && GeoVec3Distance(a.end, b.start) <= sameEnds);
+                    if (sameEndsAs)
+                        along = pieces[j].DistanceTo(ray.middle) <= near &&
+                                pieces[i].DistanceTo(rayOf(j).middle) <= near;
+                }
+                if (!along)
+                    continue;
+                touching.emplace_back(j, crossing.direction);
+                if (crossing.counted)
+                    winding -= crossing.direction;
+            }
             // Pieces through the same point: an equal piece earlier in the list stands for all
             // of them; the jump of the winding across them is the sum of their directions.
             const GeoVec3 dir = frameOfRay.Direction();

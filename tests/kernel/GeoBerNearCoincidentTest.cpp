@@ -451,7 +451,9 @@ double DoubledLoopArea(const GeoSeg& loop) {
 // the tolerance there left gaps of up to 1.85e-4 when the loop was read piece by piece), with
 // the exact area, and the report says complete. The D shape's corners lie 1e-8 along its edges from
 // the copy's: the finer winding boolean left its loop open there and the report said so,
-// although the result was right.
+// although the result was right; so did the obround's, where the winding beside the corner
+// was taken to follow from the half circle into the side although the copy's half circle
+// runs along both there.
 TEST(GeoBerNearCoincident, CopiesAFewTolerancesAwayGiveClosedLoopsAndACompleteReport) {
     struct Row {
         const char* name;
@@ -494,6 +496,36 @@ TEST(GeoBerNearCoincident, CopiesAFewTolerancesAwayGiveClosedLoopsAndACompleteRe
           {-2.4036840002358759, 10.635280237033706, 0}},
          BOOL_INTERSECTION,
          112.8636497, // the triangle and the half disc on its first side
+         1e-6},
+        // Each copy's half circle touches the other's corner: the circles run within rounding of
+        // each other and of the sides for some microns there, and meet the corner without
+        // crossing either of its pieces.
+        {"obround and its copy shifted 1.4e-8 along a straight side",
+         {{19.211837934092017, 13.487162436818366, 0},
+          {32.903941735385942, 4.1951670599831843, 1},
+          {33.924657089575341, 5.699229429189379, 0},
+          {20.232553288281416, 14.991224806024562, 1}},
+         {{19.21183792258168, 13.48716244462973, 0},
+          {32.903941723875604, 4.195167067794549, 1},
+          {33.924657078065, 5.699229437000744, 0},
+          {20.23255327677108, 14.991224813835926, 1}},
+         BOOL_INTERSECTION,
+         32.67326577, // the obround less the strip of 1.4e-8 by its width
+         1e-7},
+        // Shifted by 7e-6, the copy's side and the shape's half circle end run within the cut
+        // tolerance of each other for some microns: two pieces with the same ends, a line and
+        // an arc, one seeing the other's middle within rounding of its own and the other not.
+        {"obround and its copy shifted 7e-6 along a straight side",
+         {{19.295234179661136, 8.0575717991981186, 0},
+          {32.185153351470134, 14.597889776069557, 1},
+          {26.457982855374528, 25.885225504837095, 0},
+          {13.56806368356553, 19.34490752796566, 1}},
+         {{19.295240495994246, 8.057575004092302, 0},
+          {32.18515966780324, 14.59789298096374, 1},
+          {26.457989171707638, 25.88522870973128, 0},
+          {13.56806999989864, 19.344910732859844, 1}},
+         BOOL_UNION,
+         308.7747159, // the obround and the strip of 7.1e-6 by its width, 9e-5 mm^2
          1e-6},
     };
     for (const Row& row : rows) {
@@ -599,8 +631,9 @@ ArcShape RandomArcShape(std::mt19937& random, int kind) {
 // edges: their corners lie on or a few rounding steps off the other's edges, the case where
 // crossings fall next to corners and pieces come out of the tolerance or less. Polygons (the
 // exact result by Clipper) in all three modes; convex shapes with arc edges (each result one
-// loop: the shapes are wide), the obround and the filleted rectangle in union, the D in union
-// and intersection.
+// loop: the shapes are wide) in union and intersection. Shifted along a straight side, the
+// shape's arcs run within rounding of the copy's side and arcs for some microns about its
+// corners: the copy's arc touches the shape's corner without crossing either of its pieces.
 TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContract) {
     std::mt19937 random(20261218);
     auto uniform = [&](double lo, double hi) {
@@ -640,36 +673,37 @@ TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContr
         }
         const GeoBer a = BulgePolygon(shape.corners);
         const GeoBer b = BulgePolygon(moved);
-        // The union's area exactly where the width is known; for the D the union's and the
-        // intersection's areas together, the two operands' areas.
+        // Where the width across the shift is known, the union's area is the shape's and the
+        // strip the shift sweeps, and the intersection's the shape's less that strip; for the D
+        // the two areas together are the two operands'.
         const bool widthKnown = shape.radius > 0.0;
         const GeoVec3 normal = GeoVec3{-by.y, by.x, 0.0} * (1.0 / GeoVec3Length(by));
-        double areas = 0.0;
+        const double swept = widthKnown ? GeoVec3Length(by) * shape.WidthAcross(normal) : 0.0;
+        double together = 0.0;
         std::ostringstream fault;
         fault.precision(17);
         for (const BoolMode mode : {BOOL_UNION, BOOL_INTERSECTION}) {
-            if (widthKnown && mode == BOOL_INTERSECTION)
-                continue;
             const GeoBoolResult result = GeoBerBoolean(a, b, mode);
             if (!result.report.IsComplete())
                 fault << ModeName(mode) << ": the report is not complete (open chains "
                       << result.report.openChains << "); ";
             if (result.region.Count() != 1)
                 fault << ModeName(mode) << ": " << result.region.Count() << " loops; ";
+            double area = result.report.sliverArea;
             for (const GeoSeg& loop : result.region.segments) {
                 if (!GeoSegLoopChains(loop))
                     fault << ModeName(mode) << ": a loop does not chain; ";
                 if (WidestStoredJoint(loop) >= gTolerance)
                     fault << ModeName(mode) << ": a joint " << WidestStoredJoint(loop) << " wide; ";
-                areas += 0.5 * DoubledLoopArea(loop);
+                area += 0.5 * DoubledLoopArea(loop);
             }
-            areas += result.report.sliverArea;
+            together += area;
+            const double expected = mode == BOOL_UNION ? shape.area + swept : shape.area - swept;
+            if (widthKnown && std::fabs(area - expected) > 1e-6)
+                fault << ModeName(mode) << " " << area << " against " << expected << "; ";
         }
-        const double expected =
-            widthKnown ? shape.area + GeoVec3Length(by) * shape.WidthAcross(normal) : 2.0 * shape.area;
-        if (std::fabs(areas - expected) > 1e-6)
-            fault << (widthKnown ? "union " : "union and intersection together ") << areas << " against "
-                  << expected << "; ";
+        if (!widthKnown && std::fabs(together - 2.0 * shape.area) > 1e-6)
+            fault << "union and intersection together " << together << " against " << 2.0 * shape.area << "; ";
         EXPECT_TRUE(fault.str().empty()) << "pair " << pair << " " << shape.name << " shifted by (" << by.x
                                          << ", " << by.y << "): " << fault.str();
     }

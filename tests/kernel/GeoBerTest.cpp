@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,15 @@ TEST(GeoBerState, ClosedCurveTests) {
     };
     const GeoBer square(Square(0, 0, 1, 1));
     const GeoBer empty;
+    // Its ends meet, but a corner is cut off by two members each shorter than the tolerance:
+    // taken apart, as every offset and toolpath reads a loop, it is open by 1.8 tolerances.
+    const double t = gTolerance;
+    const std::vector<GeoVec3> cutCorner{
+        {0, 0, 0}, {10 - 1.8 * t, 0, 0}, {10 - 0.9 * t, 0.3 * t, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const GeoBer gapped(GeoSegMakePolyline(cutCorner));
     const Row rows[] = {
         {"square", square, true, true},
+        {"square whose pieces leave a gap taken apart", gapped, true, false},
         {"square then open line", mixed, true, false},
         {"open line", openFirst, false, false},
         {"empty", empty, false, false},
