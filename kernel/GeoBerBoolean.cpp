@@ -1689,6 +1689,28 @@ double GeoChainWithoutShortMembers(std::vector<GeoSeg>& members, double shortest
         }
         if (merged)
             continue;
+        // Or, between members of any kind, the run becomes two lines, each longer than
+        // `shortest`, meeting at a point across the middle of its chord: as far across as
+        // keeps the area, or, where that leaves a line too short, as far as makes both long
+        // enough, on the side that takes area away (a notch of two short members where one
+        // operand's side crosses the other's arc beside its corner).
+        if (chord > shortest) {
+            const GeoVec3 c = to - from;
+            // Across the chord, to the side where the path through the point takes area away.
+            const GeoVec3 inward = GeoVec3{-c.y, c.x, 0.0} * (sense / chord);
+            const GeoVec3 middle = GeoVec3Midpoint(from, to);
+            const double side = 1.01 * shortest;
+            const double byLength = 0.5 * chord < side ? std::sqrt(side * side - 0.25 * chord * chord) : 0.0;
+            // The area the path through the middle takes away, over the chord: that far back
+            // across keeps the area.
+            const double byArea = -sense * doubledAreaTo(middle) / chord;
+            const GeoVec3 apex = middle + inward * std::max(byLength, byArea);
+            if (GeoVec3Distance(apex, middle) <= 4.0 * shortest && acceptable(doubledAreaTo(apex))) {
+                kept.push_back(GeoSegMakeLine(from, apex));
+                kept.push_back(GeoSegMakeLine(apex, to));
+                continue;
+            }
+        }
         for (size_t j = first; j <= last; ++j)
             kept.push_back(std::move(members[j]));
     }

@@ -439,19 +439,17 @@ public:
     GeoVec3 Direction() const { return {cos_, sin_, 0.0}; }
 
     // A crossing of the ray within reach of its point: the piece, its direction across the
-    // ray (+1 toward +v), whether the winding counted it (it lies ahead of the point) and
-    // whether it lies within `near` of the point.
+    // ray (+1 toward +v) and whether the winding counted it (it lies ahead of the point).
     struct NearCrossing {
         size_t piece;
         int direction;
         bool counted;
-        bool near;
     };
 
     // The winding about +Z at the point, counting every primitive the ray from it crosses
     // ahead of it. The crossings within `reach` of the point (the point's own piece among
     // them) are reported in `close`, for the caller to tell which pieces run along the point's.
-    int Winding(const GeoVec3& point, double near, double reach, std::vector<NearCrossing>& close) const {
+    int Winding(const GeoVec3& point, double reach, std::vector<NearCrossing>& close) const {
         close.clear();
         if (bandCount_ == 0)
             return 0;
@@ -483,7 +481,7 @@ public:
             }
             const double off = std::fabs(u - u0);
             if (off <= reach)
-                close.push_back({p.piece, direction, u > u0, off <= near});
+                close.push_back({p.piece, direction, u > u0});
             if (u > u0)
                 winding += direction;
         }
@@ -1289,17 +1287,20 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
             const Ray ray = foreseen ? rays[nextRay++] : rayOf(i);
             const GeoVec3& t = ray.tangent;
             const RayFrame& frameOfRay = frame(ray.frame, foreseen);
-            int winding = frameOfRay.Winding(ray.middle, near, sameEnds, close);
-            // The pieces that run along this one: a piece the ray meets at its own point, and
-            // a piece with this one's ends whose middle and this one's each lie within `near`
-            // of the other. Pieces with the same ends are judged by both middles, whichever
-            // ray meets them, so that both rays decide alike: where a line and an arc touch
-            // over a few microns, the ray from the one may pass the other within the rounding
-            // and the ray from the other not. Either piece then stands for both, or neither.
+            int winding = frameOfRay.Winding(ray.middle, sameEnds, close);
+            // The pieces that run along this one: the cut made every overlap into pieces with
+            // the same ends, so these are the pieces with this one's ends whose middle and this
+            // one's each lie within `near` of the other. Judged by both middles, whichever ray
+            // meets them, both rays decide alike: where a line and an arc touch over a few
+            // microns, the ray from the one may pass the other within the rounding and the ray
+            // from the other not. Either piece then stands for both, or neither does. Any other
+            // piece the ray meets is counted by its side, however near: at a sharp spike the
+            // piece after a short one passes its middle within the rounding, and runs along
+            // it no more than any piece crossing there.
             touching.clear();
             for (const RayFrame::NearCrossing& crossing : close) {
                 const size_t j = crossing.piece;
-                bool along = crossing.near;
+                bool along = j == i;
                 if (j != i) {
                     const GeoPieceShape& a = shapes[i];
                     const GeoPieceShape& b = shapes[j];

@@ -453,7 +453,8 @@ double DoubledLoopArea(const GeoSeg& loop) {
 // the copy's: the finer winding boolean left its loop open there and the report said so,
 // although the result was right; so did the obround's, where the winding beside the corner
 // was taken to follow from the half circle into the side although the copy's half circle
-// runs along both there.
+// runs along both there, and the thin triangle's, where a side was taken to run along a short
+// piece it only passed.
 TEST(GeoBerNearCoincident, CopiesAFewTolerancesAwayGiveClosedLoopsAndACompleteReport) {
     struct Row {
         const char* name;
@@ -527,6 +528,31 @@ TEST(GeoBerNearCoincident, CopiesAFewTolerancesAwayGiveClosedLoopsAndACompleteRe
          BOOL_UNION,
          308.7747159, // the obround and the strip of 7.1e-6 by its width, 9e-5 mm^2
          1e-6},
+        // Shifted by 1.2 tolerances: the copy's side crosses the half circle 6e-5 before its
+        // end, leaving a notch of two members each shorter than the tolerance between an arc
+        // and a line, 1.24e-4 across. Taken apart, the loop would be open there.
+        {"D shape and its copy shifted 1.24e-4 across its half circle's end",
+         {{-0.57353414091656063, 9.8427590865577983, 1},
+          {1.8844749631371638, 13.420069536605483, 0},
+          {-0.22874545348219955, 12.735316946883458, 0}},
+         {{-0.5734104735730388, 9.842749680265436, 1},
+          {1.8845986304806857, 13.420060130313122, 0},
+          {-0.2286217861386777, 12.735307540591096, 0}},
+         BOOL_UNION,
+         10.3368024314, // the D and the strip of 1.24e-4 by its width across the shift
+         1e-8},
+        // A thin triangle: at its sharpest corner the side after a piece of 2.7e-10 passes
+        // that piece's middle within the rounding, without running along it.
+        {"thin triangle and its copy shifted 3.2e-8 along a side",
+         {{-18.454139154166, 8.0045450085100001, 0},
+          {-18.970770098690998, -2.9522656265739999, 0},
+          {-18.734108301412999, 1.9965640740219999, 0}},
+         {{-18.454139155707001, 8.0045449762899992, 0},
+          {-18.970770100231999, -2.9522656587939999, 0},
+          {-18.734108302953999, 1.9965640418019999, 0}},
+         BOOL_INTERSECTION,
+         0.0181699671721,
+         1e-11},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
