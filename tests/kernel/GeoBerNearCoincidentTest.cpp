@@ -656,8 +656,9 @@ ArcShape RandomArcShape(std::mt19937& random, int kind) {
 // Shapes against copies of themselves shifted by 1e-8 to 1e-3 mm along or across one of their
 // edges: their corners lie on or a few rounding steps off the other's edges, the case where
 // crossings fall next to corners and pieces come out of the tolerance or less. Polygons (the
-// exact result by Clipper) in all three modes; convex shapes with arc edges (each result one
-// loop: the shapes are wide) in union and intersection. Shifted along a straight side, the
+// exact result by Clipper) in all three modes; convex shapes with arc edges (their union and
+// intersection one loop: the shapes are wide), shifted also in any direction, in all three
+// modes, judged by their areas. Shifted along a straight side, the
 // shape's arcs run within rounding of the copy's side and arcs for some microns about its
 // corners: the copy's arc touches the shape's corner without crossing either of its pieces.
 TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContract) {
@@ -682,16 +683,21 @@ TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContr
                 << "pair " << pair << (pair % 2 == 0 ? " along " : " across ") << GeoVec3Length(by) << " "
                 << ModeName(mode) << " " << Describe(a, b);
     }
-    constexpr int kArcShapes = 150;
+    constexpr int kArcShapes = 240;
     for (int pair = 0; pair < kArcShapes; ++pair) {
         const ArcShape shape = RandomArcShape(random, pair % 3);
-        // Along or across the first edge (a straight side, or the D's half circle's chord).
+        // Along or across the first edge (a straight side, or the D's half circle's chord), or
+        // in any direction.
         const BulgeCorner& c0 = shape.corners[0];
         const BulgeCorner& c1 = shape.corners[1];
         GeoVec3 along{c1.x - c0.x, c1.y - c0.y, 0.0};
         along = along * (1.0 / GeoVec3Length(along));
         const GeoVec3 across{-along.y, along.x, 0.0};
-        const GeoVec3 by = ((pair / 3) % 2 == 0 ? along : across) * (uniform(0.0, 1.0) < 0.5 ? -shift() : shift());
+        const double angle = uniform(0.0, 2.0 * kPi);
+        const GeoVec3 anyWay{std::cos(angle), std::sin(angle), 0.0};
+        const int way = (pair / 3) % 3;
+        const GeoVec3 by =
+            (way == 0 ? along : way == 1 ? across : anyWay) * (uniform(0.0, 1.0) < 0.5 ? -shift() : shift());
         std::vector<BulgeCorner> moved = shape.corners;
         for (BulgeCorner& c : moved) {
             c.x += by.x;
@@ -700,36 +706,49 @@ TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContr
         const GeoBer a = BulgePolygon(shape.corners);
         const GeoBer b = BulgePolygon(moved);
         // Where the width across the shift is known, the union's area is the shape's and the
-        // strip the shift sweeps, and the intersection's the shape's less that strip; for the D
-        // the two areas together are the two operands'.
+        // strip the shift sweeps, the intersection's the shape's less that strip, and the
+        // difference's that strip (booked as slivers where it is narrower than the tolerance).
+        // That holds to the shift's square for a shape without corners, whose terms in the
+        // square cancel, and what is left is far below 1e-6 mm^2. The D's corners leave terms in
+        // the shift's square of about 1e-6 mm^2 at 1e-3 mm: for the D the union's and the
+        // intersection's areas together are the two operands', and the difference's and the
+        // intersection's together the shape's.
         const bool widthKnown = shape.radius > 0.0;
         const GeoVec3 normal = GeoVec3{-by.y, by.x, 0.0} * (1.0 / GeoVec3Length(by));
         const double swept = widthKnown ? GeoVec3Length(by) * shape.WidthAcross(normal) : 0.0;
-        double together = 0.0;
         std::ostringstream fault;
         fault.precision(17);
-        for (const BoolMode mode : {BOOL_UNION, BOOL_INTERSECTION}) {
+        const BoolMode modes[] = {BOOL_UNION, BOOL_INTERSECTION, BOOL_DIFFERENCE};
+        double areas[3] = {0.0, 0.0, 0.0};
+        for (int m = 0; m < 3; ++m) {
+            const BoolMode mode = modes[m];
             const GeoBoolResult result = GeoBerBoolean(a, b, mode);
             if (!result.report.IsComplete())
                 fault << ModeName(mode) << ": the report is not complete (open chains "
                       << result.report.openChains << "); ";
-            if (result.region.Count() != 1)
+            // The difference is a crescent at each end, or nothing but slivers.
+            if (mode != BOOL_DIFFERENCE && result.region.Count() != 1)
                 fault << ModeName(mode) << ": " << result.region.Count() << " loops; ";
-            double area = result.report.sliverArea;
+            areas[m] = result.report.sliverArea;
             for (const GeoSeg& loop : result.region.segments) {
                 if (!GeoSegLoopChains(loop))
                     fault << ModeName(mode) << ": a loop does not chain; ";
                 if (WidestStoredJoint(loop) >= gTolerance)
                     fault << ModeName(mode) << ": a joint " << WidestStoredJoint(loop) << " wide; ";
-                area += 0.5 * DoubledLoopArea(loop);
+                areas[m] += 0.5 * DoubledLoopArea(loop);
             }
-            together += area;
-            const double expected = mode == BOOL_UNION ? shape.area + swept : shape.area - swept;
-            if (widthKnown && std::fabs(area - expected) > 1e-6)
-                fault << ModeName(mode) << " " << area << " against " << expected << "; ";
+            const double expected = mode == BOOL_UNION          ? shape.area + swept
+                                    : mode == BOOL_INTERSECTION ? shape.area - swept
+                                                                : swept;
+            if (widthKnown && std::fabs(areas[m] - expected) > 1e-6)
+                fault << ModeName(mode) << " " << areas[m] << " against " << expected << "; ";
         }
-        if (!widthKnown && std::fabs(together - 2.0 * shape.area) > 1e-6)
-            fault << "union and intersection together " << together << " against " << 2.0 * shape.area << "; ";
+        if (!widthKnown && std::fabs(areas[0] + areas[1] - 2.0 * shape.area) > 1e-6)
+            fault << "union and intersection together " << areas[0] + areas[1] << " against " << 2.0 * shape.area
+                  << "; ";
+        if (!widthKnown && std::fabs(areas[2] + areas[1] - shape.area) > 1e-6)
+            fault << "difference and intersection together " << areas[2] + areas[1] << " against " << shape.area
+                  << "; ";
         EXPECT_TRUE(fault.str().empty()) << "pair " << pair << " " << shape.name << " shifted by (" << by.x
                                          << ", " << by.y << "): " << fault.str();
     }
