@@ -1576,19 +1576,26 @@ double GeoChainWithoutShortMembers(std::vector<GeoSeg>& members, double shortest
         while (last + 1 < n && shortOnes[last + 1])
             ++last;
         k = last + 1;
-        // The doubled area between the run and the path from its start through `via` to its end.
-        // Measured about the run's start, so that the coordinates' size costs no digits.
-        auto doubledAreaTo = [&](const GeoVec3& via) {
+        // The run's members' doubled area about the run's start, so that the coordinates' size
+        // costs no digits, added to `doubled`: each piece's share about the start, plus what an
+        // arc adds beyond its chord, and with `joints` the gap between each member and the one
+        // before it closed by its chord.
+        auto withRun = [&](double doubled, bool joints) {
             const GeoVec3 origin = PartStart(members[first]);
-            double doubled = GeoVec3Cross(PartEnd(members[last]) - origin, via - origin).z;
             for (size_t j = first; j <= last; ++j) {
                 const GeoVec3 start = PartStart(members[j]);
                 const GeoVec3 end = PartEnd(members[j]);
-                // A piece's share about the origin, plus what an arc adds beyond its chord.
                 doubled += GeoVec3Cross(start - origin, end - origin).z + DoubledPieceArea(members[j]) -
                            GeoVec3Cross(start, end).z;
+                if (joints && j > first)
+                    doubled += GeoVec3Cross(PartEnd(members[j - 1]) - origin, start - origin).z;
             }
             return doubled;
+        };
+        // The doubled area between the run and the path from its start through `via` to its end.
+        auto doubledAreaTo = [&](const GeoVec3& via) {
+            const GeoVec3 origin = PartStart(members[first]);
+            return withRun(GeoVec3Cross(PartEnd(members[last]) - origin, via - origin).z, false);
         };
         GeoSeg& before = kept.back();
         GeoSeg& after = k < n ? members[k] : kept.front();
@@ -1656,19 +1663,12 @@ double GeoChainWithoutShortMembers(std::vector<GeoSeg>& members, double shortest
             // The doubled area of the way from p through the run to q, closed by q to p, about
             // the run's start.
             const GeoVec3 origin = from;
-            double doubled = GeoVec3Cross(p - origin, PartEnd(before) - origin).z +
-                             GeoVec3Cross(PartEnd(before) - origin, from - origin).z +
-                             GeoVec3Cross(to - origin, PartStart(after) - origin).z +
-                             GeoVec3Cross(PartStart(after) - origin, q - origin).z +
-                             GeoVec3Cross(q - origin, p - origin).z;
-            for (size_t j = first; j <= last; ++j) {
-                const GeoVec3 start = PartStart(members[j]);
-                const GeoVec3 end = PartEnd(members[j]);
-                doubled += GeoVec3Cross(start - origin, end - origin).z + DoubledPieceArea(members[j]) -
-                           GeoVec3Cross(start, end).z;
-                if (j > first)
-                    doubled += GeoVec3Cross(PartEnd(members[j - 1]) - origin, start - origin).z;
-            }
+            const double doubled = withRun(GeoVec3Cross(p - origin, PartEnd(before) - origin).z +
+                                               GeoVec3Cross(PartEnd(before) - origin, from - origin).z +
+                                               GeoVec3Cross(to - origin, PartStart(after) - origin).z +
+                                               GeoVec3Cross(PartStart(after) - origin, q - origin).z +
+                                               GeoVec3Cross(q - origin, p - origin).z,
+                                           true);
             for (const bool onBefore : {true, false}) {
                 const GeoVec3 anchor = onBefore ? p : q;
                 const GeoVec3 along = onBefore ? PartEnd(before) - p : PartStart(after) - q;
