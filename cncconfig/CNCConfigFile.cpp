@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCTexts.h"
@@ -316,22 +317,30 @@ void HoldValue(GSettingsReader& reader, CNCConfigValues& values, std::string_vie
         hold(values.num_changer, defaults.num_changer, "0 to " + std::to_string(kCNCMaxChangerSize));
 }
 
-// Why a text cannot be stored: the problem of its first line the rule refuses, with the line's
-// number when the text has more than one; empty when it can. A free text (`freeText`) is written
-// with its tabs and carriage returns escaped and read back with them, so they are no problem
-// there; everywhere else the reader drops them.
-std::string TextLinesProblem(std::string_view text, size_t maxLine, bool freeText) {
-    const bool lines = text.find('\n') != std::string_view::npos;
-    size_t start = 0;
-    for (int number = 1; start <= text.size(); ++number) {
+// The control bytes a free text keeps: its file form escapes tabs and carriage returns and reads
+// them back; everywhere else the reader drops them.
+std::string_view KeptControls(bool freeText) {
+    return freeText ? "\t\r" : "";
+}
+
+// The lines of a text, split at "\n" (one empty line for an empty text).
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        std::string line(text.substr(start, end - start));
-        if (freeText)
-            std::replace_if(line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r'; }, ' ');
-        if (const std::string problem = StoredTextProblem(line, maxLine); !problem.empty())
-            return lines ? "line " + std::to_string(number) + " " + problem : problem;
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+    return lines;
+}
+
+// Why a text cannot be stored: the problem of its first line the rule refuses, with the line's
+// number when the text has more than one; empty when it can.
+std::string TextLinesProblem(std::string_view text, size_t maxLine, bool freeText) {
+    const std::vector<std::string_view> lines = LinesOf(text);
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (const std::string problem = StoredTextProblem(lines[k], maxLine, KeptControls(freeText)); !problem.empty())
+            return lines.size() > 1 ? "line " + std::to_string(k + 1) + " " + problem : problem;
     return {};
 }
 
@@ -348,23 +357,10 @@ void HoldText(GSettingsReader& reader, long position, std::string_view key, std:
     const std::string problem = TextProblemOf(key, text, kCNCConfigTextLineMaxLength, freeText);
     if (problem.empty())
         return;
+    const std::vector<std::string_view> lines = LinesOf(text);
     std::string held;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = EnsureUtf8(std::string_view(text).substr(start, end - start));
-        std::replace_if(
-            line.begin(), line.end(),
-            [freeText](char c) {
-                const auto byte = static_cast<unsigned char>(c);
-                return (byte < 0x20 || byte == 0x7F) && !(freeText && (c == '\t' || c == '\r'));
-            },
-            ' ');
-        held += Utf8Prefix(line, kCNCConfigTextLineMaxLength);
-        if (end < text.size())
-            held += '\n';
-        start = end + 1;
-    }
+    for (size_t k = 0; k < lines.size(); ++k)
+        held += (k > 0 ? "\n" : "") + StorableText(lines[k], kCNCConfigTextLineMaxLength, KeptControls(freeText));
     constexpr size_t kShownBytes = 40;
     const std::string escaped = EscapeString(held);
     const std::string_view shown = Utf8Prefix(escaped, kShownBytes);

@@ -142,14 +142,11 @@ GeoSeg GArcFromRecord(const GeoVec3& centre, const GeoVec3& start, double length
     // file) would draw the circle over and over; it is read as the full circle.
     const double fullCircle = 2.0 * std::numbers::pi * GeoVec3Length(startVector);
     if (fullCircle > 0.0 && (std::fabs(length) > fullCircle + gTolerance || !std::isfinite(length))) {
-        std::string text(gTextArcLongerThanCircle.Text());
-        for (const std::string& value : {FormatDouble(length), FormatDouble(fullCircle)})
-            if (const size_t at = text.find("%s"); at != std::string::npos)
-                text.replace(at, 2, value);
         note = std::string(gTextNameArc.Text());
         if (!name.empty())
             note += " \"" + std::string(name) + "\"";
-        note += ": " + text;
+        note += ": " + FormatText(std::string(gTextArcLongerThanCircle.Text()).c_str(), FormatDouble(length).c_str(),
+                                  FormatDouble(fullCircle).c_str());
         length = std::isfinite(length) && length < 0.0 ? -fullCircle : fullCircle;
     }
     return GeoSeg(0.0, length, std::make_unique<GeoKrs>(centre, normal, startVector));

@@ -101,9 +101,9 @@ bool IsControlByte(char c) {
 
 } // namespace
 
-std::string StoredTextProblem(std::string_view text, std::size_t maxBytes) {
+std::string StoredTextProblem(std::string_view text, std::size_t maxBytes, std::string_view keptControls) {
     for (const char c : text) {
-        if (IsControlByte(c)) {
+        if (IsControlByte(c) && keptControls.find(c) == std::string_view::npos) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
             return std::string("holds a control character (") + code + ")";
@@ -127,9 +127,11 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes) {
     return text.substr(0, end);
 }
 
-std::string StorableText(std::string_view text, std::size_t maxBytes) {
+std::string StorableText(std::string_view text, std::size_t maxBytes, std::string_view keptControls) {
     std::string storable = EnsureUtf8(text);
-    std::replace_if(storable.begin(), storable.end(), IsControlByte, ' ');
+    std::replace_if(
+        storable.begin(), storable.end(),
+        [keptControls](char c) { return IsControlByte(c) && keptControls.find(c) == std::string_view::npos; }, ' ');
     storable.resize(Utf8Prefix(storable, maxBytes).size());
     return storable;
 }

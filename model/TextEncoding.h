@@ -92,12 +92,14 @@ std::string Utf8ToWindows1252(std::string_view utf8);
 // field among them) and at most the bytes its file's reader takes.
 
 // Why the text cannot be stored ("holds a control character (0x0A)", "is no UTF-8 text", "is
-// longer than 255 bytes"); empty when it can.
-std::string StoredTextProblem(std::string_view text, std::size_t maxBytes);
+// longer than 255 bytes"); empty when it can. The control bytes in `keptControls` are allowed,
+// for a field whose file form escapes them.
+std::string StoredTextProblem(std::string_view text, std::size_t maxBytes, std::string_view keptControls = {});
 
 // The longest start of a UTF-8 text of at most `maxBytes` bytes that ends at a whole character.
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 
 // The text as the rule lets it be stored: single-byte text taken as EnsureUtf8 takes it, every
-// control byte a blank, cut to `maxBytes` at a whole character. A storable text stays as it is.
-std::string StorableText(std::string_view text, std::size_t maxBytes);
+// control byte but those in `keptControls` a blank, cut to `maxBytes` at a whole character. A
+// storable text stays as it is.
+std::string StorableText(std::string_view text, std::size_t maxBytes, std::string_view keptControls = {});

@@ -55,6 +55,13 @@ TEST(StorableText, HoldsAnyTextWithinTheRuleAndKeepsAStorableOne) {
         EXPECT_EQ(StoredTextProblem(StorableText(text, 5), 5), "");
 }
 
+// A field whose file form escapes some control bytes keeps those, and only those.
+TEST(StorableText, KeepsTheControlBytesItsFieldEscapes) {
+    EXPECT_EQ(StorableText("G0\tX1\r\x1B", 20, "\t\r"), "G0\tX1\r ");
+    EXPECT_EQ(StoredTextProblem("G0\tX1\r", 20, "\t\r"), "");
+    EXPECT_EQ(StoredTextProblem("G0\tX1\x1B", 20, "\t\r"), "holds a control character (0x1B)");
+}
+
 } // namespace
 
 // The boundaries of each sequence length, and each form that the standard excludes.
