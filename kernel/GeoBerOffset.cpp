@@ -81,6 +81,7 @@ GeoBoolResult GeoBerOffset(GeoBer& source, double distance, const GeoVec3& norma
         GeoWindingOffset offset = convex && convex->sense > 0
                                       ? std::move(convex->offset)
                                       : GeoOffsetLoopsByWinding(closedPieces, about, kRoundCorners, distance);
+        GeoOffsetMendLoops(offset.loops, offset.report);
         result.report.Merge(offset.report);
         if (!offset.loops.empty()) {
             base = GeoBer(normal);

@@ -355,17 +355,20 @@ int GeoGrd::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
     }
 
     if (otherType == CURVE_CIRCLE) {
-        const GeoLineCircleHits hits = GeoLineCircleIntersect(*this, static_cast<const GeoKrs&>(other));
+        const auto& circle = static_cast<const GeoKrs&>(other);
+        const GeoLineCircleHits hits = GeoLineCircleIntersect(*this, circle);
         int kept = 0;
         GeoVec3 points[2];
         double lineParams[2];
         double circleParams[2];
         for (int i = 0; i < hits.count && kept < capacity; ++i) {
-            if (!inRanges(hits.lineParams[i], hits.circleParams[i]))
+            // A crossing at an arc's end may come out a period away from the arc's interval.
+            const double circleParam = circle.ParameterIntoInterval(hits.circleParams[i], u0, u1, slack);
+            if (!inRanges(hits.lineParams[i], circleParam))
                 continue;
             points[kept] = hits.points[i];
             lineParams[kept] = hits.lineParams[i];
-            circleParams[kept] = hits.circleParams[i];
+            circleParams[kept] = circleParam;
             ++kept;
         }
         // The crossings come ordered by the circle's parameter; callers of a line want them

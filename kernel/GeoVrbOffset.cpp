@@ -238,6 +238,7 @@ GeoBoolResult GeoVrbOffsetToRegion(const GeoVrb& compound, const GeoVec3& normal
         // offset pinches bays off into holes or keeps loops nearer than the distance.
         const std::vector<GeoSeg> pieces[] = {GeoVrbChainPieces(compound, first, last, u0, u1)};
         GeoWindingOffset offset = GeoOffsetLoopsByWinding(pieces, normal, cornerMode, distance);
+        GeoOffsetMendLoops(offset.loops, offset.report);
         result.report = offset.report;
         if (!offset.loops.empty())
             result.report.Merge(result.region.BuildFromSegments(offset.loops, normal));

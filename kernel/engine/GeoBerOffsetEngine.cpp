@@ -634,6 +634,7 @@ GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& nor
     if (clockwise)
         for (GeoSeg& loop : offset.loops)
             loop.Reverse();
+    GeoOffsetMendLoops(offset.loops, offset.report);
 
     // A loop of one piece without an offset (a circle shrunk past its centre) leaves nothing.
     if (offset.loops.empty() && pieces[0].size() == 1)
@@ -673,12 +674,16 @@ GeoOffsetEngineResult GeoBerOffsetLoops(const GeoBer& region, const GeoVec3& nor
 
     // Offsets of different loops meet at crossings that must be found precisely: the whole
     // run, the final region build included, works with half the tolerance.
-    const GeoToleranceScope halfTolerance(0.5 * gTolerance);
-    GeoWindingOffset offset = GeoOffsetLoopsByWinding(loopPieces, normal, cornerMode, distance);
     GeoOffsetEngineResult result;
-    result.region = GeoBer(normal);
-    result.report = result.region.BuildFromSegments(offset.loops, normal);
-    result.report.Merge(offset.report);
+    {
+        const GeoToleranceScope halfTolerance(0.5 * gTolerance);
+        GeoWindingOffset offset = GeoOffsetLoopsByWinding(loopPieces, normal, cornerMode, distance);
+        result.region = GeoBer(normal);
+        result.report = result.region.BuildFromSegments(offset.loops, normal);
+        result.report.Merge(offset.report);
+    }
+    // Its loops are read at the caller's tolerance, which leaves out members the run kept.
+    GeoOffsetMendLoops(result.region.segments, result.report);
     return result;
 }
 

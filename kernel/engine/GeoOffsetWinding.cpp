@@ -24,6 +24,7 @@
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/GeoVrb.h"
 #include "kernel/engine/GeoBerBooleanEngine.h"
 #include "kernel/engine/GeoOffsetCornerJoin.h"
 #include "kernel/engine/GeoOffsetCrossings.h"
@@ -1439,6 +1440,58 @@ std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::sp
         runs.front() = offset;
     }
     return runs;
+}
+
+namespace {
+
+// The members of a loop as its compound stores them, each over its own parameter from 0, also
+// those of gTolerance or less that taking the loop apart leaves out. A loop over part of its
+// compound, or holding nested compounds, is taken apart instead.
+std::vector<GeoSeg> StoredMembers(const GeoSeg& loop) {
+    const GeoVrb* compound = GeoSegCompoundCurve(loop);
+    if (!compound)
+        return {loop};
+    const double fine = GeoFineTolerance();
+    const double s = compound->parameterShift;
+    bool whole = !compound->IsEmpty() && std::fabs(loop.t0 + s) <= fine &&
+                 std::fabs(loop.t1 + s - compound->TotalLength()) <= fine;
+    for (int i = 0; whole && i < compound->pieceCount; ++i)
+        whole = compound->pieces[static_cast<size_t>(i)]->TypeCode() != CURVE_COMPOUND;
+    if (!whole)
+        return loop.Explode();
+    std::vector<GeoSeg> members;
+    members.reserve(static_cast<size_t>(compound->pieceCount));
+    for (int i = 0; i < compound->pieceCount; ++i) {
+        const double length = compound->PieceEnd(i) - compound->PieceStart(i);
+        if (length > fine)
+            members.emplace_back(0.0, length, *compound->pieces[static_cast<size_t>(i)]);
+    }
+    return members;
+}
+
+} // namespace
+
+void GeoOffsetMendLoops(std::vector<GeoSeg>& loops, GeoBoolReport& report) {
+    size_t kept = 0;
+    for (size_t k = 0; k < loops.size(); ++k) {
+        GeoSeg& loop = loops[k];
+        if (loop.IsValid() && !GeoSegLoopChains(loop)) {
+            std::vector<GeoSeg> members = StoredMembers(loop);
+            const double removed = GeoChainWithoutShortMembers(members, gTolerance);
+            GeoSeg mended = GeoSegMakeCompoundTaking(std::move(members));
+            if (!mended.IsValid() || !GeoSegLoopChains(mended)) {
+                ++report.openChains;
+                continue;
+            }
+            if (removed > 0.0)
+                report.AddSliver(removed);
+            loop = std::move(mended);
+        }
+        if (kept != k)
+            loops[kept] = std::move(loop);
+        ++kept;
+    }
+    loops.resize(kept);
 }
 
 GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode) {

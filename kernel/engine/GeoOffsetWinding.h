@@ -63,6 +63,14 @@ inline double GeoBooleanCutTolerance() {
     return 1e-6 * gTolerance;
 }
 
+// Readies the loops of an offset for readers that take them apart at gTolerance as it stands.
+// A run at a finer tolerance keeps members of up to gTolerance, which taking a loop apart leaves
+// out, so that the pieces around them no longer meet. In a loop that does not chain
+// (GeoSegLoopChains) such members are taken out where that keeps the area
+// (GeoChainWithoutShortMembers, the area taken booked in the report as slivers); a loop that
+// still does not chain is left out and counted as an open chain. Empty slots stay as they are.
+void GeoOffsetMendLoops(std::vector<GeoSeg>& loops, GeoBoolReport& report);
+
 // The closed raw offset curve of one loop (the pieces of the first stage above), in order,
 // followed by the closed fans of the arcs offset through their centre.
 std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> pieces, const GeoVec3& normal,

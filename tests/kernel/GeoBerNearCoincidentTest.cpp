@@ -6,10 +6,13 @@
 // as sliver area, and no loop without area comes back.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoVrb.h"
+#include "tests/support/GeoBulgeLoops.h"
 
 namespace {
 
@@ -120,20 +124,6 @@ std::vector<ExactLoop> ExactBoolean(const Corners& a, const Corners& b, BoolMode
         loops.push_back({0.5 * static_cast<double>(doubled) * kGrid * kGrid, length});
     }
     return loops;
-}
-
-// The members of a loop as they are stored, none left out (taking a compound apart would drop
-// members no longer than the tolerance), each over its own parameter from 0.
-std::vector<GeoSeg> StoredMembers(const GeoSeg& loop) {
-    std::vector<GeoSeg> members;
-    if (const GeoVrb* compound = GeoSegCompoundCurve(loop)) {
-        for (int i = 0; i < compound->pieceCount; ++i)
-            members.emplace_back(0.0, compound->PieceEnd(i) - compound->PieceStart(i),
-                                 *compound->pieces[static_cast<size_t>(i)]);
-    } else {
-        members.push_back(loop);
-    }
-    return members;
 }
 
 // The widest joint of a loop as its compound stores it: the largest distance from the end of a
@@ -386,14 +376,6 @@ TEST(GeoBerNearCoincidentProperty, ShiftedAndNearlyCoincidentPairsKeepTheContrac
 
 namespace {
 
-// A corner of a loop: the point and the bulge of the edge that leaves it (tan of a quarter of
-// the edge's included angle, positive counter-clockwise; 0 for a straight edge).
-struct BulgeCorner {
-    double x;
-    double y;
-    double bulge;
-};
-
 // The loop through the corners, each edge a line or, with a bulge, the arc it gives.
 GeoBer BulgePolygon(const std::vector<BulgeCorner>& corners) {
     if (std::all_of(corners.begin(), corners.end(), [](const BulgeCorner& c) { return c.bulge == 0.0; })) {
@@ -402,45 +384,7 @@ GeoBer BulgePolygon(const std::vector<BulgeCorner>& corners) {
             points.push_back({c.x, c.y, 0.0});
         return Polygon(points);
     }
-    std::vector<GeoSeg> edges;
-    for (size_t k = 0; k < corners.size(); ++k) {
-        const BulgeCorner& c = corners[k];
-        const BulgeCorner& d = corners[(k + 1) % corners.size()];
-        const GeoVec3 from{c.x, c.y, 0.0};
-        const GeoVec3 to{d.x, d.y, 0.0};
-        if (c.bulge == 0.0) {
-            edges.push_back(GeoSegMakeLine(from, to));
-            continue;
-        }
-        // The arc's middle lies off the chord's middle by sagitta = bulge * chord / 2, to the
-        // right of the chord for a counter-clockwise (positive) bulge.
-        const GeoVec3 chord = to - from;
-        const GeoVec3 right{chord.y, -chord.x, 0.0};
-        edges.push_back(GeoSegMakeArc3P(from, GeoVec3Midpoint(from, to) + right * (0.5 * c.bulge), to));
-    }
-    return GeoBer(GeoSegMakeCompound(edges));
-}
-
-// Twice the signed area of a loop of lines and arcs, arcs exact, from its stored members; a
-// joint that does not meet exactly is closed by its chord.
-double DoubledLoopArea(const GeoSeg& loop) {
-    double doubled = 0.0;
-    const std::vector<GeoSeg> members = StoredMembers(loop);
-    GeoVec3 previous = members.back().EndPoint();
-    for (const GeoSeg& member : members) {
-        const GeoVec3 start = member.StartPoint();
-        const GeoVec3 end = member.EndPoint();
-        doubled += GeoVec3Cross(previous, start).z + GeoVec3Cross(start, end).z;
-        previous = end;
-        if (member.CurveType() == CURVE_CIRCLE) {
-            const auto& circle = static_cast<const GeoKrs&>(member.Curve());
-            const double r = std::fabs(circle.radius);
-            const double sense = GeoVec3Cross(start - circle.center, member.StartTangent()).z > 0.0 ? 1.0 : -1.0;
-            const double sweep = sense * member.Length() / r;
-            doubled += r * r * (sweep - std::sin(sweep));
-        }
-    }
-    return doubled;
+    return GeoBer(BulgeLoop(corners));
 }
 
 } // namespace
@@ -751,5 +695,215 @@ TEST(GeoBerNearCoincidentProperty, CopiesShiftedAlongAndAcrossAnEdgeKeepTheContr
                   << "; ";
         EXPECT_TRUE(fault.str().empty()) << "pair " << pair << " " << shape.name << " shifted by (" << by.x
                                          << ", " << by.y << "): " << fault.str();
+    }
+}
+
+namespace {
+
+// A disc with a bump: the region built from the disc's circle and a circle crossing its edge,
+// whose loop runs along the disc's circle for all but the bump.
+struct DiscWithBump {
+    GeoVec3 centre;
+    double radius;
+    GeoVec3 bumpCentre;
+    double bumpRadius;
+};
+
+// The area two circles of radii r1 and r2, centres d apart, have in common (they cross).
+double LensArea(double r1, double r2, double d) {
+    const double half1 = std::acos(std::clamp((d * d + r1 * r1 - r2 * r2) / (2.0 * d * r1), -1.0, 1.0));
+    const double half2 = std::acos(std::clamp((d * d + r2 * r2 - r1 * r1) / (2.0 * d * r2), -1.0, 1.0));
+    return r1 * r1 * (half1 - 0.5 * std::sin(2.0 * half1)) + r2 * r2 * (half2 - 0.5 * std::sin(2.0 * half2));
+}
+
+// The area a circle of radius `bump`, its centre d from a circle of radius r it crosses, adds
+// outside that circle.
+double BumpArea(double r, double bump, double d) {
+    return kPi * bump * bump - LensArea(r, bump, d);
+}
+
+// The circle as one loop of two half arcs, split where the angle `from` (radians from +X)
+// points and opposite, not at the circle's own start.
+GeoSeg HalvesOfCircle(const GeoVec3& centre, double radius, double from) {
+    const GeoSeg halves[] = {GeoSegMakeArc(centre, radius, from, from + kPi),
+                             GeoSegMakeArc(centre, radius, from + kPi, from + 2.0 * kPi)};
+    auto compound = std::make_unique<GeoVrb>(std::span<const GeoSeg>(halves));
+    const double length = compound->TotalLength();
+    return GeoSeg(0.0, length, std::move(compound));
+}
+
+// The region built from the loops (GeoBer::BuildFromSegments), or united one by one with the
+// boolean; empty when the building was not complete.
+GeoBer BuiltRegion(const std::vector<GeoSeg>& loops, bool byUnion) {
+    GeoBer region;
+    if (byUnion) {
+        region = GeoBer(loops.front());
+        for (size_t k = 1; k < loops.size(); ++k) {
+            GeoBoolResult united = GeoBerBoolean(region, GeoBer(loops[k]), BOOL_UNION);
+            if (!united.report.IsComplete())
+                return GeoBer();
+            region = std::move(united.region);
+        }
+        return region;
+    }
+    if (!region.BuildFromSegments(loops, gUnitZ).IsComplete())
+        return GeoBer();
+    return region;
+}
+
+// A region a that holds the disc of circle b and whose outline runs along part of b's circle,
+// against that circle in all three modes, in either order: a union b is a, a intersected with b
+// is b's disc, a minus b is a less that disc, b minus a is nothing. Each result must be complete,
+// every loop must chain, and the loops' area together with the booked slivers must be the exact
+// one. Returns what went wrong, empty when nothing did.
+std::string FaultsAgainstOwnCircle(const GeoBer& a, double areaA, const GeoBer& b, double areaB) {
+    struct Run {
+        const char* name;
+        bool aFirst;
+        BoolMode mode;
+        double area;
+        int loops; // -1: not checked (a narrow result may be booked as a sliver)
+    };
+    const Run runs[] = {
+        {"a union b", true, BOOL_UNION, areaA, 1},
+        {"a intersection b", true, BOOL_INTERSECTION, areaB, 1},
+        {"a minus b", true, BOOL_DIFFERENCE, areaA - areaB, -1},
+        {"b union a", false, BOOL_UNION, areaA, 1},
+        {"b intersection a", false, BOOL_INTERSECTION, areaB, 1},
+        {"b minus a", false, BOOL_DIFFERENCE, 0.0, 0},
+    };
+    std::ostringstream fault;
+    fault.precision(12);
+    for (const Run& run : runs) {
+        const GeoBoolResult result = run.aFirst ? GeoBerBoolean(a, b, run.mode) : GeoBerBoolean(b, a, run.mode);
+        if (!result.report.IsComplete())
+            fault << run.name << ": the report is not complete (open chains " << result.report.openChains
+                  << "); ";
+        if (run.loops >= 0 && result.region.Count() != static_cast<unsigned>(run.loops))
+            fault << run.name << ": " << result.region.Count() << " loops; ";
+        double area = result.report.sliverArea;
+        for (const GeoSeg& loop : result.region.segments) {
+            if (!GeoSegLoopChains(loop))
+                fault << run.name << ": a loop does not chain; ";
+            area += 0.5 * DoubledLoopArea(loop);
+        }
+        if (!(std::fabs(area - run.area) <= 1e-7))
+            fault << run.name << ": area " << area << " against " << run.area << "; ";
+    }
+    return fault.str();
+}
+
+} // namespace
+
+// A region whose outline runs along part of a circle (a disc with a bump, built from two
+// circles) against that circle, whole or as two half arcs split away from its start: the
+// bump's circle crosses the disc's circle at the bump arc's own start, where the crossing's
+// parameter came out a whole turn on. That crossing was lost, the circle was not cut there,
+// and the intersection came back empty, the difference as the whole region, each reported
+// complete.
+TEST(GeoBerNearCoincident, RegionRunningAlongACircleCombinesExactlyWithThatCircle) {
+    struct Row {
+        const char* name;
+        DiscWithBump shape;
+        double difference; // a minus the disc, to the digits given
+        double digits;
+    };
+    const Row rows[] = {
+        {"disc r 3 with a bump r 1", {{0, 0, 0}, 3.0, {3.5, 0, 0}, 1.0}, 2.59176, 5e-6},
+        {"disc r 3 at (6,0) with a bump r 1 at (9,2)", {{6, 0, 0}, 3.0, {9, 2, 0}, 1.0}, 2.75196, 5e-6},
+        {"disc r 3 with a bump r 0.2 mostly inside", {{0, 0, 0}, 3.0, {2.9, 0, 0}, 0.2}, 0.0251596, 5e-8},
+    };
+    for (const Row& row : rows) {
+        const DiscWithBump& s = row.shape;
+        const double d = GeoVec3Distance(s.centre, s.bumpCentre);
+        const double bump = BumpArea(s.radius, s.bumpRadius, d);
+        ASSERT_NEAR(bump, row.difference, row.digits) << row.name;
+        const double disc = kPi * s.radius * s.radius;
+        const GeoSeg circle = GeoSegMakeCircle(s.centre, s.radius);
+        for (const bool byUnion : {false, true}) {
+            const GeoBer a = BuiltRegion({circle, GeoSegMakeCircle(s.bumpCentre, s.bumpRadius)}, byUnion);
+            ASSERT_EQ(a.Count(), 1u) << row.name;
+            const std::pair<const char*, GeoBer> discs[] = {
+                {"the circle", GeoBer(circle)},
+                {"the circle built", BuiltRegion({circle}, false)},
+                {"two half arcs", GeoBer(HalvesOfCircle(s.centre, s.radius, 1.0))},
+            };
+            for (const auto& [name, b] : discs) {
+                SCOPED_TRACE(std::string(row.name) + (byUnion ? ", united" : ", built") + ", against " + name);
+                EXPECT_EQ(FaultsAgainstOwnCircle(a, disc + bump, b, disc), "");
+            }
+        }
+    }
+}
+
+// Random bumps on a disc, and on a filleted rectangle at one of its fillets, against the disc's
+// circle or a fillet's circle, whole or as two half arcs split anywhere, in all three modes and
+// in either order, every result checked against the area computed from the circles.
+TEST(GeoBerNearCoincidentProperty, BumpsOnACircleCombineExactlyWithThatCircle) {
+    std::mt19937 random(20261219);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    constexpr int kDiscs = 200;
+    for (int k = 0; k < kDiscs; ++k) {
+        const GeoVec3 centre{uniform(-20.0, 20.0), uniform(-20.0, 20.0), 0.0};
+        const double r = 3.0;
+        // A bump that crosses the circle properly, its centre 1 to 4.5 from the disc's.
+        const double bumpRadius = uniform(0.05, 2.0);
+        const double margin = 0.02 * bumpRadius;
+        const double d = uniform(std::max(1.0, r - bumpRadius + margin), std::min(4.5, r + bumpRadius - margin));
+        const double angle = uniform(0.0, 2.0 * kPi);
+        const GeoVec3 bumpCentre = centre + GeoVec3{std::cos(angle), std::sin(angle), 0.0} * d;
+        const bool byUnion = k % 2 == 1;
+        const GeoSeg circle = GeoSegMakeCircle(centre, r);
+        const GeoBer a = BuiltRegion({circle, GeoSegMakeCircle(bumpCentre, bumpRadius)}, byUnion);
+        const double disc = kPi * r * r;
+        const double areaA = disc + BumpArea(r, bumpRadius, d);
+        const double split = uniform(0.0, 2.0 * kPi);
+        for (const bool halves : {false, true}) {
+            const GeoBer b(halves ? HalvesOfCircle(centre, r, split) : circle);
+            const std::string fault = a.Count() == 1 ? FaultsAgainstOwnCircle(a, areaA, b, disc) : "a not built";
+            EXPECT_EQ(fault, "") << "disc " << k << " at (" << centre.x << ", " << centre.y << "), bump r "
+                                 << bumpRadius << " at angle " << angle << " distance " << d
+                                 << (byUnion ? ", united" : ", built") << (halves ? ", two halves split at " : "")
+                                 << (halves ? std::to_string(split) : "");
+        }
+    }
+    constexpr int kRectangles = 100;
+    for (int k = 0; k < kRectangles; ++k) {
+        const ArcShape shape = RandomArcShape(random, 1);
+        const GeoBer rectangle = BulgePolygon(shape.corners);
+        std::vector<GeoSeg> fillets;
+        for (GeoSeg& edge : rectangle.segments.front().Explode())
+            if (edge.CurveType() == CURVE_CIRCLE)
+                fillets.push_back(std::move(edge));
+        ASSERT_EQ(fillets.size(), 4u);
+        auto centreOf = [](const GeoSeg& arc) { return static_cast<const GeoKrs&>(arc.Curve()).center; };
+        // The bump at the first fillet, its disc within the fillet's quarter beyond the rectangle's
+        // core: there the rectangle is the fillet's quarter disc, and the bump adds what lies
+        // outside the fillet's circle.
+        const GeoSeg& fillet = fillets.front();
+        const double r = shape.radius;
+        const GeoVec3 start = GeoVec3Normalized(fillet.StartPoint() - centreOf(fillet));
+        const GeoVec3 across = GeoVec3Normalized(fillet.StartTangent());
+        const double bumpRadius = uniform(0.03, 0.25) * r;
+        const double d = uniform(r - 0.9 * bumpRadius, r + 0.9 * bumpRadius);
+        const double within = uniform(25.0, 65.0) * kPi / 180.0;
+        const GeoVec3 bumpCentre = centreOf(fillet) + (start * std::cos(within) + across * std::sin(within)) * d;
+        const bool byUnion = k % 2 == 1;
+        const GeoBer a = BuiltRegion({rectangle.segments.front(), GeoSegMakeCircle(bumpCentre, bumpRadius)}, byUnion);
+        const double areaA = shape.area + BumpArea(r, bumpRadius, d);
+        // Against the bumped fillet's circle, or another fillet's.
+        const GeoVec3 against = centreOf(fillets[k % 3 == 2 ? 2 : 0]);
+        const double disc = kPi * r * r;
+        const double split = uniform(0.0, 2.0 * kPi);
+        for (const bool halves : {false, true}) {
+            const GeoBer b(halves ? HalvesOfCircle(against, r, split) : GeoSegMakeCircle(against, r));
+            const std::string fault = a.Count() == 1 ? FaultsAgainstOwnCircle(a, areaA, b, disc) : "a not built";
+            EXPECT_EQ(fault, "") << "rectangle " << k << ", fillet r " << r << ", bump r " << bumpRadius
+                                 << " distance " << d << (byUnion ? ", united" : ", built")
+                                 << (k % 3 == 2 ? ", against another fillet" : "")
+                                 << (halves ? ", two halves" : "");
+        }
     }
 }

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "tests/kernel/OffsetFixtures.h"
+#include "tests/support/GeoBulgeLoops.h"
 #include "tests/support/GeoOffsetEntryPoints.h"
 
 namespace {
@@ -311,6 +315,124 @@ TEST(GeoBerOffsetEntryPoints, UnionsOfTwentyDiscsShrunkByTwoLieAtTheDistance) {
             EXPECT_TRUE(result.report.IsComplete());
             ASSERT_GT(result.region.Count(), 0u);
             EXPECT_LE(LargestDistanceError(source, result.region, 2.0), 1e-6);
+        }
+    }
+}
+
+namespace {
+
+// Two outlines of lines and shallow arcs whose offsets make members shorter than the tolerance
+// where an arc's offset meets the next piece's: a thin outline of four corners, and an outline
+// of five corners, three of them leaving arcs, with a round hole.
+const std::vector<BulgeCorner> kThinOutline{
+    {-20.819, 1.38, 0.031111}, {-20.554, -1.925, -0.011654}, {-19.646, -9.665, 0}, {-20.202, 16.299, 0}};
+const std::vector<BulgeCorner> kOutlineAroundAHole{{6.937, 12.198, 0.315444},
+                                                  {1.951, 12.454, -0.178246},
+                                                  {-1.673, 11.696, 0.203494},
+                                                  {6.976, -10.76, 0},
+                                                  {13.544, -3.646, 0}};
+
+GeoBer ThinOutline(double bulgeScale) {
+    return GeoBer(BulgeLoop(kThinOutline, bulgeScale));
+}
+
+GeoBer OutlineAroundAHole(double bulgeScale) {
+    GeoBer region(BulgeLoop(kOutlineAroundAHole, bulgeScale));
+    region.segments.push_back(GeoSegMakeCircleXY(5.43, -4.849, -2.419)); // clockwise: the hole
+    return region;
+}
+
+// What is wrong with an offset's result by the contract of every offset entry point: the report
+// is complete, and every loop is valid and chains (taken apart, each piece starts where the one
+// before ends). Empty when nothing is.
+std::string OpenLoopFaults(const GeoBoolResult& result) {
+    std::ostringstream fault;
+    if (!result.report.IsComplete())
+        fault << "the report is not complete (open chains " << result.report.openChains << "); ";
+    for (const GeoSeg& loop : result.region.segments) {
+        // A one-loop offset with nothing left holds one empty segment.
+        if (!loop.IsValid() && result.region.Count() == 1)
+            continue;
+        if (!loop.IsValid() || !GeoSegLoopChains(loop))
+            fault << "a loop does not chain; ";
+    }
+    return fault.str();
+}
+
+} // namespace
+
+// Grown with round corners, the outline's arc offsets meet the next pieces across a member
+// shorter than the tolerance (the offset by all loops runs at half the tolerance): taken apart,
+// the loop was open by 1.9e-4 and 1.7e-4 mm at those members, GeoBerAllSegmentsClosed said so,
+// the report said complete and the area came out short. Every entry point gives closed loops
+// that chain, the exact area and a complete report.
+TEST(GeoBerOffsetEntryPoints, ShallowArcsGrownGiveChainingLoopsOfTheExactArea) {
+    struct Row {
+        const char* name;
+        GeoBer source;
+        double distance;
+        unsigned loops;
+        double area; // of the exact offset, to the digits given
+        double digits;
+    };
+    const Row rows[] = {
+        {"thin outline grown by 0.09", ThinOutline(1.0), -0.09, 1, 17.21703, 5e-6},
+        {"outline with a hole grown by 0.2", OutlineAroundAHole(1.0), -0.2, 2, 214.977, 5e-4},
+    };
+    for (const Row& row : rows) {
+        for (const EntryPoint& entry : EntryPoints()) {
+            if (entry.singleLoopOnly && row.source.Count() != 1)
+                continue;
+            SCOPED_TRACE(::testing::Message() << row.name << ", " << entry.name);
+            const GeoBoolResult result = entry.run(row.source, row.distance, 0);
+            EXPECT_EQ(OpenLoopFaults(result), "");
+            EXPECT_TRUE(GeoBerAllSegmentsClosed(result.region));
+            ASSERT_EQ(result.region.Count(), row.loops);
+            double area = result.report.sliverArea;
+            for (const GeoSeg& loop : result.region.segments)
+                area += 0.5 * DoubledLoopArea(loop);
+            EXPECT_NEAR(area, row.area, row.digits);
+            // Within the tolerance: a bridged joint may lie a fraction of it off the distance.
+            EXPECT_LT(LargestDistanceError(row.source, result.region, row.distance), gTolerance);
+        }
+    }
+}
+
+// The same outlines with their arcs' bulges scaled by 0.5 to 2, grown and shrunk by 0.01 to 0.5,
+// through every entry point in both corner modes: every loop chains and the report is complete;
+// with round corners every loop lies at the distance (within the tolerance) where the source is
+// a proper region.
+TEST(GeoBerOffsetEntryPoints, ShallowArcsOffsetByAnyDistanceGiveChainingLoops) {
+    const double scales[] = {0.5, 0.8, 1.0, 1.4, 2.0};
+    const double distances[] = {0.01, 0.03, 0.09, 0.2, 0.35, 0.5};
+    for (const double scale : scales) {
+        const std::pair<const char*, GeoBer> sources[] = {{"thin outline", ThinOutline(scale)},
+                                                          {"outline with a hole", OutlineAroundAHole(scale)}};
+        for (const auto& [name, source] : sources) {
+            // With shallower arcs the hole crosses the outline: a region no drawing makes, whose
+            // offset need not lie at the distance from the hole's part outside.
+            const bool holeClear =
+                source.Count() == 1 || source.segments[0].IntersectionList(source.segments[1]).empty();
+            for (const double magnitude : distances) {
+                for (const double distance : {-magnitude, magnitude}) {
+                    for (const EntryPoint& entry : EntryPoints()) {
+                        if (entry.singleLoopOnly && source.Count() != 1)
+                            continue;
+                        for (const int cornerMode : {0, 1}) {
+                            if (entry.roundOnly && cornerMode != 0)
+                                continue;
+                            SCOPED_TRACE(::testing::Message() << name << ", bulges scaled by " << scale
+                                                              << ", distance " << distance << ", " << entry.name
+                                                              << ", corner mode " << cornerMode);
+                            const GeoBoolResult result = entry.run(source, distance, cornerMode);
+                            EXPECT_EQ(OpenLoopFaults(result), "");
+                            if (cornerMode == 0 && holeClear) {
+                                EXPECT_LT(LargestDistanceError(source, result.region, distance), gTolerance);
+                            }
+                        }
+                    }
+                }
+            }
         }
     }
 }

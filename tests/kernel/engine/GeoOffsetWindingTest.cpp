@@ -381,3 +381,27 @@ TEST(GeoLoopsOfWinding, GapAtTheSeamIsClosedLikeAnyOtherJoint) {
             << "the loop ends at (" << end.x << ", " << end.y << ")";
     }
 }
+
+// Loops read at gTolerance: a corner cut off by two members each shorter than the tolerance
+// (which taking the loop apart leaves out, opening it by 1.8 tolerances) is mended without
+// changing the area; a loop whose ends do not meet is left out and counted as an open chain; a
+// loop that chains and an empty slot stay as they are.
+TEST(GeoOffsetMendLoops, LoopsThatDoNotChainAreMendedOrLeftOutAndCounted) {
+    const double t = gTolerance;
+    const std::vector<GeoVec3> cutCorner{
+        {0, 0, 0}, {10 - 1.8 * t, 0, 0}, {10 - 0.9 * t, 0.3 * t, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const GeoSeg notched = GeoSegMakePolyline(cutCorner);
+    ASSERT_FALSE(GeoSegLoopChains(notched));
+    const std::vector<GeoVec3> open{{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}, {20, 0.5, 0}};
+    std::vector<GeoSeg> loops{notched, GeoSegMakePolyline(open), GeoSeg(), GeoSegMakeCircleXY(50, 0, 3)};
+    GeoBoolReport report;
+    GeoOffsetMendLoops(loops, report);
+    EXPECT_EQ(report.openChains, 1);
+    ASSERT_EQ(loops.size(), 3u);
+    EXPECT_TRUE(GeoSegLoopChains(loops[0]));
+    // The square less the notch, to the square of the tolerance.
+    EXPECT_NEAR(GeoBer(loops[0]).AreaProperties().area + report.sliverArea, 100.0 - 0.5 * 1.8 * t * 0.3 * t,
+                t * t);
+    EXPECT_FALSE(loops[1].IsValid());
+    EXPECT_EQ(loops[2].CurveType(), CURVE_CIRCLE);
+}
