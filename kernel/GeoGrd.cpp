@@ -363,7 +363,7 @@ int GeoGrd::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
         double circleParams[2];
         for (int i = 0; i < hits.count && kept < capacity; ++i) {
             // A crossing at an arc's end may come out a period away from the arc's interval.
-            const double circleParam = circle.ParameterIntoInterval(hits.circleParams[i], u0, u1, slack);
+            const double circleParam = GeoCircleParameterIntoInterval(circle, hits.circleParams[i], u0, u1, slack);
             if (!inRanges(hits.lineParams[i], circleParam))
                 continue;
             points[kept] = hits.points[i];

@@ -2,6 +2,7 @@
 // lines, and the point-on-curve test.
 #include "kernel/GeoIntersect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -189,6 +190,17 @@ GeoCircleCircleHits GeoCircleCircleIntersect(const GeoKrs& c1, const GeoKrs& c2)
     if (GeoVec3IsParallel(c1.normal, c2.normal))
         return CoplanarCircleCrossings(c1, c2);
     return SkewCircleCrossings(c1, c2);
+}
+
+double GeoCircleParameterIntoInterval(const GeoKrs& circle, double t, double t0, double t1, double slack) {
+    const double lo = std::min(t0, t1) - slack;
+    const double hi = std::max(t0, t1) + slack;
+    const double period = std::fabs(circle.Period());
+    if ((lo <= t && t <= hi) || !(period > 0.0))
+        return t;
+    // The least shift by whole periods that puts t at or above the interval's low end.
+    const double shifted = t + std::ceil((lo - t) / period) * period;
+    return shifted <= hi ? shifted : t;
 }
 
 bool GeoVec3OnCurve(const GeoVec3& point, const GeoKrv& curve) {

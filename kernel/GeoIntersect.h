@@ -61,6 +61,12 @@ GeoLineCircleHits GeoLineCircleIntersectByLine(const GeoGrd& line, const GeoKrs&
 // A circle of radius 0 (below the fine tolerance) meets the other only where it touches it.
 GeoCircleCircleHits GeoCircleCircleIntersect(const GeoKrs& c1, const GeoKrs& c2);
 
+// The parameter t on the circle moved by whole periods into [t0 - slack, t1 + slack] (the
+// interval in either order) when that is possible, else t as it is: the same point of the
+// circle. The crossings above come with parameters in one period from the circle's start; a
+// crossing at the start of an arc whose interval begins there may come out a whole period on.
+double GeoCircleParameterIntoInterval(const GeoKrs& circle, double t, double t0, double t1, double slack);
+
 // True when the point lies on the curve within the fine tolerance: for a line of code 5 its
 // distance to the line, for any other curve its distance to the curve's closest point.
 bool GeoVec3OnCurve(const GeoVec3& point, const GeoKrv& curve);

@@ -55,12 +55,12 @@ bool ClosedFormCrossings(const GeoKrs& circle, const GeoKrv& other, CircleCrossi
     return false;
 }
 
-// A crossing's parameter on the other curve moved into its interval as
-// GeoKrs::ParameterIntoInterval moves it when that curve is a circle; any other curve's as it is.
+// A crossing's parameter on the other curve moved into its interval by whole periods when that
+// curve is a circle (GeoCircleParameterIntoInterval); any other curve's as it is.
 double OtherParameterIntoInterval(const GeoKrv& other, double u, double u0, double u1, double slack) {
     if (other.TypeCode() != CURVE_CIRCLE)
         return u;
-    return static_cast<const GeoKrs&>(other).ParameterIntoInterval(u, u0, u1, slack);
+    return GeoCircleParameterIntoInterval(static_cast<const GeoKrs&>(other), u, u0, u1, slack);
 }
 
 } // namespace
@@ -200,17 +200,6 @@ double GeoKrs::ClosestParameter(const GeoVec3& point) const {
     if (t < -0.1 * gTolerance)
         t += kTwoPi * radius;
     return t;
-}
-
-double GeoKrs::ParameterIntoInterval(double t, double t0, double t1, double slack) const {
-    const double lo = std::min(t0, t1) - slack;
-    const double hi = std::max(t0, t1) + slack;
-    const double period = std::fabs(Period());
-    if ((lo <= t && t <= hi) || !(period > 0.0))
-        return t;
-    // The least shift by whole periods that puts t at or above the interval's low end.
-    const double shifted = t + std::ceil((lo - t) / period) * period;
-    return shifted <= hi ? shifted : t;
 }
 
 GeoVec3 GeoKrs::PointAt(double t) const {
@@ -599,7 +588,7 @@ int GeoKrs::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
         // Circles touching internally report their touching point twice.
         if (i == 1 && circles && std::fabs(crossings.thisParams[1] - crossings.thisParams[0]) < GeoFineTolerance())
             continue;
-        const double t = ParameterIntoInterval(crossings.thisParams[i], t0, t1, gTolerance);
+        const double t = GeoCircleParameterIntoInterval(*this, crossings.thisParams[i], t0, t1, gTolerance);
         const double u = OtherParameterIntoInterval(other, crossings.otherParams[i], u0, u1, gTolerance);
         if (!InRange(t, t0 - gTolerance, t1 + gTolerance) || !InRange(u, u0 - gTolerance, u1 + gTolerance))
             continue;
@@ -628,7 +617,7 @@ GeoVec3 GeoKrs::IntersectCurveNear(double t0, double t1, const GeoKrv& other, do
     const double uHigh = std::max(u0, u1) + fine;
     bool admissible[2] = {false, false};
     for (int i = 0; i < crossings.count; ++i) {
-        crossings.thisParams[i] = ParameterIntoInterval(crossings.thisParams[i], t0, t1, fine);
+        crossings.thisParams[i] = GeoCircleParameterIntoInterval(*this, crossings.thisParams[i], t0, t1, fine);
         crossings.otherParams[i] = OtherParameterIntoInterval(other, crossings.otherParams[i], u0, u1, fine);
         admissible[i] =
             InRange(crossings.thisParams[i], tLow, tHigh) && InRange(crossings.otherParams[i], uLow, uHigh);

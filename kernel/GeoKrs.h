@@ -62,9 +62,6 @@ public:
                                double tol) const override;
     // The nearest foot when within [t0 - tol, t1 + tol], else the end nearer to the point.
     double ClosestParameterInRange(const GeoVec3& point, double t0, double t1, double tol) const override;
-    // The parameter t moved by whole periods into [t0 - slack, t1 + slack] (the interval in
-    // either order) when that is possible, else t as it is: the same point of the circle.
-    double ParameterIntoInterval(double t, double t0, double t1, double slack) const;
     // The parameter of the nearest point, in [-0.1 gTolerance, 2 pi radius): a point just
     // behind the start gives a value just below 0. The centre itself gives 0.
     double ClosestParameter(const GeoVec3& point) const override;
@@ -161,15 +158,12 @@ public:
     int IntersectPlane(double t0, double t1, const GeoPlane& plane, int capacity,
                        GeoVec3* out) const override;
     // Closed form against lines and circles, filtered to [t0, t1] and [u0, u1] with gTolerance
-    // of slack; compound curves answer with the roles exchanged, other curves use the generic
-    // search. Of two circles touching internally the two-fold point is reported once. A
-    // crossing's parameter on a circle is given within the interval whenever a whole number of
-    // periods puts it there (a crossing at an arc's start may come out one period on).
+    // of slack (parameters on circles moved by whole periods into them); compound curves swap
+    // roles, other curves use the generic search. Internal touching is reported once.
     int IntersectCurve(double t0, double t1, const GeoKrv& other, double u0, double u1, int capacity,
                        GeoVec3* out, double* tParams, double* uParams) const override;
-    // Closed form against lines and circles (intervals in either order, fine slack, parameters
-    // on circles moved by whole periods as IntersectCurve moves them); of two admissible
-    // crossings the one nearer to `start` (the second on ties).
+    // The same closed form (intervals in either order, fine slack, periods moved likewise); of two
+    // admissible crossings the one nearer to `start` (the second on ties).
     GeoVec3 IntersectCurveNear(double t0, double t1, const GeoKrv& other, double u0, double u1,
                                GeoVec3& start, double& tOut, double& uOut) const override;
 

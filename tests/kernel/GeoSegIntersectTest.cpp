@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoGrd.h"
+#include "kernel/GeoIntersect.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVrb.h"
@@ -174,6 +175,56 @@ TEST(GeoSegIntersections, ArcAndItsChordShareTwoEndsEachListedOnce) {
     // A full list takes nothing more; without room nothing is reported.
     EXPECT_EQ(arc.Intersections(chord, 1, points, u, v), 1);
     EXPECT_EQ(arc.Intersections(chord, 0, points, u, v), 0);
+}
+
+// A crossing at an arc's start whose parameter comes out a whole turn on, beyond the arc's
+// interval: just behind the start of a quarter circle, within the slack the crossings allow,
+// where a line crosses; or where another circle crosses it, at the start of an arc that runs
+// from there to the other crossing (the closed form may give the start a whole turn on).
+// Such a crossing was lost unless an end of the other segment lay there too.
+TEST(GeoSegIntersections, CrossingsAtTheStartOfAnArcAreReportedWithinItsInterval) {
+    const GeoSeg quarter = Arc(gOrigin, 10.0, 0.0, 0.5 * kPi); // from (10, 0) to (0, 10)
+    const GeoSeg across = Line({5, -5e-5, 0}, {15, -5e-5, 0});  // 5e-5 behind the arc's start
+    GeoVec3 points[4];
+    double u[4], v[4];
+    ASSERT_EQ(quarter.Intersections(across, 4, points, u, v), 1);
+    EXPECT_VEC_NEAR(points[0], {10, -5e-5, 0}, 1e-9);
+    EXPECT_NEAR(u[0], -5e-5, 1e-9);
+    EXPECT_NEAR(v[0], 5.0, 1e-9);
+    ASSERT_EQ(across.Intersections(quarter, 4, points, u, v), 1);
+    EXPECT_NEAR(v[0], -5e-5, 1e-9);
+
+    // Arcs of random circles crossing the circle of radius 3 about the origin, each running from
+    // one crossing to the other, its start at the first.
+    const GeoSeg rim = FullCircle(gOrigin, 3.0);
+    std::mt19937 random(125);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    for (int k = 0; k < 200; ++k) {
+        const double radius = uniform(0.05, 2.0);
+        const double distance = uniform(std::max(1.0, 3.0 - 0.98 * radius), 3.0 + 0.98 * radius);
+        const double angle = uniform(0.0, 2.0 * kPi);
+        const GeoVec3 centre = GeoVec3(std::cos(angle), std::sin(angle), 0.0) * distance;
+        const GeoKrs bump(centre, gUnitZ, GeoVec3(radius, 0.0, 0.0));
+        const GeoCircleCircleHits hits = GeoCircleCircleIntersect(bump, static_cast<const GeoKrs&>(rim.Curve()));
+        ASSERT_EQ(hits.count, 2);
+        const GeoVec3 from = hits.points[0] - centre;
+        const GeoVec3 to = hits.points[1] - centre;
+        double sweep = std::atan2(GeoVec3Cross(from, to).z, GeoVec3Dot(from, to));
+        if (sweep < 0.0)
+            sweep += 2.0 * kPi;
+        const GeoSeg arc(0.0, radius * sweep, std::make_unique<GeoKrs>(centre, gUnitZ, from));
+        SCOPED_TRACE(::testing::Message() << "bump " << k << ", radius " << radius << " at " << distance);
+        for (const bool arcFirst : {true, false}) {
+            const int count = arcFirst ? arc.Intersections(rim, 4, points, u, v) : rim.Intersections(arc, 4, points, v, u);
+            ASSERT_EQ(count, 2) << (arcFirst ? "arc first" : "rim first");
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_GE(u[i], -gTolerance);
+                EXPECT_LE(u[i], arc.t1 + gTolerance);
+                EXPECT_VEC_NEAR(arc.PointAt(u[i]), points[i], gTolerance);
+                EXPECT_VEC_NEAR(rim.PointAt(v[i]), points[i], gTolerance);
+            }
+        }
+    }
 }
 
 TEST(GeoSegIntersections, CountDoesNotDependOnWhichArraysAreGiven) {
