@@ -362,8 +362,10 @@ int GeoGrd::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
         double lineParams[2];
         double circleParams[2];
         for (int i = 0; i < hits.count && kept < capacity; ++i) {
-            // A crossing at an arc's end may come out a period away from the arc's interval.
-            const double circleParam = GeoCircleParameterIntoInterval(circle, hits.circleParams[i], u0, u1, slack);
+            // A crossing at an arc's start may come out a whole turn on: moved back, it is the arc's.
+            double circleParam = hits.circleParams[i];
+            if (!inRanges(hits.lineParams[i], circleParam))
+                circleParam = GeoParameterIntoInterval(circleParam, std::fabs(circle.Period()), u0 - slack, u1 + slack);
             if (!inRanges(hits.lineParams[i], circleParam))
                 continue;
             points[kept] = hits.points[i];

@@ -192,17 +192,6 @@ GeoCircleCircleHits GeoCircleCircleIntersect(const GeoKrs& c1, const GeoKrs& c2)
     return SkewCircleCrossings(c1, c2);
 }
 
-double GeoCircleParameterIntoInterval(const GeoKrs& circle, double t, double t0, double t1, double slack) {
-    const double lo = std::min(t0, t1) - slack;
-    const double hi = std::max(t0, t1) + slack;
-    const double period = std::fabs(circle.Period());
-    if ((lo <= t && t <= hi) || !(period > 0.0))
-        return t;
-    // The least shift by whole periods that puts t at or above the interval's low end.
-    const double shifted = t + std::ceil((lo - t) / period) * period;
-    return shifted <= hi ? shifted : t;
-}
-
 bool GeoVec3OnCurve(const GeoVec3& point, const GeoKrv& curve) {
     if (curve.TypeCode() == CURVE_STRAIGHT)
         return curve.DistanceTo(point) < GeoFineTolerance();

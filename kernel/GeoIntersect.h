@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "kernel/GeoVec3.h"
 
@@ -61,11 +62,20 @@ GeoLineCircleHits GeoLineCircleIntersectByLine(const GeoGrd& line, const GeoKrs&
 // A circle of radius 0 (below the fine tolerance) meets the other only where it touches it.
 GeoCircleCircleHits GeoCircleCircleIntersect(const GeoKrs& c1, const GeoKrs& c2);
 
-// The parameter t on the circle moved by whole periods into [t0 - slack, t1 + slack] (the
-// interval in either order) when that is possible, else t as it is: the same point of the
-// circle. The crossings above come with parameters in one period from the circle's start; a
-// crossing at the start of an arc whose interval begins there may come out a whole period on.
-double GeoCircleParameterIntoInterval(const GeoKrs& circle, double t, double t0, double t1, double slack);
+// A parameter t of a closed curve of the given period moved by whole periods into [lo, hi]
+// (lo <= hi) when that is possible, else t as it is: the same point of the curve. The circle
+// crossings above come with parameters in one period from the circle's start; a crossing at the
+// start of an arc may come out a whole period on.
+inline double GeoParameterIntoInterval(double t, double period, double lo, double hi) {
+    if ((lo <= t && t <= hi) || !(period > 0.0))
+        return t;
+    // One period back (or on) passes the interval by: no shift reaches it (the common case).
+    if (t > hi ? t - period < lo : t + period > hi)
+        return t;
+    // The least shift by whole periods that puts t at or above the interval's low end.
+    const double shifted = t + std::ceil((lo - t) / period) * period;
+    return shifted <= hi ? shifted : t;
+}
 
 // True when the point lies on the curve within the fine tolerance: for a line of code 5 its
 // distance to the line, for any other curve its distance to the curve's closest point.

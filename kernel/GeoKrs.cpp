@@ -55,14 +55,6 @@ bool ClosedFormCrossings(const GeoKrs& circle, const GeoKrv& other, CircleCrossi
     return false;
 }
 
-// A crossing's parameter on the other curve moved into its interval by whole periods when that
-// curve is a circle (GeoCircleParameterIntoInterval); any other curve's as it is.
-double OtherParameterIntoInterval(const GeoKrv& other, double u, double u0, double u1, double slack) {
-    if (other.TypeCode() != CURVE_CIRCLE)
-        return u;
-    return GeoCircleParameterIntoInterval(static_cast<const GeoKrs&>(other), u, u0, u1, slack);
-}
-
 } // namespace
 
 // ---- Construction ----------------------------------------------------------------------------
@@ -583,15 +575,30 @@ int GeoKrs::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
         return GeoKrv::IntersectCurve(t0, t1, other, u0, u1, capacity, out, tParams, uParams);
 
     const bool circles = other.TypeCode() == CURVE_CIRCLE;
+    const double tLow = t0 - gTolerance;
+    const double tHigh = t1 + gTolerance;
+    const double uLow = u0 - gTolerance;
+    const double uHigh = u1 + gTolerance;
     int stored = 0;
     for (int i = 0; i < crossings.count && stored < capacity; ++i) {
         // Circles touching internally report their touching point twice.
         if (i == 1 && circles && std::fabs(crossings.thisParams[1] - crossings.thisParams[0]) < GeoFineTolerance())
             continue;
-        const double t = GeoCircleParameterIntoInterval(*this, crossings.thisParams[i], t0, t1, gTolerance);
-        const double u = OtherParameterIntoInterval(other, crossings.otherParams[i], u0, u1, gTolerance);
-        if (!InRange(t, t0 - gTolerance, t1 + gTolerance) || !InRange(u, u0 - gTolerance, u1 + gTolerance))
-            continue;
+        // A crossing at an arc's start may come out a whole turn on: moved back, it is the arc's.
+        double t = crossings.thisParams[i];
+        if (!InRange(t, tLow, tHigh)) {
+            t = GeoParameterIntoInterval(t, std::fabs(kTwoPi * radius), tLow, tHigh);
+            if (!InRange(t, tLow, tHigh))
+                continue;
+        }
+        double u = crossings.otherParams[i];
+        if (!InRange(u, uLow, uHigh)) {
+            if (!circles)
+                continue;
+            u = GeoParameterIntoInterval(u, std::fabs(kTwoPi * static_cast<const GeoKrs&>(other).radius), uLow, uHigh);
+            if (!InRange(u, uLow, uHigh))
+                continue;
+        }
         if (out)
             out[stored] = crossings.points[i];
         if (tParams)
@@ -616,9 +623,11 @@ GeoVec3 GeoKrs::IntersectCurveNear(double t0, double t1, const GeoKrv& other, do
     const double uLow = std::min(u0, u1) - fine;
     const double uHigh = std::max(u0, u1) + fine;
     bool admissible[2] = {false, false};
+    const double otherPeriod =
+        other.TypeCode() == CURVE_CIRCLE ? std::fabs(kTwoPi * static_cast<const GeoKrs&>(other).radius) : 0.0;
     for (int i = 0; i < crossings.count; ++i) {
-        crossings.thisParams[i] = GeoCircleParameterIntoInterval(*this, crossings.thisParams[i], t0, t1, fine);
-        crossings.otherParams[i] = OtherParameterIntoInterval(other, crossings.otherParams[i], u0, u1, fine);
+        crossings.thisParams[i] = GeoParameterIntoInterval(crossings.thisParams[i], std::fabs(kTwoPi * radius), tLow, tHigh);
+        crossings.otherParams[i] = GeoParameterIntoInterval(crossings.otherParams[i], otherPeriod, uLow, uHigh);
         admissible[i] =
             InRange(crossings.thisParams[i], tLow, tHigh) && InRange(crossings.otherParams[i], uLow, uHigh);
     }

@@ -325,28 +325,29 @@ TEST(GeoVec3OnCurve, UsesTheFineTolerance) {
 
 } // namespace
 
-// ---- GeoCircleParameterIntoInterval --------------------------------------------------------------
+// ---- GeoParameterIntoInterval ----------------------------------------------------------------
 
-TEST(GeoCircleParameterIntoInterval, MovesByWholeTurnsOnlyWhenThatReachesTheInterval) {
-    const GeoKrs circle(gOrigin, gUnitZ, GeoVec3(2, 0, 0)); // a turn is 4 pi long
-    const double turn = 4.0 * kPi;
+TEST(GeoParameterIntoInterval, MovesByWholePeriodsOnlyWhenThatReachesTheInterval) {
+    const double turn = 4.0 * kPi; // a circle of radius 2
     struct Row {
         const char* name;
-        double t, t0, t1;
+        double t, lo, hi;
         double expected;
     };
     const Row rows[] = {
         {"inside stays", 1.0, 0.0, 2.0, 1.0},
         {"a turn on, back to the start", turn, 0.0, 2.0, 0.0},
-        {"just below a turn on, to just below the start", turn - 1e-7, 0.0, 2.0, -1e-7},
+        {"just below a turn on, to just below the start", turn - 1e-7, -1e-4, 2.0, -1e-7},
         {"at the start, a turn on to the end of the lower half", 0.0, 0.5 * turn, turn, turn},
         {"two turns back", 1.0 - 2.0 * turn, 0.0, 2.0, 1.0},
-        {"interval given backwards", turn + 1.0, 2.0, 0.0, 1.0},
-        {"within the slack below the start", turn - 5e-5, 0.0, 2.0, -5e-5},
+        {"three turns on", 1.0 + 3.0 * turn, 0.0, 2.0, 1.0},
         {"no turn reaches the interval", 3.0, 0.0, 2.0, 3.0},
+        {"nor from below", -3.0, 0.0, 2.0, -3.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_NEAR(GeoCircleParameterIntoInterval(circle, row.t, row.t0, row.t1, 1e-4), row.expected, 1e-12);
+        EXPECT_NEAR(GeoParameterIntoInterval(row.t, turn, row.lo, row.hi), row.expected, 1e-12);
     }
+    // An open curve (no period) keeps every parameter.
+    EXPECT_EQ(GeoParameterIntoInterval(7.0, 0.0, 0.0, 2.0), 7.0);
 }
