@@ -22,6 +22,7 @@
 #include "model/GCNCOrigin.h"
 #include "model/GDocument.h"
 #include "model/GRoot.h"
+#include "modeler/GLongOperation.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ void GCNCKernova::DeleteCodeList() {
 
 void GCNCKernova::GenerateCode() {
     GKernovaActivation active(*this);
+    const GLongOperation operation;
     stockRegion_ = GeoBer();
     GCNCCode* program = Program();
     if (program) {

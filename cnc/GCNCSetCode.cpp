@@ -122,6 +122,9 @@ GCNCCodeLine* GCNCSet::EndCode(GCNCCode& list) {
 }
 
 void GCNCSet::GenerateCode() {
+    // Lines of a tool selection that no descent took (a run stopped by Escape before the set's
+    // first cut) belong to that run: this one starts without them.
+    pendingCode.DeleteAll();
     // Only a colour of the set's own (its flag byte set) colours the set's moves.
     const GColour colour = Pen().colour;
     if (colour.flag != 0)

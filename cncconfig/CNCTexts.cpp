@@ -87,10 +87,12 @@ constinit const AppString gTextErrorCncAssigned{
     "contour is already assigned to a milling operation\nplease select another contour"};
 
 constinit const AppString gTextNameCommandCnc{13552, "CNC Bearbeitungsdatensatz", "CNC technology set"};
+// The header's error of a program whose generation the user stopped: it is incomplete.
+constinit const AppString gTextErrorCncStopped{13553, "durch Escape abgebrochen", "stopped by Escape"};
 
 namespace {
 
-// The ids of the configuration's records; 13553-13599 are kept for records still to come.
+// The ids of the configuration's records; 13554-13599 are kept for records still to come.
 constexpr AppStringRange kRanges[] = {
     AppStringRange{13500, 13599},
 };
@@ -149,6 +151,7 @@ constexpr const AppString* kRecords[] = {
     &gTextWarningCncFaceStart,
     &gTextErrorCncAssigned,
     &gTextNameCommandCnc,
+    &gTextErrorCncStopped,
 };
 
 } // namespace

@@ -52,6 +52,7 @@ extern constinit const AppString gTextNumOverhang;
 
 // Messages of the code generation's checks and of the CNC set tools.
 extern constinit const AppString gTextErrorCncGeometry;
+extern constinit const AppString gTextErrorCncStopped;
 extern constinit const AppString gTextErrorCncSpace;
 extern constinit const AppString gTextErrorCncDepth;
 extern constinit const AppString gTextErrorCncStart;

@@ -166,9 +166,15 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
     // to cut say why (they are in the report already); only a program without any (an empty
     // model, sets without objects) has no geometry to machine.
     std::vector<std::string> errorTexts;
-    if (box.IsEmpty())
+    if (run.aborted) {
+        // A generation the user stopped left a program cut short anywhere: that is its error,
+        // not the geometry or the space its moves happen to have.
+        errorTexts.push_back(errorLabel + std::string(gTextErrorCncStopped.Text()));
+        ReportMessage(errorTexts.back());
+    } else if (box.IsEmpty()) {
         std::copy_if(messages.begin(), messages.end(), std::back_inserter(errorTexts),
                      [&](const std::string& message) { return message.starts_with(errorLabel); });
+    }
     if (errorTexts.empty()) {
         std::string error;
         if (box.IsEmpty())

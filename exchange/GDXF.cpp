@@ -12,6 +12,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/LayerTable.h"
 #include "model/TextEncoding.h"
+#include "modeler/GLongOperation.h"
 
 namespace {
 
@@ -235,6 +236,7 @@ DxfReadReport GDXF::ReadBytes(std::string_view bytes, GGroup* target, const DxfR
 }
 
 DxfReadReport GDXF::Read(std::string_view bytes, GGroup* target, const DxfReadOptions& options) {
+    const GLongOperation operation;
     report_ = DxfReadReport{};
     options_ = options;
     target_ = target;

@@ -26,6 +26,7 @@
 #include "model/GPolyline.h"
 #include "model/TextEncoding.h"
 #include "modeler/GKernova.h"
+#include "modeler/GLongOperation.h"
 
 namespace {
 
@@ -1479,6 +1480,7 @@ SvgAffineMatrix SvgParseTransform(std::string_view text, int64_t& ignored) {
 }
 
 SvgReadReport GSVG::Read(std::string_view bytes, GList& list, const std::string* groupName) {
+    const GLongOperation operation;
     SvgReadReport report;
     Reader(scale_, report).Run(bytes, list, groupName);
     return report;

@@ -11,6 +11,7 @@
 #include "model/GRoot.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
+#include "modeler/GLongOperation.h"
 
 GKernova* gCurrentKernova = nullptr;
 
@@ -731,6 +732,7 @@ void GKernova::RegenerateAll() {
     GRoot* root = LiveRoot();
     if ((flags_ & kAutoRegenerate) == 0 || !root)
         return;
+    const GLongOperation operation;
     const auto start = clock_();
     root->PropagateModified();
     root->RegenerateAll(); // tells every object, NOTIFY_REGENERATED with this container

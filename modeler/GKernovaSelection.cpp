@@ -4,6 +4,7 @@
 #include "model/GPlane.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "modeler/GLongOperation.h"
 
 GObject* GKernova::FirstSelected() {
     selectionCursor_ = selection_->FirstChild();
@@ -174,6 +175,7 @@ GHealReport GKernova::HealSelection() {
         return {};
     }
     BeginChange();
+    const GLongOperation operation;
     const GHealReport report = selection_->Heal();
     if (report.healed)
         SetModified(true);

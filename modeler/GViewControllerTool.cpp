@@ -106,6 +106,8 @@ void GViewController::RestartTool() {
 
 void GViewController::EndTool() {
     GViewActivation active(*this);
+    // Taken before the regeneration below, a long operation that starts by clearing the flag.
+    const bool abortedBefore = gAbortRequested.load() != 0;
     // Dropped first, so that a mode-0 restart below makes a fresh one; a callback running this
     // end keeps its own hold until it returns.
     toolState_.reset();
@@ -139,7 +141,7 @@ void GViewController::EndTool() {
     hoverInfo_.Clear();
     // An aborted tool stops for good: no restart and no repeat command left behind that a
     // later end could run.
-    if (toolMode_ == ToolMode::Repeat && gAbortRequested.load() == 0)
+    if (toolMode_ == ToolMode::Repeat && !abortedBefore && gAbortRequested.load() == 0)
         RestartTool();
     else
         repeatCommand_ = nullptr;

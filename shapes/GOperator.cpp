@@ -16,6 +16,7 @@
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
+#include "modeler/GLongOperation.h"
 #include "shapes/FormRecordFrame.h"
 
 bool GOpRegionIsUsable(const GeoBer& region) {
@@ -218,6 +219,7 @@ GModelContainer* GOperator::ContainerFor(GModelContainer* container) const {
 void GOperator::Regenerate(GModelContainer* container) {
     if (!HasState(GSF_MODIFIED))
         return;
+    const GLongOperation operation;
     // The fallback is the current region; only an operator without one takes the first operand
     // region read (OperandRegion), so the current region is not copied for nothing.
     fallbackIsOwn_ = GOpRegionIsUsable(GetRegion());

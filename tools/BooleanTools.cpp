@@ -18,6 +18,7 @@
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
+#include "modeler/GLongOperation.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOpCut.h"
 #include "shapes/GOperator.h"
@@ -129,6 +130,7 @@ void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
         modeler.View().EndTool();
         return;
     }
+    const GLongOperation operation;
     CountedOutlines counted = ClosedOutlinesOfSelection(modeler);
     if (counted.regions.size() < 2) {
         EndWithoutResult(modeler, gTextTooFewOutlines);

@@ -4,6 +4,15 @@
 #include <string>
 
 #include "model/ToolTexts.h"
+#include "tools/ToolsLibraryTexts.h"
+
+// A heal that did not get through: the gaps it had not come to stay open.
+constinit const AppString gTextHealUnfinished{
+    13780, "Das Schließen der Lücken wurde vorzeitig beendet; einige Lücken können offen sein",
+    "Closing the gaps stopped early; some gaps may be left open"};
+constinit const AppString gTextHealStopped{
+    13781, "Das Schließen der Lücken wurde durch Escape abgebrochen; einige Lücken können offen sein",
+    "Closing the gaps was stopped by Escape; some gaps may be left open"};
 
 namespace {
 
@@ -49,7 +58,13 @@ void StartHealTool(GKernova& modeler, ToolMode) {
         return;
     }
     gHealTolerance = entered.value[0];
-    modeler.HealSelection();
+    // A run that stops, at Escape or when it has moved as many ends as its curves allow, keeps
+    // what it healed; the user learns that gaps may be left.
+    const GHealReport report = modeler.HealSelection();
+    if (report.aborted)
+        modeler.ReportError(0, std::string(gTextHealStopped.Text()));
+    else if (report.unfinished)
+        modeler.ReportError(0, std::string(gTextHealUnfinished.Text()));
     modeler.View().EndTool();
 }
 

@@ -13,6 +13,7 @@
 #include "model/GPlane.h"
 #include "model/LocalizedText.h"
 #include "model/ToolTexts.h"
+#include "modeler/GLongOperation.h"
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
 #include "tools/ToolsLibraryTexts.h"
@@ -178,6 +179,7 @@ void OutlineEvent(GKernova& modeler, const InputPoint& input, int click, ToolCli
     if (!plane)
         return;
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
+    const GLongOperation operation;
     const GContourTrace trace = object ? GListTraceContourFrom(*plane, object, input.position)
                                        : GListTraceContourAt(*plane, input.position, kTraceSearchLength);
     if (trace.aborted) {

@@ -29,6 +29,7 @@
 #include "model/GSpline.h"
 #include "model/LocalizedText.h"
 #include "model/ToolTexts.h"
+#include "modeler/GLongOperation.h"
 #include "tools/CreationToolStart.h"
 #include "tools/DrawingToolTexts.h"
 #include "tools/ShapeToolSupport.h"
@@ -204,6 +205,7 @@ void UpdateOffset(OffsetRun& run, GKernova& modeler, const GeoVec3& cursor, bool
         return; // a repaint: the last region stands
     run.key = key;
     ++run.rebuilds;
+    const GLongOperation operation;
     GeoBer region;
     GeoBoolReport report;
     if (run.source.IsClosed() && run.source.CountSimplePieces() > 1) {

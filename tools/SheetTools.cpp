@@ -14,6 +14,7 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "model/ToolTexts.h"
+#include "modeler/GLongOperation.h"
 #include "tools/CreationToolStart.h"
 #include "tools/DraftToolCommon.h"
 
@@ -96,6 +97,7 @@ GeoBer RegionOfChain(const GContourTrace& trace) {
 // The region a hatch click means: the picked object's region, else that of the group it is
 // edited with, else the outline traced from it (or, with nothing picked, around the point).
 GeoBer HatchRegionAtInput(GKernova& modeler, GPlane& plane, const InputPoint& input) {
+    const GLongOperation operation;
     const GeoVec3 at = GeoVec3IsValid(input.planePoint) ? input.planePoint : input.position;
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object)

@@ -30,6 +30,8 @@ constexpr const AppString* kRecords[] = {
     &gTextObjectToMirror,
     &gTextObjectToCopyMirrored,
     &gTextMirrorRefused,
+    &gTextHealUnfinished,
+    &gTextHealStopped,
 };
 
 } // namespace

@@ -37,6 +37,10 @@ extern constinit const AppString gTextPatternRefused;
 // The string of a new text (tools/TextTool.cpp).
 extern constinit const AppString gTextNewTextString;
 
+// Healing (tools/CleanupTools.cpp).
+extern constinit const AppString gTextHealUnfinished;
+extern constinit const AppString gTextHealStopped;
+
 // Rotating, scaling and mirroring (tools/TransformTools.cpp).
 extern constinit const AppString gTextAxisName;
 extern constinit const AppString gTextRotateDrag;

@@ -1,8 +1,10 @@
 // One generation of a program owns its run state: programs of different models generated and
 // written in turn, or while another program is simulated, give the bytes each gives alone, and
-// generating leaves the machine configuration as it was.
+// generating leaves the machine configuration as it was. Only an Escape pressed while a program is
+// generated stops it; the program then says so, and the next one starts from the same state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCMill.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCTexts.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
@@ -17,6 +20,7 @@
 #include "tests/cnc/CNCTestSet.h"
 #include "tests/cnc/MillTestSet.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/EscapeWhileGenerating.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -37,6 +41,32 @@ void BuildModelB(GCNCKernova& model) {
     set.params.roughTool.feedz = 3.0;
     set.params.rough.stepxy = 1.5;
     set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({20, 10, 0}, 8.0), "hole"));
+}
+
+// Model C: the outside of a circle, the set's own object (not a unit), with tool 3. Its tool is
+// selected before the circle's offset, so a stop between the two leaves the spindle start waiting.
+void BuildModelC(GCNCKernova& model) {
+    GCNCMill& set = AddMill6Set(*model.BasePlane(), "circle", CNCPathOutside, 3.0, 1.5);
+    set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({20, 10, 0}, 8.0), "round"));
+}
+
+// The abort flag as the user left it for the length of a test.
+class AbortFlagScope {
+public:
+    AbortFlagScope() = default;
+    ~AbortFlagScope() { gAbortRequested.store(0); }
+    AbortFlagScope(const AbortFlagScope&) = delete;
+    AbortFlagScope& operator=(const AbortFlagScope&) = delete;
+};
+
+// The lines of the program that start the spindle (the configuration's spindle start).
+size_t SpindleStarts(const std::string& text) {
+    bool warned = false;
+    const std::string start = CNCSpindleOnText(12000.0, warned);
+    size_t count = 0;
+    for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + start.size()))
+        ++count;
+    return count;
 }
 
 std::string Assembled(GCNCKernova& model) {
@@ -133,21 +163,67 @@ TEST_F(GenerationRun, GeneratingLeavesTheMachineConfigurationUnchanged) {
     EXPECT_EQ(gCNCConfig.resolution, 0.5);
 }
 
-TEST_F(GenerationRun, AnAbortedGenerationSaysSoInItsReport) {
-    GCNCKernova a;
-    BuildModelA(a);
-    gAbortRequested.store(1);
-    a.GenerateCode();
-    gAbortRequested.store(0);
-    std::string text;
-    const std::optional<CNCProgramReport> aborted = a.AssembleProgram(text);
-    ASSERT_TRUE(aborted.has_value());
-    EXPECT_TRUE(aborted->aborted);
-    // The next run starts afresh and is complete.
-    a.GenerateCode();
-    text.clear();
-    const std::optional<CNCProgramReport> complete = a.AssembleProgram(text);
-    ASSERT_TRUE(complete.has_value());
-    EXPECT_FALSE(complete->aborted);
-    EXPECT_EQ(text, aloneA);
+TEST_F(GenerationRun, AnEscapeDuringTheGenerationStopsItAndTheProgramSaysSo) {
+    const AbortFlagScope flag;
+    struct Row {
+        const char* why;
+        void (*build)(GCNCKernova&);
+    };
+    const Row rows[] = {
+        {"a unit set of four edges", BuildModelA},
+        {"a set whose circle is its own object: its tool is selected when the stop comes", BuildModelC},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        GCNCKernova model;
+        auto* escape = static_cast<EscapeWhileGenerating*>(
+            model.BasePlane()->InsertOwnedAfter(std::make_unique<EscapeWhileGenerating>()));
+        row.build(model);
+        model.GenerateCode();
+        const std::string whole = Assembled(model);
+        ASSERT_EQ(SpindleStarts(whole), 1u) << whole;
+
+        escape->armed = true;
+        model.GenerateCode();
+        std::string text;
+        const std::optional<CNCProgramReport> stopped = model.AssembleProgram(text);
+        ASSERT_TRUE(stopped.has_value());
+        EXPECT_TRUE(stopped->aborted);
+        const std::string said = std::string(gTextNameCncError.Text()) + std::string(gTextErrorCncStopped.Text());
+        EXPECT_NE(text.find(gCNCConfig.Comment(said)), std::string::npos) << "the header says why:\n" << text;
+        EXPECT_EQ(text.find(std::string(gTextErrorCncGeometry.Text())), std::string::npos) << text;
+        EXPECT_NE(std::find(stopped->messages.begin(), stopped->messages.end(), said), stopped->messages.end());
+
+        // The next Update starts from the state the first did: the whole program again, byte for
+        // byte, with no spindle start left over from the stopped run.
+        model.GenerateCode();
+        text.clear();
+        const std::optional<CNCProgramReport> complete = model.AssembleProgram(text);
+        ASSERT_TRUE(complete.has_value());
+        EXPECT_FALSE(complete->aborted);
+        EXPECT_EQ(text, whole);
+    }
+}
+
+// Escape pressed in a dialog, a drop-down list or a file dialog before the Update is past when
+// the generation starts: the program is the whole one, as often as it is generated.
+TEST_F(GenerationRun, AnEscapePressedBeforeTheGenerationStopsNothing) {
+    const AbortFlagScope flag;
+    for (void (*build)(GCNCKernova&) : {BuildModelA, BuildModelC}) {
+        GCNCKernova model;
+        build(model);
+        model.GenerateCode();
+        const std::string whole = Assembled(model);
+        for (int update = 0; update < 3; ++update) {
+            SCOPED_TRACE(update);
+            gAbortRequested.store(1);
+            model.GenerateCode();
+            std::string text;
+            const std::optional<CNCProgramReport> report = model.AssembleProgram(text);
+            ASSERT_TRUE(report.has_value());
+            EXPECT_FALSE(report->aborted);
+            EXPECT_EQ(text, whole);
+        }
+        EXPECT_EQ(SpindleStarts(whole), 1u) << whole;
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "exchange/DxfColours.h"
 #include "kernel/GeoAbort.h"
@@ -12,6 +13,7 @@
 #include "model/GRoot.h"
 #include "tests/exchange/DxfTestRead.h"
 #include "tests/exchange/DxfText.h"
+#include "tests/support/GeoAbortingCurves.h"
 #include "tests/support/GermanNumericLocale.h"
 
 namespace {
@@ -688,11 +690,21 @@ TEST(DxfImport, ImportAddsOneGroupAndTheLayersAFailedReadChangesNothing) {
 }
 
 TEST(GDXFRead, AbortStopsTheReadAndSaysSo) {
+    std::optional<DxfTestRead> read;
+    {
+        const EscapeWhileRunning escape;
+        read.emplace(DxfFixtureText("minimal.dxf"));
+    }
+    EXPECT_EQ(read->Report().status, DxfReadStatus::Aborted) << "never complete when the user stopped it";
+    EXPECT_EQ(read->Report().Message(), "aborted");
+}
+
+// Escape pressed before the read (in the file dialog that chose the file) stops nothing.
+TEST(GDXFRead, AnEscapeBeforeTheReadStopsNothing) {
     gAbortRequested.store(1);
     DxfTestRead read(DxfFixtureText("minimal.dxf"));
     gAbortRequested.store(0);
-    EXPECT_EQ(read.Report().status, DxfReadStatus::Aborted) << "never complete when the user stopped it";
-    EXPECT_EQ(read.Report().Message(), "aborted");
+    EXPECT_EQ(read.Report().status, DxfReadStatus::Complete) << read.Report().Message();
 }
 
 TEST(GDXFRead, SameResultUnderGermanNumericLocale) {

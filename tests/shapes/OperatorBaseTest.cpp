@@ -13,6 +13,7 @@
 #include "shapes/GOpCut.h"
 #include "tests/shapes/OperatorTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
+#include "tests/support/GeoAbortingCurves.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/TestTextStream.h"
 
@@ -167,17 +168,20 @@ TEST(OperatorBase, MovedOperatorStaysCurrentWhileTheEnclosingOneBecomesStale) {
 }
 
 // An evaluation that the abort flag cuts short is no result: the previous region stays and
-// the operator stays stale, so that the next occasion evaluates it again.
+// the operator stays stale, so that the next occasion evaluates it again. Escape pressed before
+// the evaluation (in a dialog) stops nothing.
 TEST(OperatorBase, AbortedEvaluationCountsAsFailed) {
     AbortFlagScope scope;
     auto add = MakeOperator(std::make_unique<GOpAdd>("add"), RectArea(0, 0, 10, 10));
     add->Operands().FirstChild()->Move({100, 0, 0});
     ASSERT_TRUE(add->IsStale());
-    gAbortRequested.store(1);
-    add->Regenerate(nullptr);
+    {
+        const EscapeWhileRunning escape;
+        add->Regenerate(nullptr);
+    }
     EXPECT_TRUE(add->IsStale());
     ExpectBox(add->GetRegion(), 0, 0, 10, 10);
-    gAbortRequested.store(0);
+    gAbortRequested.store(1);
     add->Regenerate(nullptr);
     EXPECT_FALSE(add->IsStale());
     ExpectBox(add->GetRegion(), 100, 0, 110, 10);

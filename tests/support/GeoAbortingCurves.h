@@ -1,8 +1,11 @@
 // Curves for tests of how long operations stop: a line that raises the abort flag when it is
-// offset, as a user pressing Escape while an offset runs, and a loop made with it.
+// offset, as a user pressing Escape while an offset runs, and a loop made with it; and Escape
+// pressed while the next long operation runs, whatever it computes.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "kernel/GeoAbort.h"
@@ -36,3 +39,21 @@ inline GeoSeg AbortingRectangle() {
     sides.push_back(GeoSegMakeLineXY(0, 6, 0, 0));
     return GeoSegMakeCompound(sides);
 }
+
+// Escape pressed while the next long operation runs: for the scope, the abort poll (as the user
+// interface installs it for a long operation) raises the flag, so the operation's first check
+// stops it, after its start cleared the flag. The poll's period is waited out first, so that
+// the first check calls the poll whenever an earlier one ran. The flag is cleared on leaving.
+class EscapeWhileRunning {
+public:
+    EscapeWhileRunning() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kGeoAbortPollMs + 10));
+        gAbortPoll.store([] { gAbortRequested.store(1); });
+    }
+    ~EscapeWhileRunning() {
+        gAbortPoll.store(nullptr);
+        gAbortRequested.store(0);
+    }
+    EscapeWhileRunning(const EscapeWhileRunning&) = delete;
+    EscapeWhileRunning& operator=(const EscapeWhileRunning&) = delete;
+};

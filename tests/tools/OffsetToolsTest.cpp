@@ -19,6 +19,7 @@
 #include "model/GLine.h"
 #include "model/GPath.h"
 #include "model/GPen.h"
+#include "tests/support/GeoAbortingCurves.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/OffsetTools.h"
@@ -193,9 +194,10 @@ TEST_F(OffsetSession, AnIncompleteOffsetMakesNothingAndSaysSo) {
     StartToolCommand(model, 1093);
     driver.Click(10, 0);
     const uint32_t undos = model.UndoCount();
-    gAbortRequested.store(1); // the kernel stops part way: its result is partial
-    driver.Click(10, -2);
-    gAbortRequested.store(0);
+    {
+        const EscapeWhileRunning escape; // the kernel stops part way: its result is partial
+        driver.Click(10, -2);
+    }
     EXPECT_EQ(FindAll<GLoop>(model).size(), 1u);
     EXPECT_EQ(model.UndoCount(), undos);
     ASSERT_EQ(model.messages.size(), 1u);
@@ -245,9 +247,10 @@ TEST_F(OffsetSession, AnIncompleteGrooveMakesNothingAndSaysSo) {
     StartToolCommand(model, 1089);
     driver.Click(10, 0);
     const uint32_t undos = model.UndoCount();
-    gAbortRequested.store(1); // the band's boolean stops part way
-    driver.Click(10, 1);
-    gAbortRequested.store(0);
+    {
+        const EscapeWhileRunning escape; // the band's boolean stops part way
+        driver.Click(10, 1);
+    }
     EXPECT_EQ(model.UndoCount(), undos);
     EXPECT_EQ(FindAll<GLine>(model).size(), 4u) << "only the rectangle's own lines";
     ASSERT_EQ(model.messages.size(), 1u);

@@ -1,21 +1,27 @@
 // The heal command started through the tools' command list in a container whose services lend
 // the contour healer: the tolerance asked in the value entry, one undo step, a cancelled entry
-// and an empty selection, and a drawing read from DXF whose corners miss.
+// and an empty selection, a drawing read from DXF whose corners miss, and what the command says
+// when the healer stops before it is through.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/DxfImport.h"
 #include "exchange/GContourHealer.h"
+#include "kernel/GeoAbort.h"
 #include "model/GLine.h"
 #include "modeler/GKernova.h"
 #include "modeler/GKernovaServices.h"
 #include "modeler/GPathCheck.h"
+#include "tests/support/GeoAbortingCurves.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolsLibraryTexts.h"
 
 namespace {
 
@@ -31,7 +37,8 @@ std::shared_ptr<const GKernovaServices> HealingServices() {
 // which keeps the errors it reports. gHealTolerance is restored afterwards.
 class HealingModel : public GKernova {
 public:
-    HealingModel() : GKernova(HealingServices()) {}
+    explicit HealingModel(std::shared_ptr<const GKernovaServices> services = HealingServices())
+        : GKernova(std::move(services)) {}
     ~HealingModel() override { gHealTolerance = savedTolerance_; }
 
     bool PromptValues(ToolValues& values) override {
@@ -157,6 +164,71 @@ TEST(HealCommand, ADxfRectangleWhoseCornersMissIsOneClosedChainAfterTheHeal) {
     for (GObject* line : lines)
         EXPECT_TRUE(model.IsSelected(line));
     EXPECT_TRUE(GPathCheck::Of(model.SelectionContour()).closed);
+}
+
+// The healer of the services behind a stand-in that says it spent the moves its curves allow
+// before it was through, as the healer does on outlines whose pieces pull ends to and fro.
+class OutOfMovesHealer : public GContourHealing {
+public:
+    explicit OutOfMovesHealer(double tolerance) : healer_(tolerance) {}
+    GHealReport HealObjects(std::vector<GObject*>& objects) override {
+        GHealReport report = healer_.HealObjects(objects);
+        report.unfinished = true;
+        return report;
+    }
+
+private:
+    GContourHealer healer_;
+};
+
+std::shared_ptr<const GKernovaServices> OutOfMovesServices() {
+    auto services = std::make_shared<GKernovaServices>();
+    services->SetContourHealerFactory([](double tolerance) -> std::unique_ptr<GContourHealing> {
+        return std::make_unique<OutOfMovesHealer>(tolerance);
+    });
+    return services;
+}
+
+// An Escape pressed before the heal (in the tolerance entry, a drop-down list, a file dialog)
+// stops nothing; one pressed while it runs stops it, and a heal that stops before it is through
+// says that gaps may be left, as the import does.
+TEST(HealCommand, AHealStoppedBeforeItIsThroughSaysSoAndAnEarlierEscapeStopsNothing) {
+    struct Row {
+        const char* why;
+        bool escapeBefore;
+        bool escapeWhileRunning;
+        bool outOfMoves;
+        bool healed;
+        const AppString* said; // null: nothing said
+    };
+    const Row rows[] = {
+        {"Escape pressed before the heal", true, false, false, true, nullptr},
+        {"Escape pressed while it runs", false, true, false, false, &gTextHealStopped},
+        {"Escape before and while it runs", true, true, false, false, &gTextHealStopped},
+        {"the healer spent its moves", false, false, true, true, &gTextHealUnfinished},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        HealingModel model(row.outOfMoves ? OutOfMovesServices() : HealingServices());
+        GObject* first = model.AddLine({0, 0, 0}, {10, 0, 0});
+        GObject* second = model.AddLine({10.003, 0.004, 0}, {10.003, 10, 0});
+        model.Select(first);
+        model.Select(second);
+        model.answer = 0.01;
+        gAbortRequested.store(row.escapeBefore ? 1 : 0);
+        {
+            std::optional<EscapeWhileRunning> escape;
+            if (row.escapeWhileRunning)
+                escape.emplace();
+            ASSERT_TRUE(StartToolCommand(model, kHealCommand));
+        }
+        gAbortRequested.store(0);
+        const std::vector<std::string> said =
+            row.said ? std::vector<std::string>{"0:" + std::string(row.said->Text())} : std::vector<std::string>{};
+        EXPECT_EQ(model.messages, said);
+        EXPECT_VEC_NEAR(first->GetContour().EndPoint(), row.healed ? GeoVec3(10.003, 0, 0) : GeoVec3(10, 0, 0),
+                        1e-9);
+    }
 }
 
 } // namespace
