@@ -88,9 +88,14 @@ constinit const AppString gTextErrorCncAssigned{
 
 constinit const AppString gTextNameCommandCnc{13552, "CNC Bearbeitungsdatensatz", "CNC technology set"};
 
+constinit const AppString gTextNoteToolNotMerged{
+    13590, "Werkzeug \"%s\" nicht importiert: die Werkzeugtabelle hat schon ein Werkzeug dieses Namens",
+    "tool \"%s\" not imported: the tool table already has a tool of that name"};
+
 namespace {
 
-// The ids of the configuration's records; 13553-13599 are kept for records still to come.
+// The ids of the configuration's records; 13553-13589 and 13591-13599 are kept for records still
+// to come.
 constexpr AppStringRange kRanges[] = {
     AppStringRange{13500, 13599},
 };
@@ -149,6 +154,7 @@ constexpr const AppString* kRecords[] = {
     &gTextWarningCncFaceStart,
     &gTextErrorCncAssigned,
     &gTextNameCommandCnc,
+    &gTextNoteToolNotMerged,
 };
 
 } // namespace
