@@ -73,37 +73,41 @@ CNCEdgeSeries EdgeProfileSeries(const CNCEdgeSetup& setup, double f, double c, d
     return series;
 }
 
-std::vector<CNCEdgeSeries> EdgeChamferVToolSeries(const CNCEdgeSetup& setup, double h0, double t0,
-                                                  double angle, double width, double height, double lowest) {
-    std::vector<CNCEdgeSeries> levels;
-    if (!(width > 0.01) || !(height > 0.01))
-        return levels;
-    const double fine = Fine();
-    const double top = setup.top;
-    const double bottom = top - height;
-    const double reach = std::max(0.01, setup.reduce);
-    double g = 0.8 * (h0 - t0);
-    if (std::fabs(g) < fine)
-        g = 0.8 * reach;
-    double dz = height;
-    if (angle > fine && angle < 180.0) {
-        dz = std::fabs(g / std::tan(0.5 * angle * std::numbers::pi / 180.0));
-        if (dz < 0.01)
-            dz = 0.5;
-    }
-    lowest = std::max(lowest, bottom - 0.5 * (dz - height));
+namespace {
+
+// How the V-shaped tool's levels step down: by `dz` from the top, the tip never below `floor`.
+struct VToolPlan {
+    double dz = 0.0;
+    double floor = 0.0;
+};
+
+// The tip's depth at each level of the plan.
+std::vector<double> VToolLevelDepths(double top, double height, const VToolPlan& plan) {
+    std::vector<double> depths;
     // The level count is fixed before the loop: the levels step down by dz from the top until
     // one reaches the bottom.
-    const auto count = static_cast<int>(std::ceil((height - fine) / dz));
-    for (int i = 0; i < std::max(count, 1); ++i) {
-        const double z = top - i * dz;
-        const double zn = z - dz;
-        const double zl = std::max(lowest, zn);
+    const auto count = static_cast<int>(std::ceil((height - Fine()) / plan.dz));
+    for (int i = 0; i < std::max(count, 1); ++i)
+        depths.push_back(std::max(plan.floor, top - (i + 1) * plan.dz));
+    return depths;
+}
+
+// The levels of the plan: each sweeps the tip at its depth from the outside in, in lateral steps
+// of at most g, and its last pass puts the tip's inner edge on the chamfer's face.
+std::vector<CNCEdgeSeries> VToolLevels(const CNCEdgeSetup& setup, double t0, double g, double width, double height,
+                                       const VToolPlan& plan) {
+    std::vector<CNCEdgeSeries> levels;
+    const double top = setup.top;
+    const std::vector<double> depths = VToolLevelDepths(top, height, plan);
+    for (size_t i = 0; i < depths.size(); ++i) {
+        const double z = top - static_cast<double>(i) * plan.dz;
+        const double zl = depths[i];
         CNCEdgeSeries series;
         series.feedStartZ = zl + setup.mstart;
         const double w = (z - top + height) * width / height;
-        const double base = reach - (z - zl) * width / height - t0;
-        if (w > fine) {
+        // The loops lie `reduce` out from the contour: the tip's inner edge comes onto the face.
+        const double base = setup.reduce - (z - zl) * width / height - t0;
+        if (w > Fine()) {
             const double n = std::ceil(w / g);
             const double q = std::max(w / kCNCEdgeMaxLateralPasses, w / n);
             const int passes = StepsWithin(w, q, kCNCEdgeMaxLateralPasses);
@@ -113,6 +117,62 @@ std::vector<CNCEdgeSeries> EdgeChamferVToolSeries(const CNCEdgeSetup& setup, dou
         levels.push_back(std::move(series));
     }
     return levels;
+}
+
+// How far the chamfer's face is left uncut by levels whose tips end on the face at these depths
+// (measured normal to the face); infinite when the lowest tip stays above the bottom, so that a
+// strip at the foot is left. The flank rises at `flankRatio` = tan(angle / 2) x height / width of
+// the face's own rise: at 1 or more it lies along the face above each tip; below 1 it is
+// steeper, and each tip leaves a ridge up to the next one (and the top edge a wedge above the
+// first).
+double VToolLeftOver(const std::vector<double>& depths, double top, double bottom, double slope, double flankRatio) {
+    if (depths.empty() || depths.back() > bottom + Fine())
+        return gInfinite;
+    if (flankRatio >= 1.0)
+        return 0.0;
+    double left = (top - depths.front()) * (1.0 - flankRatio);
+    for (size_t i = 1; i < depths.size(); ++i)
+        left = std::max(left, (depths[i - 1] - depths[i]) * (1.0 - flankRatio * flankRatio) / (2.0 * flankRatio));
+    return left / std::sqrt(1.0 + slope * slope);
+}
+
+} // namespace
+
+std::vector<CNCEdgeSeries> EdgeChamferVToolSeries(const CNCEdgeSetup& setup, double h0, double t0, double angle,
+                                                  double width, double height, double lowest, double accuracy) {
+    if (!(width > 0.01) || !(height > 0.01))
+        return {};
+    const double fine = Fine();
+    const double top = setup.top;
+    const double bottom = top - height;
+    double g = 0.8 * (h0 - t0);
+    if (std::fabs(g) < fine)
+        g = 0.8 * std::max(0.01, setup.reduce);
+    const bool angled = angle > fine && angle < 180.0;
+    const double flank = angled ? std::tan(0.5 * angle * std::numbers::pi / 180.0) : 0.0;
+    double dz = height;
+    if (angled) {
+        dz = std::fabs(g / flank);
+        if (dz < 0.01)
+            dz = 0.5;
+    }
+    // A level deeper than the chamfer is lowered by half the excess, so that the flank of a tool
+    // whose angle is the chamfer's cuts the whole face; levels shallower than the chamfer end at
+    // its bottom, where the last one puts the tip on the face's foot.
+    const VToolPlan plan{dz, std::max(lowest, bottom - 0.5 * std::max(0.0, dz - height))};
+    if (!angled)
+        return VToolLevels(setup, t0, g, width, height, plan);
+    const double slope = height / width;
+    const double flankRatio = flank * slope;
+    if (VToolLeftOver(VToolLevelDepths(top, height, plan), top, bottom, slope, flankRatio) <= accuracy ||
+        flankRatio >= 1.0 || !(flankRatio > 0.0))
+        return VToolLevels(setup, t0, g, width, height, plan);
+    // A tool steeper than the chamfer cuts the face with its tip only: the levels end on the face
+    // close enough together that the ridges between them stay within the accuracy.
+    const double fitting =
+        2.0 * flankRatio * accuracy * std::sqrt(1.0 + slope * slope) / (1.0 - flankRatio * flankRatio);
+    const double levelCount = std::min<double>(kCNCEdgeMaxPasses, std::ceil((height - fine) / std::min(dz, fitting)));
+    return VToolLevels(setup, t0, g, width, height, {height / std::max(1.0, levelCount), std::max(lowest, bottom)});
 }
 
 CNCEdgeSeries EdgeFilletSeries(const CNCEdgeSetup& setup, double f, double c, double radius) {

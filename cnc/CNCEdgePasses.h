@@ -49,9 +49,13 @@ CNCEdgeSeries EdgeProfileSeries(const CNCEdgeSetup& setup, double f, double c, d
 // A V-shaped tool: the tool half diameter h0 and tip half width t0 (0 when not set), its cone
 // angle in degrees (undefined or 0: one level of the chamfer height), the lowest level the tool
 // may reach (`lowest`: the milling depth, or below the chamfer when that is undefined). One
-// series per level, each with its lateral passes; none for a chamfer of 0.01 or less.
+// series per level, each with its lateral passes; none for a chamfer of 0.01 or less. The levels
+// step down by the depth the usable flank reaches; together they cut the whole face, down to its
+// foot, and leave no more than `accuracy` of it standing (normal to the face): a tool steeper
+// than the chamfer gets levels close enough together for that (at most kCNCEdgeMaxPasses).
 std::vector<CNCEdgeSeries> EdgeChamferVToolSeries(const CNCEdgeSetup& setup, double h0, double t0,
-                                                  double angle, double width, double height, double lowest);
+                                                  double angle, double width, double height, double lowest,
+                                                  double accuracy);
 
 // A fillet of radius R with a flat or rounded tool: passes at angles o, 2o, ... pi/2 of the
 // quarter circle (bottom-up) or back from pi/2 (top-down), o the angle whose arc is at most

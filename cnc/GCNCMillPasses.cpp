@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cnc/CNCEdgePasses.h"
 #include "cnc/CNCLineFill.h"
@@ -253,7 +254,8 @@ void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
             const double lowest =
                 CNCIsDefined(p.rough.depth) ? -std::fabs(p.rough.depth) : setup.top - 2.0 * height;
             for (const CNCEdgeSeries& level :
-                 EdgeChamferVToolSeries(setup, h0, t0, p.edgeTool.angle, width, height, lowest))
+                 EdgeChamferVToolSeries(setup, h0, t0, p.edgeTool.angle, width, height, lowest,
+                                        GCNCMachineAccuracy()))
                 CutSeries(set, list, loop, level);
         } else {
             CutSeries(set, list, loop, EdgeProfileSeries(setup, flat, corner, width, height));
@@ -294,6 +296,21 @@ void Fillet(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
     }
 }
 
+// A pass that starts or ends with a piece shorter than the shortest move a program writes starts
+// at that piece's far end instead. The program leaves such a piece out and runs the cut after it
+// from where the piece began (or the cut before it on to where it ended): slanted across the
+// edge, into the face the passes cut.
+void StartOffShortPieces(GeoSeg& pass) {
+    const std::vector<GeoSeg> pieces = pass.Explode();
+    if (pieces.size() < 2)
+        return;
+    const double shortest = GCNCShortestWrittenMove();
+    if (pieces.front().Length() < shortest)
+        pass.SetClosedStart(pieces.front().EndPoint());
+    else if (pieces.back().Length() < shortest)
+        pass.SetClosedStart(pieces.back().StartPoint());
+}
+
 } // namespace
 
 void GCNCMillEdgePass(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, double offset, double depth) {
@@ -307,8 +324,10 @@ void GCNCMillEdgePass(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, double 
     if (set.IsReversed(CNCPassKind::Edge) != (SideSign(set) < 0.0))
         pass.Reverse();
     const GeoVec3 toolAt = set.CurrentToolPosition();
-    if (GeoVec3IsValid(toolAt))
+    if (GeoVec3IsValid(toolAt)) {
         pass.SetClosedStart(pass.NearestPoint(toolAt));
+        StartOffShortPieces(pass);
+    }
     const double top = -std::fabs(set.params.rough.start);
     if (loop.IsClosed() && GeoVec3IsValid(toolAt) && toolAt.z < top) {
         // Still down at the edge: over to the next pass without lifting.

@@ -200,16 +200,31 @@ void GCNCReadSection(std::FILE* file, std::span<const GCNCRecordField<CNCMachini
     ReadRecordSection(file, [&](const std::string& key) { GCNCReadField(file, fields, key, params); });
 }
 
+namespace {
+
+// The number of a tool the tool table does not hold by its name. The reader takes the number of
+// the tool it finds by name; for one it cannot find, the record keeps the number, so that the
+// set calls the same tool, and is warned about the same way, once it is opened again. Records
+// of tools the table holds stay as they were.
+constexpr GCNCFieldSpec kToolNumberField = GCNCInteger("number", 8);
+
+} // namespace
+
 void GCNCWriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParams& tool) {
     WriteFormatted(file, "%s\n", keyword);
     GCNCWriteFields(file, GCNCToolFields(), tool);
+    if (tool.number >= 0 && gToolTable.FindByName(tool.name) == nullptr)
+        GCNCWriteFieldLine(file, kToolNumberField, tool.number);
 }
 
 bool GCNCReadToolBlock(std::FILE* file, CNCToolParams& tool) {
     bool namesTool = false;
     ReadRecordSection(file, [&](const std::string& key) {
         namesTool = namesTool || key != "dia";
-        GCNCReadField(file, GCNCToolFields(), key, tool);
+        if (key == kToolNumberField.key)
+            tool.number = ReadInt(file);
+        else
+            GCNCReadField(file, GCNCToolFields(), key, tool);
     });
     CompleteFromToolTable(tool);
     return namesTool;

@@ -354,3 +354,12 @@ GeoBer GCNCOffsetRegionForTool(const GeoBer& region, bool reverse, double offset
 GeoBer GCNCOffsetSegmentsForTool(const GeoBer& region, double offset, double largest);
 // The region is one closed circle.
 bool GeoBerIsFullCircle(const GeoBer& region);
+
+// The machine's accuracy for arcs and helices written as lines (its magnitude, as the dialog
+// stores it); a configuration's default accuracy while the configuration holds none (the marker
+// of a field left empty, or a length of about 0). The marker itself would flatten a helix into a
+// few chords, and the drawing's chord tolerance (half a millimetre by default) is no machine's
+// accuracy: it would cut the corners off a fine part.
+double GCNCMachineAccuracy();
+// The length below which a feed move is left out of a program.
+double GCNCShortestWrittenMove();

@@ -96,12 +96,14 @@ std::vector<GeoSeg> WithoutShortMoves(std::vector<GeoSeg> parts, double shortest
     return kept;
 }
 
-// The machine's accuracy for arcs and helices written as lines (its magnitude, as the dialog
-// stores it); a configuration's default accuracy while the configuration holds none (the marker
-// of a field left empty, or a length of about 0). The marker itself would flatten a helix into a
-// few chords, and the drawing's chord tolerance (half a millimetre by default) is no machine's
-// accuracy: it would cut the corners off a fine part.
-double MachineAccuracy() {
+bool IsClosedPath(const GeoSeg& path) {
+    return std::fabs(path.t1 - path.t0) > GeoFineTolerance() &&
+           GeoVec3Equal(path.StartPoint(), path.EndPoint());
+}
+
+} // namespace
+
+double GCNCMachineAccuracy() {
     const double accuracy = gCNCConfig.helix_acc;
     if (!CNCIsDefined(accuracy) || std::fabs(accuracy) <= GeoFineTolerance()) {
         static const double kDefaultAccuracy = CNCConfigValues().helix_acc;
@@ -110,17 +112,9 @@ double MachineAccuracy() {
     return std::fabs(accuracy);
 }
 
-// The length below which a feed move is left out of a program.
-double ShortestWrittenMove() {
-    return std::min(gChordTolerance, MachineAccuracy());
+double GCNCShortestWrittenMove() {
+    return std::min(gChordTolerance, GCNCMachineAccuracy());
 }
-
-bool IsClosedPath(const GeoSeg& path) {
-    return std::fabs(path.t1 - path.t0) > GeoFineTolerance() &&
-           GeoVec3Equal(path.StartPoint(), path.EndPoint());
-}
-
-} // namespace
 
 // ---- Region and path emission --------------------------------------------------------------
 
@@ -145,7 +139,7 @@ GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKin
     std::vector<GeoSeg> moves;
     const auto addPart = [&](const GeoSeg& part) { moves.push_back(part); };
     const auto addFlattened = [&](const GeoSeg& piece) {
-        const std::vector<GeoVec3> points = Flattened(piece, MachineAccuracy());
+        const std::vector<GeoVec3> points = Flattened(piece, GCNCMachineAccuracy());
         for (size_t i = 1; i < points.size(); ++i)
             addPart(GeoSegMakeLine(points[i - 1], points[i]));
     };
@@ -185,7 +179,7 @@ GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKin
     const auto write = [&](const GeoSeg& part) {
         last = GCNCCodeAddPiece(list, part.TransformedCopy(frame), kind);
     };
-    for (const GeoSeg& part : WithoutShortMoves(std::move(moves), ShortestWrittenMove())) {
+    for (const GeoSeg& part : WithoutShortMoves(std::move(moves), GCNCShortestWrittenMove())) {
         if (!GCNCCodeArcOverHalf(part)) {
             write(part);
             continue;

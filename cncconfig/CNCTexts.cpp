@@ -90,9 +90,14 @@ constinit const AppString gTextNameCommandCnc{13552, "CNC Bearbeitungsdatensatz"
 // The header's error of a program whose generation the user stopped: it is incomplete.
 constinit const AppString gTextErrorCncStopped{13553, "durch Escape abgebrochen", "stopped by Escape"};
 
+constinit const AppString gTextNoteToolNotMerged{
+    13590, "Werkzeug \"%s\" nicht importiert: die Werkzeugtabelle hat schon ein Werkzeug dieses Namens",
+    "tool \"%s\" not imported: the tool table already has a tool of that name"};
+
 namespace {
 
-// The ids of the configuration's records; 13554-13599 are kept for records still to come.
+// The ids of the configuration's records; 13554-13589 and 13591-13599 are kept for records still
+// to come.
 constexpr AppStringRange kRanges[] = {
     AppStringRange{13500, 13599},
 };
@@ -152,6 +157,7 @@ constexpr const AppString* kRecords[] = {
     &gTextErrorCncAssigned,
     &gTextNameCommandCnc,
     &gTextErrorCncStopped,
+    &gTextNoteToolNotMerged,
 };
 
 } // namespace

@@ -79,3 +79,6 @@ extern constinit const AppString gTextWarningCncFaceStart;
 
 // Prompt of the CNC set tools.
 extern constinit const AppString gTextNameCommandCnc;
+
+// The note of a technology import on a tool it leaves out ("%s" the tool's name).
+extern constinit const AppString gTextNoteToolNotMerged;

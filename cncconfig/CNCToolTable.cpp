@@ -9,8 +9,10 @@
 #include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCListEdit.h"
+#include "cncconfig/CNCTexts.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
 #include "model/TextEncoding.h"
 
 CNCToolTable gToolTable;
@@ -255,8 +257,13 @@ bool CNCToolTable::ReadBlock(GSettingsReader& reader, bool merge) {
     }
     int32_t feedUnit = 0;
     const long afterKeyword = std::ftell(stream);
-    if (CNCTakeWord(stream, "feed_unit") && !reader.Read("feed_unit", feedUnit))
-        return false;
+    // Where the first tool's block begins: after the feed unit when the block has one.
+    long firstBlock = afterKeyword;
+    if (CNCTakeWord(stream, "feed_unit")) {
+        if (!reader.Read("feed_unit", feedUnit))
+            return false;
+        firstBlock = std::ftell(stream);
+    }
     std::fseek(stream, afterKeyword, SEEK_SET);
     const double factor = CNCFeedUnitFactor(feedUnit);
 
@@ -270,10 +277,16 @@ bool CNCToolTable::ReadBlock(GSettingsReader& reader, bool merge) {
         current = -1;
     }
     CNCTool scratch;
-    for (long block = std::ftell(stream); scratch.Read(reader); block = std::ftell(stream)) {
+    for (long block = firstBlock; scratch.Read(reader); block = std::ftell(stream)) {
         ConvertFeeds(scratch, factor);
-        if (merge && FindByName(scratch.name) != nullptr)
+        // A merge leaves the tools of the table as they are: a tool of the file whose name one of
+        // them has is left out, and the note says so. Tools of the file that share a name are
+        // taken as a read takes them.
+        if (merge && std::any_of(kept.begin(), kept.end(),
+                                 [&scratch](const CNCTool& tool) { return tool.name == scratch.name; })) {
+            reader.NoteAt(block, FormatText(std::string(gTextNoteToolNotMerged.Text()).c_str(), scratch.name.c_str()));
             continue;
+        }
         editTool = scratch;
         const CNCTool& added = tools[static_cast<size_t>(AddTool())];
         if (added.name != scratch.name)

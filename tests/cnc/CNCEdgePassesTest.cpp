@@ -108,7 +108,7 @@ TEST(CNCEdgePasses, NothingForATinyChamferOrAnUnknownDirection) {
         SCOPED_TRACE(row.why);
         const CNCEdgeSetup setup = EdgeSetupOf(row.dirz, 1.0, 3.0, 0.25);
         EXPECT_TRUE(EdgeProfileSeries(setup, 3.0, 0.0, row.width, row.height).passes.empty());
-        EXPECT_EQ(!EdgeChamferVToolSeries(setup, 3.0, 0.0, 90.0, row.width, row.height, -10.0).empty(),
+        EXPECT_EQ(!EdgeChamferVToolSeries(setup, 3.0, 0.0, 90.0, row.width, row.height, -10.0, 0.1).empty(),
                   row.vToolCuts);
     }
 }
@@ -194,12 +194,13 @@ TEST(CNCEdgePasses, FilletCutterRunsAlongTheDiagonalToTheRadiusBelowTheTop) {
 
 TEST(CNCEdgePasses, VToolLevelsStepByTheUsableFlankAndSpreadTheirPasses) {
     // A 90-degree tool of diameter 6 with no tip: the usable flank is 0.8 x 3, and at 90 degrees
-    // the depth step equals it.
+    // the depth step equals it. The chamfer is deeper than a step: the last level ends at its
+    // bottom, with the tip on the face's foot.
     const CNCEdgeSetup setup = EdgeSetupOf(2, 1.0, 3.0, 0.25);
     const double width = 5.0;
     const double height = 5.0;
     const std::vector<CNCEdgeSeries> levels =
-        EdgeChamferVToolSeries(setup, 3.0, 0.0, 90.0, width, height, -100.0);
+        EdgeChamferVToolSeries(setup, 3.0, 0.0, 90.0, width, height, -100.0, 0.1);
     ASSERT_EQ(levels.size(), 3u);
     const double g = 0.8 * 3.0;
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -207,7 +208,7 @@ TEST(CNCEdgePasses, VToolLevelsStepByTheUsableFlankAndSpreadTheirPasses) {
         const CNCEdgeSeries& level = levels[i];
         ASSERT_FALSE(level.passes.empty());
         EXPECT_LE(level.passes.size(), 20u);
-        const double z = std::max(setup.top - (i + 1.0) * g, setup.top - height - 0.5 * (g - height));
+        const double z = std::max(setup.top - (i + 1.0) * g, setup.top - height);
         EXPECT_NEAR(level.passes.front().depth, z, 1e-9);
         EXPECT_NEAR(level.feedStartZ, z + setup.mstart, 1e-9);
         const double w = (height - i * g) * width / height;

@@ -15,6 +15,7 @@
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -295,6 +296,7 @@ TEST(CNCToolTableRead, NamesBeyondTheRuleAreHeldWithANote) {
 // Two tools of one name in a file: the later one is read under a name of its own, and the read
 // says so, as it says of every name it changes.
 TEST(CNCToolTableRead, ANameAnEarlierToolHasIsMadeUniqueWithANote) {
+    const UiLanguageScope english(1);
     TechnologyScope scope;
     TestTextStream file(ReadCncconfigFixture("tools-same-name.ctcl"));
     const GSettingsRead read = CNCTechnologyRead(file.get());
@@ -304,12 +306,55 @@ TEST(CNCToolTableRead, ANameAnEarlierToolHasIsMadeUniqueWithANote) {
     EXPECT_EQ(read.notes[0].line, 6);
     EXPECT_EQ(read.notes[0].text, "the value of name (\"A\") is the name of an earlier tool and is taken as \"A(1)\"");
 
-    // The import adds only tools of new names, so it changes none.
+    // The import adds only tools of new names, so it changes none, and says of each tool that
+    // it left it out.
     TestTextStream again(ReadCncconfigFixture("tools-same-name.ctcl"));
     const GSettingsRead merged = CNCTechnologyMerge(again.get());
     ASSERT_TRUE(merged.IsComplete()) << merged.Message();
-    EXPECT_TRUE(merged.notes.empty());
+    ASSERT_EQ(merged.notes.size(), 2u);
+    for (const GSettingsNote& note : merged.notes)
+        EXPECT_EQ(note.text, "tool \"A\" not imported: the tool table already has a tool of that name");
     EXPECT_EQ(NamesOf(gToolTable), (std::vector<std::string>{"A", "A(1)"}));
+}
+
+// The import (a merge) leaves the tools of the table as they are: a tool of the file whose name
+// the table has is left out, and its note names it and says why, in the interface's language.
+// Tools of the file that share a name are all taken, as a read takes them.
+TEST(CNCToolTableRead, TheImportNamesEveryToolItLeavesOutAndKeepsTheFilesToolsOfOneName) {
+    const struct {
+        int32_t language;
+        const char* skipped;
+    } languages[] = {
+        {1, "tool \"A\" not imported: the tool table already has a tool of that name"},
+        {0, "Werkzeug \"A\" nicht importiert: die Werkzeugtabelle hat schon ein Werkzeug dieses Namens"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        const UiLanguageScope interfaceLanguage(language.language);
+        TechnologyScope scope;
+        gToolTable = CNCToolTable();
+        TestTextStream into(ReadCncconfigFixture("tools-same-name.ctcl"));
+        const GSettingsRead merged = CNCTechnologyMerge(into.get());
+        ASSERT_TRUE(merged.IsComplete()) << merged.Message();
+        EXPECT_EQ(NamesOf(gToolTable), (std::vector<std::string>{"A", "A(1)"}));
+        ASSERT_EQ(merged.notes.size(), 1u);
+        EXPECT_EQ(merged.notes[0].line, 6);
+        EXPECT_NE(merged.notes[0].text.find("\"A(1)\""), std::string::npos) << merged.notes[0].text;
+
+        gToolTable = CNCToolTable();
+        gToolTable.editTool = ToolNamed("A", 7);
+        gToolTable.AddTool();
+        TestTextStream over(ReadCncconfigFixture("tools-same-name.ctcl"));
+        const GSettingsRead skipped = CNCTechnologyMerge(over.get());
+        ASSERT_TRUE(skipped.IsComplete()) << skipped.Message();
+        EXPECT_EQ(NamesOf(gToolTable), (std::vector<std::string>{"A"}));
+        EXPECT_EQ(gToolTable.tools[0].number, 7);
+        ASSERT_EQ(skipped.notes.size(), 2u);
+        EXPECT_EQ(skipped.notes[0].line, 3);
+        EXPECT_EQ(skipped.notes[1].line, 6);
+        for (const GSettingsNote& note : skipped.notes)
+            EXPECT_EQ(note.text, language.skipped);
+    }
 }
 
 // A control byte in a name would make the whole technology file unreadable at the next start:

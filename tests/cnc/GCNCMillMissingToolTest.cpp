@@ -1,0 +1,87 @@
+// A set whose tool the tool table does not hold keeps its meaning through a save: opened again it
+// still names its tool by name and number, and its program, with the warning that names the
+// missing tool, is the program it wrote before.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "cnc/GCNCMill.h"
+#include "cncconfig/CNCToolTable.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GDocument.h"
+#include "model/GPath.h"
+#include "tests/cnc/CNCLeadTestModel.h"
+#include "tests/cnc/MillTestSet.h"
+#include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+std::string ProgramOf(LeadTestModel& model) {
+    GCNCResetToolPosition();
+    model.GenerateCode();
+    std::string text;
+    EXPECT_TRUE(model.AssembleProgram(text).has_value());
+    return text;
+}
+
+GCNCMill* SetNamed(LeadTestModel& model, const char* name) {
+    return dynamic_cast<GCNCMill*>(model.BasePlane()->FindByName(name));
+}
+
+} // namespace
+
+TEST(GCNCMillMissingTool, ASetWhoseToolIsNotInTheTableCutsTheSameBeforeAndAfterReopening) {
+    const CodeListScope scope;
+    SetInterpreterProgramTexts();
+    // The table holds another tool; the set's end mill "Mill6" (T3) is not in it, nor is the
+    // edge tool of the second set.
+    gToolTable = CNCToolTable();
+    gToolTable.editTool.name = "Drill";
+    gToolTable.editTool.number = 7;
+    gToolTable.AddTool();
+
+    LeadTestModel model;
+    GCNCMill& set = AddMill6Set(*model.BasePlane(), "mill", CNCPathOutside, 4.0, 2.0);
+    GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {40, 30, 0});
+    outline.MakeCounterClockwise();
+    set.InsertOwnedAfter(std::make_unique<GPath>(outline, "part"));
+    CNCMachiningParams& p = set.params;
+    p.edgeToolOn = true;
+    p.edgeTool = p.roughTool;
+    p.edgeTool.number = 12;
+    p.edgeTool.name = "Chamfer 90";
+    p.edgeTool.type = CNCToolChamfer;
+    p.edgeTool.dia = 10.0;
+    p.edgeTool.angle = 90.0;
+    p.edgeType = 1;
+    p.edge.radius = p.edge.chamz = 1.0;
+    const std::string before = ProgramOf(model);
+    EXPECT_NE(before.find("T3 Mill6: tool not in the tool table"), std::string::npos) << before;
+    EXPECT_NE(before.find("T12 Chamfer 90: tool not in the tool table"), std::string::npos) << before;
+
+    TestTextStream saved;
+    ASSERT_TRUE(model.WriteDocument(saved.get()).IsComplete());
+    LeadTestModel reopened;
+    TestTextStream input(saved.Contents());
+    const GDocumentRead read = reopened.ReadDocument(input.get(), "mill.riro");
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    GCNCMill* back = SetNamed(reopened, "mill");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->params.roughTool.name, "Mill6");
+    EXPECT_EQ(back->params.roughTool.number, 3);
+    EXPECT_EQ(back->params.edgeTool.name, "Chamfer 90");
+    EXPECT_EQ(back->params.edgeTool.number, 12);
+    EXPECT_EQ(ProgramOf(reopened), before);
+
+    // Once the table holds the tool by its name, the set takes the table's number, as always.
+    gToolTable.editTool.name = "Mill6";
+    gToolTable.editTool.number = 4;
+    gToolTable.AddTool();
+    TestTextStream again(saved.Contents());
+    LeadTestModel withTool;
+    ASSERT_TRUE(withTool.ReadDocument(again.get(), "mill.riro").IsComplete());
+    ASSERT_NE(SetNamed(withTool, "mill"), nullptr);
+    EXPECT_EQ(SetNamed(withTool, "mill")->params.roughTool.number, 4);
+}
