@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "app/AppFolders.h"
 #include "app/AppTexts.h"
 #include "app/CDialogColors.h"
 #include "app/StaticTables.h"
@@ -345,21 +346,39 @@ void AppCommands::OpenInstallFile(std::string_view fileName, AppStringId missing
         Warn(*setup_.messages, missing);
         return;
     }
-    // The desktop may lack its opener (xdg-open): the user learns where the file lies and may
-    // have its folder shown instead; a folder that cannot be shown either is said as well.
-    if (setup_.shell != nullptr && setup_.shell->OpenFile(path))
+    // The opener reports later whether it found a program for the file; a desktop without an
+    // opener (xdg-open) learns at once where the file lies, since nothing could show the folder.
+    const QPointer<AppCommands> self(this);
+    if (setup_.shell != nullptr && setup_.shell->OpenFile(path, [self, path] {
+            if (self != nullptr)
+                self->OfferFolderOf(path);
+        }))
         return;
-    const auto naming = [this](AppStringId id, const std::string& named, MessageButtons buttons) {
-        return setup_.messages->Show(static_cast<int32_t>(id),
-                                     FormatText(std::string(AppText(id)).c_str(), named.c_str()), buttons,
-                                     MessageIcon::Warning);
-    };
-    if (naming(AppStringId::ManualNotOpened, path, MessageButtons::YesNo) != MessageAnswer::Yes)
+    ShowNaming(AppStringId::OpenerMissing, path, std::filesystem::path(path).parent_path().string(),
+               MessageButtons::Ok);
+}
+
+MessageAnswer AppCommands::ShowNaming(AppStringId id, const std::string& named, const std::string& folder,
+                                      MessageButtons buttons) {
+    const std::string format(AppText(id));
+    return setup_.messages->Show(static_cast<int32_t>(id),
+                                 FormatText(format.c_str(), named.c_str(), folder.c_str()), buttons,
+                                 MessageIcon::Warning);
+}
+
+// The opener started and could not open the file: the user learns where it lies and may have
+// its folder shown; a folder that cannot be shown either is said as well.
+void AppCommands::OfferFolderOf(const std::string& path) {
+    if (ShowNaming(AppStringId::ManualNotOpened, path, {}, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (setup_.shell != nullptr && setup_.shell->OpenFile(folder))
-        return;
-    naming(AppStringId::FolderNotShown, folder, MessageButtons::Ok);
+    const QPointer<AppCommands> self(this);
+    const auto notShown = [self, folder] {
+        if (self != nullptr)
+            self->ShowNaming(AppStringId::FolderNotShown, folder, {}, MessageButtons::Ok);
+    };
+    if (setup_.shell == nullptr || !setup_.shell->OpenFile(folder, notShown))
+        notShown();
 }
 
 void AppCommands::OpenQuickStart() {
@@ -445,11 +464,16 @@ void AppCommands::Print(QuillmarDoc& document) {
             if (!setup_.printPdf.empty()) {
                 job.pdfFile = setup_.printPdf;
             } else if (setup_.files != nullptr) {
-                const std::optional<std::string> chosen = setup_.files->Save(
-                    {std::string(AppText(AppStringId::PrintTitle)), "PDF (*.pdf)|*.pdf||", "pdf", {}});
+                const FileDialogPlace prints{setup_.userSettingsFile, kPrintFolderKey, setup_.userDataFolder};
+                FileDialogRequest request{std::string(AppText(AppStringId::PrintTitle)), "PDF (*.pdf)|*.pdf||",
+                                          "pdf", {}};
+                request.folder = prints.StartFolder(document.PathName());
+                const std::optional<std::string> chosen = setup_.files->Save(request);
                 if (!chosen)
                     return;
                 job.pdfFile = *chosen;
+                if (!prints.Keep(job.pdfFile))
+                    Warn(*setup_.messages, AppStringId::SettingsNotWritten, setup_.userSettingsFile);
             }
         }
     } // the dialog has made the drawing's device current again

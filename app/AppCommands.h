@@ -17,6 +17,8 @@
 #include "platform/ControlDialog.h"
 
 enum class AppStringId : int32_t;
+enum class MessageAnswer;
+enum class MessageButtons;
 class ClipboardService;
 class FileDialogService;
 class QuillmarDoc;
@@ -40,6 +42,10 @@ struct AppCommandsSetup {
     UpdateAddresses update;
     VersionFetcher* fetcher = nullptr;
     FileDialogService* files = nullptr;       // chooses the PDF file; null: no PDF entry unless printPdf
+    // The PDF file dialog opens beside the drawing, else where a PDF file was last printed to
+    // (kept in the user's settings), else in the user's data folder.
+    std::string userSettingsFile;
+    std::string userDataFolder;
     std::string printPdf;                     // the PDF file every print goes to (tests); empty: none
     std::function<PrinterChoices()> printers; // null: the system's printers
 };
@@ -109,7 +115,9 @@ public:
     void SetWindow(QWidget* window) { window_ = window; }
 
     // Quick Start (32836) and User Manual (32835): the file of the install folder in the
-    // language, opened through the shell when it exists; otherwise its message.
+    // language, opened through the shell when it exists; otherwise its message. A desktop
+    // without an opener gets a message naming the file and its folder; an opener that ends
+    // failing (no program for PDF files) one naming the file that offers to show its folder.
     void OpenQuickStart();
     void OpenUserManual();
     // The maker's web site (32937).
@@ -138,6 +146,9 @@ public:
 
 private:
     void OpenInstallFile(std::string_view fileName, AppStringId missing);
+    void OfferFolderOf(const std::string& path);
+    MessageAnswer ShowNaming(AppStringId id, const std::string& named, const std::string& folder,
+                             MessageButtons buttons);
     void OpenDownloadPage();
     void FinishUpdateCheck(std::optional<std::string> answer, bool fromMenu);
     int RunDialog(QDialog& dialog);

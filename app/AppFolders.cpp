@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/AppSettings.h"
+
 std::string ResolveInstallFolder(const InstallFolderSources& sources) {
     if (!sources.environment.empty())
         return sources.environment;
@@ -32,6 +34,38 @@ std::string GetDocumentsFolder(const std::string& home) {
 std::string UserDataFolder(const std::string& documentsFolder, const std::string& installFolder) {
     const std::string& base = documentsFolder.empty() ? installFolder : documentsFolder;
     return base.empty() ? std::string() : base + "/Quillmar";
+}
+
+std::string FileDialogFolder(const std::string& drawingPath, const std::string& lastFolder,
+                             const std::string& userDataFolder) {
+    const auto existingFolder = [](const std::filesystem::path& folder) {
+        std::error_code error;
+        return folder.is_absolute() && std::filesystem::is_directory(folder, error);
+    };
+    if (const std::filesystem::path folder = std::filesystem::path(drawingPath).parent_path(); existingFolder(folder))
+        return folder.string();
+    if (existingFolder(lastFolder))
+        return lastFolder;
+    return userDataFolder;
+}
+
+std::string FileDialogPlace::LastFolder() const {
+    return settingsFile.empty() ? std::string() : ReadSettingString(settingsFile, key);
+}
+
+std::string FileDialogPlace::StartFolder(const std::string& drawingPath) const {
+    const std::string folder = FileDialogFolder(drawingPath, LastFolder(), userDataFolder);
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+bool FileDialogPlace::Keep(const std::string& chosenPath) const {
+    const std::string folder = std::filesystem::path(chosenPath).parent_path().string();
+    if (settingsFile.empty() || folder.empty() || folder == LastFolder())
+        return true;
+    return WriteSettingString(settingsFile, key, folder);
 }
 
 std::string AutoSaveFolder(const std::string& userDataFolder) {

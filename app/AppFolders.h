@@ -25,6 +25,35 @@ std::string GetDocumentsFolder(const std::string& home);
 // the root folder).
 std::string UserDataFolder(const std::string& documentsFolder, const std::string& installFolder);
 
+// The folder a file dialog opens on when no file of its own names one: the drawing's folder when
+// the drawing has a file (an absolute path) in a folder that exists, else the folder last used
+// for that kind of file when it still exists, else the user's data folder. Never the working
+// folder of the program, which may be its source tree.
+std::string FileDialogFolder(const std::string& drawingPath, const std::string& lastFolder,
+                             const std::string& userDataFolder);
+
+// Where the file dialogs of one kind of file (drawings, printed PDF files, G-code programs) open:
+// FileDialogFolder with the folder of the file last chosen for that kind, which the user's
+// settings keep under the kind's key.
+struct FileDialogPlace {
+    std::string settingsFile; // the user's settings; empty: no folder is kept
+    std::string key;
+    std::string userDataFolder;
+
+    // The folder kept for the kind; empty when none is.
+    std::string LastFolder() const;
+    // FileDialogFolder beside the drawing (its path; empty for a drawing without a file). The
+    // user's data folder is made when it is chosen and missing; one that cannot be made leaves
+    // the dialog where Qt puts it.
+    std::string StartFolder(const std::string& drawingPath) const;
+    // Keeps the folder of the chosen file when it is not the one kept already; false only when
+    // the settings file could not be written.
+    [[nodiscard]] bool Keep(const std::string& chosenPath) const;
+};
+// The keys of the folders kept for drawings and printed PDF files.
+inline constexpr const char* kDrawingFolderKey = "DrawingFolder";
+inline constexpr const char* kPrintFolderKey = "PrintFolder";
+
 // The AutoSave folder of the user data folder: "<user data>/AutoSave/".
 std::string AutoSaveFolder(const std::string& userDataFolder);
 

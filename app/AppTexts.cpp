@@ -185,10 +185,16 @@ constexpr AppString kTable[] = {
     AppString{AppStringId::WebSiteUnavailable, "Webseite ist nicht erreichbar!", "Website unavailable!"},
     AppString{AppStringId::ManualNotOpened,
               "Die Datei:\n\n%s\n\nkonnte nicht geöffnet werden: Das Programm des Desktops, das Dateien "
-              "öffnet (xdg-open aus dem Paket xdg-utils), ließ sich nicht starten.\n\nDen Ordner der Datei "
-              "anzeigen?",
+              "öffnet (xdg-open), fand kein Programm, das sie anzeigt, oder dieses schlug fehl.\n\nDen Ordner "
+              "der Datei anzeigen?",
+              "The file:\n\n%s\n\ncould not be opened: the desktop's program that opens files (xdg-open) "
+              "found no program that shows it, or that program failed.\n\nShow the file's folder?"},
+    AppString{AppStringId::OpenerMissing,
+              "Die Datei:\n\n%s\n\nkonnte nicht geöffnet werden: Das Programm des Desktops, das Dateien "
+              "öffnet (xdg-open aus dem Paket xdg-utils), ließ sich nicht starten.\n\nDie Datei liegt im "
+              "Ordner:\n\n%s",
               "The file:\n\n%s\n\ncould not be opened: the desktop's program that opens files (xdg-open "
-              "from the package xdg-utils) could not be started.\n\nShow the file's folder?"},
+              "from the package xdg-utils) could not be started.\n\nThe file lies in the folder:\n\n%s"},
     AppString{AppStringId::FolderNotShown, "Der Ordner:\n\n%s\n\nkonnte ebenfalls nicht angezeigt werden.",
               "The folder:\n\n%s\n\ncould not be shown either."},
     AppString{AppStringId::UpdateCheckFailed, "Die Update-Prüfung hat keine Antwort vom Server erhalten.",

@@ -157,8 +157,9 @@ enum class AppStringId : int32_t {
     PrintArea = 10115,
     PrintOrientation = 10116,
     AxisZ = 9876,
-    ManualNotOpened = 8940, // "%s": the manual's path; asks whether to show its folder
+    ManualNotOpened = 8940, // "%s": the manual's path; the opener failed; asks whether to show its folder
     FolderNotShown = 8941,  // "%s": the folder's path
+    OpenerMissing = 8943,   // "%s", "%s": the manual's path and its folder; no opener could be started
     // The SVG and point-list import dialogs and the G-code save dialog's filter.
     SvgImportTitle = 10850,
     ImportUnit = 10851,

@@ -1,6 +1,7 @@
 // Start-up and exit of the program.
 #include "app/QuillmarApp.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "model/ProgramOptions.h"
 #include "platform/FontSetUp.h"
 #include "platform/MessageService.h"
+#include "platform/QtTranslations.h"
 
 int32_t gUiLevel = -1;
 
@@ -51,6 +53,11 @@ bool QuillmarApp::Start() {
     const uint16_t languageId = ChooseLanguageId(ReadSettingDword(environment_.userSettingsFile, "Language"),
                                                  SystemLanguageId(environment_.variable));
     gUiLanguage = UiLanguageOfId(languageId);
+    // Qt's message-box buttons, file dialogs and field menus speak the interface's language too.
+    qtTexts_ = std::make_unique<QtTranslations>();
+    if (!qtTexts_->Use(gUiLanguage == 0))
+        std::fprintf(stderr, "quillmar: Qt's German texts (qtbase_de.qm) are not installed; Qt's own windows "
+                             "speak English\n");
     InitProcessState();
 
     installPath = ResolveInstallFolder({environment_.variable("QUILLMAR_INSTALL_DIR"),
@@ -144,6 +151,8 @@ AppCommandsSetup QuillmarApp::HelpSetupOf() const {
                             environment_.variable("QUILLMAR_UPDATE_CAINFO"));
     help.fetcher = versionFetcher;
     help.files = &files_;
+    help.userSettingsFile = environment_.userSettingsFile;
+    help.userDataFolder = userDataFolder;
     help.printPdf = environment_.variable("QUILLMAR_PRINT_PDF");
     return help;
 }

@@ -22,6 +22,7 @@ class MainFrame;
 class MessageService;
 class QuillmarDoc;
 class QMainWindow;
+class QtTranslations;
 
 // The user-interface level: 0 Basic, 1 Professional, 2 Lite; any other value behaves as Basic.
 extern int32_t gUiLevel;
@@ -94,6 +95,7 @@ private:
     DrawingViewFactory drawingViews_;
     PlatformServices desktop_;
     SettingsLoad load_;
+    std::unique_ptr<QtTranslations> qtTexts_; // Qt's own texts in the interface's language
     std::unique_ptr<AppCommands> commands_; // outlives the main window that calls it
     std::unique_ptr<MainFrame> mainWindow_;
     bool started_ = false;

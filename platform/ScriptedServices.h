@@ -77,14 +77,30 @@ private:
     std::optional<std::string> Answer(const FileDialogRequest& request, FileDialogKind kind);
 };
 
-// Records every file it is asked to open and answers `starts`.
+// Records every file it is asked to open and answers `starts`. An opener that started keeps
+// its failure notice until the test ends the openers with `EndOpenersFailing`, as the desktop's
+// opener reports later from the event loop.
 class ScriptedShellService : public ShellService {
 public:
-    bool OpenFile(const std::string& path) override {
+    using ShellService::OpenFile;
+    bool OpenFile(const std::string& path, OpenFailed failed) override {
         opened.push_back(path);
+        if (starts && failed)
+            running_.push_back(std::move(failed));
         return starts;
+    }
+    // Every opener still running ends with a failure, in the order they were started (one
+    // started meanwhile runs on).
+    void EndOpenersFailing() {
+        std::vector<OpenFailed> ending;
+        ending.swap(running_);
+        for (const OpenFailed& failed : ending)
+            failed();
     }
 
     bool starts = true;
     std::vector<std::string> opened;
+
+private:
+    std::vector<OpenFailed> running_;
 };

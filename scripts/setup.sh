@@ -10,6 +10,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev      # the application: Qt 6 Widgets
   qt6-svg-dev       # the palette's button pictures (SVG files of the program's data)
+  qt6-translations-l10n  # Qt's own texts (message-box buttons, file dialogs, field menus) in German
   fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts (TrueType texts)
   libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
   libcurl4-openssl-dev  # the update check's https request

@@ -20,7 +20,7 @@ struct DxfUnitButton {
 // In the order the clicks are tested. "none" reads the numbers as they stand (1.0) but starts
 // checked only for a scale of 0, so a scale of 1 checks "mm".
 inline constexpr std::array kDxfUnitButtons = {
-    DxfUnitButton{2388, "none", 1.0, 0.0, "keine"},       DxfUnitButton{2342, "inch", 25.4, 25.4},
+    DxfUnitButton{2388, "none", 1.0, 0.0, "ohne"},       DxfUnitButton{2342, "inch", 25.4, 25.4},
     DxfUnitButton{2384, "feet", 304.8, 304.8},   DxfUnitButton{2385, "miles", 1609344.0, 1609344.0},
     DxfUnitButton{2339, "mm", 1.0, 1.0},         DxfUnitButton{2340, "cm", 10.0, 10.0},
     DxfUnitButton{2341, "m", 1000.0, 1000.0},    DxfUnitButton{2345, "km", 1000000.0, 1000000.0},

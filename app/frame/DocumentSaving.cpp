@@ -23,18 +23,20 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
-FileDialogRequest NativeSaveRequest(std::string proposed) {
-    return {std::string(), std::string(AppText(AppStringId::FilterNative)), "riro", std::move(proposed)};
-}
-
-// The save dialog; the chosen path, with ".riro" when it was given no extension, or empty.
-std::string AskSavePath(const SavingServices& services, std::string proposed) {
-    const std::optional<std::string> chosen = services.files.Save(NativeSaveRequest(std::move(proposed)));
+// The save dialog, opening on the drawing's file when it has one; the chosen path, with ".riro"
+// when it was given no extension, or empty. The chosen folder is kept for the next drawing.
+std::string AskSavePath(const SavingServices& services, const QuillmarDoc& document, std::string proposed) {
+    FileDialogRequest request{std::string(), std::string(AppText(AppStringId::FilterNative)), "riro",
+                              std::move(proposed)};
+    request.folder = services.drawings.StartFolder(document.PathName());
+    const std::optional<std::string> chosen = services.files.Save(request);
     if (!chosen)
         return {};
     std::string path = *chosen;
     if (PathExtensionStart(path) == std::string::npos)
         path += kNativeExtension;
+    if (const bool written = services.drawings.Keep(path); !written && services.settingsWritten)
+        services.settingsWritten(written);
     return path;
 }
 
@@ -86,7 +88,7 @@ bool SaveDocument(QuillmarDoc& document, const SavingServices& services) {
         document.SetPathName(RevisedPath(document.PathName(), FileExists));
     bool saved = false;
     if (document.PathName().empty()) {
-        const std::string path = AskSavePath(services, document.GetPlainTitle() + kNativeExtension);
+        const std::string path = AskSavePath(services, document, document.GetPlainTitle() + kNativeExtension);
         saved = !path.empty() && SaveDocumentTo(document, path, services);
     } else {
         saved = SaveDocumentTo(document, document.PathName(), services);
@@ -101,7 +103,7 @@ bool SaveDocumentAs(QuillmarDoc& document, const SavingServices& services) {
     if (proposed.empty())
         proposed = document.GetPlainTitle();
     ReplaceExtension(proposed, kNativeExtension);
-    const std::string path = AskSavePath(services, proposed);
+    const std::string path = AskSavePath(services, document, proposed);
     const bool saved = !path.empty() && SaveDocumentTo(document, path, services);
     document.UpdateModifiedMark();
     return saved;
@@ -133,6 +135,6 @@ bool SaveModified(QuillmarDoc& document, const SavingServices& services, Closing
         ReplaceExtension(name, kNativeExtension);
         return SaveDocumentTo(document, name, services);
     }
-    const std::string path = AskSavePath(services, std::string());
+    const std::string path = AskSavePath(services, document, std::string());
     return !path.empty() && SaveDocumentTo(document, path, services);
 }

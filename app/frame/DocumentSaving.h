@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AppFolders.h"
+
 class Autosaver;
 class FileDialogService;
 class MessageService;
@@ -18,6 +20,11 @@ struct SavingServices {
     MessageService& messages;
     FileDialogService& files;
     Autosaver& autosaves; // its folder is the AutoSave folder, where no document may be saved
+    // Where the save dialog opens without a file of the drawing (beside it, else in the folder
+    // of the drawing last chosen, else in the user's data folder); a settings file that could not
+    // keep the chosen folder is told to `settingsWritten` (false).
+    FileDialogPlace drawings{};
+    std::function<void(bool written)> settingsWritten{};
 };
 
 // Writes the document to `path` ("*" stripped, the native extension given with

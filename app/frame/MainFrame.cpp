@@ -66,6 +66,18 @@
 
 namespace {
 
+// The language of the texts (gUiLanguage) for the length of a scope, restored on every path.
+class InterfaceLanguageScope {
+public:
+    explicit InterfaceLanguageScope(int32_t language) : saved_(gUiLanguage) { gUiLanguage = language; }
+    ~InterfaceLanguageScope() { gUiLanguage = saved_; }
+    InterfaceLanguageScope(const InterfaceLanguageScope&) = delete;
+    InterfaceLanguageScope& operator=(const InterfaceLanguageScope&) = delete;
+
+private:
+    int32_t saved_;
+};
+
 constexpr std::array kPaneWidths = {288, 96, 96};
 constexpr int kMillisecondsPerMinute = 60000;
 
@@ -471,7 +483,7 @@ ChildFrame* MainFrame::ActiveChild() const {
 
 bool MainFrame::CloseChild(ChildFrame& child, ClosingReason reason) {
     QuillmarDoc& document = child.Document();
-    if (!SaveModified(document, {*setup_.messages, *setup_.files, autosaver_}, reason))
+    if (!SaveModified(document, SavingOf(*this), reason))
         return false;
     // Saved or dropped: its autosave goes, and the timer never sees it again.
     autosaver_.Discard(document);
@@ -704,7 +716,12 @@ std::span<const CommandRow> MainFrame::CommandRows() {
 }
 
 SavingServices MainFrame::SavingOf(MainFrame& frame) {
-    return SavingServices{*frame.setup_.messages, *frame.setup_.files, frame.autosaver_};
+    return SavingServices{*frame.setup_.messages, *frame.setup_.files, frame.autosaver_, frame.DrawingPlace(),
+                          [&frame](bool written) { frame.ReportSettingsWrite(written); }};
+}
+
+FileDialogPlace MainFrame::DrawingPlace() const {
+    return {setup_.userSettingsFile, kDrawingFolderKey, setup_.userDataFolder};
 }
 
 void MainFrame::RunNewDrawingCommand(const NewDrawingCommand& row) {
@@ -712,10 +729,20 @@ void MainFrame::RunNewDrawingCommand(const NewDrawingCommand& row) {
         NewDocument();
         return;
     }
-    // An import is a new drawing of its own; Cancel in the file dialog makes none.
-    const std::optional<std::string> chosen = setup_.files->Open(row.Request());
+    // An import is a new drawing of its own; Cancel in the file dialog makes none. File > Open
+    // starts beside the active drawing, else where a drawing was last chosen.
+    FileDialogRequest request = row.Request();
+    const FileDialogPlace drawings = DrawingPlace();
+    const bool drawing = row.kind == NewDrawingKind::ByExtension;
+    if (drawing) {
+        const ChildFrame* child = ActiveChild();
+        request.folder = drawings.StartFolder(child == nullptr ? std::string() : child->Document().PathName());
+    }
+    const std::optional<std::string> chosen = setup_.files->Open(request);
     if (!chosen)
         return;
+    if (drawing)
+        ReportSettingsWrite(drawings.Keep(*chosen));
     switch (row.kind) {
     case NewDrawingKind::Dxf:
         ImportDxfDocument(*chosen);
@@ -1000,10 +1027,15 @@ void MainFrame::AutosaveAll() {
 // ---- Closing and drops ----------------------------------------------------------------------------
 
 void MainFrame::closeEvent(QCloseEvent* event) {
-    for (ChildFrame* child : ChildFrames()) {
-        if (!CloseChild(*child, ClosingReason::Exit)) {
-            event->ignore();
-            return;
+    {
+        // A language chosen in this run takes effect at the next start: the questions before
+        // the exit still speak the language of the menus they follow.
+        const InterfaceLanguageScope running(menuLanguage_);
+        for (ChildFrame* child : ChildFrames()) {
+            if (!CloseChild(*child, ClosingReason::Exit)) {
+                event->ignore();
+                return;
+            }
         }
     }
     // The window's place and size for the next start.

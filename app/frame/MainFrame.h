@@ -151,6 +151,8 @@ protected:
 
 private:
     static SavingServices SavingOf(MainFrame& frame);
+    // Where the drawings' file dialogs open.
+    FileDialogPlace DrawingPlace() const;
     void BuildMenus();
     void CreatePalettes();
     // Builds the pane of the level (professional or compact) on its first use, docked and hidden.

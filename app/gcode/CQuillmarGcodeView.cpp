@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/AppSettings.h"
+#include "app/AppFolders.h"
 #include "app/AppTexts.h"
 #include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
@@ -377,16 +377,9 @@ void CQuillmarGcodeView::Save() {
     request.filter = ProgramSaveFilter(extension);
     request.defaultSuffix = extension;
     request.proposedPath = savePath_;
-    const std::string lastFolder =
-        settingsFile.empty() ? std::string() : ReadSettingString(settingsFile, kProgramFolderKey);
-    if (savePath_.empty()) {
-        request.folder = ProgramSaveFolder(document_.PathName(), lastFolder, userDataFolder);
-        // The user's data folder may not have been made yet; one that cannot be made leaves
-        // the dialog where Qt puts it.
-        std::error_code ignored;
-        if (!request.folder.empty())
-            std::filesystem::create_directories(request.folder, ignored);
-    }
+    const FileDialogPlace programs{settingsFile, kProgramFolderKey, userDataFolder};
+    if (savePath_.empty())
+        request.folder = programs.StartFolder(document_.PathName());
     const std::optional<std::string> chosen = files->Save(request);
     if (!chosen)
         return;
@@ -396,12 +389,8 @@ void CQuillmarGcodeView::Save() {
         ShowMessage(document_, AppStringId::ProgramNotWritten, problem);
         return;
     }
-    const std::string folder = std::filesystem::path(savePath_).parent_path().string();
-    if (!settingsFile.empty() && !folder.empty() && folder != lastFolder) {
-        const bool written = WriteSettingString(settingsFile, kProgramFolderKey, folder);
-        if (settingsWritten)
-            settingsWritten(written);
-    }
+    if (const bool written = programs.Keep(savePath_); !written && settingsWritten)
+        settingsWritten(written);
 }
 
 void CQuillmarGcodeView::HandOver() {

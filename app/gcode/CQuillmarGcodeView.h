@@ -78,7 +78,7 @@ public:
     FileDialogService* files = nullptr;
     ShellService* shell = nullptr;
     HandOverSetup handOver;
-    // Where Save starts (ProgramSaveFolder): the user's settings file, which keeps the folder of
+    // Where Save starts (FileDialogPlace): the user's settings file, which keeps the folder of
     // the last program saved (none kept when empty), and the user's data folder. A settings file
     // that could not be written is reported through settingsWritten (false).
     std::string settingsFile;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <string_view>
 
 #include <QWidget>
@@ -30,19 +29,6 @@ std::string ProgramSavePath(const std::string& chosen, const std::string& extens
 std::string ProgramSaveFilter(const std::string& extension) {
     return FormatText(std::string(AppText(AppStringId::FilterProgram)).c_str(), extension.c_str(),
                       extension.c_str());
-}
-
-std::string ProgramSaveFolder(const std::string& drawingPath, const std::string& lastFolder,
-                              const std::string& userDataFolder) {
-    const auto existingFolder = [](const std::filesystem::path& folder) {
-        std::error_code error;
-        return folder.is_absolute() && std::filesystem::is_directory(folder, error);
-    };
-    if (const std::filesystem::path folder = std::filesystem::path(drawingPath).parent_path(); existingFolder(folder))
-        return folder.string();
-    if (existingFolder(lastFolder))
-        return lastFolder;
-    return userDataFolder;
 }
 
 bool IsProgramExtension(const std::string& extension) {

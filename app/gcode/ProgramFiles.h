@@ -9,13 +9,8 @@ std::string ProgramSavePath(const std::string& chosen, const std::string& extens
 // The save dialog's filter in the interface's language: the program files of the extension, then
 // all files ("G-code files (*.e)|*.e|All files (*.*)|*.*||").
 std::string ProgramSaveFilter(const std::string& extension);
-// The folder the save dialog opens on for a program not saved from its view before: the
-// drawing's folder when the drawing has a file (an absolute path) in a folder that exists, else
-// the folder a program was last saved to when it still exists, else the user's data folder.
-// Never the working folder of the program, which may be its source tree.
-std::string ProgramSaveFolder(const std::string& drawingPath, const std::string& lastFolder,
-                              const std::string& userDataFolder);
-// The key of the user's settings under which the folder of the last program saved is kept.
+// The key of the user's settings under which the folder of the last program saved is kept; the
+// save dialog opens as every file dialog of a drawing's files does (FileDialogPlace).
 inline constexpr const char* kProgramFolderKey = "ProgramFolder";
 
 // True for the extensions of G-code files (nc, ngc, tap, cnc, gcode and the like, any case):

@@ -215,10 +215,11 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     copies->setRange(1, 999);
     copies->setValue(1);
 
-    // The preview inside its frame.
-    AddControl(kPreviewFrame, new QWidget, QRect(140, 25, 253, 200))->hide();
+    // The preview inside its frame, below the paper's label: a portrait sheet is placed in the
+    // middle of the frame's width, where a frame beside the label would hide its end.
+    AddControl(kPreviewFrame, new QWidget, QRect(140, 42, 253, 183))->hide();
     auto* sheet = new PreviewSheet(modeler_, *preview_);
-    previewWidget_ = AddControl(kPreview, sheet, QRect(140, 25, 253, 200));
+    previewWidget_ = AddControl(kPreview, sheet, QRect(140, 42, 253, 183));
     sheet->camSymbols = [&cam] { return cam.isChecked(); };
     // The CAM symbols change what the page prints, and so what "Fit to Page" fits.
     connect(&cam, &QCheckBox::toggled, sheet, [this, sheet] {

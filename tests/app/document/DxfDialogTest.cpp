@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 #include "app/document/CDialogDXF.h"
@@ -21,11 +22,12 @@ struct LanguageCase {
     int32_t language;
     const char* read3d;
     const char* removeOverlaps;
+    const char* noUnit; // the unit button that reads the numbers as they stand
 };
 
 TEST(DxfDialog, OptionsSpeakTheInterfaceLanguageAndShowTheirWholeText) {
-    const LanguageCase cases[] = {{0, "3D Koordinaten einlesen", "Überlappungen entfernen"},
-                                  {1, "Read 3D Coordinates", "Remove Overlappings"}};
+    const LanguageCase cases[] = {{0, "3D Koordinaten einlesen", "Überlappungen entfernen", "ohne"},
+                                  {1, "Read 3D Coordinates", "Remove Overlappings", "none"}};
     for (const LanguageCase& row : cases) {
         SCOPED_TRACE(row.language);
         UiLanguageScope language(row.language);
@@ -34,6 +36,7 @@ TEST(DxfDialog, OptionsSpeakTheInterfaceLanguageAndShowTheirWholeText) {
         EXPECT_EQ(dialog.Control<QCheckBox>(kDxf3dCheckId)->text(), QString::fromUtf8(row.read3d));
         EXPECT_EQ(dialog.Control<QCheckBox>(kDxfRemoveOverlapsId)->text(),
                   QString::fromUtf8(row.removeOverlaps));
+        EXPECT_EQ(dialog.Control<QRadioButton>(kDxfUnitButtons[0].controlId)->text(), QString::fromUtf8(row.noUnit));
         const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         ASSERT_FALSE(controls.isEmpty());
         for (QWidget* control : controls) {

@@ -41,6 +41,7 @@ protected:
         setup.shell = &shell;
         setup.userSettingsFile = settingsFile();
         setup.autoSaveFolder = autoSaveFolder();
+        setup.userDataFolder = userDataFolder();
         setup.vendorCode = vendor;
         setup.appLook = look;
         setup.drawingViews = std::move(views);
@@ -51,6 +52,7 @@ protected:
 
     std::string settingsFile() const { return scratch_.File("Quillmar.conf"); }
     std::string autoSaveFolder() const { return scratch_.File("AutoSave") + "/"; }
+    std::string userDataFolder() const { return scratch_.File("Documents/Quillmar"); }
     std::string File(const std::string& name) const { return scratch_.File(name); }
     const ScratchFolder& Scratch() const { return scratch_; }
 

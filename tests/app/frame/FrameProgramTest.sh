@@ -131,6 +131,48 @@ recovery)
   done
   ! grep -q -e 'AutoSave' -e 'gone.riro' "$settings" || fail "recent files: $(cat "$settings")"
   ;;
+work_folder_dialogs)
+  # Started in another working folder (scripts/run.sh starts it in the source tree): the print's
+  # PDF file dialog opens beside the drawing, and the first Save As of a new drawing in
+  # ~/Documents/Quillmar. A bare name typed into each dialog puts the file there.
+  source "$(dirname "$0")/../DialogProbe.sh"
+  printf '[General]\nLanguage=1033\n' >"$settings"
+  mkdir -p "$work/elsewhere"
+  cd "$work/elsewhere"
+  start
+  main=$window
+  xdotool key ctrl+p
+  wait_for_probed_dialog Print
+  wait_for_window Print
+  print_dialog=$window
+  # The PDF file is the last printer entry, the only one where the system has no printers.
+  probed_control 1139
+  [ "$control_value" = "PDF file" ] || { click_control 1139 && xdotool key --delay 300 End Return; }
+  click_control 1
+  wait_for_probed_close Print
+  # The file dialog bears the print dialog's title.
+  pdf_dialog_shown() {
+    found_window=$(xdotool search --onlyvisible --name '^Print$' 2>/dev/null | grep -vx "$print_dialog" | head -n 1 || true)
+    [ -n "$found_window" ]
+  }
+  wait_until 60 "the PDF file dialog" pdf_dialog_shown
+  focus_window "$found_window"
+  xdotool type --delay 10 plate
+  xdotool key Return
+  wait_until 60 "the PDF file beside the drawing" test -s "$work/plate.pdf"
+  focus_window "$main"
+  xdotool key ctrl+n
+  wait_for_window 'Quillmar[0-9]* - Quillmar'
+  # File > Save As (the fourth item).
+  xdotool key --delay 300 alt+f Down Down Down Return
+  wait_for_dialog 'Save As'
+  xdotool type --delay 10 first
+  xdotool key Return
+  wait_until 60 "the drawing in ~/Documents/Quillmar" test -s "$HOME/Documents/Quillmar/first.riro"
+  [ -z "$(ls -A "$work/elsewhere")" ] || fail "files in the working folder: $(ls -A "$work/elsewhere")"
+  [ "$(setting PrintFolder)" = "$work" ] || fail "the PDF file's folder was not kept: $(cat "$settings")"
+  stop_program "$pid"
+  ;;
 *)
   fail "no such case"
   ;;

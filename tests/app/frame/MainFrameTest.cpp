@@ -255,6 +255,35 @@ TEST_F(FrameTest, LanguageIsWrittenAtOnceAndTheMenusKeepTheirLanguageUntilRestar
     EXPECT_EQ(ReadSettingDword(settingsFile(), "Language"), 0xFFFFFFFFu);
 }
 
+// The question before the exit follows the menus, which speak the language of this run, whatever
+// language was chosen for the next; the chosen one is in force again afterwards.
+TEST_F(FrameTest, AfterALanguageSwitchTheExitQuestionSpeaksTheRunningInterfacesLanguage) {
+    const struct {
+        int32_t running;
+        CommandId chosen;
+        int32_t chosenLanguage;
+        const char* question;
+    } rows[] = {
+        {0, CommandId::LanguageEnglish, 1, "\"\n\nwurde nicht gesichert!\nvor dem Beenden sichern ?"},
+        {1, CommandId::LanguageGerman, 0, "\"\n\nis not saved. Save before Exit?"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.question);
+        gUiLanguage = row.running;
+        MainFrame& main = StartFrame();
+        AddLine(main.NewDocument(), 0);
+        ASSERT_TRUE(main.RunCommand(row.chosen));
+        messages.shown.clear();
+        messages.answers = {MessageAnswer::Cancel};
+        EXPECT_FALSE(main.close());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.shown[0].text.ends_with(row.question)) << messages.shown[0].text;
+        EXPECT_EQ(gUiLanguage, row.chosenLanguage);
+        messages.answers = {MessageAnswer::No};
+        EXPECT_TRUE(main.close());
+    }
+}
+
 TEST_F(FrameTest, SettingsFilesThatCannotBeReadOrWrittenAreReported) {
     MainFrame& main = StartFrame();
     PutFileBytes(File("notes.copt"), "shopping list\n");

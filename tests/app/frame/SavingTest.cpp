@@ -72,6 +72,31 @@ TEST_F(FrameTest, SaveAsIntoTheAutoSaveFolderIsRefusedAndWritesNothing) {
     EXPECT_EQ(files.asked[0].defaultSuffix, "riro");
 }
 
+// The drawings' file dialogs never open in the program's working folder: the first Save As of a
+// new drawing opens in the user's data folder (made for it), File > Open beside the active
+// drawing, and a drawing without a file where a drawing was last chosen.
+TEST_F(FrameTest, TheDrawingsFileDialogsOpenBesideTheDrawingElseInTheLastFolderElseInTheDataFolder) {
+    MainFrame& main = StartFrame();
+    const std::string work = File("work");
+    fs::create_directories(work);
+    QuillmarDoc& first = main.NewDocument();
+    AddLine(first, 0);
+    files.answers = {work + "/plate.riro", "", ""};
+    ASSERT_TRUE(main.RunCommand(CommandId::FileSaveAs));
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].folder, userDataFolder());
+    EXPECT_TRUE(fs::is_directory(userDataFolder()));
+    ASSERT_EQ(first.PathName(), work + "/plate.riro");
+    ASSERT_TRUE(main.RunCommand(CommandId::FileOpen));
+    ASSERT_EQ(files.asked.size(), 2u);
+    EXPECT_EQ(files.asked[1].folder, work) << "beside the active drawing";
+    main.NewDocument();
+    ASSERT_TRUE(main.RunCommand(CommandId::FileOpen));
+    ASSERT_EQ(files.asked.size(), 3u);
+    EXPECT_EQ(files.asked[2].folder, work) << "where a drawing was last chosen";
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(FrameTest, ReviseSavesTheNextFreeNumberAndLeavesTheOlderFilesAndRemovesTheAutosave) {
     PutFileBytes(File("part_V1.riro"), "version one\n");
     MainFrame& main = StartFrame();

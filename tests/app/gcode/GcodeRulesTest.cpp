@@ -121,35 +121,4 @@ TEST(ProgramFiles, HandOverGoesToTheControlProgramThenTheExchangeFileThenTheAuto
     EXPECT_EQ(PlanHandOver(setup, "sh").kind, HandOverPlan::Kind::Refused);
 }
 
-// The save dialog's first folder: the drawing's, then the last one saved to, then the user's data
-// folder; a folder that is gone or a drawing without a folder of its own is passed over, so the
-// working folder of the program is never where a program is saved by default.
-TEST(ProgramFiles, SaveStartsBesideTheDrawingThenInTheLastFolderThenInTheUserDataFolder) {
-    const ScratchFolder scratch("quillmar_program_folder");
-    const std::string drawings = scratch.File("drawings");
-    const std::string last = scratch.File("programs");
-    std::filesystem::create_directories(drawings);
-    std::filesystem::create_directories(last);
-    const std::string data = scratch.File("Documents/Quillmar");
-    const std::string gone = scratch.File("gone");
-    const struct {
-        const char* name;
-        std::string drawing;
-        std::string lastFolder;
-        std::string expected;
-    } rows[] = {
-        {"a saved drawing's folder", drawings + "/part.riro", last, drawings},
-        {"a new drawing: the last folder", "", last, last},
-        {"a recovered drawing named without a folder", "Tmp", last, last},
-        {"a drawing whose folder is gone", gone + "/part.riro", last, last},
-        {"the last folder gone: the data folder", "", gone, data},
-        {"no last folder: the data folder", "", "", data},
-        {"a relative last folder is none", "", "programs", data},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(ProgramSaveFolder(row.drawing, row.lastFolder, data), row.expected);
-    }
-}
-
 } // namespace

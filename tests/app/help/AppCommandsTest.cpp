@@ -116,22 +116,52 @@ TEST_F(HelpCommandsTest, AManualThatIsMissingIsNamedAndOnePresentGoesToTheShell)
     }
 }
 
-// A desktop without its opener: the manual present but nothing to open it with. The message
-// names the file's path and offers its folder; a folder that cannot be shown either is said too.
-TEST_F(HelpCommandsTest, AManualTheOpenerCannotOpenIsNamedWithItsFolderOffered) {
+// A desktop without its opener: the manual present but nothing to open it with. The one message
+// names the file's path and its folder, and offers nothing the missing opener would have to do.
+TEST_F(HelpCommandsTest, AManualWithoutAnOpenerIsNamedWithItsFolder) {
     const std::string path = folder_.filePath("User_Manual.pdf").toStdString();
     std::ofstream(path) << "%PDF-1.4\n";
     const std::string folder = folder_.path().toStdString();
     shell_.starts = false;
+    messages_.answers = {MessageAnswer::Yes};
+    AppCommands commands(setup_, nullptr);
+    commands.OpenUserManual();
+    EXPECT_EQ(shell_.opened, std::vector<std::string>{path});
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].id, static_cast<int32_t>(AppStringId::OpenerMissing));
+    EXPECT_EQ(messages_.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(messages_.shown[0].text,
+              "The file:\n\n" + path +
+                  "\n\ncould not be opened: the desktop's program that opens files (xdg-open from the package "
+                  "xdg-utils) could not be started.\n\nThe file lies in the folder:\n\n" +
+                  folder);
+}
+
+// A desktop whose opener starts and ends failing (no program for PDF files): nothing is said
+// until it has ended; then the message names the file and offers its folder, which the opener
+// may show, or which is said not to be shown when the opener fails on it too or cannot start.
+TEST_F(HelpCommandsTest, AManualTheOpenerFailsOnIsNamedWhenItEndsWithItsFolderOffered) {
+    const std::string path = folder_.filePath("Quick_Start.pdf").toStdString();
+    std::ofstream(path) << "%PDF-1.4\n";
+    const std::string folder = folder_.path().toStdString();
+    enum class Folder { NotAsked, Shown, OpenerFails, OpenerMissing };
     const struct {
         const char* name;
         MessageAnswer answer;
+        Folder folder;
         std::vector<std::string> opened;
         std::vector<AppStringId> messages;
     } rows[] = {
-        {"the folder declined", MessageAnswer::No, {path}, {AppStringId::ManualNotOpened}},
-        {"the folder asked for and not shown",
+        {"the folder declined", MessageAnswer::No, Folder::NotAsked, {path}, {AppStringId::ManualNotOpened}},
+        {"the folder shown", MessageAnswer::Yes, Folder::Shown, {path, folder}, {AppStringId::ManualNotOpened}},
+        {"the opener fails on the folder too",
          MessageAnswer::Yes,
+         Folder::OpenerFails,
+         {path, folder},
+         {AppStringId::ManualNotOpened, AppStringId::FolderNotShown}},
+        {"the opener gone when the folder is asked for",
+         MessageAnswer::Yes,
+         Folder::OpenerMissing,
          {path, folder},
          {AppStringId::ManualNotOpened, AppStringId::FolderNotShown}},
     };
@@ -140,35 +170,36 @@ TEST_F(HelpCommandsTest, AManualTheOpenerCannotOpenIsNamedWithItsFolderOffered) 
         AppCommands commands(setup_, nullptr);
         messages_.shown.clear();
         shell_.opened.clear();
+        shell_.starts = true;
         messages_.answers = {row.answer};
-        commands.OpenUserManual();
+        commands.OpenQuickStart();
+        EXPECT_TRUE(messages_.shown.empty()) << "said before the opener ended";
+        shell_.starts = row.folder != Folder::OpenerMissing;
+        shell_.EndOpenersFailing();
+        if (row.folder == Folder::OpenerFails)
+            shell_.EndOpenersFailing();
         EXPECT_EQ(shell_.opened, row.opened);
         ASSERT_EQ(messages_.shown.size(), row.messages.size());
         EXPECT_EQ(messages_.shown[0].id, static_cast<int32_t>(AppStringId::ManualNotOpened));
         EXPECT_EQ(messages_.shown[0].buttons, MessageButtons::YesNo);
-        EXPECT_NE(messages_.shown[0].text.find("\n\n" + path + "\n\n"), std::string::npos)
-            << messages_.shown[0].text;
+        EXPECT_EQ(messages_.shown[0].text,
+                  "The file:\n\n" + path +
+                      "\n\ncould not be opened: the desktop's program that opens files (xdg-open) found no "
+                      "program that shows it, or that program failed.\n\nShow the file's folder?");
         if (row.messages.size() == 2) {
             EXPECT_EQ(messages_.shown[1].id, static_cast<int32_t>(AppStringId::FolderNotShown));
             EXPECT_EQ(messages_.shown[1].text, "The folder:\n\n" + folder + "\n\ncould not be shown either.");
         }
     }
-    // A shell that starts the opener for the folder shows it without a further word.
-    struct FileFails : ShellService {
-        bool OpenFile(const std::string& target) override {
-            opened.push_back(target);
-            return opened.size() > 1;
-        }
-        std::vector<std::string> opened;
-    } fileFails;
-    setup_.shell = &fileFails;
-    AppCommands commands(setup_, nullptr);
+    // An opener that ends after the commands have gone tells nobody.
+    shell_.starts = true;
     messages_.shown.clear();
-    messages_.answers = {MessageAnswer::Yes};
-    commands.OpenUserManual();
-    EXPECT_EQ(fileFails.opened, (std::vector<std::string>{path, folder}));
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].id, static_cast<int32_t>(AppStringId::ManualNotOpened));
+    {
+        AppCommands commands(setup_, nullptr);
+        commands.OpenQuickStart();
+    }
+    shell_.EndOpenersFailing();
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(HelpCommandsTest, TheGermanManualHasItsOwnFileAndMessage) {

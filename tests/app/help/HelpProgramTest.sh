@@ -5,8 +5,11 @@
 # Cases:
 #   manual         User Manual without the file: message 452; with it: the opener gets its path
 #   manual_no_opener  both manuals present and no opener (xdg-open) on the program's PATH: each
-#                  Help item says so, naming the file's path; the folder asked for cannot be shown
-#                  either, which is said too
+#                  Help item says so in one message, naming the file's path and its folder
+#   manual_opener_fails  both manuals present and an opener that starts and ends with status 3
+#                  (no program for PDF files), in English and in German: each Help item names the
+#                  file once the opener has ended; the folder asked for is not shown either, which
+#                  is said too
 #   manuals_built  the program in the build tree's bin/, with no install folder named, opens the
 #                  typeset Quick Start and User Manual in English and in German from share/quillmar
 #   update_newer   the start-up check against a loopback server naming 2.14.2 shows "Update Check"
@@ -40,6 +43,40 @@ use_recording_opener() {
   export PATH=$work/bin:$PATH
 }
 
+# A message box is titled "Quillmar" as the main window is while no drawing is open.
+message_box_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null || true); do
+    [ "$id" = "$main_window" ] || { message_box=$id && return 0; }
+  done
+  return 1
+}
+box_gone() { ! xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null | grep -qx "$1"; }
+# Whether the log holds exactly $2 messages with the id $1.
+messages_counted() { [ "$(grep -c "^$1	" "$QUILLMAR_MESSAGE_LOG" 2>/dev/null)" = "$2" ]; }
+# answer_message ID COUNT KEY: waits for the COUNTth message ID in the log (written before its
+# box shows, after the menu has closed) and for its box, gives the box KEY and waits until that
+# box has gone (the next message may already stand in its place).
+answer_message() {
+  wait_until 30 "message $1 number $2" messages_counted "$1" "$2"
+  shift 2
+  wait_until 30 "a message box" message_box_shown
+  local box=$message_box
+  focus_window "$box"
+  xdotool key "$1"
+  wait_until 30 "the message box to close" box_gone "$box"
+}
+# Both manuals in the language ("en" or "de") put into the install folder.
+put_manuals() {
+  if [ "$1" = de ]; then
+    printf '%%PDF-1.4\n' >"$QUILLMAR_INSTALL_DIR/Schnelleinstieg.pdf"
+    printf '%%PDF-1.4\n' >"$QUILLMAR_INSTALL_DIR/Bedienungsanleitung.pdf"
+  else
+    printf '%%PDF-1.4\n' >"$QUILLMAR_INSTALL_DIR/Quick_Start.pdf"
+    printf '%%PDF-1.4\n' >"$QUILLMAR_INSTALL_DIR/User_Manual.pdf"
+  fi
+}
+
 # A loopback HTTPS server with a certificate of its own; sets the update address for the program.
 serve_update() {
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
@@ -69,54 +106,68 @@ manual)
   ;;
 manual_no_opener)
   install=$QUILLMAR_INSTALL_DIR
-  printf '%%PDF-1.4\n' >"$install/Quick_Start.pdf"
-  printf '%%PDF-1.4\n' >"$install/User_Manual.pdf"
+  put_manuals en
   # The program's PATH holds no program at all, so no opener either, whatever this machine has.
   mkdir -p "$work/no-programs"
   start_program env PATH="$work/no-programs" "$program"
   pid=$!
   wait_for_window Quillmar
   main_window=$window
-  # A message box is titled "Quillmar" as the main window is while no drawing is open.
-  message_box_shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null || true); do
-      [ "$id" = "$main_window" ] || { message_box=$id && return 0; }
-    done
-    return 1
+  # The log's line of the message (without the last line end, as a command substitution gives).
+  not_started() {
+    printf '8943\tThe file:\n\n%s\n\ncould not be opened: the desktop'"'"'s program that opens files (xdg-open from the package xdg-utils) could not be started.\n\nThe file lies in the folder:\n\n%s' "$1" "$install"
   }
-  box_gone() { ! xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null | grep -qx "$1"; }
-  # Whether the log holds exactly $2 messages with the id $1.
-  messages_counted() { [ "$(grep -c "^$1	" "$QUILLMAR_MESSAGE_LOG" 2>/dev/null)" = "$2" ]; }
-  # answer_message ID COUNT KEY: waits for the COUNTth message ID in the log (written before its
-  # box shows, after the menu has closed) and for its box, gives the box KEY and waits until that
-  # box has gone (the next message may already stand in its place).
-  answer_message() {
-    wait_until 30 "message $1 number $2" messages_counted "$1" "$2"
-    shift 2
-    wait_until 30 "a message box" message_box_shown
-    local box=$message_box
-    focus_window "$box"
-    xdotool key "$1"
-    wait_until 30 "the message box to close" box_gone "$box"
-  }
+  # Each Help item names its file and the folder at once, and asks nothing.
+  help_item 1
+  answer_message 8943 1 Return
+  help_item 2
+  answer_message 8943 2 Return
+  log_is "$(not_started "$install/Quick_Start.pdf")"$'\n'"$(not_started "$install/User_Manual.pdf")"$'\n' ||
+    fail "message log: $(cat "$QUILLMAR_MESSAGE_LOG")"
+  stop_program "$pid" TERM
+  ;;
+manual_opener_fails)
+  install=$QUILLMAR_INSTALL_DIR
+  # The opener of a desktop without a PDF viewer: it starts, finds no program and ends with
+  # status 3 a while later.
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\nsleep 1\nexit 3\n' "$work/opened" >"$work/bin/xdg-open"
+  chmod +x "$work/bin/xdg-open"
+  export PATH=$work/bin:$PATH
   # The log's lines of the messages (without the last line end, as a command substitution gives).
   not_opened() {
-    printf '8940\tThe file:\n\n%s\n\ncould not be opened: the desktop'"'"'s program that opens files (xdg-open from the package xdg-utils) could not be started.\n\nShow the file'"'"'s folder?' "$1"
+    if [ "$1" = de ]; then
+      printf '8940\tDie Datei:\n\n%s\n\nkonnte nicht geöffnet werden: Das Programm des Desktops, das Dateien öffnet (xdg-open), fand kein Programm, das sie anzeigt, oder dieses schlug fehl.\n\nDen Ordner der Datei anzeigen?' "$2"
+    else
+      printf '8940\tThe file:\n\n%s\n\ncould not be opened: the desktop'"'"'s program that opens files (xdg-open) found no program that shows it, or that program failed.\n\nShow the file'"'"'s folder?' "$2"
+    fi
   }
   not_shown() { printf '8941\tThe folder:\n\n%s\n\ncould not be shown either.' "$1"; }
-  # Quick Start: the message names the file; its Yes asks for the folder, which cannot be shown
-  # either, and that is said.
-  help_item 1
-  answer_message 8940 1 y
-  answer_message 8941 1 Return
-  expected="$(not_opened "$install/Quick_Start.pdf")"$'\n'"$(not_shown "$install")"$'\n'
-  log_is "$expected" || fail "message log: $(cat "$QUILLMAR_MESSAGE_LOG")"
-  # User Manual: the message names its file; No leaves it at that.
-  help_item 2
-  answer_message 8940 2 Escape
-  log_is "$expected$(not_opened "$install/User_Manual.pdf")"$'\n' || fail "message log: $(cat "$QUILLMAR_MESSAGE_LOG")"
-  stop_program "$pid" TERM
+  for run in "en 1033 Quick_Start.pdf User_Manual.pdf" "de 1031 Schnelleinstieg.pdf Bedienungsanleitung.pdf"; do
+    read -r language stored quick manual <<<"$run"
+    printf '[General]\nLanguage=%s\n' "$stored" >"$HOME/.config/Quillmar/Quillmar.conf"
+    put_manuals "$language"
+    rm -f "$QUILLMAR_MESSAGE_LOG" "$work/opened"
+    start_program "$program"
+    pid=$!
+    wait_for_window Quillmar
+    main_window=$window
+    help_item 1
+    if [ "$language" = en ]; then
+      # Yes asks the opener for the folder, which it cannot show either.
+      answer_message 8940 1 y
+      answer_message 8941 1 Return
+      expected="$(not_opened en "$install/$quick")"$'\n'"$(not_shown "$install")"$'\n'
+    else
+      answer_message 8940 1 Escape
+      expected="$(not_opened de "$install/$quick")"$'\n'
+    fi
+    help_item 2
+    answer_message 8940 2 Escape
+    log_is "$expected$(not_opened "$language" "$install/$manual")"$'\n' ||
+      fail "message log ($language): $(cat "$QUILLMAR_MESSAGE_LOG")"
+    stop_program "$pid" TERM
+  done
   ;;
 manuals_built)
   use_recording_opener

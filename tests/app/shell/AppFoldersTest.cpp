@@ -1,5 +1,5 @@
-// The install and user data folders, and the AutoSave folder at exit: only released autosave
-// files go, the folder only when empty, and nothing outside it is ever reached.
+// The install and user data folders, where file dialogs open, and the AutoSave folder at exit: only
+// released autosave files go, the folder only when empty, and nothing outside it is ever reached.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,4 +105,62 @@ TEST(ReleaseAutoSaveFolder, AFileInPlaceOfTheFolderIsLeftAlone) {
     PutFileBytes((data.Path() / "AutoSave").string(), "not a folder");
     EXPECT_TRUE(ReleaseAutoSaveFolder((data.Path() / "AutoSave").string(), {"a.save"}));
     EXPECT_EQ(FileBytes((data.Path() / "AutoSave").string()), "not a folder");
+}
+
+// A file dialog's first folder: the drawing's, then the last one used for the kind of file, then
+// the user's data folder; a folder that is gone or a drawing without a folder of its own is passed
+// over, so the working folder of the program is never where a file dialog opens by default.
+TEST(FileDialogFolder, StartsBesideTheDrawingThenInTheLastFolderThenInTheUserDataFolder) {
+    const ScratchFolder scratch("quillmar_dialog_folder");
+    const std::string drawings = scratch.File("drawings");
+    const std::string last = scratch.File("programs");
+    std::filesystem::create_directories(drawings);
+    std::filesystem::create_directories(last);
+    const std::string data = scratch.File("Documents/Quillmar");
+    const std::string gone = scratch.File("gone");
+    const struct {
+        const char* name;
+        std::string drawing;
+        std::string lastFolder;
+        std::string expected;
+    } rows[] = {
+        {"a saved drawing's folder", drawings + "/part.riro", last, drawings},
+        {"a new drawing: the last folder", "", last, last},
+        {"a recovered drawing named without a folder", "Tmp", last, last},
+        {"a drawing whose folder is gone", gone + "/part.riro", last, last},
+        {"the last folder gone: the data folder", "", gone, data},
+        {"no last folder: the data folder", "", "", data},
+        {"a relative last folder is none", "", "programs", data},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FileDialogFolder(row.drawing, row.lastFolder, data), row.expected);
+    }
+}
+
+// The folder kept for a kind of file: read back as the last folder, apart from the other kinds,
+// and the user's data folder made when a dialog is to open on it.
+TEST(FileDialogPlace, KeepsTheChosenFoldersAndMakesTheDataFolderToOpenOn) {
+    const ScratchFolder scratch("quillmar_dialog_place");
+    const std::string settings = scratch.File("Quillmar.conf");
+    const std::string data = scratch.File("Documents/Quillmar");
+    const std::string pdfs = scratch.File("prints");
+    fs::create_directories(pdfs);
+    const FileDialogPlace prints{settings, kPrintFolderKey, data};
+    const FileDialogPlace drawings{settings, kDrawingFolderKey, data};
+    EXPECT_EQ(prints.StartFolder(""), data);
+    EXPECT_TRUE(fs::is_directory(data));
+    ASSERT_TRUE(prints.Keep(pdfs + "/plate.pdf"));
+    EXPECT_EQ(prints.LastFolder(), pdfs);
+    EXPECT_EQ(prints.StartFolder(""), pdfs);
+    // Each kind keeps its own folder.
+    EXPECT_EQ(drawings.StartFolder(""), data);
+    // The drawing's own folder comes first.
+    EXPECT_EQ(prints.StartFolder(data + "/part.riro"), data);
+    ASSERT_TRUE(prints.Keep(data + "/other.pdf"));
+    EXPECT_EQ(prints.LastFolder(), data);
+    // Without a settings file nothing is kept.
+    const FileDialogPlace none{"", kPrintFolderKey, data};
+    EXPECT_TRUE(none.Keep(pdfs + "/plate.pdf"));
+    EXPECT_EQ(none.LastFolder(), "");
 }

@@ -308,6 +308,31 @@ bool Frames(const QWidget& under, const QRect& underRect, const QRect& over) {
            underRect.contains(over.center());
 }
 
+// The text of a label or button is seen where it is drawn: no other widget (a preview, a picture
+// that places itself) lies over it. The points along the middle of the text are asked for the
+// widget the user sees there.
+void CheckTextSeen(const QWidget& control, const QRect& rect, const QWidget& root, std::vector<std::string>& faults) {
+    const auto* label = qobject_cast<const QLabel*>(&control);
+    const auto* button = qobject_cast<const QAbstractButton*>(&control);
+    if ((label == nullptr || label->text().isEmpty()) && (button == nullptr || button->text().isEmpty()))
+        return;
+    const int width = std::min(rect.width(), control.sizeHint().width());
+    int left = rect.left();
+    if (label != nullptr && (label->alignment() & Qt::AlignRight) != 0)
+        left = rect.right() + 1 - width;
+    else if (label != nullptr && (label->alignment() & Qt::AlignHCenter) != 0)
+        left = rect.left() + (rect.width() - width) / 2;
+    const int y = rect.center().y();
+    for (int x = left; x < left + width; x += 2) {
+        const QWidget* seen = root.childAt(x, y);
+        if (seen == nullptr || seen == &control || control.isAncestorOf(seen))
+            continue;
+        faults.push_back("text hidden from x " + std::to_string(x) + " by " +
+                         Describe(*seen, RectIn(*seen, root)) + ": " + Describe(control, rect));
+        return;
+    }
+}
+
 void CheckArea(const Area& area, std::vector<std::string>& faults) {
     const QRect inside = area.root->rect();
     std::vector<QRect> rects;
@@ -319,6 +344,7 @@ void CheckArea(const Area& area, std::vector<std::string>& faults) {
         if (!inside.contains(rect))
             faults.push_back("outside its window: " + Describe(control, rect));
         CheckText(control, rect, faults);
+        CheckTextSeen(control, rect, *area.root, faults);
         if (IsLabel(control))
             CheckLabelHasControl(control, rect, area, faults);
         if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {

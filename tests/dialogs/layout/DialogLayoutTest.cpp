@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -109,6 +110,9 @@
 #include "model/ProgramOptions.h"
 #include "model/ToolTexts.h"
 #include "platform/ControlDialog.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+#include "platform/PlatformServices.h"
 #include "platform/ScriptedServices.h"
 #include "shapes/GAirfoil.h"
 #include "shapes/GCNCBlank.h"
@@ -122,6 +126,7 @@
 #include "shapes/GThread.h"
 #include "tests/dialogs/layout/DialogLayoutCheck.h"
 #include "tests/dialogs/layout/ShownTextsCheck.h"
+#include "tests/support/SaveTestSupport.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -386,6 +391,74 @@ TEST(ShownTexts, TheCheckReadsEveryPlaceAWindowShowsATextIn) {
     EXPECT_TRUE(ForeignTexts(window, 1).empty());
 }
 
+// Qt's own windows and texts as the program shows them once started in either language: the
+// standard buttons of message boxes, the open and save file dialogs (titles, labels, buttons, tips,
+// column heads, the filter) and a text field's context menu with its shortcuts.
+TEST(ShownTexts, QtsOwnWindowsSpeakTheLanguageTheProgramStartedIn) {
+    const ScratchFolder scratch("quillmar_qt_1");
+    std::filesystem::create_directories(scratch.Path() / "home");
+    std::filesystem::create_directories(scratch.Path() / "bin");
+    std::filesystem::create_directories(scratch.Path() / "empty");
+    const std::string settings = scratch.File("Quillmar.conf");
+    const struct {
+        const char* stored;
+        int32_t language;
+    } rows[] = {{"1031", 0}, {"1033", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language == 0 ? "German" : "English");
+        PutFileBytes(settings, std::string("[General]\nLanguage=") + row.stored + "\n");
+        AppEnvironment environment;
+        environment.variable = [home = scratch.File("home")](const char* name) {
+            return std::string_view(name) == "HOME" ? home : std::string();
+        };
+        environment.programFolder = scratch.File("bin");
+        environment.userSettingsFile = settings;
+        ScriptedMessageService startMessages;
+        ScriptedFileDialogService startFiles;
+        ScriptedDialogRunner runner;
+        QuillmarApp app(environment, startMessages, startFiles, nullptr, PlatformServices{&runner});
+        ASSERT_TRUE(app.Start());
+        ASSERT_EQ(gUiLanguage, row.language);
+
+        std::vector<std::string> windows;
+        runner.script = [&](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            windows.push_back(dialog.windowTitle().toStdString());
+            std::vector<std::string> foreign = ForeignTexts(dialog, gUiLanguage);
+            // A file dialog lists the names of files and folders (the look-in list, the side bar,
+            // the list and detail views), which are of no language; its column heads stand in
+            // the views' headers.
+            std::erase_if(foreign, [](const std::string& fault) {
+                for (const char* names : {"\" in lookInCombo:", "\" in sidebar:", "\" in listView:", "\" in treeView:"}) {
+                    if (fault.find(names) != std::string::npos)
+                        return true;
+                }
+                return false;
+            });
+            EXPECT_TRUE(foreign.empty()) << windows.back() << ", texts of the other language:" << Joined(foreign);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        QtMessageService boxes(runner);
+        boxes.Show(8791, "Quillmar1", MessageButtons::YesNoCancel, MessageIcon::Question);
+        boxes.Show(8791, "Quillmar1", MessageButtons::AbortRetryIgnore, MessageIcon::Warning);
+        QtFileDialogService files(runner);
+        FileDialogRequest request{std::string(), std::string(AppText(AppStringId::FilterNative)), "riro", {}};
+        request.folder = scratch.File("empty");
+        files.Open(request);
+        files.Save(request);
+        EXPECT_EQ(windows.size(), 4u);
+
+        QLineEdit field(QStringLiteral("12.5"));
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        ASSERT_GE(menu->actions().size(), 7);
+        const std::vector<std::string> foreign = ForeignTexts(*menu, gUiLanguage);
+        EXPECT_TRUE(foreign.empty()) << "a field's context menu, texts of the other language:" << Joined(foreign);
+        app.Exit();
+    }
+    InitProcessState();
+}
+
 // ---- the configuration ----
 
 TEST_F(DialogLayout, ConfigurationDialogs) {
@@ -496,7 +569,14 @@ TEST_F(DialogLayout, ProgramDialogs) {
             document.View().AttachDevice(&screen);
             CDialogPrint print(document, screen, PrintChoice{}, true,
                                PrinterChoices{{"LaserJet 4050", "DesignJet 500"}, "DesignJet 500", true}, runner_);
-            ExpectLaidOut(print, framed ? "print of a drawing" : "print of the workplane");
+            // The paper's label and the preview placed for each orientation.
+            for (const int orientation : {print_ids::kLandscape, print_ids::kPortrait}) {
+                print.show();
+                print.Control<QRadioButton>(orientation)->click();
+                QApplication::processEvents();
+                ExpectLaidOut(print, std::string(framed ? "print of a drawing" : "print of the workplane") +
+                                         (orientation == print_ids::kPortrait ? ", portrait" : ", landscape"));
+            }
         }
         // The labels a tool gives, read from the table in the language.
         const ToolValues values = ToolValues::Make({{10, std::string(gTextNumericLength.Text())},

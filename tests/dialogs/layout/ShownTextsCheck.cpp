@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -106,11 +108,50 @@ struct Vocabulary {
     }
 };
 
-// The texts of every library's table, the menu texts and tips of the commands, and the names of
-// the tool types, which the tool lists show.
+// Qt's own texts in the program's windows, German and English: the standard buttons of a message
+// box; the file dialog's titles, labels, buttons, tips and column heads; a text field's context
+// menu and the names of the keys of its shortcuts. The English texts are Qt's, the German ones
+// those of Qt's German translations.
+constexpr std::pair<std::string_view, std::string_view> kQtTexts[] = {
+    {"&Ja", "&Yes"},
+    {"&Nein", "&No"},
+    {"Abbrechen", "Cancel"},
+    {"Abbrechen", "Abort"},
+    {"Wiederholen", "Retry"},
+    {"Ignorieren", "Ignore"},
+    {"Öffnen", "Open"},
+    {"Speichern unter", "Save As"},
+    {"Suchen in:", "Look in:"},
+    {"Datei&name:", "File &name:"},
+    {"Dateien des Typs:", "Files of type:"},
+    {"&Öffnen", "&Open"},
+    {"S&peichern", "&Save"},
+    {"Zurück", "Back"},
+    {"Vorwärts", "Forward"},
+    {"Übergeordnetes Verzeichnis", "Parent Directory"},
+    {"Neuen Ordner erstellen", "Create New Folder"},
+    {"Liste", "List View"},
+    {"Details", "Detail View"},
+    {"Größe", "Size"},
+    {"Typ", "Type"},
+    {"Änderungsdatum", "Date Modified"},
+    {"&Rückgängig", "&Undo"},
+    {"Wieder&herstellen", "&Redo"},
+    {"&Ausschneiden", "Cu&t"},
+    {"&Kopieren", "&Copy"},
+    {"Einf&ügen", "&Paste"},
+    {"Löschen", "Delete"},
+    {"Alles auswählen", "Select All"},
+    {"Strg", "Ctrl"},
+};
+
+// The texts of every library's table, the menu texts and tips of the commands, the names of the
+// tool types, which the tool lists show, and Qt's own texts.
 const Vocabulary& Tables() {
     static const Vocabulary vocabulary = [] {
         Vocabulary built;
+        for (const auto& [german, english] : kQtTexts)
+            built.Add(german, english);
         for (const AppStringLibrary& library : EveryTextLibrary()) {
             for (const AppString* text : TextsOf(library))
                 built.Add(text->german, text->english);
@@ -203,6 +244,12 @@ void CollectWidget(const QWidget& widget, std::vector<Shown>& shown) {
     } else if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) {
         if (rich->isReadOnly())
             AddShown(rich->toPlainText(), widget, shown);
+    } else if (const auto* header = qobject_cast<const QHeaderView*>(&widget)) {
+        // A header shows its sections' heads, not the rows of the model it heads.
+        if (const QAbstractItemModel* model = header->model()) {
+            for (int section = 0; section < header->count(); ++section)
+                AddShown(model->headerData(section, header->orientation(), Qt::DisplayRole).toString(), widget, shown);
+        }
     } else if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget)) {
         if (const QAbstractItemModel* model = view->model()) {
             CollectModel(*model, QModelIndex(), widget, shown);

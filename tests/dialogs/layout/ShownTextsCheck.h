@@ -1,7 +1,8 @@
 // The texts check of a window: no text it shows in one language comes from the other language's
-// side of the text tables, whether taken from the table or written into the code. A text is judged
-// by the tables alone: it is foreign when the whole of it is a text of the other language only, or
-// when one of its words occurs only in the other language's texts. Texts that read alike in both
+// side of the text tables, whether taken from the table or written into the code, nor is one of
+// Qt's own texts (standard buttons, file dialogs, field menus) of the other language. A text is
+// judged by the tables and Qt's texts alone: it is foreign when the whole of it is a text of the
+// other language only, or when one of its words occurs only in the other language's texts. Texts that read alike in both
 // languages (units, "G-Code", numbers, names of things) and words no table holds (the names a user
 // or a file gives) are never foreign.
 #pragma once
