@@ -162,12 +162,12 @@ public:
     // Writes the configuration file (*.ccnf) at `path`, the block alone, through
     // GWriteFileAtomically: the old file is replaced only by a complete one.
     GFileWrite Save(const std::string& path) const;
-    // Reads the next block, up to and including its "#END". Every stored field starts from its
-    // default (line_no is kept), so a key the block lacks never keeps a value of an earlier read.
-    // The record changes only when the whole block was read: a null stream, no "#CNCCONFIG"
-    // ahead (the stream position is then kept), a value that is no value of its key (a number
-    // out of its type's range, a quoted text cut by the end of the file) or a block without its
-    // "#END" is a problem, and the record stays as it was. Words that are no key are passed over.
+    // Reads the next block, up to and including its "#END". Every field starts from its default
+    // (line_no is kept): a key the block lacks keeps no value of an earlier read. The record changes
+    // only when the whole block was read: a null stream, no "#CNCCONFIG" ahead (the position is kept),
+    // a value that is no value of its key (a number out of range, a quoted text cut by the end of the
+    // file, a control byte in a single-line text: only header and footer hold them) or a block
+    // without its "#END" is a problem, and the record stays as it was. Other words are passed over.
     GSettingsRead Read(FILE* stream);
     // The same within a read in progress; false on a problem, which the reader keeps. With
     // `holdTexts` every text the check of texts (CNCConfigTextProblem, lines of at most

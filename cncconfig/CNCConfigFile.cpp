@@ -221,12 +221,16 @@ bool WriteRelays(FILE* stream, const CNCConfigValues& values) {
 
 // ---- Reading -----------------------------------------------------------------------------
 
-// A text of a single-line field (commands, names, the line end): line breaks and other control
-// characters in it would break the program's lines or the controller's parsing, so they are
-// dropped. The line end of a program comes only from `lineend`, CR and LF.
-std::string SingleLine(std::string text) {
-    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-    return text;
+// Why a text of a single-line field (commands, names, the line end) cannot be held as read: its
+// first control byte, as the check of texts names it; empty when it holds none. Line breaks and
+// other control characters in it would break the program's lines or the controller's parsing
+// (the line end of a program comes only from `lineend`, CR and LF). The file form escapes tabs,
+// line feeds and carriage returns, so such a text is never changed without a word.
+std::string SingleLineProblem(std::string_view text) {
+    const bool control = std::any_of(text.begin(), text.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    // The check names the first control byte before anything else.
+    return control ? StoredTextProblem(text, text.size()) : std::string();
 }
 
 // A text field just read: the text and whether it is free text.
@@ -242,11 +246,8 @@ TextRead ReadValue(GSettingsReader& reader, std::string_view key, CNCConfigValue
             auto& value = values.*pointer;
             if (!reader.Read(key, value))
                 return {};
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
-                if (!freeText)
-                    value = SingleLine(std::move(value));
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
                 return {&value, freeText};
-            }
             return {};
         },
         field);
@@ -294,7 +295,7 @@ TextRead ReadKey(GSettingsReader& reader, CNCConfigValues& values, std::string_v
             std::optional<std::string> text = reader.Text(key);
             if (!text)
                 return {};
-            list.texts[relay] = SingleLine(std::move(*text));
+            list.texts[relay] = std::move(*text);
             return {&list.texts[relay], false};
         }
     }
@@ -434,8 +435,16 @@ bool CNCConfig::Read(GSettingsReader& reader, bool holdTexts) {
         }
         if (word.IsOk()) {
             const TextRead text = ReadKey(reader, read, word.text);
-            if (holdTexts && text.text != nullptr)
+            if (holdTexts && text.text != nullptr) {
                 HoldText(reader, position, word.text, *text.text, text.freeText);
+            } else if (text.text != nullptr && !text.freeText) {
+                // A single-line text cannot hold a control byte that its escapes brought in: the
+                // file is refused, naming the field, rather than read with another text.
+                if (const std::string problem = SingleLineProblem(*text.text); !problem.empty()) {
+                    reader.FailAt(position, "the text of " + word.text + ": " + problem);
+                    return false;
+                }
+            }
             HoldValue(reader, read, word.text, position);
         }
         if (reader.Failed())

@@ -144,9 +144,13 @@ void FitInto(FitRun& run, GeoSeg& segment, int depth, std::vector<GeoSeg>& out) 
     }
     // Between the ends of a segment that covers half a closed curve or more the end tangents
     // say little about the shape (a whole loop has the same start and end), so it is halved
-    // before a biarc is tried.
+    // before a biarc is tried; so is a segment long enough to halve whose ends meet (a Bezier
+    // that starts and ends at one point), whose chord of no length gives no biarc.
     const GeoKrv& curve = segment.Curve();
-    if (curve.IsClosed() && segment.t1 - segment.t0 >= 0.5 * curve.Period()) {
+    const double middle = 0.5 * (segment.t0 + segment.t1);
+    const bool loop = segment.t0 + gTolerance < middle && middle < segment.t1 - gTolerance &&
+                      GeoVec3Equal(segment.StartPoint(), segment.EndPoint());
+    if ((curve.IsClosed() && segment.t1 - segment.t0 >= 0.5 * curve.Period()) || loop) {
         FitHalves(run, segment, depth, out);
         return;
     }

@@ -119,7 +119,11 @@ void GeoVrb::AppendChain(Segments& segments, TakeCurve takeCurve) {
         auto startTangent = [&segment] {
             return segment.t1 < segment.t0 ? -segment.StartTangent() : segment.StartTangent();
         };
-        const bool continues = segment.curve && previous.IsSameCurve(*segment.curve) &&
+        // A piece on a closed carrier (a circle) runs at most once round it: a continuation
+        // past the full turn (a second full circle) stays a piece of its own.
+        const bool withinTurn =
+            !previous.IsClosed() || PieceLength(*this, last) + length <= previous.Period() + fine;
+        const bool continues = segment.curve && withinTurn && previous.IsSameCurve(*segment.curve) &&
                                GeoVec3Equal(PieceEndPoint(*this, last), segmentStart) &&
                                GeoVec3Dot(PieceEndTangent(*this, last), startTangent()) > 0.0;
         // Two lines are one only where the joint lies on the merged line: lines that meet at a

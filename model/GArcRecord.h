@@ -24,3 +24,7 @@ extern constinit const AppString gTextArcOutOfPlane;
 // it is otherwise.
 GeoSeg GArcFromRecord(const GeoVec3& centre, const GeoVec3& start, double length, int dir,
                       std::string_view name, std::string& note);
+// The same for the arc of another kind of object (a sector, a circular cap): the note names
+// `kind` in place of the arc's kind.
+GeoSeg GArcFromRecord(const GeoVec3& centre, const GeoVec3& start, double length, int dir,
+                      std::string_view kind, std::string_view name, std::string& note);

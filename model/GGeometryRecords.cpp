@@ -136,17 +136,20 @@ void GArc::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 GeoSeg GArcFromRecord(const GeoVec3& centre, const GeoVec3& start, double length, int dir,
                       std::string_view name, std::string& note) {
+    return GArcFromRecord(centre, start, length, dir, gTextNameArc.Text(), name, note);
+}
+
+GeoSeg GArcFromRecord(const GeoVec3& centre, const GeoVec3& start, double length, int dir,
+                      std::string_view kind, std::string_view name, std::string& note) {
     const GeoVec3 normal{0.0, 0.0, dir < 0 ? -1.0 : 1.0};
     const GeoVec3 startVector{start.x - centre.x, start.y - centre.y, 0.0};
     // An arc runs at most once round its circle: a longer length (a damaged or hand-edited
     // file) would draw the circle over and over; it is read as the full circle.
     const double fullCircle = 2.0 * std::numbers::pi * GeoVec3Length(startVector);
     if (fullCircle > 0.0 && (std::fabs(length) > fullCircle + gTolerance || !std::isfinite(length))) {
-        note = std::string(gTextNameArc.Text());
-        if (!name.empty())
-            note += " \"" + std::string(name) + "\"";
-        note += ": " + FormatText(std::string(gTextArcLongerThanCircle.Text()).c_str(), FormatDouble(length).c_str(),
-                                  FormatDouble(fullCircle).c_str());
+        note = GRecordObjectNote(kind, name,
+                                 FormatText(std::string(gTextArcLongerThanCircle.Text()).c_str(),
+                                            FormatDouble(length).c_str(), FormatDouble(fullCircle).c_str()));
         length = std::isfinite(length) && length < 0.0 ? -fullCircle : fullCircle;
     }
     return GeoSeg(0.0, length, std::make_unique<GeoKrs>(centre, normal, startVector));

@@ -86,7 +86,11 @@ int JoinPieceEnds(std::span<GeoSeg> pieces) {
                 ++flipped;
             }
         }
-        if (PointsTouch(end, pieces[i - 1].EndPoint())) {
+        // A piece runs against the chain when its end meets the end before it. A closed piece
+        // (a full circle) meets it with both ends and runs on from its start as it is: turning
+        // it would only turn its sense, at every rebuild again.
+        const GeoVec3 previousEnd = pieces[i - 1].EndPoint();
+        if (PointsTouch(end, previousEnd) && !PointsTouch(start, previousEnd)) {
             FlipPiece(pieces[i]);
             ++flipped;
         }

@@ -194,8 +194,8 @@ std::vector<GeoSeg> GListChildContours(const GList& list);
 // count is cut: any length of chain is built whole.
 int GPathBuildSegments(GGroup& group, std::span<const GeoSeg> chain, bool unnamed);
 // Flips pieces so that each starts where the one before ends (the first piece too when its
-// start touches the second piece and its end does not). Touching: all coordinates within
-// gTolerance.
+// start touches the second piece and its end does not); a closed piece, which touches the end
+// before it with both ends, keeps its sense. Touching: all coordinates within gTolerance.
 void GPathJoinPieceEnds(std::span<GeoSeg> pieces);
 // Appends one child per valid piece: lines and arcs as they are, Bézier, ellipse and cubic
 // pieces as lines and arcs within the program's arc-fit tolerance, compounds split; helices,

@@ -160,6 +160,13 @@ void GRecordReadReport(std::FILE* file, std::string_view problem) {
         gReadContext->Report(file, problem);
 }
 
+std::string GRecordObjectNote(std::string_view kind, std::string_view name, std::string_view text) {
+    std::string note(kind);
+    if (!name.empty())
+        note += " \"" + std::string(name) + "\"";
+    return note + ": " + std::string(text);
+}
+
 void GRecordReadContext::NoteSkipped(std::string_view keyword) {
     const std::string_view kind = keyword.substr(keyword.starts_with('#') ? 1 : 0);
     for (GSkippedRecords& entry : skipped) {

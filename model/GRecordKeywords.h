@@ -93,6 +93,9 @@ private:
 
 // Reports a problem of the record being read to the installed context (nothing without one).
 void GRecordReadReport(std::FILE* file, std::string_view problem);
+// A read's note on one object: its kind, its name in double quotes when it has one, ": " and
+// the text.
+std::string GRecordObjectNote(std::string_view kind, std::string_view name, std::string_view text);
 // The installed context, null while no read is in progress.
 GRecordReadContext* GRecordCurrentReadContext();
 // The format version of the records being read: the installed read's, else the current version.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kernel/GeoBer.h"
 #include "kernel/GeoGrd.h"
@@ -64,7 +65,9 @@ GSpline::GSpline(const GSpline& other, const GeoSeg& curve)
         MakeEmpty();
 }
 
-GSpline::GSpline(const GSpline& other) : GObjectClass(other), type(other.type), points(other.points) {
+GSpline::GSpline(const GSpline& other)
+    : GObjectClass(other), type(other.type), points(other.points), limitStart(other.limitStart),
+      limitEnd(other.limitEnd), limited(other.limited) {
     if (points.size() > kSplineMaxPoints)
         points.resize(kSplineMaxPoints);
     if (points.size() < 2)
@@ -73,35 +76,54 @@ GSpline::GSpline(const GSpline& other) : GObjectClass(other), type(other.type), 
 
 void GSpline::MakeEmpty() {
     points.clear();
+    limited = false;
     AssignSegment(EmptySegment());
 }
 
-void GSpline::BuildCurve(const GeoVec3& start, const GeoVec3& end) {
+bool GSpline::BuildCurve(const GeoVec3& start, const GeoVec3& end) {
     GeoSeg curve = SplineCurve(type, points);
-    if (!GeoVec3Equal(start, end))
+    bool whole = false;
+    limited = false;
+    if (!GeoVec3Equal(start, end)) {
         curve.SetEndPoints(start, end);
+        // The record keeps only the two end points, and equal ones read back as the whole
+        // curve: a curve limited to where its ends meet is held whole, as it will be read.
+        if (GeoVec3Equal(curve.StartPoint(), curve.EndPoint())) {
+            curve = SplineCurve(type, points);
+            whole = true;
+        } else {
+            limitStart = start;
+            limitEnd = end;
+            limited = true;
+        }
+    }
     AssignSegment(curve);
     ReleaseRenderCache();
+    return !whole;
 }
 
-void GSpline::Rebuild(std::span<const GeoVec3> controlPoints, const GeoVec3& start, const GeoVec3& end) {
+GeoVec3 GSpline::RecordEnd(const GeoVec3& limit, const GeoVec3& end) const {
+    return limited && GeoVec3Equal(limit, end) ? limit : end;
+}
+
+bool GSpline::Rebuild(std::span<const GeoVec3> controlPoints, const GeoVec3& start, const GeoVec3& end) {
     if (controlPoints.size() < 2) {
         MakeEmpty();
-        return;
+        return true;
     }
     const size_t count = std::min<size_t>(controlPoints.size(), kSplineMaxPoints);
     // The span may view this spline's own points: copy before replacing them.
     std::vector<GeoVec3> copied(controlPoints.begin(),
                                 controlPoints.begin() + static_cast<std::ptrdiff_t>(count));
     points = std::move(copied);
-    BuildCurve(start, end);
+    return BuildCurve(start, end);
 }
 
 void GSpline::SetType(uint8_t newType) {
     MarkChanged();
     type = newType;
     const std::vector<GeoVec3> kept = points;
-    Rebuild(kept, StartPoint(), EndPoint());
+    Rebuild(kept, RecordEnd(limitStart, StartPoint()), RecordEnd(limitEnd, EndPoint()));
 }
 
 void GSpline::SetPointCount(int n) {
@@ -126,8 +148,8 @@ void GSpline::SetPoint(int i, const GeoVec3& point) {
 
 void GSpline::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
     WriteRecordHeader(file, kRecordKeyword, version);
-    const GeoVec3 start = StartPoint();
-    const GeoVec3 end = EndPoint();
+    const GeoVec3 start = RecordEnd(limitStart, StartPoint());
+    const GeoVec3 end = RecordEnd(limitEnd, EndPoint());
     const int count = PointCount();
     if (version < kCurrentFileVersion) {
         WriteFormatted(file, " %d\t%16.10f %3d %16.10f %16.10f %16.10f %16.10f", count, 0.0,
@@ -190,7 +212,8 @@ void GSpline::ReadRecord(std::FILE* file, GModelContainer* container) {
     }
     type = static_cast<uint8_t>(typeRead);
     SetFlags(GOF_RIGID, rigid);
-    Rebuild(read, start, end);
+    if (!Rebuild(read, start, end))
+        GRecordReadReport(file, GRecordObjectNote(gTextNameSpline.Text(), GetName(), gTextSplineEndsMeet.Text()));
     SetModified(true);
 }
 
@@ -315,8 +338,8 @@ void GSpline::Scale(const GeoVec3& centre, double factor) {
     if (GObjectIsFrozen(this))
         return;
     GObject::Scale(centre, factor);
-    GeoVec3 start = StartPoint();
-    GeoVec3 end = EndPoint();
+    GeoVec3 start = RecordEnd(limitStart, StartPoint());
+    GeoVec3 end = RecordEnd(limitEnd, EndPoint());
     ChangePoints([&](GeoVec3& point) { GeoVec3ScaleAbout(point, factor, centre); });
     GeoVec3ScaleAbout(start, factor, centre);
     GeoVec3ScaleAbout(end, factor, centre);
@@ -337,6 +360,7 @@ void GSpline::Reverse() {
     if (GObjectIsFrozen(this))
         return;
     std::reverse(points.begin(), points.end());
+    std::swap(limitStart, limitEnd);
     segment.Reverse();
     SetModified(true);
 }
@@ -344,8 +368,8 @@ void GSpline::Reverse() {
 void GSpline::TransformSelected(const TransformRequest& request) {
     if (GObjectIsFrozen(this) || points.empty())
         return;
-    GeoVec3 start = StartPoint();
-    GeoVec3 end = EndPoint();
+    GeoVec3 start = RecordEnd(limitStart, StartPoint());
+    GeoVec3 end = RecordEnd(limitEnd, EndPoint());
     const bool closed = GeoVec3Equal(start, end);
     const bool onFirst = points.size() > 1 && GeoVec3Equal(start, points.front());
     const bool onLast = points.size() > 1 && GeoVec3Equal(end, points.back());

@@ -20,6 +20,10 @@ enum class SplineType : uint8_t {
 
 inline constexpr int kSplineMaxPoints = 32;
 
+// The note of a read whose start and end points meet once they limit the spline's curve, after
+// the spline's kind and name.
+extern constinit const AppString gTextSplineEndsMeet;
+
 inline constexpr GObjectKind kSplineKind{"#SPLINE", &gTextNameSpline};
 
 // The control points are the source of the curve: a drag, Scale, Rebuild or SetType builds the
@@ -40,10 +44,14 @@ public:
     GSpline(const GSpline& other, const GeoSeg& segment);
 
     // The curve of the spline's type from the control points, limited between the start and the
-    // end point when they differ.
-    void BuildCurve(const GeoVec3& start, const GeoVec3& end);
-    // New control points (cut to 32), then BuildCurve (start, end). Does not mark modified.
-    void Rebuild(std::span<const GeoVec3> points, const GeoVec3& start, const GeoVec3& end);
+    // end point when they differ. Equal ends stand for the whole curve (so the record writes
+    // a spline that way), and so do ends that meet once they limit it (the curve cut down to
+    // one point, or to a loop between two passes through one point): false then, true
+    // otherwise.
+    bool BuildCurve(const GeoVec3& start, const GeoVec3& end);
+    // New control points (cut to 32), then BuildCurve (start, end), whose answer it gives (true
+    // for fewer than 2 points). Does not mark modified.
+    bool Rebuild(std::span<const GeoVec3> points, const GeoVec3& start, const GeoVec3& end);
     const std::vector<GeoVec3>& ControlPoints() const { return points; }
     uint8_t Type() const { return type; }
     // Keeps the control points, the start and the end point; changes the shape between them.
@@ -106,13 +114,26 @@ protected:
 private:
     // No control points and the empty segment.
     void MakeEmpty();
-    // Every control point through the function, in place.
+    // Every control point through the function, in place, and the points the curve was limited
+    // to with them.
     template <class Change> void ChangePoints(Change change) {
         for (GeoVec3& point : points)
             change(point);
+        change(limitStart);
+        change(limitEnd);
     }
+    // The end point the record writes and a rebuild keeps: the point the curve was limited to
+    // while it is the end, else the end itself.
+    GeoVec3 RecordEnd(const GeoVec3& limit, const GeoVec3& end) const;
 
     uint8_t type = 0;
     std::vector<GeoVec3> points;
+    // The start and end points the curve was last limited to, as given (the points of the curve
+    // nearest to them are its ends), while `limited`. The record writes these: read back, they
+    // limit the curve to the same ends, which the ends found on the curve, a search's precision
+    // away, would not to the last decimal written.
+    GeoVec3 limitStart;
+    GeoVec3 limitEnd;
+    bool limited = false;
     GBox2 controlBox;
 };

@@ -4,6 +4,7 @@
 #include "model/LocalizedText.h"
 
 #include "model/GArcRecord.h"
+#include "model/GSpline.h"
 #include "model/ToolTexts.h"
 
 constinit int32_t gUiLanguage = 0;
@@ -140,13 +141,16 @@ constinit const AppString gTextNamePen{13126, "Stift", "Pen"};
 constinit const AppString gTextArcLongerThanCircle{
     13248, "Länge %s ist länger als sein Vollkreis %s; er wird als Vollkreis gelesen",
     "length %s is longer than its full circle %s; it is read as the full circle"};
+constinit const AppString gTextSplineEndsMeet{
+    13249, "Anfang und Ende treffen sich auf der Kurve; er wird als ganzer Spline gelesen",
+    "its start and end meet on the curve; it is read as the whole spline"};
 constinit const AppString gTextArcOutOfPlane{
     13262, "liegt nicht in der XY-Ebene; er wird als der Bogen der XY-Ebene übernommen, den sein Datensatz hält",
     "lies out of the XY plane; it is taken as the arc of the XY plane that its record holds"};
 
 namespace {
 
-// The ids of the model's records; 13249-13261 and 13263-13499 are kept for records still to
+// The ids of the model's records; 13250-13261 and 13263-13499 are kept for records still to
 // come.
 constexpr AppStringRange kRanges[] = {
     AppStringRange{13000, 13499},
@@ -283,6 +287,7 @@ constexpr const AppString* kRecords[] = {
     &gTextNamePen,
     &gTextArcLongerThanCircle,
     &gTextArcOutOfPlane,
+    &gTextSplineEndsMeet,
     &gTextNumericRadius,
     &gTextNumericRadius1,
     &gTextNumericRadius2,

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
+#include "model/GArcRecord.h"
 #include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
@@ -208,15 +208,20 @@ void WriteArcKeys(std::FILE* file, const GeoSeg& arc, const char* format) {
     WriteFormatted(file, format, centre.x, centre.y, start.x, start.y, arc.t1 - arc.t0, dir);
 }
 
-// The body of a sector or circular cap: the circle about the centre through the start point,
-// turning about +Z as dir says (clockwise when it is negative), from parameter 0 to len.
-GeoSeg ReadArcBody(GObject& form, std::FILE* file) {
+// The body of a sector or circular cap of the kind: the circle about the centre through the
+// start point, turning about +Z as dir says (clockwise when it is negative), from parameter 0 to
+// len. As with a plain arc, a length beyond the full circle is read as the full circle, with a
+// note.
+GeoSeg ReadArcBody(GObject& form, const AppString& kind, std::FILE* file) {
     double cx = 0.0, cy = 0.0, x1 = 0.0, y1 = 0.0, len = 0.0;
     int32_t dir = 1;
     FormRecordReadBody(file, form,
                        {{"cx", cx}, {"cy", cy}, {"x1", x1}, {"y1", y1}, {"len", len}, {"dir", dir}});
-    const GeoVec3 normal = dir < 0 ? -gUnitZ : gUnitZ;
-    return GeoSeg(0.0, len, GeoKrs({cx, cy, 0.0}, normal, {x1 - cx, y1 - cy, 0.0}));
+    std::string note;
+    GeoSeg arc = GArcFromRecord({cx, cy, 0.0}, {x1, y1, 0.0}, len, dir, kind.Text(), form.GetName(), note);
+    if (!note.empty())
+        GRecordReadReport(file, note);
+    return arc;
 }
 
 // The two points of a hole line or oblong; their z is not stored.
@@ -423,7 +428,7 @@ void GSector::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 
 void GSector::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    arc = ReadArcBody(*this, file);
+    arc = ReadArcBody(*this, gTextNameSector, file);
     BuildShape();
 }
 
@@ -435,7 +440,7 @@ void GCirCap::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 
 void GCirCap::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    arc = ReadArcBody(*this, file);
+    arc = ReadArcBody(*this, gTextNameCircap, file);
     BuildShape();
 }
 

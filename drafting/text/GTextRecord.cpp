@@ -71,9 +71,10 @@ void GText::WriteTextBody(std::FILE* file, GModelContainer* container, int32_t v
         WriteFormatted(file, "\n linespace %.3f", font.linespace);
     if (kind == RecordKind::TrueType && font.bold)
         WriteFormatted(file, "\n      bold %1d", 1);
-    // A TrueType text writes the angle whenever it is not 0, the default (no fixed angle)
-    // included; a single-stroke text only a fixed angle.
-    if (kind == RecordKind::TrueType ? font.tangle != 0.0f : font.HasFixedAngle())
+    // A TrueType text always writes the angle: the default (no fixed angle) is written too, and
+    // so is a fixed 0, which a missing key would read back as the default. A single-stroke text
+    // writes only a fixed angle.
+    if (kind == RecordKind::TrueType || font.HasFixedAngle())
         WriteFormatted(file, "\n    tangle %.3f", font.tangle);
     if (font.alignh != defaults.alignh)
         WriteFormatted(file, "\n    alignh %d", font.alignh);

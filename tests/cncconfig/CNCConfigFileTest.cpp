@@ -356,14 +356,51 @@ TEST(CNCConfigRead, TextsWithQuotesBackslashesAndLineBreaksRoundTrip) {
     EXPECT_TRUE(ReadKeywordToken(stream.get()).Is("#TOOLCHANGER"));
 }
 
-TEST(CNCConfigRead, SingleLineFieldsTakeNoControlCharacters) {
-    const CNCConfig config =
-        ReadBlock("cmd_toolchange \"M06\\nT1\"\n\tlineend \"*\\r\"\n\tname_relays2 \"a\tb\"\n"
-                  "\theader \"G17\\nG40\"\n\tfooter \"M5\\r\\nM30\"");
-    EXPECT_EQ(config.cmd_toolchange, "M06T1");
-    EXPECT_EQ(config.lineend, "*");
-    EXPECT_EQ(config.name_relays[1], "ab");
-    EXPECT_EQ(config.header, "G17\nG40") << "the start and end texts stay free text";
+// The file form escapes tabs, line feeds and carriage returns in every text; only the start and
+// end texts hold them. A single-line text that holds one is no text the configuration can take:
+// the file is refused at its line, naming the field, and the record stays as it was, rather than
+// the text reaching the program without its control character and without a word.
+TEST(CNCConfigFileRead, AControlCharacterInASingleLineTextRefusesTheFileNamingItsField) {
+    const std::string tab = ReadFixture("ccnf-toolchange-tab.ccnf");
+    ASSERT_NE(tab.find("\tcmd_toolchange  \"M06\\tT1\"\n"), std::string::npos);
+    const std::string block = Written(CNCConfig());
+    const auto replaced = [&](const std::string& line, const std::string& by) {
+        std::string text = block;
+        const size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        return at == std::string::npos ? text : text.replace(at, line.size(), by);
+    };
+    const struct {
+        const char* why;
+        std::string file;
+        int32_t line;
+        const char* problem;
+    } rows[] = {
+        {"an escaped tab in the tool-change command", tab, 61,
+         "the text of cmd_toolchange: holds a control character (0x09)"},
+        {"an escaped line feed in the tool-change command",
+         replaced("\tcmd_toolchange  \"M06\"", "\tcmd_toolchange  \"M06\\nT1\""), 61,
+         "the text of cmd_toolchange: holds a control character (0x0A)"},
+        {"an escaped carriage return in the line end", replaced("\tlineend         \"\"", "\tlineend \"*\\r\""), 22,
+         "the text of lineend: holds a control character (0x0D)"},
+        {"a raw tab in the name of a relay",
+         replaced("\tuse_relays2     0\n", "\tuse_relays2     0\n\tname_relays2 \"a\tb\"\n"), 88,
+         "the text of name_relays2: holds a control character (0x09)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        CNCConfig config;
+        config.cmd_toolchange = "kept";
+        TestTextStream stream(row.file);
+        const GSettingsRead read = CNCConfigFileRead(config, stream.get());
+        EXPECT_FALSE(read.IsComplete());
+        EXPECT_EQ(read.line, row.line) << read.Message();
+        EXPECT_EQ(read.problem, row.problem) << read.Message();
+        EXPECT_EQ(config.cmd_toolchange, "kept");
+    }
+    // The start and end texts keep what their escapes give.
+    const CNCConfig config = ReadBlock("header \"G17\\tG40\\nG90\"\n\tfooter \"M5\\r\\nM30\"");
+    EXPECT_EQ(config.header, "G17\tG40\nG90");
     EXPECT_EQ(config.footer, "M5\r\nM30");
 }
 

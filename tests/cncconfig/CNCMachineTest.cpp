@@ -247,6 +247,33 @@ TEST(CNCMachineListRead, TextsTheConfigurationFileCannotStoreAreHeldWithANote) {
     }
 }
 
+// A machine's tool-change command whose escapes give a tab: a single-line text holds no control
+// character, so the list takes it with a blank in its place and says so at its line; the list
+// written then reads back the same, without a note.
+TEST(CNCMachineListRead, AControlCharacterInASingleLineTextIsHeldWithANote) {
+    TechnologyScope scope;
+    const std::string configuration = ReadCncconfigFixture("ccnf-toolchange-tab.ccnf");
+    ASSERT_NE(configuration.find("\tcmd_toolchange  \"M06\\tT1\"\n"), std::string::npos);
+    const std::string list = "#MACHINELIST\n\t#MACHINE       0\n\t\tname         \"Mill\"\n\t\tactive       1\n"
+                             "\t\tpath_techno  \"\"\n" +
+                             configuration + "#TOOLCHANGER\n\tsize 0\n\n\n#END\n\n";
+    gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+    const GSettingsRead read = ReadList(list);
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    ASSERT_EQ(gCNCMachineList.Count(), 1);
+    EXPECT_EQ(gCNCMachineList.GetAt(0).config.cmd_toolchange, "M06 T1");
+    ASSERT_EQ(read.notes.size(), 1u);
+    EXPECT_EQ(read.notes[0].line, 66);
+    EXPECT_EQ(read.notes[0].text,
+              "the text of cmd_toolchange: holds a control character (0x09) and is taken as \"M06 T1\"");
+
+    const std::string written = WrittenList();
+    const GSettingsRead again = ReadList(written);
+    EXPECT_TRUE(again.IsComplete() && again.notes.empty()) << again.Message();
+    EXPECT_EQ(gCNCMachineList.GetAt(0).config.cmd_toolchange, "M06 T1");
+    EXPECT_EQ(WrittenList(), written);
+}
+
 TEST(CNCMachineListRead, WithoutKeywordTheListStays) {
     TechnologyScope scope;
     gCNCMachineList = ListOf({Machine("Kept", true)});

@@ -1,8 +1,9 @@
 // Seeded random documents holding every object kind of the libraries up to drafting (curves,
-// paths, areas, groups and planes, forms, operators nested three deep, machining sets,
-// dimensions, texts and hatches): written, read into a fresh container and written again, the
-// two texts are the same byte for byte but for the ids a read renews, and every object keeps its
-// class, name and flags.
+// trimmed splines, paths with full circles, loops with Bezier pieces, areas, groups and planes,
+// forms, operators nested three deep, machining sets, dimensions, texts straight and along
+// curves with each choice of letter angle, and hatches): written, read into a fresh container
+// and written again, the two texts are the same byte for byte but for the ids a read renews, and
+// every object keeps its class, name and flags.
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -291,8 +292,30 @@ private:
         for (int i = Int(3, 8); i > 0; --i)
             through.push_back(Point());
         Add(std::make_unique<GSpline>(std::span<const GeoVec3>(through), uint8_t{2}, Name("spline")));
+        AddTrimmedSplines();
         Add(std::make_unique<GPoint>(Point(), Name("point")));
         Add(std::make_unique<GCNCOrigin>(Point(), Chance() ? "G54" : "G55", Name("origin")));
+    }
+
+    // Splines of each type limited between two points of their curve, and one whose two ends
+    // meet on it (the curve cut down to one point).
+    void AddTrimmedSplines() {
+        std::vector<GeoVec3> through;
+        for (int i = Int(3, 6); i > 0; --i)
+            through.push_back(Point());
+        const auto type = static_cast<uint8_t>(Int(0, 2));
+        auto trimmed = std::make_unique<GSpline>(std::span<const GeoVec3>(through), type, Name("trimmed spline"));
+        const GeoSeg whole = trimmed->GetContour();
+        const double a = Real(0.05, 0.45);
+        const double b = Real(0.55, 0.95);
+        trimmed->BuildCurve(whole.PointAt(whole.t0 + a * (whole.t1 - whole.t0)),
+                            whole.PointAt(whole.t0 + b * (whole.t1 - whole.t0)));
+        Add(std::move(trimmed));
+        auto point = std::make_unique<GSpline>(std::span<const GeoVec3>(through), type, Name("spline to a point"));
+        const GeoVec3 at = whole.PointAt(whole.t0 + a * (whole.t1 - whole.t0));
+        // The start a little off the curve, the end on it: both come down on one point.
+        point->BuildCurve(at + GeoVec3{0, 0, 0.5}, at);
+        Add(std::move(point));
     }
 
     void AddPathsAreasGroupsAndPlanes() {
@@ -302,6 +325,18 @@ private:
         const GeoVec3 far = at + GeoVec3{Real(5, 40), Real(-20, 20), 0};
         const GeoSeg outAndBack[] = {GeoSegMakeLine(at, far), GeoSegMakeLine(far, at)};
         Add(std::make_unique<GPath>(std::span<const GeoSeg>(outAndBack), Name("out and back")));
+        // Full circles in a path: one on each side of a line out along the diameter and back,
+        // and two on one circle.
+        const double r = Real(1, 20);
+        const GeoVec3 centre = Point();
+        const GeoVec3 east = centre + GeoVec3{r, 0, 0};
+        const GeoVec3 west = centre - GeoVec3{r, 0, 0};
+        const GeoSeg circle = Chance() ? GeoSegMakeCircle(centre, r) : GeoSegReversed(GeoSegMakeCircle(centre, r));
+        const GeoSeg circleOutAndBack[] = {circle, GeoSegMakeLine(east, west), GeoSegMakeLine(west, east), circle};
+        Add(std::make_unique<GPath>(std::span<const GeoSeg>(circleOutAndBack), Name("circles out and back")));
+        const GeoSeg twoCircles[] = {circle, circle};
+        Add(std::make_unique<GPath>(std::span<const GeoSeg>(twoCircles), Name("two circles")));
+        AddLoopWithBezierPieces();
         GeoBer region(RandomClosedCurve(Point()));
         Add(std::make_unique<GArea>(region, Name("area")));
 
@@ -318,6 +353,24 @@ private:
         auto plane = std::make_unique<GPlane>(GeoAxesFromXY(Point(), x, hint), Name("plane"), Chance());
         plane->InsertOwnedAfter(std::make_unique<GLine>(Point(), Point(), Name("line")));
         Add(std::move(plane));
+    }
+
+    // A loop round a rectangle whose right side is a Bezier, with a Bezier that starts and ends at
+    // its top left corner (now and then one that runs out and back along one line).
+    void AddLoopWithBezierPieces() {
+        const GeoVec3 a = Point();
+        const GeoVec3 b = a + GeoVec3{Real(10, 40), 0, 0};
+        const GeoVec3 c = b + GeoVec3{0, Real(10, 40), 0};
+        const GeoVec3 d = GeoVec3{a.x, c.y, 0};
+        const GeoVec3 out = Chance(0.3) ? d : d + GeoVec3{Real(-8, -2), Real(-8, 8), 0};
+        const GeoSeg pieces[] = {
+            GeoSegMakeLine(a, b),
+            GeoSegMakeCubicBezier(b, b + GeoVec3{Real(2, 8), Real(0, 5), 0}, c + GeoVec3{Real(2, 8), Real(-5, 0), 0}, c),
+            GeoSegMakeLine(c, d),
+            GeoSegMakeCubicBezier(d, out, d + GeoVec3{Real(-8, -2), Real(2, 8), 0}, d),
+            GeoSegMakeLine(d, a),
+        };
+        Add(std::make_unique<GLoop>(std::span<const GeoSeg>(pieces), Name("loop with Bezier pieces")));
     }
 
     std::unique_ptr<GRect> Rect(const GeoVec3& corner, double length, double width) {
@@ -595,12 +648,13 @@ private:
         Add(std::make_unique<GDimNote>(leader, Name("note")));
     }
 
-    template <class Text> void AddText(GFont font, const char* kind, GObject* path) {
+    template <class Text> void AddText(GFont font, const char* kind, GObject* path, float letterAngle) {
         static const char* const kTexts[] = {"A", "Quillmar", "two\nlines", "\xC3\x84\xC3\xB6 \"q\"",
                                              "10 mm"};
         font.height = static_cast<float>(Real(2, 10));
         font.alignh = Int(0, 2);
         font.slant = Chance() ? 0.0f : static_cast<float>(Real(-20, 20));
+        font.tangle = letterAngle;
         auto text = std::make_unique<Text>(font, Frame(), kTexts[Int(0, 4)], Name(kind));
         if (path) {
             text->AttachToPath(path);
@@ -616,10 +670,13 @@ private:
         GObject* arc = Add(
             std::make_unique<GArc>(GeoSegMakeArc(Point(), Real(20, 60), a0, a0 + Real(1, 3)), Name("bow")));
         GObject* line = Add(std::make_unique<GLine>(Point(), Point(), Name("base")));
-        AddText<GVText>(stroke, "stroke text", nullptr);
-        AddText<GTTText>(face, "face text", nullptr);
-        AddText<GVText>(stroke, "stroke text on a path", Chance() ? arc : line);
-        AddText<GTTText>(face, "face text on a path", Chance() ? arc : line);
+        AddText<GVText>(stroke, "stroke text", nullptr, GFont::kFollowPath);
+        AddText<GTTText>(face, "face text", nullptr, GFont::kFollowPath);
+        // Along a curve, the letters follow it, stand upright (at the fixed angle 0) or stand at
+        // another fixed angle: every text kind gets each in turn.
+        const float letterAngles[] = {GFont::kFollowPath, 0.0f, static_cast<float>(Real(-kPi, kPi))};
+        AddText<GVText>(stroke, "stroke text on a path", Chance() ? arc : line, letterAngles[strokeTurn_++ % 3]);
+        AddText<GTTText>(face, "face text on a path", Chance() ? arc : line, letterAngles[faceTurn_++ % 3]);
     }
 
     void AddHatches() {
@@ -638,6 +695,8 @@ private:
     DraftingModel& model_;
     std::mt19937 random_;
     int names_ = 0;
+    int strokeTurn_ = 0; // which letter angle the next single-stroke text along a curve takes
+    int faceTurn_ = 0;   // and the next TrueType text
     std::vector<GLine*> diagonals_; // the lines of the operand groups of the nest being built
 };
 

@@ -1,6 +1,8 @@
 // The "TT_TEXT" record through the keyword factory of a container made as the program makes it,
 // and through the native document: what is written, what reads back, byte for byte.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <regex>
 #include <string>
@@ -17,6 +19,7 @@
 #include "tests/drafting/TextTestSupport.h"
 #include "tests/support/FileVersionScope.h"
 #include "tests/support/ObjectSearch.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -87,6 +90,8 @@ TEST(TTTextRecord, TextsReadBackUnchanged) {
          false, 0, "  mirrored 1"},
         {"a face nobody has keeps its name", "Q", GFont("NoSuchFace"), -1.0, false, false, 0,
          "      font \"NoSuchFace\""},
+        {"letters at a fixed angle of 0 along a curve", "up", FontWith(5.0f, 1.0f, 0.0f, 0.0f, 0, 16, 0.0f), 0.0,
+         false, false, 0x1E9DC, "\n    height 5.000\n    tangle 0.000\n      font"},
     };
     DraftingModel model;
     for (const RoundTripCase& row : cases) {
@@ -229,6 +234,33 @@ TEST(TTTextRecord, TextAlongAnArcWritesOneAngleLaidOutOrNot) {
             EXPECT_EQ(WithoutTextIds(drawn), WithoutTextIds(previous));
             previous = drawn;
         }
+    }
+}
+
+// A TrueType text along an arc, saved with its letters upright (at the fixed angle 0): it reads
+// back with that angle, and the document written from it reads back and writes the same bytes.
+TEST(TTTextRecord, LettersAtAFixedAngleOfZeroReadBackUpright) {
+    std::ifstream file(SourceTreePath("tests/fixtures/drafting") + "/tttext_letter_angle_0.riro", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_NE(saved.find("\n    tangle 0.000\n"), std::string::npos);
+    std::string previous = saved;
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        DraftingModel read;
+        TestTextStream input(previous);
+        const GDocumentRead result = GReadDocument(read, input.get(), "read");
+        ASSERT_TRUE(result.IsComplete()) << result.Message();
+        read.RegenerateAll();
+        auto* text = dynamic_cast<GTTText*>(read.LiveRoot()->FindByName("upright"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->IsCurved());
+        EXPECT_EQ(text->GetFont()->tangle, 0.0f);
+        const std::string written = Written(read);
+        EXPECT_NE(written.find("\n    tangle 0.000\n"), std::string::npos) << written;
+        if (cycle == 2) {
+            EXPECT_EQ(WithoutTextIds(written), WithoutTextIds(previous));
+        }
+        previous = written;
     }
 }
 

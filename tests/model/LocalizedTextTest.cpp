@@ -3,6 +3,7 @@
 // language current at the moment of use.
 #include "model/LocalizedText.h"
 #include "model/GArcRecord.h"
+#include "model/GSpline.h"
 #include "model/ToolTexts.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -156,6 +157,7 @@ const NamedRecord kAllRecords[] = {
     TEXT_RECORD(gTextNameStepbore),
     TEXT_RECORD(gTextNamePen),
     TEXT_RECORD(gTextArcLongerThanCircle),
+    TEXT_RECORD(gTextSplineEndsMeet),
     TEXT_RECORD(gTextNumericRadius),
     TEXT_RECORD(gTextNumericRadius1),
     TEXT_RECORD(gTextNumericRadius2),
@@ -326,7 +328,8 @@ TEST(LocalizedTextTable, TheModelListsEveryRecordOnceEachWithItsOwnId) {
     EXPECT_EQ(ids.size(), model.named.size()) << "the model lists a record the list above lacks";
     // The list above is complete only if it holds as many records per category as the table has.
     const std::map<std::string, int> expected = {{"Snap", 40},    {"Name", 87},    {"Numeric", 47},
-                                                 {"Command", 42}, {"Measure", 32}, {"Arc", 1}};
+                                                 {"Command", 42}, {"Measure", 32}, {"Arc", 1},
+                                                 {"Spline", 1}};
     EXPECT_EQ(recordsPerCategory, expected);
 }
 

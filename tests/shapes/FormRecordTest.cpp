@@ -14,6 +14,7 @@
 
 #include "model/GDocument.h"
 #include "model/GRoot.h"
+#include "shapes/GArcForm.h"
 #include "shapes/GCirCap.h"
 #include "shapes/GClone.h"
 #include "shapes/GHoleCircle.h"
@@ -31,6 +32,7 @@
 #include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -228,6 +230,48 @@ TEST(FormRecords, HandWrittenBodiesReadTheirKeys) {
         const std::string text = DocumentWithBody(c.make(), c.keyword, c.body);
         EXPECT_TRUE(ReadText(read, text).read);
         c.check(read);
+    }
+}
+
+// A sector of radius 10 and a circular cap of radius 14.5 saved with an arc of 20,000,000 mm (some
+// 318,000 and 220,000 turns): each reads as its full circle with a note that names it, as a plain
+// arc does, and writes that circle, which then reads back and writes again unchanged.
+TEST(FormRecords, ArcFormsLongerThanTheirCircleReadAsTheFullCircleWithANote) {
+    UiLanguageScope english(1);
+    const struct {
+        const char* file;
+        double radius;
+        const char* note;
+        const char* written;
+    } rows[] = {
+        {"sector_len_2e7.riro", 10.0,
+         "sector \"sector\": length 2e+07 is longer than its full circle 62.8319; it is read as the full circle",
+         "\t    len   62.8318530718 dir  -1\n"},
+        {"circap_len_2e7.riro", 14.5,
+         "circap \"cap\": length 2e+07 is longer than its full circle 91.1062; it is read as the full circle",
+         "\tlen   91.1061869541 dir   1\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string saved = ShapesFixtureText(row.file);
+        ASSERT_NE(saved.find("len   20000000"), std::string::npos);
+        ShapesModel once;
+        const GDocumentRead first = ReadText(once, saved);
+        EXPECT_TRUE(first.read);
+        EXPECT_EQ(first.problem, row.note);
+        const std::vector<GArcForm*> forms = FindObjectsOf<GArcForm>(once.LiveRoot());
+        ASSERT_EQ(forms.size(), 1u);
+        const GeoSeg arc = forms[0]->GetSegment();
+        const double fullCircle = 2 * std::numbers::pi * row.radius;
+        EXPECT_NEAR(arc.t1 - arc.t0, fullCircle, 1e-9);
+        // Either form of the full circle is the disc.
+        ExpectAreaNear(*forms[0], std::numbers::pi * row.radius * row.radius);
+        const std::string written = WriteText(once);
+        EXPECT_NE(written.find(row.written), std::string::npos) << written;
+        ShapesModel twice;
+        const GDocumentRead second = ReadText(twice, written);
+        EXPECT_TRUE(second.IsComplete()) << second.Message();
+        EXPECT_EQ(WithNumberedIds(WriteText(twice)), WithNumberedIds(written));
     }
 }
 
