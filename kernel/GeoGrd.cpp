@@ -365,7 +365,7 @@ int GeoGrd::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
             // A crossing at an arc's start may come out a whole turn on: moved back, it is the arc's.
             double circleParam = hits.circleParams[i];
             if (!inRanges(hits.lineParams[i], circleParam))
-                circleParam = GeoParameterIntoInterval(circleParam, std::fabs(circle.Period()), u0 - slack, u1 + slack);
+                circleParam = GeoParameterTowardInterval(circleParam, std::fabs(circle.Period()), u0 - slack, u1 + slack);
             if (!inRanges(hits.lineParams[i], circleParam))
                 continue;
             points[kept] = hits.points[i];

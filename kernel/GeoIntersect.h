@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 
 #include "kernel/GeoVec3.h"
 
@@ -62,19 +61,13 @@ GeoLineCircleHits GeoLineCircleIntersectByLine(const GeoGrd& line, const GeoKrs&
 // A circle of radius 0 (below the fine tolerance) meets the other only where it touches it.
 GeoCircleCircleHits GeoCircleCircleIntersect(const GeoKrs& c1, const GeoKrs& c2);
 
-// A parameter t of a closed curve of the given period moved by whole periods into [lo, hi]
-// (lo <= hi) when that is possible, else t as it is: the same point of the curve. The circle
-// crossings above come with parameters in one period from the circle's start; a crossing at the
-// start of an arc may come out a whole period on.
-inline double GeoParameterIntoInterval(double t, double period, double lo, double hi) {
-    if ((lo <= t && t <= hi) || !(period > 0.0))
-        return t;
-    // One period back (or on) passes the interval by: no shift reaches it (the common case).
-    if (t > hi ? t - period < lo : t + period > hi)
-        return t;
-    // The least shift by whole periods that puts t at or above the interval's low end.
-    const double shifted = t + std::ceil((lo - t) / period) * period;
-    return shifted <= hi ? shifted : t;
+// A crossing's parameter t on a closed curve of the given period, outside [lo, hi] (lo <= hi),
+// moved by one period toward that interval: the same point of the curve. The circle crossings
+// above come with parameters within one period from the circle's start, and a crossing at the
+// start of an arc may come out a whole period on; moved back, it lies on the arc. A parameter
+// that still lies outside is no crossing of the interval.
+inline double GeoParameterTowardInterval(double t, double period, double lo, double hi) {
+    return t > hi ? t - period : t < lo ? t + period : t;
 }
 
 // True when the point lies on the curve within the fine tolerance: for a line of code 5 its

@@ -587,7 +587,7 @@ int GeoKrs::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
         // A crossing at an arc's start may come out a whole turn on: moved back, it is the arc's.
         double t = crossings.thisParams[i];
         if (!InRange(t, tLow, tHigh)) {
-            t = GeoParameterIntoInterval(t, std::fabs(kTwoPi * radius), tLow, tHigh);
+            t = GeoParameterTowardInterval(t, std::fabs(kTwoPi * radius), tLow, tHigh);
             if (!InRange(t, tLow, tHigh))
                 continue;
         }
@@ -595,7 +595,7 @@ int GeoKrs::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
         if (!InRange(u, uLow, uHigh)) {
             if (!circles)
                 continue;
-            u = GeoParameterIntoInterval(u, std::fabs(kTwoPi * static_cast<const GeoKrs&>(other).radius), uLow, uHigh);
+            u = GeoParameterTowardInterval(u, std::fabs(kTwoPi * static_cast<const GeoKrs&>(other).radius), uLow, uHigh);
             if (!InRange(u, uLow, uHigh))
                 continue;
         }
@@ -623,11 +623,14 @@ GeoVec3 GeoKrs::IntersectCurveNear(double t0, double t1, const GeoKrv& other, do
     const double uLow = std::min(u0, u1) - fine;
     const double uHigh = std::max(u0, u1) + fine;
     bool admissible[2] = {false, false};
+    const double period = std::fabs(kTwoPi * radius);
     const double otherPeriod =
         other.TypeCode() == CURVE_CIRCLE ? std::fabs(kTwoPi * static_cast<const GeoKrs&>(other).radius) : 0.0;
     for (int i = 0; i < crossings.count; ++i) {
-        crossings.thisParams[i] = GeoParameterIntoInterval(crossings.thisParams[i], std::fabs(kTwoPi * radius), tLow, tHigh);
-        crossings.otherParams[i] = GeoParameterIntoInterval(crossings.otherParams[i], otherPeriod, uLow, uHigh);
+        if (!InRange(crossings.thisParams[i], tLow, tHigh))
+            crossings.thisParams[i] = GeoParameterTowardInterval(crossings.thisParams[i], period, tLow, tHigh);
+        if (!InRange(crossings.otherParams[i], uLow, uHigh))
+            crossings.otherParams[i] = GeoParameterTowardInterval(crossings.otherParams[i], otherPeriod, uLow, uHigh);
         admissible[i] =
             InRange(crossings.thisParams[i], tLow, tHigh) && InRange(crossings.otherParams[i], uLow, uHigh);
     }

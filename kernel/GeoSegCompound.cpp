@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -173,7 +174,60 @@ GeoSeg GeoSegMakeCompoundTaking(std::vector<GeoSeg>&& segments) {
     return GeoSeg(0.0, total, std::move(compound));
 }
 
+namespace {
+
+// GeoSegLoopChains of a loop over the whole of its compound, none of whose members is a compound
+// itself, read in place: the members taking the loop apart would give, each running over its own
+// parameter from 0, are evaluated where they lie instead of being copied out. Nothing when the
+// loop is of another kind, or when at most one member would be given (its own closure decides).
+std::optional<bool> WholeCompoundChains(const GeoSeg& loop) {
+    const GeoVrb* compound = GeoSegCompoundCurve(loop);
+    if (!compound || compound->IsEmpty())
+        return std::nullopt;
+    const double fine = GeoFineTolerance();
+    const double s = compound->parameterShift;
+    if (std::fabs(loop.t0 + s) > fine || std::fabs(loop.t1 + s - compound->TotalLength()) > fine)
+        return std::nullopt;
+    int given = 0;
+    for (int i = 0; i < compound->pieceCount; ++i) {
+        if (compound->pieces[static_cast<size_t>(i)]->TypeCode() == CURVE_COMPOUND)
+            return std::nullopt;
+        given += MemberLength(*compound, i) > gTolerance ? 1 : 0;
+    }
+    if (given < 2)
+        return std::nullopt;
+    bool first = true;
+    GeoVec3 firstStart;
+    GeoVec3 previous;
+    for (int i = 0; i < compound->pieceCount; ++i) {
+        const double length = MemberLength(*compound, i);
+        // Taking the loop apart leaves out members of gTolerance or less.
+        if (!(length > gTolerance))
+            continue;
+        const GeoKrv& member = *compound->pieces[static_cast<size_t>(i)];
+        const GeoVec3 start = member.EvaluateAt(0.0);
+        if (first)
+            firstStart = start;
+        else if (!GeoVec3Equal(previous, start))
+            return false;
+        first = false;
+        previous = member.EvaluateAt(length);
+    }
+    return GeoVec3Equal(previous, firstStart);
+}
+
+} // namespace
+
 bool GeoSegLoopChains(const GeoSeg& loop) {
+    // A simple loop is its own one piece; one over a whole period of a closed curve is closed.
+    if (loop.CurveType() != CURVE_COMPOUND) {
+        const GeoKrv& curve = loop.Curve();
+        if (curve.IsClosed() && std::fabs(std::fabs(loop.t1 - loop.t0) - std::fabs(curve.Period())) < GeoFineTolerance())
+            return true;
+        return loop.IsClosed();
+    }
+    if (const std::optional<bool> chains = WholeCompoundChains(loop))
+        return *chains;
     const std::vector<GeoSeg> pieces = loop.Explode();
     if (pieces.empty())
         return false;

@@ -1469,13 +1469,34 @@ std::vector<GeoSeg> StoredMembers(const GeoSeg& loop) {
     return members;
 }
 
+// True when taking the loop apart gives the members its compound stores, all of them: none of
+// gTolerance or less, none nested, the loop over the whole compound. Its joints between members
+// are then the ones the offset chained it by, each within the tolerance it ran at.
+bool ReadsAsStored(const GeoSeg& loop) {
+    const GeoVrb* compound = GeoSegCompoundCurve(loop);
+    if (!compound || compound->IsEmpty())
+        return false;
+    const double fine = GeoFineTolerance();
+    const double s = compound->parameterShift;
+    if (std::fabs(loop.t0 + s) > fine || std::fabs(loop.t1 + s - compound->TotalLength()) > fine)
+        return false;
+    for (int i = 0; i < compound->pieceCount; ++i)
+        if (!(compound->PieceEnd(i) - compound->PieceStart(i) > gTolerance) ||
+            compound->pieces[static_cast<size_t>(i)]->TypeCode() == CURVE_COMPOUND)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void GeoOffsetMendLoops(std::vector<GeoSeg>& loops, GeoBoolReport& report) {
     size_t kept = 0;
     for (size_t k = 0; k < loops.size(); ++k) {
         GeoSeg& loop = loops[k];
-        if (loop.IsValid() && !GeoSegLoopChains(loop)) {
+        // Only a loop that taking apart changes needs its whole chain checked, as the booleans
+        // check theirs; any other must close. Empty slots stay.
+        const bool chains = ReadsAsStored(loop) ? loop.IsClosed() : GeoSegLoopChains(loop);
+        if (!chains && loop.IsValid()) {
             std::vector<GeoSeg> members = StoredMembers(loop);
             const double removed = GeoChainWithoutShortMembers(members, gTolerance);
             GeoSeg mended = GeoSegMakeCompoundTaking(std::move(members));

@@ -325,9 +325,9 @@ TEST(GeoVec3OnCurve, UsesTheFineTolerance) {
 
 } // namespace
 
-// ---- GeoParameterIntoInterval ----------------------------------------------------------------
+// ---- GeoParameterTowardInterval ------------------------------------------------------------------
 
-TEST(GeoParameterIntoInterval, MovesByWholePeriodsOnlyWhenThatReachesTheInterval) {
+TEST(GeoParameterTowardInterval, MovesAParameterOutsideByOnePeriodTowardTheInterval) {
     const double turn = 4.0 * kPi; // a circle of radius 2
     struct Row {
         const char* name;
@@ -339,15 +339,10 @@ TEST(GeoParameterIntoInterval, MovesByWholePeriodsOnlyWhenThatReachesTheInterval
         {"a turn on, back to the start", turn, 0.0, 2.0, 0.0},
         {"just below a turn on, to just below the start", turn - 1e-7, -1e-4, 2.0, -1e-7},
         {"at the start, a turn on to the end of the lower half", 0.0, 0.5 * turn, turn, turn},
-        {"two turns back", 1.0 - 2.0 * turn, 0.0, 2.0, 1.0},
-        {"three turns on", 1.0 + 3.0 * turn, 0.0, 2.0, 1.0},
-        {"no turn reaches the interval", 3.0, 0.0, 2.0, 3.0},
-        {"nor from below", -3.0, 0.0, 2.0, -3.0},
+        {"beyond the end: a turn back passes the interval by", 3.0, 0.0, 2.0, 3.0 - turn},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_NEAR(GeoParameterIntoInterval(row.t, turn, row.lo, row.hi), row.expected, 1e-12);
+        EXPECT_NEAR(GeoParameterTowardInterval(row.t, turn, row.lo, row.hi), row.expected, 1e-12);
     }
-    // An open curve (no period) keeps every parameter.
-    EXPECT_EQ(GeoParameterIntoInterval(7.0, 0.0, 0.0, 2.0), 7.0);
 }
