@@ -51,6 +51,15 @@ constexpr AppString kTable[] = {
               "The program could not be written:\n"},
     AppString{AppStringId::ProgramStaleMark, "Veraltet: G-Code neu erzeugen",
               "Out of date: update the G-code"},
+    AppString{AppStringId::ProgramStopped,
+              "Die Erzeugung des G-Code-Programms wurde durch Escape abgebrochen; das Programm ist "
+              "unvollständig. Erzeugen Sie es neu, um es zu speichern.",
+              "Generating the G-code program was stopped by Escape; the program is incomplete. Update "
+              "the G-code to save it."},
+    AppString{AppStringId::ProgramErrors,
+              "Bei der Erzeugung dieses Programms wurden Fehler gemeldet. Soll es trotzdem gespeichert "
+              "werden?\n",
+              "The generation of this program reported errors. Save it all the same?\n"},
     AppString{AppStringId::ReadProblems, "Beim Lesen der Datei gab es Probleme:\n",
               "There were problems reading the file:\n"},
     AppString{AppStringId::SelectObjectsFirst, "Bitte vorher Objekte selektieren!",

@@ -87,6 +87,8 @@ enum class AppStringId : int32_t {
     HandOverRefused = 9621,   // followed by the file extension
     ProgramNotWritten = 9622, // followed by the file and the reason
     ProgramStaleMark = 9623,  // the mark over a stale program
+    ProgramStopped = 9630,    // the generation was stopped by Escape: the program is incomplete
+    ProgramErrors = 9631,     // save a program with errors? followed by the errors, one a line
     FilterNative = 900,       // file dialog filters: "description|pattern|"
     FilterOptions = 901,
     FilterConfig = 902,

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QDialog>
@@ -79,14 +81,19 @@ bool QuillmarApp::Start() {
     }
     autoSaveFolder = AutoSaveFolder(userDataFolder);
     load_ = LoadSettingsFiles(userDataFolder, installPath);
-    if (!load_.refusedProfiles.empty()) {
-        std::string text(AppText(AppStringId::ProfilesRefused));
-        for (const std::string& refusal : load_.refusedProfiles)
-            text += refusal + "\n";
+    // What the reads took otherwise than written (said as when the file is opened later) and the
+    // profiles refused: each a message of its text and one line an entry, when there is any.
+    const auto showLines = [this](AppStringId id, const std::vector<std::string>& lines) {
+        if (lines.empty())
+            return;
+        std::string text(AppText(id));
+        for (const std::string& line : lines)
+            text += line + "\n";
         AwaitFonts();
-        messages_.Show(static_cast<int32_t>(AppStringId::ProfilesRefused), text, MessageButtons::Ok,
-                       MessageIcon::Warning);
-    }
+        messages_.Show(static_cast<int32_t>(id), text, MessageButtons::Ok, MessageIcon::Warning);
+    };
+    showLines(AppStringId::SettingsValuesHeld, load_.notes);
+    showLines(AppStringId::ProfilesRefused, load_.refusedProfiles);
     gUiLevel = static_cast<int32_t>(ReadSettingDword(environment_.userSettingsFile, "Toolbox"));
     if (quitRequested_)
         return false;

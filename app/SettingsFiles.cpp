@@ -32,7 +32,8 @@ std::string FirstExistingFile(const std::vector<std::string>& folders, std::stri
 }
 
 // Reads the first file that exists; false when none does or it could not be read whole, which
-// `load` then records.
+// `load` then records. The notes of a whole read (values taken otherwise than written) go into
+// `load` too, for the user.
 bool ReadFirst(SettingsLoad& load, SettingsFileKind kind, const std::vector<std::string>& folders,
                std::string_view fileName, const std::function<GSettingsRead(FILE*)>& reader) {
     const std::string path = FirstExistingFile(folders, fileName);
@@ -41,6 +42,8 @@ bool ReadFirst(SettingsLoad& load, SettingsFileKind kind, const std::vector<std:
     const GSettingsRead outcome = GReadSettingsFile(path, reader);
     if (!outcome)
         load.unreadable.push_back({kind, path, outcome.Message()});
+    for (std::string& note : outcome.NoteMessages())
+        load.notes.push_back(std::move(note));
     return outcome.IsComplete();
 }
 

@@ -34,6 +34,9 @@ struct SettingsLoad {
     // defaults, and exit leaves these files as they are.
     std::vector<SettingsFileProblem> unreadable;
     bool machineListRead = false;
+    // "file:line: text" of each value a file read whole took otherwise than written (a machine's
+    // text cut to what its configuration file can store), in the order the files were read.
+    std::vector<std::string> notes;
     // The airfoil profiles that were refused (the library's and the "Airfoil" folders'), each
     // with its file, name, line and why.
     std::vector<std::string> refusedProfiles;

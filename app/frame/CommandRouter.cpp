@@ -117,12 +117,18 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
         document.GenerateCode();
     }
     std::string text;
-    document.AssembleProgram(text);
+    const std::optional<CNCProgramReport> report = document.AssembleProgram(text);
     // Drawn before it is shown: the drawing gathers the boxes the generation changed, and the
     // program shown after it is the current drawing's.
     document.Refresh(RefreshKind::Redraw, 0);
     if (windows != nullptr)
         windows->ShowProgram(text);
+    // A program cut short by Escape is shown as far as it got, and said to be incomplete.
+    if (report && report->aborted) {
+        const AppStringId id = AppStringId::ProgramStopped;
+        document.Messages().Show(static_cast<int32_t>(id), std::string(AppText(id)), MessageButtons::Ok,
+                                 MessageIcon::Warning);
+    }
 }
 
 // How the rows run: most end the running command first, the long ones in a busy scope.

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include "modeler/GLongOperation.h"
+
 class EscapeFilter : public QObject {
 public:
     // Installs itself on the application.
@@ -22,7 +24,8 @@ protected:
 };
 
 // A long operation on the user-interface thread for the length of the scope. Scopes nest; the
-// outermost one repaints the windows when it ends.
+// outermost one starts the modeler's long operation (an Escape pressed before it, in a dialog or
+// a drop-down list, stops nothing) and repaints the windows when it ends.
 class BusyScope {
 public:
     BusyScope();
@@ -31,4 +34,7 @@ public:
     BusyScope& operator=(const BusyScope&) = delete;
 
     static bool IsBusy();
+
+private:
+    GLongOperation operation_;
 };

@@ -24,6 +24,8 @@
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCTexts.h"
+#include "cncconfig/GCNCCode.h"
 #include "model/GObjectRecord.h"
 #include "model/GRoot.h"
 #include "model/ProgramOptions.h"
@@ -60,6 +62,17 @@ constexpr int kStaleWatchMilliseconds = 200;
 void ShowMessage(QuillmarDoc& document, AppStringId id, const std::string& text) {
     document.Messages().Show(static_cast<int32_t>(id), std::string(AppText(id)) + text, MessageButtons::Ok,
                              MessageIcon::Warning);
+}
+
+// The errors the program's generation and assembly reported, one a line; empty without any.
+std::string ProgramErrors(const GCNCCode& program) {
+    const std::string_view errorLabel = gTextNameCncError.Text();
+    std::string errors;
+    for (const std::string& message : program.Messages()) {
+        if (message.starts_with(errorLabel))
+            errors += message + "\n";
+    }
+    return errors;
 }
 
 std::string WithoutCarriageReturns(std::string text) {
@@ -219,7 +232,10 @@ void CQuillmarGcodeView::ShowProgram(const std::string& text) {
 }
 
 bool CQuillmarGcodeView::IsStale() const {
-    if (!shown_ || modelChanged_ || document_.Program() == nullptr || document_.LiveRoot() != stampRoot_)
+    // A program whose generation was stopped by Escape is cut short: it matches no drawing.
+    GCNCCode* program = document_.Program();
+    if (!shown_ || modelChanged_ || program == nullptr || program->Run().aborted ||
+        document_.LiveRoot() != stampRoot_)
         return true;
     if (stampRoot_->ChangeStamp() == stamp_)
         return false;
@@ -369,8 +385,18 @@ bool CQuillmarGcodeView::EnsureCurrent() {
     return !IsStale();
 }
 
+bool CQuillmarGcodeView::ConfirmErrors() {
+    const GCNCCode* program = document_.Program();
+    const std::string errors = program != nullptr ? ProgramErrors(*program) : std::string();
+    if (errors.empty())
+        return true;
+    const AppStringId id = AppStringId::ProgramErrors;
+    return document_.Messages().Show(static_cast<int32_t>(id), std::string(AppText(id)) + errors,
+                                     MessageButtons::YesNo, MessageIcon::Warning) == MessageAnswer::Yes;
+}
+
 void CQuillmarGcodeView::Save() {
-    if (files == nullptr || !EnsureCurrent())
+    if (files == nullptr || !EnsureCurrent() || !ConfirmErrors())
         return;
     const std::string extension = gCNCConfig.fileext;
     FileDialogRequest request;

@@ -3,8 +3,8 @@
 // player at an adjustable speed (the current line highlighted), saves the program with the
 // configured extension and hands it to the machine's control program. A program that no longer
 // matches the model (any change of the model after the generation; saving, printing, dialogs
-// and tools started without a change are none) is marked stale and is neither saved nor handed
-// over.
+// and tools started without a change are none), or whose generation was stopped by Escape, is
+// marked stale and is neither saved nor handed over.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,8 @@ public:
     void SelectLine(int line);
 
     // Save and hand-over; each refuses a stale program (offering to generate it again) and
-    // reports a file it could not write.
+    // reports a file it could not write. Save names the errors the generation reported and
+    // saves such a program only when the user wants it all the same.
     void Save();
     void HandOver();
 
@@ -95,6 +96,9 @@ private:
     void SimulateAndRedraw(double time);
     // False when the program is stale and the user did not have it generated again.
     bool EnsureCurrent();
+    // False when the program's generation reported errors and the user, told so, did not want
+    // it saved all the same.
+    bool ConfirmErrors();
 
     QuillmarDoc& document_;
     GcodePlayer player_;

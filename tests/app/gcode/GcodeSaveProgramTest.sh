@@ -3,8 +3,10 @@
 #   GcodeSaveProgramTest.sh PROGRAM FIXTURE TOOLS
 # FIXTURE is a drawing with a milling operation (mill.riro), TOOLS a technology file. The drawing
 # is opened from a folder of its own while the program runs in another working folder; the
-# program is generated and saved under a bare name typed into the file dialog: the file must land
-# beside the drawing, and the settings must remember that folder for the next save.
+# operation is given its tool and depths (a program whose generation reported errors would first
+# ask whether to save it), the program is generated and saved under a bare name typed into the
+# file dialog: the file must land beside the drawing, and the settings must remember that folder
+# for the next save.
 source "$(dirname "$0")/../ProgramSession.sh" gcode_save
 source "$(dirname "$0")/../DialogProbe.sh"
 source "$(dirname "$0")/../../dialogs/cnc/MillDrawingSession.sh"
@@ -17,6 +19,10 @@ tools=$3
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
 open_mill_drawing "$program" "$fixture" "$tools"
+xdotool mousemove "${operation_in_tree[@]}" click --repeat 2 --delay 80 1
+wait_for_probed_dialog 'CNC Machining Properties'
+fill_outer_mill_editor
+wait_for_window '\*mill - Quillmar'
 focus_window "$main"
 
 show_page "${cam_page[@]}" CAM
@@ -34,5 +40,5 @@ grep -q '^G' "$work/prog.nc" || fail "the saved file holds no program: $(head -c
 grep -qx "ProgramFolder=$work" "$HOME/.config/Quillmar/Quillmar.conf" ||
   fail "the folder was not remembered: $(cat "$HOME/.config/Quillmar/Quillmar.conf")"
 [ ! -s "$QUILLMAR_MESSAGE_LOG" ] || fail "messages were shown"
-stop_program "$pid"
+end_without_saving
 echo "PASS (gcode_save)"

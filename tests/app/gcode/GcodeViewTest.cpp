@@ -154,6 +154,41 @@ TEST_F(GcodeView, SaveWritesTheShownTextUnderTheConfiguredExtensionAndRs274Reads
     EXPECT_TRUE(run.ok) << run.messages;
 }
 
+// A program whose generation reported an error (an operation refused for its depth 0) is saved
+// only after the user, told its errors, wants it all the same; one without errors asks nothing.
+TEST_F(GcodeView, SaveOfAProgramWithErrorsNamesThemAndSavesOnlyWhenWanted) {
+    UiLanguageScope english(1);
+    gCNCConfig.fileext = "nc";
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        SCOPED_TRACE(answer == MessageAnswer::Yes ? "saved all the same" : "not saved");
+        CQuillmarGcodeView& view = Generated();
+        auto* mill = dynamic_cast<GCNCMill*>(document->BasePlane()->FirstChild());
+        ASSERT_NE(mill, nullptr);
+        mill->params.rough.depth = 0.0;
+        ASSERT_TRUE(frame->RunCommand(CommandId::GenerateCode));
+        ASSERT_FALSE(view.IsStale());
+        const std::string program = view.Text()->toPlainText().toStdString();
+        ASSERT_NE(program.find("ERROR: "), std::string::npos) << program;
+        messages.shown.clear();
+        messages.answers = {answer};
+        files.answers.push_back(File("refused"));
+        Press(view, CQuillmarGcodeView::kSave);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ProgramErrors));
+        const std::string& text = messages.shown[0].text;
+        EXPECT_EQ(text.rfind(std::string(AppText(AppStringId::ProgramErrors)), 0), 0u) << text;
+        EXPECT_NE(text.find("ERROR: "), std::string::npos) << text;
+        EXPECT_EQ(files.asked.size(), answer == MessageAnswer::Yes ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(File("refused.nc")), answer == MessageAnswer::Yes);
+        if (answer == MessageAnswer::Yes) {
+            EXPECT_EQ(ReadFile(File("refused.nc")), program);
+        }
+        files.asked.clear();
+        files.answers.clear();
+        frame.reset();
+    }
+}
+
 // Save opens beside the drawing, never in the program's working folder; the folder a program was
 // saved to is remembered in the user's settings and serves a drawing that has no folder yet; with
 // that folder gone the user's data folder is made and taken.

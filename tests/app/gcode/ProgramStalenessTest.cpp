@@ -1,5 +1,6 @@
 // A generated program stays the drawing's program until the drawing changes: saving, the Help
-// dialogs, printing and a close the user cancels leave it current; an edit makes it stale.
+// dialogs, printing and a close the user cancels leave it current; an edit makes it stale. A
+// program whose generation Escape stopped is said to be incomplete and is never current.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 
 #include "app/AppCommands.h"
+#include "app/AppTexts.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "app/view/CDialogPrint.h"
 #include "app/view/CQuillmarView.h"
@@ -20,6 +22,8 @@
 #include "modeler/GSelectList.h"
 #include "tests/app/frame/FrameFixture.h"
 #include "tests/app/frame/MillingFixture.h"
+#include "tests/support/EscapeWhileGenerating.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -37,8 +41,9 @@ protected:
         appCommands = commands_.get();
     }
 
-    // A drawing window with its drawing view, one milling operation and its program shown.
-    CQuillmarGcodeView& Generated() {
+    // A drawing window with its drawing view, one milling operation and its program shown; with
+    // `escape`, a point before the operation that presses Escape while the program is generated.
+    CQuillmarGcodeView& Generated(EscapeWhileGenerating** escape = nullptr) {
         MainFrame& main = StartFrame(259, "", [this](QuillmarDoc& drawing, QWidget* parent) -> QWidget* {
             return MakeDrawingView(drawing, ViewServices{&messages, &dialogs, &cursor_}, parent).release();
         });
@@ -46,6 +51,12 @@ protected:
         main.show();
         document = &main.NewDocument();
         AddMilling(*document);
+        if (escape != nullptr) {
+            GKernovaActivation active(*document);
+            *escape = static_cast<EscapeWhileGenerating*>(
+                document->BasePlane()->InsertOwnedBefore(std::make_unique<EscapeWhileGenerating>()));
+            (*escape)->armed = true;
+        }
         EXPECT_TRUE(main.RunCommand(CommandId::GenerateCode));
         QApplication::processEvents();
         return *main.ActiveChild()->CodeView();
@@ -152,6 +163,42 @@ TEST_F(ProgramStaleness, OnlyAChangeOfTheDrawingMarksTheProgramStale) {
         dialogs.script = nullptr;
         frame.reset();
     }
+}
+
+// The generation stopped by an Escape while it ran: the message says so, the program's header
+// names it, and the program is not the drawing's until it is generated whole. Save first offers
+// that; the whole program then saved is the one an Update without Escape gives.
+TEST_F(ProgramStaleness, AProgramStoppedByEscapeSaysSoAndIsNotCurrent) {
+    const UiLanguageScope english(1);
+    EscapeWhileGenerating* escape = nullptr;
+    CQuillmarGcodeView& view = Generated(&escape);
+    ASSERT_NE(escape, nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ProgramStopped));
+    EXPECT_NE(messages.shown[0].text.find("stopped by Escape"), std::string::npos) << messages.shown[0].text;
+    const std::string stopped = view.Text()->toPlainText().toStdString();
+    EXPECT_NE(stopped.find("ERROR: stopped by Escape"), std::string::npos) << stopped;
+    EXPECT_EQ(stopped.find("invalid geometry"), std::string::npos) << stopped;
+    Settle();
+    EXPECT_TRUE(view.IsStale());
+    EXPECT_TRUE(view.StaleMark()->isVisible());
+
+    // Save: the stopped program is refused; Yes generates it again, whole, and saves that.
+    messages.answers = {MessageAnswer::Yes};
+    files.answers.push_back(File("part.nc"));
+    view.Save();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].id, static_cast<int32_t>(AppStringId::ProgramStale));
+    EXPECT_FALSE(view.IsStale());
+    const std::string whole = view.Text()->toPlainText().toStdString();
+    EXPECT_EQ(whole.find("stopped by Escape"), std::string::npos) << whole;
+    ASSERT_TRUE(std::filesystem::exists(File("part.nc")));
+    frame.reset();
+    messages.shown.clear();
+    messages.answers.clear();
+    CQuillmarGcodeView& plain = Generated();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(plain.Text()->toPlainText().toStdString(), whole);
 }
 
 } // namespace

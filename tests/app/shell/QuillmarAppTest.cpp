@@ -21,12 +21,15 @@
 #include "app/QuillmarApp.h"
 #include "app/StaticTables.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/SettingsFileCommands.h"
+#include "cncconfig/CNCMachine.h"
 #include "model/LocalizedText.h"
 #include "platform/FontSetUp.h"
 #include "platform/MessageService.h"
 #include "platform/ScriptedServices.h"
 #include "shapes/AirfoilList.h"
 #include "tests/support/SaveTestSupport.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +166,32 @@ TEST_F(QuillmarAppTest, AProfileRefusedAtStartUpIsNamedInOneMessage) {
     EXPECT_EQ(messages.shown.size(), 1u);
     gAirfoilList = listBefore;
     gAirfoilFolder = folderBefore;
+}
+
+// A machine list whose machine text is longer than a configuration file stores: start-up cuts
+// it as Open does and says so in the same words, before the list is written back at exit.
+TEST_F(QuillmarAppTest, AMachineListTextCutAtStartUpIsNamedAsOpenNamesIt) {
+    WithInstallFolder();
+    fs::create_directories(userData);
+    const std::string machines = userData + "/" + std::string(kCNCMachineListFileName);
+    fs::copy_file(SourceTreePath("tests/fixtures/cncconfig/machine-text-300.cmac"), machines);
+    ScriptedMessageService messages;
+    {
+        QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
+        ASSERT_TRUE(app.Start());
+        app.Exit();
+    }
+    fs::copy_file(SourceTreePath("tests/fixtures/cncconfig/machine-text-300.cmac"), machines,
+                  fs::copy_options::overwrite_existing);
+    const SettingsFileOutcome opened = OpenConfigFile(machines);
+    ASSERT_TRUE(opened.problem.empty()) << opened.problem;
+    ASSERT_FALSE(opened.notes.empty()) << "the fixture holds a text the configuration cannot store";
+    std::string held(AppText(AppStringId::SettingsValuesHeld));
+    for (const std::string& note : opened.notes)
+        held += note + "\n";
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::SettingsValuesHeld));
+    EXPECT_EQ(messages.shown[0].text, held);
 }
 
 TEST_F(QuillmarAppTest, QuitRequestedDuringTheStartUpMessageEndsStartUpAndReleasesNothing) {
