@@ -1,7 +1,10 @@
-// The contour healer on an imported drawing of 5,000 and 50,000 lines lying in near-chains
-// (closed squares of four sides whose corners miss by up to 0.007, a piece of 0.004 in every
-// tenth square) at tolerance 0.01. The walks visit only pairs whose ends lie within reach, so
-// the growth should be near linear; 50,000 lines should heal in under a second.
+// The contour healer on an imported drawing of 1,000, 10,000 and 100,000 pieces lying in
+// near-chains (closed squares of four sides whose corners miss by up to 0.007, a piece of 0.004
+// in every tenth square) at tolerance 0.01: as lines side by side, as a group per square (a rect
+// or a closed subpath of an SVG) and all in one group (one SVG path of many subpaths, drawn
+// without closing them). The walks visit only pairs whose ends lie within reach, and the short
+// pieces are found and their neighbours joined without going over the others again, so the time
+// should grow about linearly with the pieces; 100,000 pieces should heal within about a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -80,29 +83,41 @@ template <class Make> void TimeHealList(benchmark::State& state, Make make) {
     }
 }
 
-void BM_HealNearChains(benchmark::State& state) {
-    // Four sides per square and a short piece in every tenth: 41 lines per ten squares.
-    const int squares = static_cast<int>(state.range(0) * 10 / 41);
-    const int lineCount = CountLines(*NearChains(squares));
+// The answer first, on a drawing of 100 squares (400 lines left, every corner `closed`), then
+// the healing of drawings of the state's count of pieces; `lines` counts a drawing's lines.
+template <class Make, class Lines, class Closed>
+void CheckThenTime(benchmark::State& state, Make make, Lines lines, Closed closed, const char* fault) {
+    const int squares = static_cast<int>(state.range(0) * 10 / 41); // 41 pieces per ten squares
+    const int lineCount = lines(*make(squares));
     {
-        // The answer first: every corner of a small drawing closed, every short piece gone.
-        std::unique_ptr<GGroup> check = NearChains(100);
+        std::unique_ptr<GGroup> check = make(100);
         GContourHealer healer(kTolerance);
         const GHealReport report = healer.HealList(*check);
-        if (!report.healed || report.aborted || CountLines(*check) != 400 || OpenCorners(*check) != 0) {
-            state.SkipWithError("the healer left gaps or short pieces in the near-chains");
+        if (!report.healed || report.aborted || lines(*check) != 400 || !closed(*check)) {
+            state.SkipWithError(fault);
             return;
         }
     }
-    TimeHealList(state, [&] { return NearChains(squares); });
+    TimeHealList(state, [&] { return make(squares); });
     state.SetComplexityN(lineCount);
     state.counters["lines"] = lineCount;
 }
-BENCHMARK(BM_HealNearChains)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_HealNearChains(benchmark::State& state) {
+    CheckThenTime(
+        state, NearChains, CountLines, [](const GGroup& drawing) { return OpenCorners(drawing) == 0; },
+        "the healer left gaps or short pieces in the near-chains");
+}
+BENCHMARK(BM_HealNearChains)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The same squares as an SVG import gives them: each square a group of its own (a rect, or a
 // path closed by Z), so that every pair of top-level items is a pair of groups. Sized by the
-// count of ends (two per line); 10,000 ends should heal within ten times the time of 1,000.
+// count of pieces.
 std::unique_ptr<GGroup> NearChainsInGroups(int squares) {
     std::unique_ptr<GGroup> flat = NearChains(squares);
     auto drawing = std::make_unique<GGroup>("import");
@@ -129,28 +144,47 @@ int CountLinesInGroups(const GGroup& drawing) {
 }
 
 void BM_HealGroupsOfNearChains(benchmark::State& state) {
-    const int squares = static_cast<int>(state.range(0) * 10 / 82); // 82 ends per ten squares
-    const int endCount = 2 * CountLinesInGroups(*NearChainsInGroups(squares));
-    {
-        // The answer first: every square's corners closed and its short piece gone.
-        std::unique_ptr<GGroup> check = NearChainsInGroups(100);
-        GContourHealer healer(kTolerance);
-        const GHealReport report = healer.HealList(*check);
-        bool closed = report.healed && !report.aborted && CountLinesInGroups(*check) == 400;
-        for (GObject* group = check->FirstChild(); group && closed; group = group->Next())
-            closed = OpenCorners(static_cast<const GGroup&>(*group)) == 0;
-        if (!closed) {
-            state.SkipWithError("the healer left gaps or short pieces in the grouped near-chains");
-            return;
-        }
-    }
-    TimeHealList(state, [&] { return NearChainsInGroups(squares); });
-    state.SetComplexityN(endCount);
-    state.counters["ends"] = endCount;
+    const auto closed = [](const GGroup& drawing) {
+        for (GObject* group = drawing.FirstChild(); group; group = group->Next())
+            if (OpenCorners(static_cast<const GGroup&>(*group)) != 0)
+                return false;
+        return true;
+    };
+    CheckThenTime(state, NearChainsInGroups, CountLinesInGroups, closed,
+                  "the healer left gaps or short pieces in the grouped near-chains");
 }
 BENCHMARK(BM_HealGroupsOfNearChains)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The squares as one path without Z gives them: every piece in one group, beside a line far
+// off (a second element of the drawing), so that the path's pairs are healed within it and every
+// removal's joins are found below that one group.
+std::unique_ptr<GGroup> NearChainsInOnePath(int squares) {
+    auto drawing = std::make_unique<GGroup>("import");
+    GObject* path = drawing->InsertOwnedAfter(NearChains(squares), drawing->LastChild());
+    drawing->InsertOwnedAfter(std::make_unique<GLine>(GeoVec3(-100, -100, 0), GeoVec3(-90, -100, 0), "far"),
+                              path);
+    return drawing;
+}
+
+const GGroup& PathOf(const GGroup& drawing) {
+    return static_cast<const GGroup&>(*drawing.FirstChild());
+}
+
+void BM_HealOnePathOfNearChains(benchmark::State& state) {
+    CheckThenTime(
+        state, NearChainsInOnePath, [](const GGroup& drawing) { return CountLines(PathOf(drawing)); },
+        [](const GGroup& drawing) { return OpenCorners(PathOf(drawing)) == 0; },
+        "the healer left gaps or short pieces in the path of near-chains");
+}
+BENCHMARK(BM_HealOnePathOfNearChains)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -114,6 +114,11 @@ void BM_SvgSlowOutlineRead(benchmark::State& state) {
 void BM_SvgSlowOutline(benchmark::State& state) {
     Run(state, SvgRoundTrip, "tests/fixtures/exchange/svg_slow_outline.svg", false);
 }
+// Eight drawn outlines of many short curves (11 KB): the walks over the pairs once judged a pair
+// of a short piece and its neighbour live the wrong way round, and visited it again without end.
+void BM_SvgHeal8Paths(benchmark::State& state) {
+    Run(state, SvgRoundTrip, "tests/fixtures/exchange/svg_heal_8_paths.svg");
+}
 void BM_SvgPathJunk(benchmark::State& state) {
     Run(state, SvgRoundTrip, "tests/fixtures/exchange/svg_path_junk.svg");
 }
@@ -126,6 +131,7 @@ BENCHMARK(BM_PointListSeedAt78e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointListWellFormed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgSlowOutlineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgSlowOutline)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SvgHeal8Paths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgPathJunk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgPathJunkSource)->Unit(benchmark::kMillisecond);
 

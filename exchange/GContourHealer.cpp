@@ -21,7 +21,6 @@
 #include "modeler/GKernovaServices.h"
 
 namespace {
-
 std::vector<GObject*> ChildrenOf(const GObject& list) {
     std::vector<GObject*> children;
     for (GObject* child = list.FirstChild(); child; child = child->Next())
@@ -41,6 +40,11 @@ int JoinRank(const GSegment& object) {
     return -1;
 }
 
+void SortUnique(std::vector<size_t>& values) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
 // Rounding slack of the grid searches: they find a superset of the pairs, which the healer's
 // own tests then judge.
 double WithSlack(double radius) {
@@ -55,11 +59,43 @@ double WithSlack(double radius) {
 // in depth-first order, so that the curves below any group or root form one range of slots; the
 // ends of every slot lie in a grid that follows each move. A curve below two roots (a selection
 // holding a group and one of its members) has a slot under each. A removed curve's slots die.
+// Each curve's class rank and length are kept with it, and the slots of the curves shorter than
+// the tolerance that a removal may take are kept in order, so that neither the walks nor the
+// search for short pieces go over the curves again.
 class GContourHealer::LeafIndex {
 public:
     using Range = std::pair<size_t, size_t>; // [first, last) slot
+    // The slots of one curve: nearly always one, kept in place.
+    class Slots {
+    public:
+        void Add(size_t slot) {
+            if (count_++ == 0)
+                first_ = slot;
+            else
+                more_.push_back(slot);
+        }
+        template <class Visit> void ForEach(Visit visit) const {
+            if (count_ > 0)
+                visit(first_);
+            for (size_t slot : more_)
+                visit(slot);
+        }
 
-    LeafIndex(const std::vector<GObject*>& roots, double reach) : grid_(reach), reach_(reach) {
+    private:
+        size_t first_ = 0;
+        size_t count_ = 0;
+        std::vector<size_t> more_;
+    };
+
+    LeafIndex(const std::vector<GObject*>& roots, double reach, double tolerance)
+        : grid_(2.0 * reach), reach_(reach), tolerance_(tolerance) {
+        size_t nodes = 0;
+        for (GObject* root : roots)
+            nodes += root ? CountNodes(*root) : 0;
+        ranges_.reserve(nodes);
+        leaves_.reserve(nodes);
+        slots_.reserve(nodes);
+        grid_.Reserve(2 * nodes);
         for (GObject* root : roots)
             rootRanges_.push_back(root ? Add(*root) : Range{slots_.size(), slots_.size()});
     }
@@ -76,11 +112,12 @@ public:
     double Reach() const { return reach_; }
 
     void Moved(const GObject& leaf) {
-        lengths_.erase(&leaf);
-        const auto found = slotsOf_.find(&leaf);
-        if (found == slotsOf_.end())
+        const auto found = leaves_.find(&leaf);
+        if (found == leaves_.end())
             return;
-        for (size_t slot : found->second) {
+        LeafInfo& info = found->second;
+        info.length = -1.0;
+        info.slots.ForEach([&](size_t slot) {
             Slot& entry = slots_[slot];
             const GeoSeg& contour = entry.leaf->GetContour();
             const std::array<GeoVec3, 2> now{contour.StartPoint(), contour.EndPoint()};
@@ -91,31 +128,70 @@ public:
                 grid_.Insert(2 * slot + e, now[e]);
                 entry.ends[e] = now[e];
             }
-        }
+        });
+        JudgeShort(info);
     }
     void Kill(const GObject& leaf) {
-        lengths_.erase(&leaf);
-        const auto found = slotsOf_.find(&leaf);
-        if (found == slotsOf_.end())
+        const auto found = leaves_.find(&leaf);
+        if (found == leaves_.end())
             return;
-        for (size_t slot : found->second) {
+        found->second.slots.ForEach([&](size_t slot) {
             for (size_t e = 0; e < 2; ++e)
                 grid_.Remove(2 * slot + e, slots_[slot].ends[e]);
             slots_[slot].leaf = nullptr;
-        }
-        slotsOf_.erase(found);
+            shortSlots_.erase(slot);
+        });
+        leaves_.erase(found);
     }
     // The length of the curve's contour, measured once until the curve moves: the walks ask it
     // for every pair they judge, and a Bézier curve or spline is measured by integration.
     double Length(const GSegment& leaf) const {
-        const auto [entry, added] = lengths_.try_emplace(&leaf, 0.0);
-        if (added)
-            entry->second = leaf.GetContour().Length();
+        const auto found = leaves_.find(&leaf);
+        if (found == leaves_.end())
+            return leaf.GetContour().Length();
+        return LengthOf(found->second);
+    }
+    // The join rank of a curve of the index (-2 for one it does not hold).
+    int Rank(const GSegment& leaf) const {
+        const auto found = leaves_.find(&leaf);
+        return found != leaves_.end() ? found->second.rank : -2;
+    }
+    const Slots* SlotsOf(const GObject& leaf) const {
+        const auto found = leaves_.find(&leaf);
+        return found != leaves_.end() ? &found->second.slots : nullptr;
+    }
+    // The children of a group and their ranges, taken when a walk first meets the group and kept
+    // for the operation; a child removed since is null.
+    const GroupWalk& GroupWalkOf(const GObject& group) {
+        const auto [entry, added] = groupWalks_.try_emplace(&group);
+        if (added) {
+            std::vector<std::pair<size_t, size_t>> ranges;
+            for (GObject* child = group.FirstChild(); child; child = child->Next()) {
+                entry->second.children.push_back(child);
+                ranges.push_back(RangeOf(child));
+            }
+            entry->second.items = WalkItems(std::move(ranges));
+        }
         return entry->second;
     }
-    const std::vector<size_t>* SlotsOf(const GObject& leaf) const {
-        const auto found = slotsOf_.find(&leaf);
-        return found != slotsOf_.end() ? &found->second : nullptr;
+    // A curve about to be removed leaves the walk of its group.
+    void LeaveGroupWalk(const GObject& leaf) {
+        const auto walk = groupWalks_.find(leaf.Parent());
+        const Slots* slots = SlotsOf(leaf);
+        if (walk == groupWalks_.end() || !slots)
+            return;
+        GroupWalk& entry = walk->second;
+        slots->ForEach([&](size_t slot) {
+            if (const size_t k = entry.items.ItemOf(slot);
+                k < entry.children.size() && entry.children[k] == &leaf)
+                entry.children[k] = nullptr;
+        });
+    }
+    // The first live slot from `first` on whose curve is shorter than the tolerance and the child
+    // of a list (one a removal can take); SlotCount() when there is none.
+    size_t FirstShortFrom(size_t first) const {
+        const auto found = shortSlots_.lower_bound(first);
+        return found != shortSlots_.end() ? *found : slots_.size();
     }
 
     // Calls visit(slot) for every live slot with an end within the radius of the point (a slot
@@ -132,6 +208,35 @@ private:
         GSegment* leaf = nullptr;
         std::array<GeoVec3, 2> ends;
     };
+    struct LeafInfo {
+        const GSegment* leaf = nullptr;
+        Slots slots;
+        int rank = -1;
+        bool removable = false;       // a child of a list
+        mutable double length = -1.0; // not measured yet while negative
+    };
+
+    double LengthOf(const LeafInfo& info) const {
+        if (info.length < 0.0)
+            info.length = info.leaf->GetContour().Length();
+        return info.length;
+    }
+    void JudgeShort(const LeafInfo& info) {
+        const bool isShort = info.removable && LengthOf(info) < tolerance_;
+        info.slots.ForEach([&](size_t slot) {
+            if (isShort)
+                shortSlots_.insert(slot);
+            else
+                shortSlots_.erase(slot);
+        });
+    }
+
+    static size_t CountNodes(const GObject& node) {
+        size_t count = 1;
+        for (const GObject* child = node.FirstChild(); child; child = child->Next())
+            count += CountNodes(*child);
+        return count;
+    }
 
     Range Add(GObject& node) {
         const size_t first = slots_.size();
@@ -144,7 +249,15 @@ private:
             slots_.push_back(Slot{leaf, {contour.StartPoint(), contour.EndPoint()}});
             for (size_t e = 0; e < 2; ++e)
                 grid_.Insert(2 * slot + e, slots_[slot].ends[e]);
-            slotsOf_[leaf].push_back(slot);
+            const auto [entry, added] = leaves_.try_emplace(leaf);
+            LeafInfo& info = entry->second;
+            if (added) {
+                info.leaf = leaf;
+                info.rank = JoinRank(*leaf);
+                info.removable = GObjectAs<GList>(leaf->Parent()) != nullptr;
+            }
+            info.slots.Add(slot);
+            JudgeShort(info);
         }
         const Range range{first, slots_.size()};
         ranges_.emplace(&node, range);
@@ -154,10 +267,12 @@ private:
     std::vector<Slot> slots_;
     std::vector<Range> rootRanges_;
     std::unordered_map<const GObject*, Range> ranges_;
-    std::unordered_map<const GObject*, std::vector<size_t>> slotsOf_;
-    mutable std::unordered_map<const GObject*, double> lengths_;
+    std::unordered_map<const GObject*, LeafInfo> leaves_;
+    std::set<size_t> shortSlots_;
+    std::unordered_map<const GObject*, GroupWalk> groupWalks_;
     GPointGrid grid_;
     double reach_;
+    double tolerance_;
 };
 
 // Makes an index over the objects for an operation called from outside a run, and drops it at
@@ -165,10 +280,13 @@ private:
 class GContourHealer::IndexScope {
 public:
     IndexScope(GContourHealer& healer, const std::vector<GObject*>& roots) : healer_(healer) {
-        if (healer_.index_)
-            return;
-        own_ = std::make_unique<LeafIndex>(roots, WithSlack(2.0 * healer_.tolerance_) + gTolerance);
-        healer_.index_ = own_.get();
+        if (!healer_.index_)
+            Own(roots);
+    }
+    // The pair's own index (b may be null).
+    IndexScope(GContourHealer& healer, GObject& a, GObject* b) : healer_(healer) {
+        if (!healer_.index_)
+            Own(b ? std::vector<GObject*>{&a, b} : std::vector<GObject*>{&a});
     }
     ~IndexScope() {
         if (own_)
@@ -179,6 +297,12 @@ public:
     IndexScope& operator=(const IndexScope&) = delete;
 
 private:
+    void Own(const std::vector<GObject*>& roots) {
+        own_ = std::make_unique<LeafIndex>(roots, WithSlack(2.0 * healer_.tolerance_) + gTolerance,
+                                           healer_.tolerance_);
+        healer_.index_ = own_.get();
+    }
+
     GContourHealer& healer_;
     std::unique_ptr<LeafIndex> own_;
 };
@@ -186,7 +310,7 @@ private:
 // ---- Construction and used points -----------------------------------------------------------
 
 GContourHealer::GContourHealer(double tolerance)
-    : tolerance_(std::fabs(tolerance)), usedPointGrid_(WithSlack(std::fabs(tolerance))) {}
+    : tolerance_(std::fabs(tolerance)), usedPointGrid_(2.0 * WithSlack(std::fabs(tolerance))) {}
 
 bool GContourHealer::IsNear(const GeoVec3& a, const GeoVec3& b) const {
     return GeoDistanceXY(a, b) <= tolerance_;
@@ -238,7 +362,7 @@ void GContourHealer::BeginRun() {
 // met at its gap) would become a point: the next pair would draw it out again. Such a move is
 // not made; a short piece may still shrink, it is removed later anyway.
 bool GContourHealer::Collapses(const GSegment& object, bool atStart, const GeoVec3& point) const {
-    if (JoinRank(object) < 0 || LengthOf(object) <= tolerance_)
+    if (RankOf(object) < 0 || LengthOf(object) <= tolerance_)
         return false;
     if (const auto* polyline = GObjectAs<GPolyline>(&object); polyline && polyline->PointCount() > 2)
         return false;
@@ -317,7 +441,7 @@ GeoVec3 GContourHealer::GatherPoint(const GeoVec3& middle) const {
 // ends a second short piece beside this one gathers meet there as well.
 void GContourHealer::MoveEndsNear(GObject& object, const GeoVec3& middle) {
     auto* segment = GObjectAs<GSegment>(&object);
-    if (!segment || JoinRank(*segment) < 0)
+    if (!segment || RankOf(*segment) < 0)
         return;
     const GeoVec3 point = GatherPoint(middle);
     for (bool atStart : {true, false}) {
@@ -340,6 +464,11 @@ double GContourHealer::LengthOf(const GSegment& object) const {
     return index_ ? index_->Length(object) : object.GetContour().Length();
 }
 
+int GContourHealer::RankOf(const GSegment& object) const {
+    const int rank = index_ ? index_->Rank(object) : -2;
+    return rank != -2 ? rank : JoinRank(object);
+}
+
 void GContourHealer::JoinSegments(GSegment& a, GSegment& b) {
     const GeoSeg& contourA = a.GetContour();
     if (LengthOf(a) <= tolerance_) {
@@ -351,9 +480,11 @@ void GContourHealer::JoinSegments(GSegment& a, GSegment& b) {
         MoveEndsNear(a, contourB.MidPoint());
         return;
     }
-    if (JoinRank(a) < 0 || JoinRank(b) < 0)
+    const int rankA = RankOf(a);
+    const int rankB = RankOf(b);
+    if (rankA < 0 || rankB < 0)
         return;
-    GSegment& first = JoinRank(a) <= JoinRank(b) ? a : b;
+    GSegment& first = rankA <= rankB ? a : b;
     GSegment& second = &first == &a ? b : a;
     // The four pairings use the ends as they were before the first move, so one pair can be
     // joined at both of its ends.
@@ -381,7 +512,8 @@ void GContourHealer::JoinSegments(GSegment& a, GSegment& b) {
         // Neither end moves, and nothing is remembered, when either curve would become a point.
         const GeoVec3 common =
             MeetingPoint(first, second, GeoVec3Midpoint(pairing.firstPoint, pairing.secondPoint));
-        if (Collapses(first, pairing.firstAtStart, common) || Collapses(second, pairing.secondAtStart, common))
+        if (Collapses(first, pairing.firstAtStart, common) ||
+            Collapses(second, pairing.secondAtStart, common))
             continue;
         AddUsedPoint(common);
         MoveEndOf(first, pairing.firstAtStart, common);
@@ -395,16 +527,12 @@ void GContourHealer::JoinSegments(GSegment& a, GSegment& b) {
 // into b when b is a group too. Each step is taken only when it would act (WouldAct): a step
 // that would not leaves everything as it is, so leaving it out changes nothing.
 void GContourHealer::HealPair(GObject& a, GObject* b) {
-    IndexScope scope(*this, b ? std::vector<GObject*>{&a, b} : std::vector<GObject*>{&a});
+    IndexScope scope(*this, a, b);
     if (GObjectAs<GGroup>(&a)) {
-        for (GObject* child : ChildrenOf(a))
-            if (WouldAct(*child, b, nullptr))
-                HealPair(*child, b);
+        ForEachActingChild(a, b, true, nullptr, [&](GObject& child) { HealPair(child, b); });
         WalkChildren(a, nullptr);
     } else if (b && GObjectAs<GGroup>(b)) {
-        for (GObject* child : ChildrenOf(*b))
-            if (WouldAct(a, child, nullptr))
-                HealPair(a, child);
+        ForEachActingChild(*b, &a, false, nullptr, [&](GObject& child) { HealPair(a, &child); });
         WalkChildren(*b, nullptr);
     } else if (b) {
         auto* segmentA = GObjectAs<GSegment>(&a);
@@ -415,18 +543,14 @@ void GContourHealer::HealPair(GObject& a, GObject* b) {
 }
 
 void GContourHealer::MoveEndsTo(GObject& a, GObject* b, const GeoVec3& point) {
-    IndexScope scope(*this, b ? std::vector<GObject*>{&a, b} : std::vector<GObject*>{&a});
+    IndexScope scope(*this, a, b);
     if (scope.Owns())
         nearValid_ = false;
     if (GObjectAs<GGroup>(&a)) {
-        for (GObject* child : ChildrenOf(a))
-            if (WouldAct(*child, b, &point))
-                MoveEndsTo(*child, b, point);
+        ForEachActingChild(a, b, true, &point, [&](GObject& child) { MoveEndsTo(child, b, point); });
         WalkChildren(a, &point);
     } else if (b && GObjectAs<GGroup>(b)) {
-        for (GObject* child : ChildrenOf(*b))
-            if (WouldAct(a, child, &point))
-                MoveEndsTo(a, child, point);
+        ForEachActingChild(*b, &a, false, &point, [&](GObject& child) { MoveEndsTo(a, &child, point); });
         WalkChildren(*b, &point);
     } else if (b) {
         auto* segmentA = GObjectAs<GSegment>(&a);
@@ -447,7 +571,7 @@ bool GContourHealer::HasEndNear(const GSegment& object, const GeoVec3& point) co
 // a used point lies near it already (used points are only added during a walk).
 bool GContourHealer::WouldMoveEndsNear(const GObject& object, const GeoVec3& point) const {
     const auto* segment = GObjectAs<GSegment>(&object);
-    if (!segment || JoinRank(*segment) < 0)
+    if (!segment || RankOf(*segment) < 0)
         return false;
     const GeoSeg& contour = segment->GetContour();
     bool targetKnown = false;
@@ -475,8 +599,8 @@ bool GContourHealer::WouldJoin(const GSegment& a, const GSegment& b) const {
     const GeoSeg& contourB = b.GetContour();
     if (LengthOf(b) <= tolerance_)
         return WouldMoveEndsNear(a, contourB.MidPoint());
-    const int rankA = JoinRank(a);
-    const int rankB = JoinRank(b);
+    const int rankA = RankOf(a);
+    const int rankB = RankOf(b);
     if (rankA < 0 || rankB < 0)
         return false;
     // Only a curve whose ends lie close together can be made a point by a join (a join judged
@@ -509,7 +633,10 @@ bool GContourHealer::WouldJoin(const GSegment& a, const GSegment& b) const {
 }
 
 // A pair of curves can act only when their ends lie within reach (without a point) or each has
-// an end near the point; whether it acts then is WouldJoin, either way round.
+// an end near the point; whether it acts then is WouldJoin with x's curve first, as every walk
+// joins them (the curve of the earlier item, or the earlier one in a group's depth-first order).
+// The other order may act where this one does not: of two short pieces, once y's ends have
+// gathered at x's middle, x's own end would still be pulled to y's middle.
 bool GContourHealer::PairLive(size_t x, size_t y, const GeoVec3* point) const {
     const GSegment* a = index_->Leaf(x);
     const GSegment* b = index_->Leaf(y);
@@ -527,15 +654,14 @@ bool GContourHealer::PairLive(size_t x, size_t y, const GeoVec3* point) const {
         if (!reach)
             return false;
     }
-    return WouldJoin(*a, *b) || WouldJoin(*b, *a);
+    return WouldJoin(*a, *b);
 }
 
 const std::vector<size_t>& GContourHealer::SlotsNearPoint(const GeoVec3& point) {
     if (!nearValid_ || !(nearPoint_ == point)) {
         nearSlots_.clear();
         index_->SlotsNear(point, WithSlack(tolerance_), [&](size_t slot) { nearSlots_.push_back(slot); });
-        std::sort(nearSlots_.begin(), nearSlots_.end());
-        nearSlots_.erase(std::unique(nearSlots_.begin(), nearSlots_.end()), nearSlots_.end());
+        SortUnique(nearSlots_);
         nearPoint_ = point;
         nearValid_ = true;
     }
@@ -547,6 +673,15 @@ bool InRange(std::pair<size_t, size_t> range, size_t slot) {
     return slot >= range.first && slot < range.second;
 }
 } // namespace
+
+std::vector<size_t> GContourHealer::ItemsNear(const WalkItems& walkItems, const GeoVec3& point) {
+    std::vector<size_t> near;
+    for (size_t slot : SlotsNearPoint(point))
+        if (const size_t k = walkItems.ItemOf(slot); k < walkItems.ranges.size())
+            near.push_back(k);
+    SortUnique(near);
+    return near;
+}
 
 // Two different slots of the range that would act together.
 bool GContourHealer::InternalLive(std::pair<size_t, size_t> range, const GeoVec3* point) {
@@ -586,15 +721,18 @@ bool GContourHealer::CrossLive(std::pair<size_t, size_t> a, std::pair<size_t, si
                     return true;
         return false;
     }
-    if (a.second - a.first > b.second - b.first)
+    // The smaller range is scanned; the pair keeps its order (a's curve first).
+    const bool swapped = a.second - a.first > b.second - b.first;
+    if (swapped)
         std::swap(a, b);
     for (size_t x = a.first; x < a.second; ++x) {
         if (!index_->Leaf(x))
             continue;
         bool live = false;
         for (const GeoVec3& end : index_->Ends(x))
-            index_->SlotsNear(end, index_->Reach(),
-                              [&](size_t y) { live = live || (InRange(b, y) && PairLive(x, y, point)); });
+            index_->SlotsNear(end, index_->Reach(), [&](size_t y) {
+                live = live || (InRange(b, y) && (swapped ? PairLive(y, x, point) : PairLive(x, y, point)));
+            });
         if (live)
             return true;
     }
@@ -614,12 +752,41 @@ bool GContourHealer::WouldAct(const GObject& a, const GObject* b, const GeoVec3*
 // ---- The walks ------------------------------------------------------------------------------
 
 void GContourHealer::WalkChildren(const GObject& group, const GeoVec3* point) {
-    std::vector<GObject*> children = ChildrenOf(group);
-    std::vector<std::pair<size_t, size_t>> ranges;
-    ranges.reserve(children.size());
-    for (const GObject* child : children)
-        ranges.push_back(index_->RangeOf(child));
-    WalkPairs(children, WalkItems(std::move(ranges)), LoneVisits::None, point);
+    const GroupWalk& walk = index_->GroupWalkOf(group);
+    WalkPairs(walk.children, walk.items, LoneVisits::None, point);
+}
+
+// Without a point every child is judged (its own pairs may act); with one, only the children
+// holding a curve near it, and every child while the other object holds a pair near it that
+// would act (each child's visit joins the other's pairs again).
+template <class Visit>
+void GContourHealer::ForEachActingChild(const GObject& group, const GObject* other, bool childFirst,
+                                        const GeoVec3* point, Visit visit) {
+    const GroupWalk& walk = index_->GroupWalkOf(group);
+    const size_t n = walk.children.size();
+    auto acts = [&](const GObject& child) {
+        return childFirst ? WouldAct(child, other, point) : WouldAct(*other, &child, point);
+    };
+    if (!point) {
+        for (GObject* child : walk.children)
+            if (child && acts(*child))
+                visit(*child);
+        return;
+    }
+    const std::vector<size_t> near = ItemsNear(walk.items, *point);
+    const auto otherRange = other ? index_->RangeOf(other) : std::pair<size_t, size_t>{0, 0};
+    auto nextNear = near.begin();
+    for (size_t k = 0;;) {
+        nextNear = std::lower_bound(nextNear, near.end(), k);
+        size_t next = nextNear != near.end() ? *nextNear : n;
+        if (next > k && other && InternalLive(otherRange, point))
+            next = k;
+        if (next >= n)
+            break;
+        k = next + 1;
+        if (GObject* child = walk.children[next]; child && acts(*child))
+            visit(*child);
+    }
 }
 
 // Row i meets every later item j in order, but a visit is made only when the pair's scope (the
@@ -645,11 +812,10 @@ size_t GContourHealer::WalkItems::ItemOf(size_t slot) const {
     return InRange(ranges[found->second], slot) ? found->second : n;
 }
 
-size_t GContourHealer::WalkPairs(std::vector<GObject*>& items, const WalkItems& walkItems, LoneVisits lone,
-                                 const GeoVec3* point) {
+void GContourHealer::WalkPairs(const std::vector<GObject*>& items, const WalkItems& walkItems,
+                               LoneVisits lone, const GeoVec3* point) {
     const size_t n = items.size();
     const std::vector<std::pair<size_t, size_t>>& ranges = walkItems.ranges;
-    size_t firstChanged = n;
     auto itemOf = [&](size_t slot) { return walkItems.ItemOf(slot); };
 
     // Whether an item holds a pair that would act, for the items that may: every item when
@@ -669,11 +835,7 @@ size_t GContourHealer::WalkPairs(std::vector<GObject*>& items, const WalkItems& 
     auto isInternal = [&](size_t i) { return internal.count(i) != 0; };
     std::vector<size_t> nearItems;
     if (point) {
-        for (size_t slot : SlotsNearPoint(*point))
-            if (const size_t k = itemOf(slot); k < n)
-                nearItems.push_back(k);
-        std::sort(nearItems.begin(), nearItems.end());
-        nearItems.erase(std::unique(nearItems.begin(), nearItems.end()), nearItems.end());
+        nearItems = ItemsNear(walkItems, *point);
         for (size_t i : nearItems)
             refreshInternal(i);
     } else {
@@ -704,29 +866,28 @@ size_t GContourHealer::WalkPairs(std::vector<GObject*>& items, const WalkItems& 
         }
     };
     size_t logSeen = movedLog_.size();
-    // After a visit: the items whose curves moved are judged again; true when any did.
+    std::vector<size_t> movedItems;
+    // After a visit: the items whose curves moved are judged again, each once however many of its
+    // curves moved (judging an item goes over all its curves); true when any did.
     auto settle = [&]() {
-        bool moved = false;
+        movedItems.clear();
         for (; logSeen < movedLog_.size(); ++logSeen) {
-            const std::vector<size_t>* slots = index_->SlotsOf(*movedLog_[logSeen]);
-            if (!slots)
-                continue;
-            for (size_t slot : *slots)
-                if (const size_t k = itemOf(slot); k < n) {
-                    refreshInternal(k);
-                    moved = true;
-                }
+            if (const LeafIndex::Slots* slots = index_->SlotsOf(*movedLog_[logSeen]))
+                slots->ForEach([&](size_t slot) {
+                    if (const size_t k = itemOf(slot); k < n)
+                        movedItems.push_back(k);
+                });
         }
-        return moved;
+        SortUnique(movedItems);
+        for (size_t k : movedItems)
+            refreshInternal(k);
+        return !movedItems.empty();
     };
     auto visit = [&](size_t i, GObject* b) {
-        const size_t before = moveCount_;
         if (point)
             MoveEndsTo(*items[i], b, *point);
         else
             HealPair(*items[i], b);
-        if (moveCount_ != before)
-            firstChanged = std::min(firstChanged, i);
         return settle();
     };
 
@@ -784,7 +945,6 @@ size_t GContourHealer::WalkPairs(std::vector<GObject*>& items, const WalkItems& 
                 visit(i, nullptr);
         }
     }
-    return firstChanged;
 }
 
 GSegment* GContourHealer::FindShortSegment(GObject& object) const {
@@ -807,35 +967,31 @@ bool GContourHealer::RemoveShortSegment(GObject*& object) {
     removedMiddle_ = victim->GetContour().MidPoint();
     if (victim == object)
         object = nullptr;
-    if (index_)
+    if (index_) {
+        index_->LeaveGroupWalk(*victim);
         index_->Kill(*victim);
+    }
     victim->Detach().reset();
     report_.healed = true;
     return true;
 }
 
-// Objects before the resume point were found to hold no short piece and have not changed
-// since, so the search that the removal loop starts again from the first object may start
-// there: the result is the same.
+// The search for the first short piece below the items, in their order and depth first, is the
+// index's first short slot: the items' slots follow in that order.
 void GContourHealer::RemoveShortPieces(std::vector<GObject*>& items, const WalkItems& walkItems,
                                        LoneVisits lone) {
     std::unordered_map<const GObject*, size_t> itemIndex;
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i])
             itemIndex.emplace(items[i], i);
-    size_t resume = 0;
     for (;;) {
         ClearUsedPoints();
         if (Aborted())
             return;
-        size_t removedAt = resume;
-        GSegment* victim = nullptr;
-        for (; removedAt < items.size() && !victim; ++removedAt)
-            if (items[removedAt])
-                victim = FindShortSegment(*items[removedAt]);
-        if (!victim)
+        const size_t slot = index_->FirstShortFrom(0);
+        if (slot >= index_->SlotCount())
             return;
-        --removedAt;
+        GSegment* victim = index_->Leaf(slot);
         // The piece may also be an item of its own (a selected member of a selected group).
         const auto asItem = itemIndex.find(victim);
         GObject* reference = victim;
@@ -846,8 +1002,7 @@ void GContourHealer::RemoveShortPieces(std::vector<GObject*>& items, const WalkI
         }
         const GeoVec3 middle = removedMiddle_;
         nearValid_ = false;
-        const size_t firstChanged = WalkPairs(items, walkItems, lone, &middle);
-        resume = std::min(removedAt, firstChanged);
+        WalkPairs(items, walkItems, lone, &middle);
     }
 }
 
@@ -863,6 +1018,7 @@ GHealReport GContourHealer::HealList(GList& list) {
     WalkPairs(children, walkItems, LoneVisits::None, nullptr);
     if (!report_.aborted && !report_.unfinished)
         RemoveShortPieces(children, walkItems, LoneVisits::FirstAll);
+
     moveLimit_ = SIZE_MAX;
     return report_;
 }

@@ -31,10 +31,12 @@ class GSegment;
 // Cost: the walks over pairs visit only the pairs that can act: a pair (of curves, or of
 // groups, whose visit joins every pair of curves below them) is visited when two of its curves
 // have ends within twice the tolerance of each other (a piece no longer than the tolerance acts
-// through its middle) and joining them would still move an end or remember a new used point.
-// The curves are found through a grid of the end points that follows every move; the result is
-// that of the walk over all pairs in the same order. gAbortRequested is polled between objects;
-// an aborted run reports it and leaves the objects healed in part.
+// through its middle) and joining them, in the order the walk joins them, would still move an
+// end or remember a new used point. The curves are found through a grid of the end points that
+// follows every move, the short pieces through an ordered set of the curves shorter than the
+// tolerance, and a group's children once per operation; the result is that of the walk over all
+// pairs in the same order, and the work grows about linearly with the curves. gAbortRequested is
+// polled between objects; an aborted run reports it and leaves the objects healed in part.
 //
 // No end of a curve longer than the tolerance is moved onto its other end (a nearly closed arc
 // met at its gap would become a point, and the next pair would draw it out again); a pair whose
@@ -111,19 +113,30 @@ private:
     // The pairs of the items (i before j) in the full walk's order, visiting only those whose
     // scope holds a pair of curves that would act (see LeafIndex); with a point, MoveEndsTo's
     // walk, else HealPair's. The items' own ranges of curves are given (an item may be the
-    // same object as a curve inside another item). Answers the first item whose visit moved an
-    // end (the item count when none did).
+    // same object as a curve inside another item). Null items are passed over.
     struct WalkItems {
+        WalkItems() = default;
         explicit WalkItems(std::vector<std::pair<size_t, size_t>> itemRanges);
         // The item whose range holds the slot; the item count when none does.
         size_t ItemOf(size_t slot) const;
         std::vector<std::pair<size_t, size_t>> ranges;
         std::vector<std::pair<size_t, size_t>> starts; // (first slot, item), sorted
     };
-    size_t WalkPairs(std::vector<GObject*>& items, const WalkItems& walkItems, LoneVisits lone,
-                     const GeoVec3* point);
+    void WalkPairs(const std::vector<GObject*>& items, const WalkItems& walkItems, LoneVisits lone,
+                   const GeoVec3* point);
+    // A group's children and their ranges, for its nested walks.
+    struct GroupWalk {
+        std::vector<GObject*> children;
+        WalkItems items;
+    };
     // The nested walk of a group's children.
     void WalkChildren(const GObject& group, const GeoVec3* point);
+    // The first step of HealPair (no point) and MoveEndsTo (with one) for a group and the other
+    // object (null, or the object it is paired with): visit(child) for each child in order whose
+    // step with the other object would act (the child first when `childFirst`).
+    template <class Visit>
+    void ForEachActingChild(const GObject& group, const GObject* other, bool childFirst, const GeoVec3* point,
+                            Visit visit);
     // Whether HealPair (no point) or MoveEndsTo (with a point) of the two objects (b may be null)
     // would move an end or remember a used point.
     bool WouldAct(const GObject& a, const GObject* b, const GeoVec3* point);
@@ -132,11 +145,16 @@ private:
     bool CrossLive(std::pair<size_t, size_t> a, std::pair<size_t, size_t> b, const GeoVec3* point);
     // The slots with an end near the point (kept while the point stays and no walk begins).
     const std::vector<size_t>& SlotsNearPoint(const GeoVec3& point);
+    // The items holding a slot near the point, in order.
+    std::vector<size_t> ItemsNear(const WalkItems& walkItems, const GeoVec3& point);
     bool HasEndNear(const GSegment& object, const GeoVec3& point) const;
     // Whether JoinSegments (a, b) would change anything as things stand; MoveEndsNear likewise.
     bool WouldJoin(const GSegment& a, const GSegment& b) const;
     // The contour's length, through the running operation's index when there is one.
     double LengthOf(const GSegment& object) const;
+    // The join rank of the curve's class (the line before the arc before the polyline; -1 for the
+    // curves not moved), through the running operation's index when there is one.
+    int RankOf(const GSegment& object) const;
     bool WouldMoveEndsNear(const GObject& object, const GeoVec3& point) const;
     // The removal loop shared by both runs.
     void RemoveShortPieces(std::vector<GObject*>& items, const WalkItems& walkItems, LoneVisits lone);

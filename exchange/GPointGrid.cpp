@@ -15,9 +15,31 @@ int64_t GPointGrid::CellOf(double coordinate) const {
     return static_cast<int64_t>(std::clamp(std::floor(coordinate / cell_), -kOutermost, kOutermost));
 }
 
+void GPointGrid::Bucket::Add(const Entry& entry) {
+    if (count_ < kInPlace)
+        inPlace_[count_] = entry;
+    else
+        more_.push_back(entry);
+    ++count_;
+}
+
+bool GPointGrid::Bucket::Remove(size_t key, const GeoVec3& point) {
+    for (size_t i = 0; i < count_; ++i) {
+        const Entry& entry = At(i);
+        if (entry.key == key && entry.point.x == point.x && entry.point.y == point.y) {
+            At(i) = At(count_ - 1);
+            if (count_ > kInPlace)
+                more_.pop_back();
+            --count_;
+            break;
+        }
+    }
+    return count_ == 0;
+}
+
 void GPointGrid::Insert(size_t key, const GeoVec3& point) {
     if (IsFinite(point))
-        cells_[Cell{CellOf(point.x), CellOf(point.y)}].push_back(Entry{key, point});
+        cells_[Cell{CellOf(point.x), CellOf(point.y)}].Add(Entry{key, point});
 }
 
 void GPointGrid::Remove(size_t key, const GeoVec3& point) {
@@ -26,15 +48,6 @@ void GPointGrid::Remove(size_t key, const GeoVec3& point) {
     const auto found = cells_.find(Cell{CellOf(point.x), CellOf(point.y)});
     if (found == cells_.end())
         return;
-    std::vector<Entry>& entries = found->second;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
-        if (entry.key == key && entry.point.x == point.x && entry.point.y == point.y) {
-            entries[i] = entries.back();
-            entries.pop_back();
-            break;
-        }
-    }
-    if (entries.empty())
+    if (found->second.Remove(key, point))
         cells_.erase(found);
 }

@@ -18,10 +18,15 @@ public:
     // A cell edge that is not positive is taken as 1.
     explicit GPointGrid(double cellSize);
 
+    // Room for about this many points, in cells of their own, without growing the table.
+    void Reserve(size_t points) { cells_.reserve(points); }
     void Insert(size_t key, const GeoVec3& point);
     // Removes the entry stored with exactly this key and point (nothing when there is none).
     void Remove(size_t key, const GeoVec3& point);
-    void Clear() { cells_.clear(); }
+    // A fresh table: clearing the old one would walk all the buckets it ever grew to, so emptying
+    // a grid that once held many points (the healer's used points, emptied at every removal)
+    // costs what it holds, not what it held.
+    void Clear() { cells_ = {}; }
 
     // Calls visit(key, point) for every stored point whose XY distance to the query is at most
     // the radius, in no particular order.
@@ -36,12 +41,12 @@ public:
                 const auto found = cells_.find(Cell{cx, cy});
                 if (found == cells_.end())
                     continue;
-                for (const Entry& entry : found->second) {
+                found->second.ForEach([&](const Entry& entry) {
                     const double dx = entry.point.x - query.x;
                     const double dy = entry.point.y - query.y;
                     if (dx * dx + dy * dy <= radiusSquared)
                         visit(entry.key, entry.point);
-                }
+                });
             }
         }
     }
@@ -62,6 +67,27 @@ private:
         size_t key;
         GeoVec3 point;
     };
+    // The entries of one cell: most cells hold one or two points, which are kept in place
+    // (a grid of many points would otherwise make an allocation of its own for every cell).
+    class Bucket {
+    public:
+        void Add(const Entry& entry);
+        // Removes the entry of the key and point; true when the cell is empty then.
+        bool Remove(size_t key, const GeoVec3& point);
+        template <class Visit> void ForEach(Visit visit) const {
+            for (size_t i = 0; i < count_ && i < kInPlace; ++i)
+                visit(inPlace_[i]);
+            for (const Entry& entry : more_)
+                visit(entry);
+        }
+
+    private:
+        static constexpr size_t kInPlace = 2;
+        Entry& At(size_t i) { return i < kInPlace ? inPlace_[i] : more_[i - kInPlace]; }
+        Entry inPlace_[kInPlace]{};
+        size_t count_ = 0;
+        std::vector<Entry> more_;
+    };
 
     static bool IsFinite(const GeoVec3& point);
     // Coordinates beyond ±2^50 cells share the outermost cells: a query there still finds them
@@ -69,5 +95,5 @@ private:
     int64_t CellOf(double coordinate) const;
 
     double cell_;
-    std::unordered_map<Cell, std::vector<Entry>, CellHash> cells_;
+    std::unordered_map<Cell, Bucket, CellHash> cells_;
 };

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +17,9 @@
 #include "model/GGroup.h"
 #include "model/GLine.h"
 #include "model/GPolyline.h"
+#include "tests/exchange/ExchangeObjectDump.h"
 #include "tests/support/GeoTestAssert.h"
-#include "tests/support/SourceTree.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -256,26 +255,48 @@ TEST(GContourHealer, ANearlyClosedArcMetAtItsGapIsNotShrunkToAPoint) {
     EXPECT_VEC_NEAR(line->GetContour().EndPoint(), {5, 0, 0}, 0.0);
 }
 
+// The SVG fixture read into the drawing and healed at the import's tolerance; the run finishes
+// healed; ExpectNothingLeftToHeal then runs it again, which must find nothing to do.
+void ImportAndHeal(const char* fixture, GGroup& drawing) {
+    const std::string text = DxfFixtureText(fixture);
+    ASSERT_FALSE(text.empty());
+    (void)GSVG(kSvgDefaultScale).ReadBytes(text, drawing, "outline");
+    ASSERT_NE(drawing.FirstChild(), nullptr);
+    const GHealReport first = GContourHealer(0.1).HealList(drawing);
+    EXPECT_TRUE(first.healed);
+    EXPECT_FALSE(first.unfinished);
+    EXPECT_FALSE(first.aborted);
+}
+
+void ExpectNothingLeftToHeal(GGroup& drawing) {
+    const GHealReport again = GContourHealer(0.1).HealList(drawing);
+    EXPECT_FALSE(again.healed);
+    EXPECT_FALSE(again.unfinished);
+}
+
 // One path of an imported outline: tiny closed subpaths (lines and curves of a few hundredths of
 // a millimetre) beside an arc just longer than the tolerance. Short pieces side by side used to
 // pull a neighbour's end to and fro between their middles, and the nested walks over the groups
 // repeated that without end. The run finishes, and what it leaves is healed: a second run finds
 // nothing to do.
 TEST(GContourHealer, TinyClosedSubpathsOfAnImportedPathHealOnce) {
-    std::ifstream file(SourceTreePath("tests/fixtures/exchange/svg_tiny_closed_subpaths.svg"), std::ios::binary);
-    ASSERT_TRUE(file);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     GGroup drawing("import");
-    (void)GSVG(kSvgDefaultScale).ReadBytes(bytes, drawing, "outline");
-    ASSERT_NE(drawing.FirstChild(), nullptr);
+    ImportAndHeal("svg_tiny_closed_subpaths.svg", drawing);
+    ExpectNothingLeftToHeal(drawing);
+}
 
-    const GHealReport first = GContourHealer(0.1).HealList(drawing);
-    EXPECT_TRUE(first.healed);
-    EXPECT_FALSE(first.unfinished);
-    EXPECT_FALSE(first.aborted);
-    const GHealReport again = GContourHealer(0.1).HealList(drawing);
-    EXPECT_FALSE(again.healed);
-    EXPECT_FALSE(again.unfinished);
+// A drawing of eight outlines, each path many short curves (arcs, lines and Bézier curves of a
+// few hundredths of a millimetre up), some subpaths closed and some running on into the next,
+// imported and healed at the import's tolerance: every end and every removal lands exactly where
+// the stored result has it (objects, names and coordinates to the last bit), and a second run
+// finds nothing left to do.
+TEST(GContourHealer, AnOutlineOfEightPathsHealsToItsStoredResult) {
+    UiLanguageScope english(1); // the default names the dump counts in steps
+    GGroup drawing("import");
+    ImportAndHeal("svg_heal_8_paths.svg", drawing);
+    ExpectDumpOfFixture(DefaultNamesAsSteps(DumpChildren(drawing, DumpDigits::Exact)),
+                        "svg_heal_8_paths.healed.dump");
+    ExpectNothingLeftToHeal(drawing);
 }
 
 } // namespace
