@@ -16,6 +16,12 @@ checker=$4
 
 saved=$work/prog.ngc
 open_mill_drawing "$program" "$fixture" "$tools"
+# The operation gets its tool and depths: a program whose generation reported errors would first
+# ask whether to save it.
+xdotool mousemove "${operation_in_tree[@]}" click --repeat 2 --delay 80 1
+wait_for_probed_dialog 'CNC Machining Properties'
+fill_outer_mill_editor
+wait_for_window '\*mill - Quillmar'
 focus_window "$main"
 
 # The "Options" menu by its access key, the menu to its right ("CNC Configuration"), whose
@@ -56,5 +62,5 @@ focus_window "$main"
 save_generated_program "$saved"
 
 "$checker" "$saved" 10 || fail "the saved program: $(cat "$saved")"
-stop_program "$pid"
+end_without_saving
 echo "PASS (postprocessor)"
