@@ -16,6 +16,7 @@
 #include "model/GGroup.h"
 #include "model/GLine.h"
 #include "model/GRecordWriter.h"
+#include "model/LocalizedText.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ double TenDecimals(double value) {
     return read;
 }
 
+// How far a curve's plane normal may lean out of the Z axis for the curve to count as one of the
+// XY plane, which its record holds as it is.
+constexpr double kInXYPlane = 1e-12;
+
 GeoSeg StoredArc(GeoSeg segment, std::vector<std::string>* notes) {
     // The interval rule re-bases a closed curve at its start, so the arc starts at parameter 0.
     if (segment.t0 != 0.0)
@@ -57,18 +62,23 @@ GeoSeg StoredArc(GeoSeg segment, std::vector<std::string>* notes) {
         segment.t1 = fullCircle;
     // The record keeps the centre and the start point in the XY plane, with ten decimals, and
     // its reader takes the circle through them: an arc out of that plane (points of a list
-    // with z, a tilted DXF arc) has a shorter circle there. An arc longer than the circle it is
-    // read back on becomes that full circle now, with the note the reader would give at the
-    // next open, so that what is saved is what opens again.
+    // with z, a tilted DXF arc) is read back as another arc, on a smaller circle, and one
+    // longer than that circle as the full circle. Such an arc becomes now the arc it would be
+    // read back as, with a note (for the longer one the note the reader would give at the next
+    // open), so that what is saved is what opens again.
     const GeoVec3 c = segment.Center();
     const GeoVec3 s = segment.StartPoint();
     const GeoVec3 centre{TenDecimals(GRecordTenDecimals(c.x)), TenDecimals(GRecordTenDecimals(c.y)), 0.0};
     const GeoVec3 start{TenDecimals(GRecordTenDecimals(s.x)), TenDecimals(GRecordTenDecimals(s.y)), 0.0};
-    const int dir = segment.CarrierPlane().normal.z < 0.0 ? -1 : 1;
+    const GeoVec3 normal = segment.CarrierPlane().normal;
+    const int dir = normal.z < 0.0 ? -1 : 1;
     std::string note;
     GeoSeg stored = GArcFromRecord(centre, start, segment.t1, dir, {}, note);
-    if (note.empty())
-        return segment;
+    if (note.empty()) {
+        if (std::fabs(normal.x) <= kInXYPlane && std::fabs(normal.y) <= kInXYPlane)
+            return segment;
+        note = std::string(gTextNameArc.Text()) + ": " + std::string(gTextArcOutOfPlane.Text());
+    }
     if (notes && notes->size() < kMaxImportedCurveNotes)
         notes->push_back(std::move(note));
     return stored;
@@ -84,7 +94,7 @@ GeoSeg StoredEllipse(GeoSeg segment) {
     {
         // The record holds an ellipse of the XY plane only.
         const GeoVec3& normal = static_cast<const GeoEll&>(*segment.curve).frame.zAxis;
-        if (std::fabs(normal.x) > 1e-12 || std::fabs(normal.y) > 1e-12)
+        if (std::fabs(normal.x) > kInXYPlane || std::fabs(normal.y) > kInXYPlane)
             return segment;
     }
     const double period = segment.curve->Period();

@@ -26,10 +26,10 @@ std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments,
 // An imported circle or ellipse segment in the form its document record gives back, so that a
 // save and a reopen keep the very curve and write the same text: an arc starts at parameter 0
 // and runs at most once round its circle (a longer one is the full circle), on the same circle
-// from the same start point, and one longer than the circle its record is read back on (an arc
-// out of the XY plane, whose record keeps its projection) is that full circle, with the note the
-// document reader gives on it appended to `notes` (the first kMaxImportedCurveNotes of a read;
-// none are kept without `notes`); an ellipse arc of the XY plane starts at parameter 0 and runs at
+// from the same start point; an arc out of the XY plane, whose record keeps its projection, is
+// the arc its record is read back as (the full circle of that record when it is longer, with the
+// note the document reader gives on it), with a note appended to `notes` (the first
+// kMaxImportedCurveNotes of a read; none are kept without `notes`); an ellipse arc of the XY plane starts at parameter 0 and runs at
 // most once round, its start parameter and the angle of its X axis away from the ends of the
 // ranges its record reads them into (both axes turned over where the start lies near the end of
 // its range; an axis within 1e-10 rad of the negative X axis turned by less than that). Any

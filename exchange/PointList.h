@@ -46,8 +46,9 @@ struct [[nodiscard]] PointsReadReport {
     int64_t unclosedPoints = 0;        // points of a run that never came back to its start
     int64_t linesWithoutPoint = 0;     // lines of text that hold no coordinate, passed over
     int64_t firstLineWithoutPoint = 0; // the number (from 1) of the first of them
-    // What the user should know of curves the read changed: arcs longer than the full circle
-    // their record is read back on, made that circle (the document reader's note on each).
+    // What the user should know of curves the read changed: arcs out of the XY plane, made the
+    // arcs their records are read back as (one longer than the full circle that circle, with the
+    // document reader's note).
     std::vector<std::string> notes;
     std::string Message() const; // the problems, then the notes; empty when there is none
 };

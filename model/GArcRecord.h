@@ -12,6 +12,9 @@
 // The note of a read that takes an arc longer than its full circle as the full circle, after
 // the arc's kind and name; "%s" the length, then the full circle.
 extern constinit const AppString gTextArcLongerThanCircle;
+// The note of an import that takes an arc out of the XY plane as the arc its record keeps (the
+// record holds arcs of that plane only), after the arc's kind.
+extern constinit const AppString gTextArcOutOfPlane;
 
 // The arc an "ARC" record reads as: about `centre` in the XY plane from `start`, `length` along
 // it, counter-clockwise about +Z for a positive `dir`, else clockwise. An arc runs at most once

@@ -140,10 +140,14 @@ constinit const AppString gTextNamePen{13126, "Stift", "Pen"};
 constinit const AppString gTextArcLongerThanCircle{
     13248, "Länge %s ist länger als sein Vollkreis %s; er wird als Vollkreis gelesen",
     "length %s is longer than its full circle %s; it is read as the full circle"};
+constinit const AppString gTextArcOutOfPlane{
+    13262, "liegt nicht in der XY-Ebene; er wird als der Bogen der XY-Ebene übernommen, den sein Datensatz hält",
+    "lies out of the XY plane; it is taken as the arc of the XY plane that its record holds"};
 
 namespace {
 
-// The ids of the model's records; 13249-13499 are kept for records still to come.
+// The ids of the model's records; 13249-13261 and 13263-13499 are kept for records still to
+// come.
 constexpr AppStringRange kRanges[] = {
     AppStringRange{13000, 13499},
 };
@@ -278,6 +282,7 @@ constexpr const AppString* kRecords[] = {
     &gTextNameStepbore,
     &gTextNamePen,
     &gTextArcLongerThanCircle,
+    &gTextArcOutOfPlane,
     &gTextNumericRadius,
     &gTextNumericRadius1,
     &gTextNumericRadius2,

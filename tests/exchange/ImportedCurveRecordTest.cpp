@@ -237,34 +237,37 @@ std::string Fixture(const char* name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Files whose arc runs longer than the circle its record is read back on: an arc out of the XY
-// plane (points with z, a DXF read with its z kept), whose record keeps its projection. The
-// import makes it that full circle and says so in the words of the document reader, in the
-// interface's language; saved and opened again, the drawing reads without a problem and holds
-// the same arcs, and a second save writes the same text.
-TEST(ImportedCurveRecord, AnArcLongerThanTheCircleItsRecordReadsIsImportedAsThatCircleWithTheReadersNote) {
+// Files whose arcs lie out of the XY plane (points with z, a DXF read with its z kept): their
+// records keep the projections, which read back as other arcs, and an arc longer than the circle
+// its record reads is that full circle. The import makes each such arc the arc its record reads
+// back as and says so, for the longer one in the words of the document reader, in the
+// interface's language; saved and opened again, the drawing reads without a problem and holds the
+// same arcs, and a second save writes the same text.
+TEST(ImportedCurveRecord, AnArcOutOfTheXYPlaneIsImportedAsTheArcItsRecordReadsWithANote) {
+    struct Note {
+        const char* english;
+        const char* german;
+    };
+    const Note longer{"is longer than its full circle", "ist länger als sein Vollkreis"};
+    const Note tilted{"lies out of the XY plane", "liegt nicht in der XY-Ebene"};
     const struct {
         const char* fixture;
         Format format;
         // The points' import options: tolerance for regular geometry (mm), edge angle (degrees).
         double tolerance;
         double edgeAngle;
+        Note note;
+        bool fullCircles; // some arc is longer than its record's circle
     } files[] = {
-        {"points_arc_longer_than_circle.txt", Format::Points, 1.0, 90.0},
-        {"points_arc_longer_than_circle_2.txt", Format::Points, 0.01, 30.0},
-        {"dxf_arc_longer_than_circle.dxf", Format::Dxf, 0.0, 0.0},
-    };
-    const struct {
-        int32_t language;
-        const char* note;
-    } languages[] = {
-        {1, "is longer than its full circle"},
-        {0, "ist länger als sein Vollkreis"},
+        {"points_arc_longer_than_circle.txt", Format::Points, 1.0, 90.0, longer, true},
+        {"points_arc_longer_than_circle_2.txt", Format::Points, 0.01, 30.0, longer, true},
+        {"dxf_arc_longer_than_circle.dxf", Format::Dxf, 0.0, 0.0, longer, true},
+        {"dxf_arc_tilted.dxf", Format::Dxf, 0.0, 0.0, tilted, false},
     };
     for (const auto& file : files) {
-        for (const auto& language : languages) {
-            SCOPED_TRACE(std::string(file.fixture) + " in language " + std::to_string(language.language));
-            const UiLanguageScope scope(language.language);
+        for (const int32_t language : {1, 0}) {
+            SCOPED_TRACE(std::string(file.fixture) + " in language " + std::to_string(language));
+            const UiLanguageScope scope(language);
             GKernova imported;
             TestTextStream stream(Fixture(file.fixture));
             std::string message;
@@ -279,7 +282,8 @@ TEST(ImportedCurveRecord, AnArcLongerThanTheCircleItsRecordReadsIsImportedAsThat
                 options.edgeAngle = file.edgeAngle * M_PI / 180.0;
                 message = PointsImportFile(imported, stream.get(), "points.txt", options).Message();
             }
-            EXPECT_NE(message.find(language.note), std::string::npos) << message;
+            EXPECT_NE(message.find(language == 1 ? file.note.english : file.note.german), std::string::npos)
+                << message;
             std::vector<const GObject*> made;
             CollectCurves(*imported.LiveRoot(), made);
             ASSERT_FALSE(made.empty());
@@ -293,19 +297,17 @@ TEST(ImportedCurveRecord, AnArcLongerThanTheCircleItsRecordReadsIsImportedAsThat
             std::vector<const GObject*> reread;
             CollectCurves(*opened.LiveRoot(), reread);
             ASSERT_EQ(reread.size(), made.size());
-            // Arcs of the XY plane, the full circles made here among them, open as the same
-            // curves; one still tilted out of it keeps only its record (its projection).
+            // Every arc opens as the same curve, the full circles made here among them.
             int settled = 0;
             for (size_t i = 0; i < made.size(); ++i) {
                 SCOPED_TRACE(i);
                 const GeoSeg& arc = made[i]->GetContour();
-                const GeoVec3 normal = arc.CarrierPlane().normal;
-                if (std::fabs(normal.x) > 1e-12 || std::fabs(normal.y) > 1e-12)
-                    continue;
                 ExpectSameCurve(arc, reread[i]->GetContour());
                 settled += arc.IsClosed() ? 1 : 0;
             }
-            EXPECT_GE(settled, 1);
+            if (file.fullCircles) {
+                EXPECT_GE(settled, 1);
+            }
             EXPECT_EQ(SavedCurveRecords(opened), SavedCurveRecords(imported));
         }
     }
