@@ -158,6 +158,7 @@ const NamedRecord kAllRecords[] = {
     TEXT_RECORD(gTextNamePen),
     TEXT_RECORD(gTextArcLongerThanCircle),
     TEXT_RECORD(gTextSplineEndsMeet),
+    TEXT_RECORD(gTextArcOutOfPlane),
     TEXT_RECORD(gTextNumericRadius),
     TEXT_RECORD(gTextNumericRadius1),
     TEXT_RECORD(gTextNumericRadius2),
@@ -328,7 +329,7 @@ TEST(LocalizedTextTable, TheModelListsEveryRecordOnceEachWithItsOwnId) {
     EXPECT_EQ(ids.size(), model.named.size()) << "the model lists a record the list above lacks";
     // The list above is complete only if it holds as many records per category as the table has.
     const std::map<std::string, int> expected = {{"Snap", 40},    {"Name", 87},    {"Numeric", 47},
-                                                 {"Command", 42}, {"Measure", 32}, {"Arc", 1},
+                                                 {"Command", 42}, {"Measure", 32}, {"Arc", 2},
                                                  {"Spline", 1}};
     EXPECT_EQ(recordsPerCategory, expected);
 }
