@@ -186,11 +186,11 @@ TEST(SvgWriter, AWholeCircleInAPathIsTwoHalfArcs) {
     std::string text;
     ASSERT_NE(SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text).status, DxfWriteStatus::Failed);
     // Canvas x -0.5..20.5, y -5.5..5.5 (the curves and half the stroke of 1 mm); the circle starts
-    // at the line's end (10, 0), and the path runs it counter-clockwise (its chain turns about +Z),
-    // through (20, 0).
+    // at the line's end (10, 0), and the path runs it in its own sense (clockwise about +Z: the
+    // radius is negative; a closed piece is never turned to join the chain), through (20, 0).
     EXPECT_NE(
         text.find("<path id=\"ring\" d=\" M 0.500000 5.500000 L 10.500000 5.500000 A 5.000000 5.000000 "
-                  "0.000000 0 0 20.500000 5.500000 A 5.000000 5.000000 0.000000 0 0 10.500000 5.500000\""),
+                  "0.000000 0 1 20.500000 5.500000 A 5.000000 5.000000 0.000000 0 1 10.500000 5.500000\""),
         std::string::npos)
         << text;
 }
