@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/GeoAbort.h"
 #include "model/GArea.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
 #include "shapes/GRect.h"
+#include "tests/support/GeoAbortingCurves.h"
 #include "tests/support/UiLanguageScope.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/ToolCommands.h"
@@ -95,9 +95,10 @@ TEST(OutlineAroundPointTool, ATraceStoppedShortIsReportedAndAddsNothing) {
     AddOverhangingRectangle(s.model);
     StartToolCommand(s.model, 1112);
     s.driver.MoveTo(5, 2.5);
-    gAbortRequested = 1;
-    s.driver.Click(5, 2.5);
-    gAbortRequested = 0;
+    {
+        const EscapeWhileRunning escape; // pressed while the search runs: it stops short
+        s.driver.Click(5, 2.5);
+    }
     EXPECT_TRUE(Loops(s.model).empty());
     ASSERT_EQ(s.model.messages.size(), 1u);
     EXPECT_NE(s.model.messages[0].find("outline search"), std::string::npos) << s.model.messages[0];
