@@ -171,16 +171,9 @@ struct PartStorage {
 // The members of a compound loop that runs over the whole compound from its start, none of
 // them a compound itself, borrowed into `storage`; false (nothing borrowed) for any other loop.
 bool BorrowMembers(const GeoSeg& loop, PartStorage& storage) {
-    const auto* compound = dynamic_cast<const GeoVrb*>(loop.curve.get());
-    if (compound == nullptr || compound->IsEmpty())
+    const GeoVrb* compound = GeoLoopWholeCompound(loop);
+    if (compound == nullptr)
         return false;
-    const double fine = GeoFineTolerance();
-    const double s = compound->parameterShift;
-    if (std::fabs(loop.t0 + s) > fine || std::fabs(loop.t1 + s - compound->TotalLength()) > fine)
-        return false;
-    for (int i = 0; i < compound->pieceCount; ++i)
-        if (compound->pieces[i]->TypeCode() == CURVE_COMPOUND)
-            return false;
     storage.borrowedCount = 0;
     storage.borrowed.reserve(static_cast<size_t>(compound->pieceCount));
     for (int i = 0; i < compound->pieceCount; ++i)

@@ -1442,23 +1442,30 @@ std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::sp
     return runs;
 }
 
+const GeoVrb* GeoLoopWholeCompound(const GeoSeg& loop) {
+    const GeoVrb* compound = GeoSegCompoundCurve(loop);
+    if (!compound || compound->IsEmpty())
+        return nullptr;
+    const double fine = GeoFineTolerance();
+    const double s = compound->parameterShift;
+    if (std::fabs(loop.t0 + s) > fine || std::fabs(loop.t1 + s - compound->TotalLength()) > fine)
+        return nullptr;
+    for (int i = 0; i < compound->pieceCount; ++i)
+        if (compound->pieces[static_cast<size_t>(i)]->TypeCode() == CURVE_COMPOUND)
+            return nullptr;
+    return compound;
+}
+
 namespace {
 
 // The members of a loop as its compound stores them, each over its own parameter from 0, also
 // those of gTolerance or less that taking the loop apart leaves out. A loop over part of its
 // compound, or holding nested compounds, is taken apart instead.
 std::vector<GeoSeg> StoredMembers(const GeoSeg& loop) {
-    const GeoVrb* compound = GeoSegCompoundCurve(loop);
+    const GeoVrb* compound = GeoLoopWholeCompound(loop);
     if (!compound)
-        return {loop};
+        return GeoSegCompoundCurve(loop) ? loop.Explode() : std::vector<GeoSeg>{loop};
     const double fine = GeoFineTolerance();
-    const double s = compound->parameterShift;
-    bool whole = !compound->IsEmpty() && std::fabs(loop.t0 + s) <= fine &&
-                 std::fabs(loop.t1 + s - compound->TotalLength()) <= fine;
-    for (int i = 0; whole && i < compound->pieceCount; ++i)
-        whole = compound->pieces[static_cast<size_t>(i)]->TypeCode() != CURVE_COMPOUND;
-    if (!whole)
-        return loop.Explode();
     std::vector<GeoSeg> members;
     members.reserve(static_cast<size_t>(compound->pieceCount));
     for (int i = 0; i < compound->pieceCount; ++i) {
@@ -1473,16 +1480,11 @@ std::vector<GeoSeg> StoredMembers(const GeoSeg& loop) {
 // gTolerance or less, none nested, the loop over the whole compound. Its joints between members
 // are then the ones the offset chained it by, each within the tolerance it ran at.
 bool ReadsAsStored(const GeoSeg& loop) {
-    const GeoVrb* compound = GeoSegCompoundCurve(loop);
-    if (!compound || compound->IsEmpty())
-        return false;
-    const double fine = GeoFineTolerance();
-    const double s = compound->parameterShift;
-    if (std::fabs(loop.t0 + s) > fine || std::fabs(loop.t1 + s - compound->TotalLength()) > fine)
+    const GeoVrb* compound = GeoLoopWholeCompound(loop);
+    if (!compound)
         return false;
     for (int i = 0; i < compound->pieceCount; ++i)
-        if (!(compound->PieceEnd(i) - compound->PieceStart(i) > gTolerance) ||
-            compound->pieces[static_cast<size_t>(i)]->TypeCode() == CURVE_COMPOUND)
+        if (!(compound->PieceEnd(i) - compound->PieceStart(i) > gTolerance))
             return false;
     return true;
 }

@@ -12,6 +12,8 @@
 #include "kernel/GeoBer.h"
 #include "kernel/GeoSeg.h"
 
+class GeoVrb;
+
 // The loops of the offset region and how complete they are.
 struct GeoWindingOffset {
     // Closed loops, each one segment: outer loops counter-clockwise about the normal, holes
@@ -62,6 +64,11 @@ GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode 
 inline double GeoBooleanCutTolerance() {
     return 1e-6 * gTolerance;
 }
+
+// The compound of a loop that runs over the whole compound from its start and none of whose
+// members is a compound itself: its stored members are then the loop's pieces in order. Null for
+// any other loop (simple, over part of its compound, empty or nested).
+const GeoVrb* GeoLoopWholeCompound(const GeoSeg& loop);
 
 // Readies the loops of an offset for readers that take them apart at gTolerance as it stands.
 // A run at a finer tolerance keeps members of up to gTolerance, which taking a loop apart leaves
