@@ -20,6 +20,7 @@
 #include "app/AppFolders.h"
 #include "app/AppTexts.h"
 #include "app/CDialogColors.h"
+#include "app/DesktopOpener.h"
 #include "app/StaticTables.h"
 #include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
@@ -348,37 +349,24 @@ void AppCommands::OpenInstallFile(std::string_view fileName, AppStringId missing
     }
     // The opener reports later whether it found a program for the file; a desktop without an
     // opener (xdg-open) learns at once where the file lies, since nothing could show the folder.
-    const QPointer<AppCommands> self(this);
-    if (setup_.shell != nullptr && setup_.shell->OpenFile(path, [self, path] {
-            if (self != nullptr)
-                self->OfferFolderOf(path);
-        }))
-        return;
-    ShowNaming(AppStringId::OpenerMissing, path, std::filesystem::path(path).parent_path().string(),
-               MessageButtons::Ok);
-}
-
-MessageAnswer AppCommands::ShowNaming(AppStringId id, const std::string& named, const std::string& folder,
-                                      MessageButtons buttons) {
-    const std::string format(AppText(id));
-    return setup_.messages->Show(static_cast<int32_t>(id),
-                                 FormatText(format.c_str(), named.c_str(), folder.c_str()), buttons,
-                                 MessageIcon::Warning);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    OpenOnDesktop(setup_.shell, path, this,
+                  {[this, path, folder] {
+                       ShowNamingMessage(*setup_.messages, AppStringId::OpenerMissing, path, folder,
+                                         MessageButtons::Ok);
+                   },
+                   [this, path] { OfferFolderOf(path); }});
 }
 
 // The opener started and could not open the file: the user learns where it lies and may have
 // its folder shown; a folder that cannot be shown either is said as well.
 void AppCommands::OfferFolderOf(const std::string& path) {
-    if (ShowNaming(AppStringId::ManualNotOpened, path, {}, MessageButtons::YesNo) != MessageAnswer::Yes)
+    if (ShowNamingMessage(*setup_.messages, AppStringId::ManualNotOpened, path, {}, MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
         return;
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const QPointer<AppCommands> self(this);
-    const auto notShown = [self, folder] {
-        if (self != nullptr)
-            self->ShowNaming(AppStringId::FolderNotShown, folder, {}, MessageButtons::Ok);
-    };
-    if (setup_.shell == nullptr || !setup_.shell->OpenFile(folder, notShown))
-        notShown();
+    OpenOnDesktop(setup_.shell, *setup_.messages, folder, {}, this,
+                  {AppStringId::FolderNotShown, AppStringId::FolderNotShown});
 }
 
 void AppCommands::OpenQuickStart() {
@@ -389,24 +377,24 @@ void AppCommands::OpenUserManual() {
     OpenInstallFile(AppText(AppStringId::UserManualFile), AppStringId::UserManualMissing);
 }
 
-namespace {
-
-// Opens a fixed https address of the program (never a text someone could edit); a failure to
-// start the opener is the one message.
-void OpenAddress(const std::string& address, ShellService* shell, MessageService& messages) {
-    if (IsHttpsAddress(address) && shell != nullptr && shell->OpenFile(address))
+// Opens a fixed https address of the program (never a text someone could edit, which is refused
+// with the one message); an opener that cannot be started or ends failing is said, naming the
+// address.
+void AppCommands::OpenAddress(const std::string& address) {
+    if (!IsHttpsAddress(address)) {
+        Warn(*setup_.messages, AppStringId::WebSiteUnavailable);
         return;
-    Warn(messages, AppStringId::WebSiteUnavailable);
+    }
+    OpenOnDesktop(setup_.shell, *setup_.messages, address, {}, this,
+                  {AppStringId::AddressOpenerMissing, AppStringId::AddressNotOpened});
 }
 
-} // namespace
-
 void AppCommands::OpenWebSite() {
-    OpenAddress(std::string(AppText(AppStringId::WebSiteAddress)), setup_.shell, *setup_.messages);
+    OpenAddress(std::string(AppText(AppStringId::WebSiteAddress)));
 }
 
 void AppCommands::OpenDownloadPage() {
-    OpenAddress(setup_.update.downloadPage, setup_.shell, *setup_.messages);
+    OpenAddress(setup_.update.downloadPage);
 }
 
 void AppCommands::ShowKeyboardOverview() {
@@ -453,9 +441,6 @@ void AppCommands::Print(QuillmarDoc& document) {
         if (RunDialog(dialog) != QDialog::Accepted)
             return;
         job = dialog.Job();
-        document.Print() = job.view;
-        view->printChoice = dialog.Choice();
-        SetPrintCamSymbols(dialog.CamSymbols());
         if (!dialog.HasPrinter()) {
             Warn(*setup_.messages, AppStringId::PrintNoPrinter);
             return;
@@ -476,6 +461,11 @@ void AppCommands::Print(QuillmarDoc& document) {
                     Warn(*setup_.messages, AppStringId::SettingsNotWritten, setup_.userSettingsFile);
             }
         }
+        // Only a print that goes ahead takes the dialog's choices: Cancel in the PDF file dialog
+        // cancels the print as a whole, and the next print dialog starts as this one did.
+        document.Print() = job.view;
+        view->printChoice = dialog.Choice();
+        SetPrintCamSymbols(dialog.CamSymbols());
     } // the dialog has made the drawing's device current again
     QPrinter printer(QPrinter::HighResolution);
     ConfigurePrinter(printer, job);

@@ -120,7 +120,8 @@ public:
     // failing (no program for PDF files) one naming the file that offers to show its folder.
     void OpenQuickStart();
     void OpenUserManual();
-    // The maker's web site (32937).
+    // The maker's web site (32937). An opener that cannot be started or ends failing (no web
+    // browser) is said in a message naming the address.
     void OpenWebSite();
     void ShowKeyboardOverview();
     CDialogKeyCodes* KeyboardOverview() const { return keyCodes_; }
@@ -147,8 +148,7 @@ public:
 private:
     void OpenInstallFile(std::string_view fileName, AppStringId missing);
     void OfferFolderOf(const std::string& path);
-    MessageAnswer ShowNaming(AppStringId id, const std::string& named, const std::string& folder,
-                             MessageButtons buttons);
+    void OpenAddress(const std::string& address);
     void OpenDownloadPage();
     void FinishUpdateCheck(std::optional<std::string> answer, bool fromMenu);
     int RunDialog(QDialog& dialog);

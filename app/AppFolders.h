@@ -50,8 +50,9 @@ struct FileDialogPlace {
     // the settings file could not be written.
     [[nodiscard]] bool Keep(const std::string& chosenPath) const;
 };
-// The keys of the folders kept for drawings and printed PDF files.
+// The keys of the folders kept for drawings, imported files and printed PDF files.
 inline constexpr const char* kDrawingFolderKey = "DrawingFolder";
+inline constexpr const char* kImportFolderKey = "ImportFolder";
 inline constexpr const char* kPrintFolderKey = "PrintFolder";
 
 // The AutoSave folder of the user data folder: "<user data>/AutoSave/".

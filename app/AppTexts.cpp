@@ -38,8 +38,20 @@ constexpr AppString kTable[] = {
               "\"%s\" is not a valid number. The field keeps its value %s."},
     AppString{AppStringId::FieldNeedsValue, "Dieses Feld braucht einen Wert. Es behält seinen Wert %s.",
               "This field needs a value. It keeps its value %s."},
-    AppString{AppStringId::CncSoftwareNotOpened, "Die CNC-Software kann nicht geöffnet werden!",
-              "The CNC software can not be opened!"},
+    AppString{AppStringId::CncSoftwareNotOpened,
+              "Die CNC-Software kann nicht geöffnet werden! Das Programm wurde in die Datei:\n\n%s\n\n"
+              "geschrieben, aber das Programm des Desktops, das Dateien öffnet (xdg-open), fand kein "
+              "Programm für Dateien dieser Art, oder dieses schlug fehl.",
+              "The CNC software can not be opened! The program was written to the file:\n\n%s\n\nbut the "
+              "desktop's program that opens files (xdg-open) found no program for files of this kind, or "
+              "that program failed."},
+    AppString{AppStringId::HandOverOpenerMissing,
+              "Die CNC-Software kann nicht geöffnet werden! Das Programm wurde in die Datei:\n\n%s\n\n"
+              "geschrieben, aber das Programm des Desktops, das Dateien öffnet (xdg-open aus dem Paket "
+              "xdg-utils), ließ sich nicht starten.",
+              "The CNC software can not be opened! The program was written to the file:\n\n%s\n\nbut the "
+              "desktop's program that opens files (xdg-open from the package xdg-utils) could not be "
+              "started."},
     AppString{AppStringId::ProgramStale,
               "Das G-Code-Programm passt nicht mehr zur Zeichnung. Soll es neu erzeugt werden?",
               "The G-code program no longer matches the drawing. Generate it again?"},
@@ -56,6 +68,10 @@ constexpr AppString kTable[] = {
               "unvollständig. Erzeugen Sie es neu, um es zu speichern.",
               "Generating the G-code program was stopped by Escape; the program is incomplete. Update "
               "the G-code to save it."},
+    AppString{AppStringId::ProgramIncomplete,
+              "Das G-Code-Programm ist unvollständig: Seine Erzeugung wurde durch Escape abgebrochen. Soll "
+              "es vollständig erzeugt werden?",
+              "The G-code program is incomplete: its generation was stopped by Escape. Generate it whole?"},
     AppString{AppStringId::ProgramErrors,
               "Bei der Erzeugung dieses Programms wurden Fehler gemeldet. Soll es trotzdem gespeichert "
               "werden?\n",
@@ -204,6 +220,16 @@ constexpr AppString kTable[] = {
               "Ordner:\n\n%s",
               "The file:\n\n%s\n\ncould not be opened: the desktop's program that opens files (xdg-open "
               "from the package xdg-utils) could not be started.\n\nThe file lies in the folder:\n\n%s"},
+    AppString{AppStringId::AddressNotOpened,
+              "Die Adresse:\n\n%s\n\nkonnte nicht geöffnet werden: Das Programm des Desktops, das Dateien "
+              "und Adressen öffnet (xdg-open), fand keinen Webbrowser, oder dieser schlug fehl.",
+              "The address:\n\n%s\n\ncould not be opened: the desktop's program that opens files and "
+              "addresses (xdg-open) found no web browser, or the browser failed."},
+    AppString{AppStringId::AddressOpenerMissing,
+              "Die Adresse:\n\n%s\n\nkonnte nicht geöffnet werden: Das Programm des Desktops, das Dateien "
+              "und Adressen öffnet (xdg-open aus dem Paket xdg-utils), ließ sich nicht starten.",
+              "The address:\n\n%s\n\ncould not be opened: the desktop's program that opens files and "
+              "addresses (xdg-open from the package xdg-utils) could not be started."},
     AppString{AppStringId::FolderNotShown, "Der Ordner:\n\n%s\n\nkonnte ebenfalls nicht angezeigt werden.",
               "The folder:\n\n%s\n\ncould not be shown either."},
     AppString{AppStringId::UpdateCheckFailed, "Die Update-Prüfung hat keine Antwort vom Server erhalten.",
@@ -419,7 +445,7 @@ constexpr AppString kTable[] = {
     AppString{AppStringId::PaletteUndoCaption, "Zurück %1", "Undo %1"},
     AppString{AppStringId::PaletteRedoCaption, "Vor %1", "Redo %1"},
     AppString{AppStringId::PaletteLayerButton, "Layer...", "Layer..."},
-    AppString{AppStringId::PaletteSnap, " Snap", " Snap"},
+    AppString{AppStringId::PaletteSnap, " Fangen", " Snap"},
     AppString{AppStringId::PalettePreview, "Vorschau", "Preview"},
     AppString{AppStringId::PaletteMachine, "Maschine", "Machine"},
     AppString{AppStringId::PaletteMaterial, "Material", "Material"},

@@ -75,7 +75,7 @@ enum class AppStringId : int32_t {
     NotSavedBefore = 8791,     // "The model", then the title in quotes
     NotSavedAfter = 8792,      // after the title: the question to save before the program exits
     NotSavedAfterClose = 8797, // after the title: the question to save before one drawing closes
-    CncSoftwareNotOpened = 8793,
+    CncSoftwareNotOpened = 8793, // "%s": the written program; the opener ended failing
     AutoSaveFolderRefused = 8926,
     SaveFailed = 8927,      // followed by the file and the reason
     AutosaveFailed = 8928,  // followed by the file and the reason
@@ -89,6 +89,8 @@ enum class AppStringId : int32_t {
     ProgramStaleMark = 9623,  // the mark over a stale program
     ProgramStopped = 9630,    // the generation was stopped by Escape: the program is incomplete
     ProgramErrors = 9631,     // save a program with errors? followed by the errors, one a line
+    ProgramIncomplete = 9632, // the program was stopped by Escape: generate it whole?
+    HandOverOpenerMissing = 9633, // "%s": the written program; no opener could be started
     FilterNative = 900,       // file dialog filters: "description|pattern|"
     FilterOptions = 901,
     FilterConfig = 902,
@@ -162,6 +164,8 @@ enum class AppStringId : int32_t {
     ManualNotOpened = 8940, // "%s": the manual's path; the opener failed; asks whether to show its folder
     FolderNotShown = 8941,  // "%s": the folder's path
     OpenerMissing = 8943,   // "%s", "%s": the manual's path and its folder; no opener could be started
+    AddressNotOpened = 8956,     // "%s": the address; the opener ended failing
+    AddressOpenerMissing = 8957, // "%s": the address; no opener could be started
     // The SVG and point-list import dialogs and the G-code save dialog's filter.
     SvgImportTitle = 10850,
     ImportUnit = 10851,

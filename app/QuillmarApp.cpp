@@ -198,8 +198,10 @@ void QuillmarApp::RequestQuit(std::function<void()> afterClose) {
 void QuillmarApp::Exit() {
     const std::vector<SettingsFileProblem> problems = SaveSettingsFiles(userDataFolder, load_);
     if (!problems.empty()) {
+        // In the language the window spoke, not one chosen for the next start.
+        const int32_t language = mainWindow_ ? mainWindow_->InterfaceLanguage() : gUiLanguage;
         messages_.Show(static_cast<int32_t>(AppStringId::FilesNotWritten),
-                       SettingsFilesNotWrittenText(problems, gUiLanguage), MessageButtons::Ok,
+                       SettingsFilesNotWrittenText(problems, language), MessageButtons::Ok,
                        MessageIcon::Warning);
     }
     // The documents that closed removed their autosave files; files of documents still open

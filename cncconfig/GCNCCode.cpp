@@ -8,6 +8,7 @@
 
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GBox2.h"
+#include "kernel/GeoAbortSetAside.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GDevice.h"
 #include "model/ProgramOptions.h"
@@ -593,6 +594,9 @@ void GCNCCode::Draw(GDevice& device) {
     const double t = simulationTime;
     double runningEnd = 0.0;
     for (GCNCCodeLine* line = FirstLine(); line && t > runningEnd; line = NextLine(line)) {
+        // Drawn within an Update, the tracks of a long program stop with it at an Escape.
+        if (GeoLongOperationStopped())
+            break;
         auto* motion = dynamic_cast<GCNCCodeSeg*>(line);
         if (!motion || motion->LineId() < 0)
             continue;

@@ -9,7 +9,7 @@
 #include <span>
 #include <unordered_map>
 
-#include "kernel/GeoAbort.h"
+#include "kernel/GeoAbortSetAside.h"
 #include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoSegCompound.h"
 #include "model/GGroup.h"
@@ -148,6 +148,7 @@ private:
 } // namespace
 
 std::vector<std::vector<GeoSeg>> GGroup::ChainMembers() {
+    const GeoAbortSetAside pastEscape;
     std::vector<std::vector<GeoSeg>> chains;
     const int leaves = GGroupCountLeaves(*this);
     if (leaves == 0)
@@ -170,6 +171,8 @@ std::vector<std::vector<GeoSeg>> GGroup::ChainMembers() {
 void GGroup::BuildFormRegion() {
     if (m_regionValid)
         return;
+    // Built when first asked for, often outside any long operation (a paint, a pick).
+    const GeoAbortSetAside pastEscape;
     m_region = GeoBer();
     const std::vector<std::vector<GeoSeg>> chains = ChainMembers();
     if (chains.empty())
@@ -212,10 +215,12 @@ void GGroup::BuildFormRegion() {
         }
     }
     m_region.SetLoopsFromRegions(regions);
-    m_regionValid = true;
+    // A region cut short by an Escape stays stale: it is built whole when next asked for.
+    m_regionValid = !GeoAbortRequested();
 }
 
 GeoBer GGroup::RegionFromMembers() {
+    const GeoAbortSetAside pastEscape;
     m_openChainCount = 0;
     const std::vector<std::vector<GeoSeg>> chains = ChainMembers();
     std::vector<GeoSeg> loops;

@@ -1,23 +1,17 @@
 // The long operation's scope.
 #include "modeler/GLongOperation.h"
 
-#include "kernel/GeoAbort.h"
-
-namespace {
-
-int gLongOperationDepth = 0;
-
-} // namespace
+#include "kernel/GeoAbortSetAside.h"
 
 GLongOperation::GLongOperation() {
-    if (gLongOperationDepth++ == 0)
+    if (gGeoLongOperationDepth++ == 0)
         gAbortRequested.store(0);
 }
 
 GLongOperation::~GLongOperation() {
-    --gLongOperationDepth;
+    --gGeoLongOperationDepth;
 }
 
 bool GLongOperation::IsRunning() {
-    return gLongOperationDepth > 0;
+    return gGeoLongOperationDepth > 0;
 }

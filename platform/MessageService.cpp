@@ -14,6 +14,7 @@ MessageAnswer MessageDismissAnswer(MessageButtons buttons) {
     case MessageButtons::Ok:
         return MessageAnswer::Ok;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return MessageAnswer::No;
     case MessageButtons::OkCancel:
     case MessageButtons::YesNoCancel:
@@ -34,6 +35,7 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
     case MessageButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -69,6 +71,8 @@ MessageAnswer QtMessageService::Show(int32_t id, const std::string& text, Messag
     }
     QMessageBox box(IconOf(icon), QStringLiteral("Quillmar"), QString::fromStdString(text),
                     ButtonsOf(buttons));
+    if (buttons == MessageButtons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     runner_.Run(box);
     // A box closed by the runner or the window's close box has no clicked button.
     switch (box.standardButton(box.clickedButton())) {

@@ -7,7 +7,9 @@
 
 class DialogRunner;
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, AbortRetry };
+// YesNoDefaultNo asks yes or no with No as the default button: a question whose Yes does what
+// cannot be taken back (saving a faulty program), so that Return alone never says Yes.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel, AbortRetryIgnore, AbortRetry };
 enum class MessageIcon { Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 

@@ -35,6 +35,11 @@ constinit const AppString gTextTooFewOutlines{
 constinit const AppString gTextBooleanIncomplete{
     13754, "Die Verknüpfung der Umrisse ist abgebrochen oder unvollständig; es wurde nichts erzeugt.",
     "The combination of the outlines was stopped or is incomplete; nothing was created."};
+constinit const AppString gTextNoSingleOutline{
+    13791,
+    "Die Verknüpfung ergibt keinen einzelnen geschlossenen Umriss; es wurde nichts erzeugt. Wählen Sie "
+    "einen anderen zweiten Umriss.",
+    "The combination gives no single closed outline; nothing was created. Pick another second outline."};
 
 bool& gOperatorsParametric = gProgramOptions.parametric;
 bool& gOperatorsDeleteOperands = gProgramOptions.delete_bool;
@@ -196,17 +201,25 @@ void PlacePlainResult(GKernova& modeler, std::unique_ptr<GObject> result, GObjec
 }
 
 // Combines the two picked objects; false when nothing was made (the tool waits for another
-// second pick).
+// second pick, and a combination that made nothing says why).
 bool TwoPickBoolean(GKernova& modeler, const BooleanRun& run, uint64_t secondId, bool linkSecond) {
     GObject* a = modeler.FindObjectById(run.firstId);
     GObject* b = modeler.FindObjectById(secondId);
     if (!a || !b)
         return false;
+    // The operands' regions and their combination: only an Escape pressed meanwhile stops them.
+    const GLongOperation operation;
     a->UpdateForOutput();
     b->UpdateForOutput();
     const GeoBoolResult combined = CombineRegions(a->GetRegion(), RegionInPlaneOf(*b, *a), run.mode);
-    if (!combined.report.IsComplete() || !GeoBerIsSingleClosedCurve(combined.region))
+    if (!combined.report.IsComplete() || GeoAbortRequested()) {
+        modeler.ReportError(0, std::string(gTextBooleanIncomplete.Text()));
         return false;
+    }
+    if (!GeoBerIsSingleClosedCurve(combined.region)) {
+        modeler.ReportError(0, std::string(gTextNoSingleOutline.Text()));
+        return false;
+    }
     auto* hatchA = dynamic_cast<GHatch*>(a);
     const bool hatchB = dynamic_cast<GHatch*>(b) != nullptr;
     if (!hatchA && hatchB) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "kernel/GeoAbort.h"
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegBand.h"
@@ -39,6 +40,9 @@
 constinit const AppString gTextIncompleteOffset{
     13771, "Der Versatz der Kontur ist unvollständig; es wurde nichts erzeugt.",
     "The offset of the contour is incomplete; nothing was created."};
+constinit const AppString gTextStoppedOffset{
+    13790, "Der Versatz der Kontur wurde durch Escape abgebrochen; es wurde nichts erzeugt.",
+    "The offset of the contour was stopped by Escape; nothing was created."};
 
 namespace {
 
@@ -46,8 +50,9 @@ constexpr uint32_t kGroovePickMask = 0xC1F1F000u;
 constexpr uint32_t kOffsetPickMask = 0xC1F7F000u;
 constexpr double kGuideReach = 14560.0;
 
-void ReportIncomplete(GKernova& modeler) {
-    modeler.ReportError(0, std::string(gTextIncompleteOffset.Text()));
+// Why nothing was made of an incomplete offset: the Escape that stopped it, or the geometry.
+void ReportIncomplete(GKernova& modeler, bool stopped) {
+    modeler.ReportError(0, std::string((stopped ? gTextStoppedOffset : gTextIncompleteOffset).Text()));
 }
 
 // The contour a pick means: the whole outline of an object that is one closed curve, else the
@@ -68,10 +73,14 @@ GeoSeg PickedContour(GKernova& modeler, const InputPoint& input) {
 void BuildBand(GrooveRun& run, double radius) {
     run.loops.clear();
     run.complete = true;
+    run.stopped = false;
     if (!run.source.IsValid())
         return;
+    // Only an Escape pressed while the band is built stops it: one left from before is past.
+    const GLongOperation operation;
     const GrooveBand band = GrooveBandOf(run.source, radius);
     run.complete = band.complete;
+    run.stopped = GeoAbortRequested();
     for (const GeoSeg& loop : band.loops)
         run.loops.push_back(loop.Explode());
     ++run.rebuilds;
@@ -112,7 +121,7 @@ void UpdateGroove(GrooveRun& run, GKernova& modeler, const InputPoint& input) {
 void CreateGroove(GrooveRun& run, GKernova& modeler, const InputPoint& input) {
     UpdateGroove(run, modeler, input);
     if (!run.complete) {
-        ReportIncomplete(modeler);
+        ReportIncomplete(modeler, run.stopped);
         modeler.View().EndTool();
         return;
     }
@@ -216,6 +225,7 @@ void UpdateOffset(OffsetRun& run, GKernova& modeler, const GeoVec3& cursor, bool
         run.source.Offset(region, gUnitZ, cornerMode, signedDistance, report);
     }
     run.complete = report.IsComplete();
+    run.stopped = GeoAbortRequested();
     run.result = GeoSeg();
     double best = gInfinite;
     for (const GeoSeg& loop : region.segments) {
@@ -287,7 +297,7 @@ void AddOffsetObject(GKernova& modeler, const GObject* source, const GeoSeg& cur
 void CreateOffset(OffsetRun& run, GKernova& modeler, const InputPoint& input) {
     UpdateOffset(run, modeler, input.position, ShiftHeld(modeler));
     if (!run.complete) {
-        ReportIncomplete(modeler);
+        ReportIncomplete(modeler, run.stopped);
         modeler.View().EndTool();
         return;
     }

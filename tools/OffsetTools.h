@@ -30,6 +30,7 @@ struct GrooveRun : ToolRunState {
     GeoSeg source;                          // the picked element as lines and arcs
     std::vector<std::vector<GeoSeg>> loops; // the band outline's pieces, per loop
     bool complete = true;
+    bool stopped = false; // the last band was stopped by an Escape pressed while it was built
     PreviewKey key;
     int rebuilds = 0; // band computations so far (a repaint without a move adds none)
 };
@@ -44,6 +45,7 @@ struct OffsetRun : ToolRunState {
     enum class GuideSource { None, Straight, Circle };
     GuideSource guideSource = GuideSource::None;
     bool complete = true;
+    bool stopped = false; // the last offset was stopped by an Escape pressed while it was built
     PreviewKey key;
     int rebuilds = 0;
 };

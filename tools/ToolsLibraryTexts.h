@@ -14,12 +14,14 @@ extern constinit const AppString gTextAreaLoop2;
 extern constinit const AppString gTextOperatorToResolve;
 extern constinit const AppString gTextTooFewOutlines;
 extern constinit const AppString gTextBooleanIncomplete;
+extern constinit const AppString gTextNoSingleOutline;
 
 // Contours, conversion and offsets (tools/ContourTools.cpp, tools/ConvertTools.cpp,
 // tools/OffsetTools.cpp).
 extern constinit const AppString gTextTraceCut;
 extern constinit const AppString gTextConversionIncomplete;
 extern constinit const AppString gTextIncompleteOffset;
+extern constinit const AppString gTextStoppedOffset;
 
 // Corners (tools/CornerTools.cpp).
 extern constinit const AppString gTextCornerImpossible;

@@ -14,10 +14,12 @@
 #include "app/frame/EscapeFilter.h"
 #include "app/palette/PaletteCommands.h"
 #include "cncconfig/CNCToolTable.h"
+#include "cncconfig/GCNCCode.h"
 #include "exchange/DxfWriter.h"
 #include "exchange/Hpgl.h"
 #include "exchange/PointList.h"
 #include "exchange/SvgWriter.h"
+#include "kernel/GeoAbort.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
 #include "modeler/GKernovaImageHost.h"
@@ -111,20 +113,29 @@ std::string OpenFilterPart(AppStringId id) {
 void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
     if (windows != nullptr)
         windows->FocusDrawing();
+    bool stopped = false;
     {
+        // The whole Update is one long operation: an Escape pressed while the program is
+        // generated, drawn as tracks or put into the column stops it, not only during the
+        // generation. Its text is assembled in one short walk over the lines.
         const LongCommand wait;
         document.NotifyCNCChanged();
         document.GenerateCode();
+        std::string text;
+        const std::optional<CNCProgramReport> report = document.AssembleProgram(text);
+        // Drawn before it is shown: the drawing gathers the boxes the generation changed, and the
+        // program shown after it is the current drawing's.
+        document.Refresh(RefreshKind::Redraw, 0);
+        if (windows != nullptr)
+            windows->ShowProgram(text);
+        stopped = (report && report->aborted) || GeoAbortRequested();
+        // A program stopped after its generation is whole but shown or drawn only in part: it is
+        // taken as cut short all the same, so that Save and the hand-over make it anew.
+        if (GCNCCode* program = document.Program(); stopped && program != nullptr)
+            program->Run().aborted = true;
     }
-    std::string text;
-    const std::optional<CNCProgramReport> report = document.AssembleProgram(text);
-    // Drawn before it is shown: the drawing gathers the boxes the generation changed, and the
-    // program shown after it is the current drawing's.
-    document.Refresh(RefreshKind::Redraw, 0);
-    if (windows != nullptr)
-        windows->ShowProgram(text);
     // A program cut short by Escape is shown as far as it got, and said to be incomplete.
-    if (report && report->aborted) {
+    if (stopped) {
         const AppStringId id = AppStringId::ProgramStopped;
         document.Messages().Show(static_cast<int32_t>(id), std::string(AppText(id)), MessageButtons::Ok,
                                  MessageIcon::Warning);

@@ -299,6 +299,8 @@ ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
                 if (ChildFrames().empty())
                     setWindowTitle(QStringLiteral("Quillmar"));
                 BuildMenus();
+                // The palette shows the drawing now active, or no drawing's steps at all.
+                RefreshPalette();
             },
             Qt::QueuedConnection);
     });
@@ -730,19 +732,18 @@ void MainFrame::RunNewDrawingCommand(const NewDrawingCommand& row) {
         return;
     }
     // An import is a new drawing of its own; Cancel in the file dialog makes none. File > Open
-    // starts beside the active drawing, else where a drawing was last chosen.
+    // and the imports start beside the active drawing, else where a drawing or an imported file
+    // was last chosen, else in the user's data folder: never in the program's working folder.
     FileDialogRequest request = row.Request();
-    const FileDialogPlace drawings = DrawingPlace();
-    const bool drawing = row.kind == NewDrawingKind::ByExtension;
-    if (drawing) {
-        const ChildFrame* child = ActiveChild();
-        request.folder = drawings.StartFolder(child == nullptr ? std::string() : child->Document().PathName());
-    }
+    const FileDialogPlace place = row.kind == NewDrawingKind::ByExtension
+                                      ? DrawingPlace()
+                                      : FileDialogPlace{setup_.userSettingsFile, kImportFolderKey, setup_.userDataFolder};
+    const ChildFrame* child = ActiveChild();
+    request.folder = place.StartFolder(child == nullptr ? std::string() : child->Document().PathName());
     const std::optional<std::string> chosen = setup_.files->Open(request);
     if (!chosen)
         return;
-    if (drawing)
-        ReportSettingsWrite(drawings.Keep(*chosen));
+    ReportSettingsWrite(place.Keep(*chosen));
     switch (row.kind) {
     case NewDrawingKind::Dxf:
         ImportDxfDocument(*chosen);
@@ -918,7 +919,9 @@ void MainFrame::RunSettingsCommand(CommandId id) {
     // The save of the configuration writes the machine list while the list holds machines.
     const SettingsFileRow& row =
         id == CommandId::ConfigSave && ConfigSaveWritesMachineList() ? kMachineListSaveRow : *found;
-    const FileDialogRequest request{std::string(), row.Filter(), row.suffix, lastFileName_};
+    FileDialogRequest request{std::string(), row.Filter(), row.suffix, lastFileName_};
+    // Until a file of the kind was chosen, the dialogs start where the settings files lie.
+    request.folder = FileDialogPlace{{}, {}, setup_.userDataFolder}.StartFolder({});
     const std::optional<std::string> path =
         row.writing ? setup_.files->Save(request) : setup_.files->Open(request);
     if (!path)

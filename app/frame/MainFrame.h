@@ -110,6 +110,9 @@ public:
     const std::string& InstallFolder() const { return setup_.installFolder; }
     const std::string& UserDataFolder() const { return setup_.userDataFolder; }
     uint32_t AppLook() const { return appLook_; }
+    // The language the menus speak in this run (0 German); a language chosen meanwhile takes
+    // effect at the next start.
+    int32_t InterfaceLanguage() const { return menuLanguage_; }
 
     // ---- Tool palette -----------------------------------------------------------------------
     // The two panes docked at the top: the professional one at level 1 (gUiLevel), the compact

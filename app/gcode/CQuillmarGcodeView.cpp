@@ -13,12 +13,15 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/AppFolders.h"
 #include "app/AppTexts.h"
+#include "app/DesktopOpener.h"
 #include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/LookColours.h"
@@ -26,12 +29,12 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
 #include "cncconfig/GCNCCode.h"
+#include "kernel/GeoAbortSetAside.h"
 #include "model/GObjectRecord.h"
 #include "model/GRoot.h"
 #include "model/ProgramOptions.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
-#include "platform/ShellService.h"
 
 namespace {
 
@@ -212,7 +215,7 @@ void CQuillmarGcodeView::ShowProgram(const std::string& text) {
     StopTimer();
     program_ = text;
     shown_ = false;
-    text_->setPlainText(QString::fromStdString(text));
+    PutText(text);
     GCNCCode* program = document_.Program();
     // The program's closing words (the writer's end) follow the last numbered code line: the
     // lines of the text count, so that the end of the run shows the text's last line.
@@ -229,6 +232,26 @@ void CQuillmarGcodeView::ShowProgram(const std::string& text) {
     shown_ = true;
     SeekTime(player_.totalTime);
     UpdateStaleMark();
+}
+
+void CQuillmarGcodeView::PutText(const std::string& text) {
+    // A long program goes into the column in pieces of whole lines, between which an Escape
+    // pressed during an Update is heard: the text then stops where it got to.
+    constexpr std::size_t kPieceBytes = 256 * 1024;
+    text_->clear();
+    QTextDocument& document = *text_->document();
+    document.setUndoRedoEnabled(false);
+    QTextCursor end(&document);
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = std::min(text.size(), from + kPieceBytes);
+        if (const std::size_t lineEnd = text.find('\n', to); to < text.size())
+            to = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+        end.movePosition(QTextCursor::End);
+        end.insertText(QString::fromUtf8(text.data() + from, static_cast<qsizetype>(to - from)));
+        from = to;
+        if (GeoLongOperationStopped())
+            break;
+    }
 }
 
 bool CQuillmarGcodeView::IsStale() const {
@@ -376,7 +399,10 @@ bool CQuillmarGcodeView::EnsureCurrent() {
     if (!IsStale())
         return true;
     UpdateStaleMark();
-    const AppStringId id = AppStringId::ProgramStale;
+    // A program cut short by Escape may stand for an unchanged drawing: it is incomplete.
+    GCNCCode* program = document_.Program();
+    const AppStringId id = program != nullptr && program->Run().aborted ? AppStringId::ProgramIncomplete
+                                                                         : AppStringId::ProgramStale;
     const MessageAnswer answer = document_.Messages().Show(static_cast<int32_t>(id), std::string(AppText(id)),
                                                            MessageButtons::YesNo, MessageIcon::Question);
     if (answer != MessageAnswer::Yes || !regenerate)
@@ -391,8 +417,9 @@ bool CQuillmarGcodeView::ConfirmErrors() {
     if (errors.empty())
         return true;
     const AppStringId id = AppStringId::ProgramErrors;
+    // Saving a faulty program is the answer that cannot be taken back: Return says No.
     return document_.Messages().Show(static_cast<int32_t>(id), std::string(AppText(id)) + errors,
-                                     MessageButtons::YesNo, MessageIcon::Warning) == MessageAnswer::Yes;
+                                     MessageButtons::YesNoDefaultNo, MessageIcon::Warning) == MessageAnswer::Yes;
 }
 
 void CQuillmarGcodeView::Save() {
@@ -441,6 +468,7 @@ void CQuillmarGcodeView::HandOver() {
     }
     if (plan.kind != HandOverPlan::Kind::WriteAndOpen)
         return;
-    if (shell == nullptr || !shell->OpenFile(plan.path))
-        ShowMessage(document_, AppStringId::CncSoftwareNotOpened, "");
+    // The program stays written whatever the opener does: the message says where it lies.
+    OpenOnDesktop(shell, document_.Messages(), plan.path, {}, this,
+                  {AppStringId::HandOverOpenerMissing, AppStringId::CncSoftwareNotOpened});
 }

@@ -75,7 +75,8 @@ public:
     // The line the text highlights.
     int HighlightedLine() const;
 
-    // Services; without a file dialog Save does nothing, without a shell nothing is opened.
+    // Services; without a file dialog Save does nothing; without a shell a hand-over that would
+    // open the program says that no opener could be started, naming the written file.
     FileDialogService* files = nullptr;
     ShellService* shell = nullptr;
     HandOverSetup handOver;
@@ -94,6 +95,8 @@ private:
     void StopTimer();
     void Highlight();
     void SimulateAndRedraw(double time);
+    // The program's text into the column; within an Update an Escape stops it part way.
+    void PutText(const std::string& text);
     // False when the program is stale and the user did not have it generated again.
     bool EnsureCurrent();
     // False when the program's generation reported errors and the user, told so, did not want

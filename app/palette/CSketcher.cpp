@@ -681,10 +681,11 @@ void CSketcher::UpdateFromDocument(QuillmarDoc* document) {
         ComboBoxField layerView(*layer_);
         FillLayerCombo(&layerView, &document->Layers());
         SelectComboByItemData(&layerView, document->ActiveLayer());
-        undo_->setText(PaletteQText(PaletteTextId::UndoCaption).arg(document->UndoCount()));
-        redo_->setText(PaletteQText(PaletteTextId::RedoCaption).arg(document->RedoCount()));
         snapField_->Show(document->grid);
     }
+    // Without a drawing there is nothing to undo or redo.
+    undo_->setText(PaletteQText(PaletteTextId::UndoCaption).arg(document != nullptr ? document->UndoCount() : 0));
+    redo_->setText(PaletteQText(PaletteTextId::RedoCaption).arg(document != nullptr ? document->RedoCount() : 0));
     for (const PageKind kind : pages_) {
         if (CPageSketcher* page = BuiltPage(kind))
             page->Refresh();

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include "app/AppTexts.h"
+#include "app/DesktopOpener.h"
 #include "app/DialogTable.h"
 #include "app/FeedUnits.h"
 #include "app/NumberFormat.h"
@@ -42,7 +43,6 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
-#include "platform/ShellService.h"
 
 namespace {
 
@@ -600,10 +600,13 @@ void CDialogTools::OnToolChanger() {
 void CDialogTools::OnToolShop() {
     if (services_.shell == nullptr || options_.toolShopAddress.empty())
         return;
-    if (!services_.shell->OpenFile(options_.toolShopAddress) && services_.messages != nullptr)
-        services_.messages->Show(static_cast<int32_t>(S::WebsiteUnavailable),
-                                 std::string(AppText(S::WebsiteUnavailable)), MessageButtons::Ok,
-                                 MessageIcon::Warning);
+    // The shop's page is named when no opener could be started or the browser failed.
+    if (services_.messages == nullptr) {
+        OpenOnDesktop(services_.shell, options_.toolShopAddress, this, {});
+        return;
+    }
+    OpenOnDesktop(services_.shell, *services_.messages, options_.toolShopAddress, {}, this,
+                  {AppStringId::AddressOpenerMissing, AppStringId::AddressNotOpened});
 }
 
 void CDialogTools::ReportFileProblem(int32_t messageId, const std::string& reason) {

@@ -376,8 +376,6 @@ constexpr AppString kTable[] = {
               "Die Werkzeugliste wurde nicht gelesen: ", "The tool list was not read: "},
     AppString{CncDialogStringId::StorageCsvExportFailed,
               "Die Werkzeugliste wurde nicht geschrieben: ", "The tool list was not written: "},
-    AppString{CncDialogStringId::WebsiteUnavailable, "Webseite ist nicht erreichbar!",
-              "Website unavailable!"},
     AppString{CncDialogStringId::MaterialListTitle, "Material-Liste", "Material List"},
     AppString{CncDialogStringId::MaterialColumnNumber, "Nr.", "No."},
     AppString{CncDialogStringId::MaterialColumnName, "Bezeichnung", "Designation"},

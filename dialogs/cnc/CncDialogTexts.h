@@ -237,7 +237,6 @@ enum class CncDialogStringId : int32_t {
     StorageCsvFilter = 10289,
     StorageCsvImportFailed = 10290,
     StorageCsvExportFailed = 10291,
-    WebsiteUnavailable = 10292,
     MaterialListTitle = 10300,
     MaterialColumnNumber = 10301,
     MaterialColumnName = 10302,

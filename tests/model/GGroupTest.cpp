@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/GeoAbort.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegCompound.h"
 #include "model/GInteraction.h"
@@ -95,6 +96,30 @@ TEST(GGroupRegion, CirclesJoinedOnlyThroughAMergedNeighbourBecomeOneLoop) {
     // count a disc and a lens more.
     const double lens = 8.0 * std::acos(0.75) - 1.5 * std::sqrt(7.0);
     EXPECT_NEAR(region.AreaProperties().area, 3.0 * M_PI * 4.0 - 2.0 * lens, 0.5);
+}
+
+// An Escape pressed earlier, for something else, left the abort flag set; the region is built
+// when first asked for, outside any long operation: it is built whole (the square with its hole
+// and two overlapping circles united, so chaining and merging both run), and the flag is left
+// set for whoever reads it next.
+TEST(GGroupRegion, AnEscapeLeftFromBeforeStopsNothingAndStaysSet) {
+    const double lens = 8.0 * std::acos(0.75) - 1.5 * std::sqrt(7.0);
+    auto group = UnitGroup();
+    AddCircle(*group, {5, 5, 0}, 2.0);
+    AddScrambledSquare(*group);
+    AddCircle(*group, {30, 0, 0}, 2.0);
+    AddCircle(*group, {33, 0, 0}, 2.0);
+    gAbortRequested.store(1);
+    const GeoBer& region = group->GetRegion();
+    const GeoBer chained = group->RegionFromMembers();
+    const bool stillSet = gAbortRequested.load() != 0;
+    gAbortRequested.store(0);
+    EXPECT_TRUE(stillSet);
+    EXPECT_TRUE(group->IsRegionValid());
+    ASSERT_EQ(region.Count(), 3u);
+    EXPECT_NEAR(region.AreaProperties().area, 100.0 - M_PI * 4.0 + 2.0 * M_PI * 4.0 - lens, 0.5);
+    EXPECT_EQ(chained.Count(), 4u);
+    EXPECT_EQ(group->OpenChainCount(), 0);
 }
 
 TEST(GGroupRegion, MembersOfSubListsAreChainedAndHiddenMembersLeftOut) {

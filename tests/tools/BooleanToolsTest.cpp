@@ -23,6 +23,7 @@
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/BooleanTools.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolsLibraryTexts.h"
 
 namespace {
 
@@ -294,6 +295,9 @@ TEST_F(BooleanSession, AnEmptyIntersectionMakesNothingAndWaitsForAnotherSecondPi
     driver.Click(0, 2);
     driver.Click(40, 2);
     EXPECT_TRUE(NewObjects().size() == 1u && NewObjects()[0] == far);
+    // Nothing made is said, with what to do next.
+    ASSERT_EQ(model.messages.size(), 1u);
+    EXPECT_EQ(model.messages[0], "0:" + std::string(gTextNoSingleOutline.Text()));
     ASSERT_NE(model.View().ToolState<BooleanRun>(), nullptr);
     EXPECT_EQ(model.View().ToolState<BooleanRun>()->firstId, aId);
     driver.Click(15, 12); // B overlaps A: the intersection (5..10)² is made now
@@ -301,6 +305,37 @@ TEST_F(BooleanSession, AnEmptyIntersectionMakesNothingAndWaitsForAnotherSecondPi
     for (GObject* object : NewObjects())
         found = found || std::fabs(AreaOf(*object) - 25.0) < kClose;
     EXPECT_TRUE(found);
+}
+
+// An Escape pressed while the tool waits (in a drop-down list of the palette) leaves the abort
+// flag set; the second pick starts a combination of its own, which that Escape does not stop.
+TEST_F(BooleanSession, AnEscapeLeftFromBeforeDoesNotStopTheCombinationOfTwoPicks) {
+    struct Case {
+        const char* why;
+        int command;
+        double area;
+    };
+    const Case cases[] = {
+        {"union of the squares", 1270, 175.0},
+        {"A less B", 1271, 75.0},
+        {"intersection (5..10)²", 1272, 25.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        ToolSession local;
+        gOperatorsParametric = false;
+        AddToModel(local.model, std::make_unique<GLoop>(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), "A"));
+        AddToModel(local.model, std::make_unique<GLoop>(GeoSegMakeRectangle({5, 5, 0}, {15, 15, 0}), "B"));
+        ASSERT_TRUE(StartToolCommand(local.model, row.command));
+        local.driver.Click(0, 2);
+        gAbortRequested.store(1);
+        local.driver.Click(15, 12);
+        gAbortRequested.store(0);
+        EXPECT_TRUE(local.model.messages.empty()) << local.model.messages.front();
+        const std::vector<GArea*> made = FindAll<GArea>(local.model);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(AreaOf(*made[0]), row.area, kClose);
+    }
 }
 
 TEST_F(BooleanSession, PickedOperandsBecomeAnOperatorAtTheFirstOperandsPlace) {

@@ -25,6 +25,7 @@
 #include "tools/OffsetTools.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolMemory.h"
+#include "tools/ToolsLibraryTexts.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(OffsetSession, AnIncompleteOffsetMakesNothingAndSaysSo) {
     EXPECT_EQ(FindAll<GLoop>(model).size(), 1u);
     EXPECT_EQ(model.UndoCount(), undos);
     ASSERT_EQ(model.messages.size(), 1u);
-    EXPECT_EQ(model.messages[0].substr(0, 2), "0:");
+    EXPECT_EQ(model.messages[0], "0:" + std::string(gTextStoppedOffset.Text()));
 }
 
 TEST_F(OffsetSession, AGrooveAroundAnOpenLineIsTwoLinesAndTwoArcsInOneGroup) {
@@ -254,6 +255,42 @@ TEST_F(OffsetSession, AnIncompleteGrooveMakesNothingAndSaysSo) {
     EXPECT_EQ(model.UndoCount(), undos);
     EXPECT_EQ(FindAll<GLine>(model).size(), 4u) << "only the rectangle's own lines";
     ASSERT_EQ(model.messages.size(), 1u);
+    EXPECT_EQ(model.messages[0], "0:" + std::string(gTextStoppedOffset.Text()));
+}
+
+// An Escape pressed while the groove waited for its click (in a drop-down list of the palette)
+// left the abort flag set: the band built for the click starts clean and is made whole, for an
+// open line (two lines and two half circles) and a closed rectangle (its outer and inner
+// outline, each a rigid group).
+TEST_F(OffsetSession, AnEscapeLeftFromBeforeDoesNotStopTheGroove) {
+    struct Case {
+        const char* why;
+        bool closed;
+        size_t lines; // besides the source's own
+        size_t arcs;
+    };
+    const Case cases[] = {
+        {"an open line, radius 3", false, 2, 2},
+        {"a closed rectangle, radius 1", true, 8, 4},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        ToolSession local;
+        if (row.closed)
+            AddToModel(local.model,
+                       std::make_unique<GLoop>(GeoSegMakeRectangle(GeoVec3{0, 0, 0}, GeoVec3{20, 10, 0}), "R"));
+        else
+            AddToModel(local.model, std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
+        const size_t ownLines = FindAll<GLine>(local.model).size();
+        StartToolCommand(local.model, 1089);
+        local.driver.Click(row.closed ? 10 : 5, 0);
+        gAbortRequested.store(1);
+        local.driver.Click(row.closed ? 10 : 5, row.closed ? 1 : 3);
+        gAbortRequested.store(0);
+        EXPECT_TRUE(local.model.messages.empty()) << local.model.messages.front();
+        EXPECT_EQ(FindAll<GLine>(local.model).size(), ownLines + row.lines);
+        EXPECT_EQ(FindAll<GArc>(local.model).size(), row.arcs);
+    }
 }
 
 // The groove's band of a closed contour, built from its two offsets, covers what the kernel's

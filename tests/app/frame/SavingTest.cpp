@@ -97,6 +97,25 @@ TEST_F(FrameTest, TheDrawingsFileDialogsOpenBesideTheDrawingElseInTheLastFolderE
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The imports and CNC Configuration > Open, as the first file dialog of the run, open in the
+// user's data folder (made for them), never in the program's working folder.
+TEST_F(FrameTest, TheImportsAndTheConfigurationsOpenStartInTheDataFolder) {
+    const CommandId commands[] = {CommandId::ImportDxf, CommandId::ImportHpgl, CommandId::ImportSvg,
+                                  CommandId::ImportPoints, CommandId::ConfigOpen};
+    for (const CommandId command : commands) {
+        SCOPED_TRACE(static_cast<int>(command));
+        fs::remove_all(userDataFolder());
+        files.asked.clear();
+        MainFrame& main = StartFrame();
+        ASSERT_TRUE(main.RunCommand(command)); // cancelled: nothing is read
+        ASSERT_EQ(files.asked.size(), 1u);
+        EXPECT_EQ(files.asked[0].folder, userDataFolder());
+        EXPECT_TRUE(fs::is_directory(userDataFolder()));
+        frame.reset();
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(FrameTest, ReviseSavesTheNextFreeNumberAndLeavesTheOlderFilesAndRemovesTheAutosave) {
     PutFileBytes(File("part_V1.riro"), "version one\n");
     MainFrame& main = StartFrame();

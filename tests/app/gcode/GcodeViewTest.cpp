@@ -175,6 +175,8 @@ TEST_F(GcodeView, SaveOfAProgramWithErrorsNamesThemAndSavesOnlyWhenWanted) {
         Press(view, CQuillmarGcodeView::kSave);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ProgramErrors));
+        // Return alone answers the safe No.
+        EXPECT_EQ(messages.shown[0].buttons, MessageButtons::YesNoDefaultNo);
         const std::string& text = messages.shown[0].text;
         EXPECT_EQ(text.rfind(std::string(AppText(AppStringId::ProgramErrors)), 0), 0u) << text;
         EXPECT_NE(text.find("ERROR: "), std::string::npos) << text;
@@ -277,6 +279,56 @@ TEST_F(GcodeView, HandOverWithoutControlProgramOpensTheAutoSaveFileWithTheDeskto
     EXPECT_EQ(ReadFile(record), autoSaveFolder() + "tmp.nc");
     EXPECT_EQ(ReadFile(autoSaveFolder() + "tmp.nc"), view.Text()->toPlainText().toStdString());
     EXPECT_FALSE(Shown(AppStringId::CncSoftwareNotOpened));
+}
+
+// The hand-over's opener that cannot be started, or that ends failing (no program for ".nc"
+// files), is said in the interface's language, naming the file the program was written to.
+TEST_F(GcodeView, AHandOverWhoseOpenerFailsNamesTheWrittenProgram) {
+    struct Case {
+        int32_t language;
+        bool starts;
+        AppStringId id;
+        const char* start; // the text before the file's path
+        const char* end;   // the text after it
+    };
+    const Case cases[] = {
+        {1, false, AppStringId::HandOverOpenerMissing,
+         "The CNC software can not be opened! The program was written to the file:\n\n",
+         "\n\nbut the desktop's program that opens files (xdg-open from the package xdg-utils) could not be "
+         "started."},
+        {1, true, AppStringId::CncSoftwareNotOpened,
+         "The CNC software can not be opened! The program was written to the file:\n\n",
+         "\n\nbut the desktop's program that opens files (xdg-open) found no program for files of this kind, "
+         "or that program failed."},
+        {0, false, AppStringId::HandOverOpenerMissing,
+         "Die CNC-Software kann nicht geöffnet werden! Das Programm wurde in die Datei:\n\n",
+         "\n\ngeschrieben, aber das Programm des Desktops, das Dateien öffnet (xdg-open aus dem Paket "
+         "xdg-utils), ließ sich nicht starten."},
+        {0, true, AppStringId::CncSoftwareNotOpened,
+         "Die CNC-Software kann nicht geöffnet werden! Das Programm wurde in die Datei:\n\n",
+         "\n\ngeschrieben, aber das Programm des Desktops, das Dateien öffnet (xdg-open), fand kein Programm "
+         "für Dateien dieser Art, oder dieses schlug fehl."},
+    };
+    gCNCConfig.fileext = "nc";
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.end);
+        const UiLanguageScope language(row.language);
+        CQuillmarGcodeView& view = Generated();
+        gProgramOptions.path_gcode.clear();
+        messages.shown.clear();
+        shell.opened.clear();
+        shell.starts = row.starts;
+        Press(view, CQuillmarGcodeView::kHandOver);
+        const std::string written = autoSaveFolder() + "tmp.nc";
+        EXPECT_EQ(shell.opened, std::vector<std::string>{written});
+        EXPECT_EQ(ReadFile(written), view.Text()->toPlainText().toStdString());
+        EXPECT_EQ(messages.shown.empty(), row.starts) << "a started opener reports later";
+        shell.EndOpenersFailing();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(row.id));
+        EXPECT_EQ(messages.shown[0].text, row.start + written + row.end);
+        frame.reset();
+    }
 }
 
 TEST_F(GcodeView, ModelChangesAfterGenerationMarkTheProgramStaleUntilTheNextUpdate) {

@@ -183,12 +183,15 @@ TEST_F(ProgramStaleness, AProgramStoppedByEscapeSaysSoAndIsNotCurrent) {
     EXPECT_TRUE(view.IsStale());
     EXPECT_TRUE(view.StaleMark()->isVisible());
 
-    // Save: the stopped program is refused; Yes generates it again, whole, and saves that.
+    // Save: the stopped program is refused as incomplete (the drawing did not change); Yes
+    // generates it again, whole, and saves that.
     messages.answers = {MessageAnswer::Yes};
     files.answers.push_back(File("part.nc"));
     view.Save();
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1].id, static_cast<int32_t>(AppStringId::ProgramStale));
+    EXPECT_EQ(messages.shown[1].id, static_cast<int32_t>(AppStringId::ProgramIncomplete));
+    EXPECT_EQ(messages.shown[1].text,
+              "The G-code program is incomplete: its generation was stopped by Escape. Generate it whole?");
     EXPECT_FALSE(view.IsStale());
     const std::string whole = view.Text()->toPlainText().toStdString();
     EXPECT_EQ(whole.find("stopped by Escape"), std::string::npos) << whole;

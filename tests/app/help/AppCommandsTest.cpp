@@ -211,17 +211,49 @@ TEST_F(HelpCommandsTest, TheGermanManualHasItsOwnFileAndMessage) {
               "Die Datei:\n\nBedienungsanleitung.pdf\n\nkonnte nicht gefunden werden!");
 }
 
-TEST_F(HelpCommandsTest, TheWebSiteIsAFixedHttpsAddressAndAFailedOpenerIsReported) {
-    AppCommands commands(setup_, nullptr);
-    commands.OpenWebSite();
-    ASSERT_EQ(shell_.opened.size(), 1u);
-    EXPECT_TRUE(IsHttpsAddress(shell_.opened[0]));
-    EXPECT_TRUE(messages_.shown.empty());
-    shell_.starts = false;
-    commands.OpenWebSite();
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].id, static_cast<int32_t>(AppStringId::WebSiteUnavailable));
-    EXPECT_EQ(messages_.shown[0].text, "Website unavailable!");
+// The web site is a fixed https address of the language. An opener that cannot be started and
+// one that ends failing (no web browser) are each said, naming the address and blaming the
+// desktop, not the site; an opener that succeeds says nothing.
+TEST_F(HelpCommandsTest, TheWebSiteIsAFixedHttpsAddressAndAnOpenerThatFailsIsNamed) {
+    struct Case {
+        int32_t language;
+        bool starts;
+        AppStringId id;
+        const char* text; // with the address in place of "%s"
+    };
+    const Case cases[] = {
+        {1, false, AppStringId::AddressOpenerMissing,
+         "The address:\n\nhttps://www.quillmar.org/\n\ncould not be opened: the desktop's program that opens "
+         "files and addresses (xdg-open from the package xdg-utils) could not be started."},
+        {1, true, AppStringId::AddressNotOpened,
+         "The address:\n\nhttps://www.quillmar.org/\n\ncould not be opened: the desktop's program that opens "
+         "files and addresses (xdg-open) found no web browser, or the browser failed."},
+        {0, false, AppStringId::AddressOpenerMissing,
+         "Die Adresse:\n\nhttps://www.quillmar.org/de/\n\nkonnte nicht geöffnet werden: Das Programm des "
+         "Desktops, das Dateien und Adressen öffnet (xdg-open aus dem Paket xdg-utils), ließ sich nicht "
+         "starten."},
+        {0, true, AppStringId::AddressNotOpened,
+         "Die Adresse:\n\nhttps://www.quillmar.org/de/\n\nkonnte nicht geöffnet werden: Das Programm des "
+         "Desktops, das Dateien und Adressen öffnet (xdg-open), fand keinen Webbrowser, oder dieser schlug "
+         "fehl."},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.text);
+        const UiLanguageScope language(row.language);
+        messages_.shown.clear();
+        shell_.opened.clear();
+        shell_.starts = row.starts;
+        AppCommands commands(setup_, nullptr);
+        commands.OpenWebSite();
+        ASSERT_EQ(shell_.opened.size(), 1u);
+        EXPECT_TRUE(IsHttpsAddress(shell_.opened[0]));
+        // The opener that started reports its failure later, from the event loop.
+        EXPECT_EQ(messages_.shown.empty(), row.starts);
+        shell_.EndOpenersFailing();
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0].id, static_cast<int32_t>(row.id));
+        EXPECT_EQ(messages_.shown[0].text, row.text);
+    }
 }
 
 // What the user saw of one update check from the menu.

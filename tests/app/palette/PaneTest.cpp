@@ -1,6 +1,7 @@
 // The panes by user-interface level, the undo and redo counts on their buttons, the one checked
 // tool button across panes and pages, the colour button's popup and the two grid buttons.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -116,6 +117,27 @@ TEST_F(PaletteTest, UndoAndRedoButtonsCarryTheCountsAndThePaletteUndoDiscardsThe
     EXPECT_EQ(document.CodeList(), nullptr);
     EXPECT_EQ(child.CurrentWidths(), open);
     EXPECT_TRUE(child.CodeView()->StaleMark()->isVisible());
+
+    // The last drawing closed (its changes dropped): no drawing, nothing to undo or redo.
+    messages.answers = {MessageAnswer::No};
+    ASSERT_TRUE(main.RunCommand(CommandId::FileClose));
+    // The closed window goes as the event loop deletes it, and the frame follows that.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_EQ(main.ActiveChild(), nullptr);
+    EXPECT_EQ(palette->GetUndoButton()->text(), "Undo 0");
+    EXPECT_EQ(palette->GetRedoButton()->text(), "Redo 0");
+}
+
+// The palette's snap switch speaks the interface's language.
+TEST_F(PaletteTest, TheSnapSwitchSpeaksTheInterfaceLanguage) {
+    for (const auto& [language, text] : {std::pair{0, " Fangen"}, std::pair{1, " Snap"}}) {
+        SCOPED_TRACE(text);
+        const UiLanguageScope scope(language);
+        MainFrame& main = StartAtLevel(0);
+        EXPECT_EQ(main.Palette()->GetSnapCheck()->text(), QString::fromUtf8(text));
+        frame.reset();
+    }
 }
 
 TEST_F(PaletteTest, ChoosingAToolKeepsTheProgramColumnAndTheDrawingsScale) {

@@ -196,6 +196,36 @@ TEST_F(PrintDialog, ThePdfEntryPrintsThePageWithTheChosenCopies) {
     EXPECT_EQ(document_.Print().pwidth, 2970);
 }
 
+// Print, then Escape in the PDF file dialog, cancels the print as a whole: the drawing keeps its
+// print settings, and the next print dialog starts as the first did, with the current view as
+// its print area.
+TEST_F(PrintDialog, EscapeInThePdfFileDialogCancelsThePrintAndTheNextDialogStartsTheSame) {
+    using namespace print_ids;
+    PrintView unprinted = document_.Print();
+    unprinted.xmin = unprinted.xmax = unprinted.ymin = unprinted.ymax = 1e8f;
+    unprinted.trueScale = 0;
+    document_.Print() = unprinted;
+    const PrintChoice choiceBefore = view_->printChoice;
+    ScriptedFileDialogService files; // no answer: the dialog is closed with Escape
+    setup_.files = &files;
+    std::vector<bool> currentView;
+    dialogs_.script = [&](QDialog& dialog) {
+        CDialogPrint& print = Print(dialog);
+        currentView.push_back(print.Control<QRadioButton>(kCurrentView)->isChecked());
+        print.Control<QComboBox>(kPaper)->setCurrentText("A3");
+        print.Control<QPushButton>(1)->click();
+        return print.result();
+    };
+    AppCommands commands(setup_, nullptr);
+    commands.Print(document_);
+    EXPECT_EQ(files.asked.size(), 1u);
+    EXPECT_TRUE(SamePrintView(document_.Print(), unprinted));
+    EXPECT_EQ(view_->printChoice, choiceBefore);
+    commands.Print(document_);
+    EXPECT_EQ(currentView, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 // The preview's visible box, and whether one box holds the other within a hair.
 GBox2 Visible(CDialogPrint& print) {
     return print.PreviewDevice().GetVisibleBox();

@@ -131,6 +131,26 @@ TEST_F(QuillmarAppTest, ExitNamesTheFilesItCouldNotWriteInOneMessage) {
                                           "/Quillmar.copt\t (Program Options and Colors)\n");
 }
 
+// German chosen in an English run takes effect at the next start: the message at exit, like the
+// menus and the questions before it, speaks the language the window spoke.
+TEST_F(QuillmarAppTest, TheExitMessageAfterALanguageSwitchSpeaksTheRunningLanguage) {
+    WithInstallFolder();
+    fs::create_directories(variables["HOME"] + "/Documents");
+    PutFileBytes(userData, "a file where the folder should be");
+    PutFileBytes(settingsFile, "[General]\nLanguage=1033\n");
+    ScriptedMessageService messages;
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.Frame()->RunCommand(CommandId::LanguageGerman));
+    ASSERT_EQ(gUiLanguage, 0) << "the model's texts follow at once";
+    app.Exit();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, 8781);
+    EXPECT_EQ(messages.shown[0].text.rfind("The following Files could not be written:\n\t" + userData, 0), 0u)
+        << messages.shown[0].text;
+    EXPECT_NE(messages.shown[0].text.find("\t (Program Options and Colors)\n"), std::string::npos);
+}
+
 // A profile of the install folder with a lost decimal point is refused at start-up: one message
 // names the file, the profile, the line and the coordinate; the folder's other profiles are
 // listed and start-up goes on.

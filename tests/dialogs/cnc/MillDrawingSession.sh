@@ -8,11 +8,12 @@
 # shellcheck shell=bash
 
 # With the window at the corner: the tree's operation, the palette's CAM page and its "G-Code
-# Update" button, and the program's Save button.
+# Update" button, and the program's Save and CNC (hand-over) buttons.
 operation_in_tree=(115 211)
 cam_page=(744 37)
 gcode_update=(865 130)
 save_button=(998 194)
+handover_button=(1060 194)
 
 # The pointer rests a tenth of a second before the click (sleep 0.1), so that the view handles the
 # move, and the hover it sets, before the press.
@@ -21,9 +22,12 @@ click() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
 open_mill_drawing() { open_drawing_as mill "$@"; }
 
 # open_drawing_as NAME PROGRAM FIXTURE TOOLS: as open_mill_drawing, with the drawing copied as
-# NAME.riro, so the window's title is "NAME - Quillmar".
+# NAME.riro, so the window's title is "NAME - Quillmar". The program speaks English, or the
+# language whose stored number drawing_language holds (1031 German).
 open_drawing_as() {
   use_install_folder_in_english
+  [ -z "${drawing_language:-}" ] ||
+    printf '[General]\nLanguage=%s\n' "$drawing_language" >"$HOME/.config/Quillmar/Quillmar.conf"
   mkdir -p "$HOME/Documents/Quillmar"
   cp "$4" "$HOME/Documents/Quillmar/Quillmar.ctcl"
   cp "$3" "$work/$1.riro"

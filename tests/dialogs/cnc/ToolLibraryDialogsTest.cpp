@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "app/AppTexts.h"
 #include "app/DialogTable.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRouter.h"
@@ -27,6 +28,7 @@
 #include "dialogs/cnc/ScrolledRows.h"
 #include "dialogs/cnc/TechnologyCommands.h"
 #include "dialogs/cnc/ToolTypePictures.h"
+#include "model/GTextFormat.h"
 #include "platform/ClipboardService.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/ToolTableScope.h"
@@ -840,10 +842,18 @@ TEST(CDialogTools, TheToolShopButtonOpensTheVendorsPageOnly) {
     Click(vendor, ToolStorageControl::kToolShop);
     EXPECT_EQ(shell.opened, std::vector<std::string>{address});
     EXPECT_TRUE(messages.shown.empty());
+    // An opener that ends failing (no web browser), and one that cannot be started, each name
+    // the shop's address.
+    shell.EndOpenersFailing();
     shell.starts = false;
     Click(vendor, ToolStorageControl::kToolShop);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "Website unavailable!");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    const std::string failed = FormatText(std::string(AppText(AppStringId::AddressNotOpened)).c_str(), address.c_str());
+    const std::string missing =
+        FormatText(std::string(AppText(AppStringId::AddressOpenerMissing)).c_str(), address.c_str());
+    EXPECT_EQ(messages.shown[0].text, failed);
+    EXPECT_EQ(messages.shown[1].text, missing);
+    EXPECT_NE(failed.find(address), std::string::npos);
 }
 
 TEST(TechnologyCommands, TheMenusToolShopOpensTheConfiguredAddress) {

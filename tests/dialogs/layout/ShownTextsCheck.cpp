@@ -281,12 +281,11 @@ std::string Describe(const QWidget& widget) {
 // Words German uses as English does, which the tables happen to hold only in one language's texts
 // that differ from the other's ("Dateiname" against "File Name", "&Info über" against "About"):
 // each is a German word as much as an English one, and a text that shows it alike in both
-// languages (the " Snap" box of the pane, the German "Name" label, "Polar" and "Symbol" of the
-// drafting dialogs, "Support-Info", the key "[TAB]", the paper formats "DIN A4") is not foreign.
+// languages (the German "Name" label, "Polar" and "Symbol" of the drafting dialogs,
+// "Support-Info", the key "[TAB]", the paper formats "DIN A4") is not foreign.
 const std::set<QString> kWordsOfBothLanguages = {
-    QStringLiteral("din"),   QStringLiteral("export"), QStringLiteral("info"),    QStringLiteral("name"),
-    QStringLiteral("polar"), QStringLiteral("snap"),   QStringLiteral("support"), QStringLiteral("symbol"),
-    QStringLiteral("tab"),
+    QStringLiteral("din"),   QStringLiteral("export"),  QStringLiteral("info"),   QStringLiteral("name"),
+    QStringLiteral("polar"), QStringLiteral("support"), QStringLiteral("symbol"), QStringLiteral("tab"),
 };
 
 } // namespace
