@@ -19,7 +19,6 @@
 #include "exchange/Hpgl.h"
 #include "exchange/PointList.h"
 #include "exchange/SvgWriter.h"
-#include "kernel/GeoAbort.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
 #include "modeler/GKernovaImageHost.h"
@@ -117,7 +116,8 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
     {
         // The whole Update is one long operation: an Escape pressed while the program is
         // generated, drawn as tracks or put into the column stops it, not only during the
-        // generation. Its text is assembled in one short walk over the lines.
+        // generation. Its text is assembled in one short walk over the lines, and an Escape in
+        // the short steps that check nothing counts at the end.
         const LongCommand wait;
         document.NotifyCNCChanged();
         document.GenerateCode();
@@ -128,7 +128,7 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
         document.Refresh(RefreshKind::Redraw, 0);
         if (windows != nullptr)
             windows->ShowProgram(text);
-        stopped = (report && report->aborted) || GeoAbortRequested();
+        stopped = (report && report->aborted) || BusyScope::StopAsked();
         // A program stopped after its generation is whole but shown or drawn only in part: it is
         // taken as cut short all the same, so that Save and the hand-over make it anew.
         if (GCNCCode* program = document.Program(); stopped && program != nullptr)

@@ -105,3 +105,8 @@ BusyScope::~BusyScope() {
 bool BusyScope::IsBusy() {
     return gBusyDepth > 0;
 }
+
+bool BusyScope::StopAsked() {
+    PollEvents();
+    return gAbortRequested.load(std::memory_order_relaxed) != 0;
+}

@@ -34,6 +34,10 @@ public:
     BusyScope& operator=(const BusyScope&) = delete;
 
     static bool IsBusy();
+    // Takes the events waiting now, without the abort checks' pause, and tells whether an Escape
+    // asked the long operation to stop: the last word of an operation whose final steps check
+    // nothing, so that an Escape pressed before it ended is not left to the window afterwards.
+    static bool StopAsked();
 
 private:
     GLongOperation operation_;

@@ -35,6 +35,8 @@ gcode_opener_fails_en)
   ;;
 gcode_no_opener_de)
   drawing_language=1031
+  # The German tabs are wider: "CAM" stands further right.
+  cam_page=(773 37)
   # The program's PATH holds no program at all, so no opener either, whatever this machine has.
   mkdir -p "$work/no-programs"
   printf '#!/bin/sh\nexec env PATH="%s" "%s" "$@"\n' "$work/no-programs" "$program" >"$work/without-opener"
