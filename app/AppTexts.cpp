@@ -445,7 +445,7 @@ constexpr AppString kTable[] = {
     AppString{AppStringId::PaletteUndoCaption, "Zurück %1", "Undo %1"},
     AppString{AppStringId::PaletteRedoCaption, "Vor %1", "Redo %1"},
     AppString{AppStringId::PaletteLayerButton, "Layer...", "Layer..."},
-    AppString{AppStringId::PaletteSnap, " Fangen", " Snap"},
+    AppString{AppStringId::PaletteSnap, "Fangen", " Snap"},
     AppString{AppStringId::PalettePreview, "Vorschau", "Preview"},
     AppString{AppStringId::PaletteMachine, "Maschine", "Machine"},
     AppString{AppStringId::PaletteMaterial, "Material", "Material"},

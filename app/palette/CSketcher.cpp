@@ -94,7 +94,7 @@ PaneLayout ProLayout() {
     layout.tools.push_back({C::ViewPivot, 39, 38});
     layout.gridLines = {C::GridLines, 57, 20};
     layout.gridDots = {C::GridDots, 57, 38};
-    layout.snapCheck = QRect(82, 22, 33, 10);
+    layout.snapCheck = QRect(75, 22, 40, 10); // wide enough for the German "Fangen"
     layout.snapEdit = QRect(82, 36, 33, 12);
     layout.undo = QRect(3, 61, 54, 12);
     layout.redo = QRect(62, 61, 54, 12);

@@ -131,7 +131,7 @@ TEST_F(PaletteTest, UndoAndRedoButtonsCarryTheCountsAndThePaletteUndoDiscardsThe
 
 // The palette's snap switch speaks the interface's language.
 TEST_F(PaletteTest, TheSnapSwitchSpeaksTheInterfaceLanguage) {
-    for (const auto& [language, text] : {std::pair{0, " Fangen"}, std::pair{1, " Snap"}}) {
+    for (const auto& [language, text] : {std::pair{0, "Fangen"}, std::pair{1, " Snap"}}) {
         SCOPED_TRACE(text);
         const UiLanguageScope scope(language);
         MainFrame& main = StartAtLevel(0);
