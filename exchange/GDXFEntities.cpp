@@ -7,7 +7,7 @@
 #include "exchange/GDXFSink.h"
 #include "exchange/GroupFromGeoSegs.h"
 #include "kernel/GeoSegFactory.h"
-#include "model/LocalizedText.h"
+#include "model/GArcRecord.h"
 #include "model/TextEncoding.h"
 
 void GDXF::ReadPoint(const DxfTransform& transform) {

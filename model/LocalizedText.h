@@ -145,6 +145,3 @@ extern constinit const AppString gTextNameSample;
 extern constinit const AppString gTextNameThread;
 extern constinit const AppString gTextNameStepbore;
 extern constinit const AppString gTextNamePen;
-// The note of an import that takes a polyline out of the XY plane (a DXF polyline of a tilted
-// plane read with its z kept) as its projection into that plane, after the entity's name.
-extern constinit const AppString gTextPolylineOutOfPlane;
