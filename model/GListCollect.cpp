@@ -58,11 +58,13 @@ public:
     }
 
     uint64_t Of(const GObject* child) const { return labels_.at(child); }
+    // Where the child's label is kept: it stays there, whatever label the child gets, until the
+    // child is forgotten.
+    const uint64_t* Slot(const GObject* child) const { return &labels_.at(child); }
     void Forget(const GObject* child) { labels_.erase(child); }
 
     // The child has just been linked in at its place.
     void Placed(const GObject* child) {
-        labels_.erase(child);
         const uint64_t low = child->Previous() ? Of(child->Previous()) : 0;
         const uint64_t high = child->Next() ? Of(child->Next()) : kTop;
         if (high - low >= 2) {
@@ -153,20 +155,27 @@ struct CellKeyHash {
 // - a circle by its centre and radius, an ellipse by its centre and a Bézier curve by its first
 //   point, in cells twice gTolerance wide (the same curves agree there within gTolerance);
 // - any other curve, and a line running steeply out of the XY plane, in a list of its kind.
+// A filed curve object and where its place in the list is kept.
+struct FiledCurve {
+    GSegment* segment;
+    const uint64_t* place;
+    bool operator<(const FiledCurve& other) const { return segment < other.segment; }
+    bool operator==(const FiledCurve& other) const { return segment == other.segment; }
+};
+
 class SameCurveIndex {
 public:
-    SameCurveIndex() {
+    explicit SameCurveIndex(const ListOrder& order) : order_(order) {
         const double tolerance = std::max(gTolerance, 0.0);
         cellSize_ = std::max(2.0 * tolerance, 1e-300);
         // Directions within an angle b (sin b <= gTolerance) of each other, both less than
-        // 0.6 out of the XY plane, are seen in the plane within less than 4 b.
+        // 0.6 out of the XY plane, are seen in the plane within less than 4 b. The angle cells are
+        // much finer than that, so that the lines of one direction are searched within a narrow
+        // distance however far out they lie; the cells within 4 b are searched.
         const double angle = std::asin(std::min(1.0, tolerance));
-        angleCell_ = 5.0 * angle + 1e-12;
-        angleCells_ = angleCell_ >= std::numbers::pi / 3.0
-                          ? 1
-                          : static_cast<int64_t>(std::ceil(std::numbers::pi / angleCell_));
-        if (angleCells_ == 1)
-            angleCell_ = std::numbers::pi;
+        angleCell_ = std::max(angle / 16.0, 1e-15);
+        angleCells_ = static_cast<int64_t>(std::ceil(std::numbers::pi / angleCell_));
+        angleReach_ = static_cast<int64_t>(std::ceil(4.0 * angle / angleCell_)) + 1;
         containsDistance_ = 2.0 * tolerance;
         // Under a tolerance this coarse, lines far out of parallel count as parallel: all of them
         // are searched.
@@ -175,22 +184,25 @@ public:
 
     void Add(GSegment* segment) {
         Filing filing = FilingOf(segment->GetContour());
+        const FiledCurve filed{segment, order_.Slot(segment)};
         switch (filing.where) {
         case Where::Cell:
-            cells_[filing.cell].push_back(segment);
+            cells_[filing.cell].push_back(filed);
             break;
-        case Where::Line:
-            lines_[filing.cell.x].emplace(filing.distance, segment);
-            farthestOrigin_ = std::max(farthestOrigin_, filing.originDistance);
+        case Where::Line: {
+            LineCell& cell = lines_[filing.cell.x];
+            cell.byDistance.emplace(filing.distance, filed);
+            cell.farthestOrigin = std::max(cell.farthestOrigin, filing.originDistance);
             break;
+        }
         case Where::Kind:
-            kinds_[filing.cell.kind].push_back(segment);
+            kinds_[filing.cell.kind].push_back(filed);
             break;
         case Where::Nowhere:
             break;
         }
         if (filing.steep)
-            kinds_[kSteepLines].push_back(segment);
+            kinds_[kSteepLines].push_back(filed);
         filed_[segment] = filing;
     }
 
@@ -204,9 +216,9 @@ public:
             Erase(cells_[filing.cell], segment);
             break;
         case Where::Line: {
-            auto& byDistance = lines_[filing.cell.x];
+            auto& byDistance = lines_[filing.cell.x].byDistance;
             for (auto [at, end] = byDistance.equal_range(filing.distance); at != end; ++at) {
-                if (at->second == segment) {
+                if (at->second.segment == segment) {
                     byDistance.erase(at);
                     break;
                 }
@@ -226,7 +238,7 @@ public:
 
     // Every filed child whose curve may be the same as the segment's curve, either way round
     // (and perhaps some others).
-    void Candidates(const GeoSeg& segment, std::vector<GSegment*>& out) const {
+    void Candidates(const GeoSeg& segment, std::vector<FiledCurve>& out) const {
         out.clear();
         const Filing filing = FilingOf(segment);
         switch (filing.where) {
@@ -241,21 +253,15 @@ public:
             break;
         }
         case Where::Line: {
-            const double window = containsDistance_ +
-                                  angleCell_ * std::max(filing.originDistance, farthestOrigin_) * 1.000001 +
-                                  1e-9 * (1.0 + std::fabs(filing.distance));
-            for (int64_t step = -1; step <= 1; ++step) {
-                int64_t cell = filing.cell.x + step;
-                double distance = filing.distance;
-                // Across a half turn the direction, and with it the side of the distance, flips.
-                if (cell < 0 || cell >= angleCells_) {
-                    cell = (cell + angleCells_) % angleCells_;
-                    distance = -distance;
-                }
-                if (angleCells_ < 3 && step != 0 && cell == filing.cell.x && distance == filing.distance)
-                    continue;
-                AppendLines(cell, distance, window, out);
-            }
+            // The cells within reach, and across the half turn (where the direction, and with it
+            // the side of the distance, flips) those beyond it.
+            const int64_t from = filing.cell.x - angleReach_;
+            const int64_t to = filing.cell.x + angleReach_;
+            AppendLineCells(filing, std::max<int64_t>(from, 0), std::min(to, angleCells_ - 1), 0, out);
+            if (from < 0)
+                AppendLineCells(filing, from + angleCells_, angleCells_ - 1, -angleCells_, out);
+            if (to >= angleCells_)
+                AppendLineCells(filing, 0, to - angleCells_, angleCells_, out);
             AppendKind(kSteepLines, out);
             break;
         }
@@ -352,45 +358,64 @@ private:
         return filing;
     }
 
-    static void Erase(std::vector<GSegment*>& list, GSegment* segment) {
-        const auto at = std::find(list.begin(), list.end(), segment);
+    static void Erase(std::vector<FiledCurve>& list, GSegment* segment) {
+        const auto at = std::find_if(list.begin(), list.end(),
+                                     [segment](const FiledCurve& filed) { return filed.segment == segment; });
         if (at != list.end()) {
             *at = list.back();
             list.pop_back();
         }
     }
 
-    void AppendCell(const CellKey& key, std::vector<GSegment*>& out) const {
+    void AppendCell(const CellKey& key, std::vector<FiledCurve>& out) const {
         const auto found = cells_.find(key);
         if (found != cells_.end())
             out.insert(out.end(), found->second.begin(), found->second.end());
     }
 
-    void AppendKind(int kind, std::vector<GSegment*>& out) const {
+    void AppendKind(int kind, std::vector<FiledCurve>& out) const {
         const auto found = kinds_.find(kind);
         if (found != kinds_.end())
             out.insert(out.end(), found->second.begin(), found->second.end());
     }
 
-    void AppendLines(int64_t cell, double distance, double window, std::vector<GSegment*>& out) const {
-        const auto found = lines_.find(cell);
-        if (found == lines_.end())
+    // The lines of the angle cells first..last (`shift` added to a cell's index gives it on the
+    // side of the query's cell; a shifted cell lies across the half turn) whose distance may be
+    // that of a line the same as the query's: within twice gTolerance at either line's origin,
+    // the normals of the two lines apart by at most the cells between them and one more.
+    void AppendLineCells(const Filing& query, int64_t first, int64_t last, int64_t shift,
+                         std::vector<FiledCurve>& out) const {
+        if (first > last)
             return;
-        const auto& byDistance = found->second;
-        for (auto at = byDistance.lower_bound(distance - window); at != byDistance.end() && at->first <= distance + window;
-             ++at)
-            out.push_back(at->second);
+        const double distance = shift == 0 ? query.distance : -query.distance;
+        for (auto at = lines_.lower_bound(first); at != lines_.end() && at->first <= last; ++at) {
+            const double apart = static_cast<double>(std::llabs(at->first + shift - query.cell.x) + 1) * angleCell_;
+            const double window = containsDistance_ +
+                                  apart * std::max(query.originDistance, at->second.farthestOrigin) * 1.000001 +
+                                  1e-9 * (1.0 + std::fabs(distance));
+            const auto& byDistance = at->second.byDistance;
+            for (auto line = byDistance.lower_bound(distance - window);
+                 line != byDistance.end() && line->first <= distance + window; ++line)
+                out.push_back(line->second);
+        }
     }
 
     double cellSize_ = 1.0;
     double angleCell_ = 1.0;
     int64_t angleCells_ = 1;
+    int64_t angleReach_ = 1;
     double containsDistance_ = 0.0;
-    double farthestOrigin_ = 0.0;
     bool lineCells_ = true;
-    std::unordered_map<CellKey, std::vector<GSegment*>, CellKeyHash> cells_;
-    std::unordered_map<int64_t, std::multimap<double, GSegment*>> lines_;
-    std::unordered_map<int, std::vector<GSegment*>> kinds_;
+    const ListOrder& order_;
+    std::unordered_map<CellKey, std::vector<FiledCurve>, CellKeyHash> cells_;
+    // A cell of lines of one direction, by their distance, and the farthest of their origins
+    // from the Z axis (never lowered).
+    struct LineCell {
+        std::multimap<double, FiledCurve> byDistance;
+        double farthestOrigin = 0.0;
+    };
+    std::map<int64_t, LineCell> lines_;
+    std::unordered_map<int, std::vector<FiledCurve>> kinds_;
     std::unordered_map<const GSegment*, Filing> filed_;
 };
 
@@ -445,11 +470,31 @@ private:
 
 // ---- One collection ----------------------------------------------------------------------------
 
+// False only where uniting the piece with the child cannot succeed: both straight, and the
+// child's ends, seen along the piece's line as UniteOnSameCurve sees them, lie both before or
+// both after the piece by more than the tolerance.
+bool MayJoin(const GeoSeg& piece, const GSegment& child) {
+    const GeoSeg& other = child.GetContour();
+    // The straight types are lines (GeoGrd), as the kernel's own comparisons take them.
+    if (!piece.curve || !other.curve || !GeoIsStraightType(piece.curve->TypeCode()) ||
+        !GeoIsStraightType(other.curve->TypeCode()))
+        return true;
+    const auto* line = static_cast<const GeoGrd*>(piece.curve.get());
+    const auto along = [line](const GeoVec3& point) {
+        return std::clamp(GeoVec3Dot(point - line->origin, line->direction), -gSearchRange, gSearchRange);
+    };
+    const double a = along(other.StartPoint());
+    const double b = along(other.EndPoint());
+    const double margin =
+        gTolerance + 1e-9 * (1.0 + std::fabs(a) + std::fabs(b) + std::fabs(piece.t0) + std::fabs(piece.t1));
+    return std::min(a, b) <= piece.t1 + margin && std::max(a, b) >= piece.t0 - margin;
+}
+
 // The collection into one list: its children's order, curves and points are filed once, and
 // every change the collection makes to the list is made here, so they stay filed as they are.
 class Collector {
 public:
-    explicit Collector(GList& list) : list_(list), order_(list) {
+    explicit Collector(GList& list) : list_(list), order_(list), curves_(order_) {
         for (GObject* child = list.FirstChild(); child; child = child->Next()) {
             if (auto* segment = dynamic_cast<GSegment*>(child))
                 curves_.Add(segment);
@@ -468,22 +513,17 @@ public:
             return true;
         }
         const bool isGuide = segment->HasRole(GObjectRole::Guide);
-        GObject* insertAfter = nullptr;
-        // The children that may be on the same curve, in list order: the first that the piece
-        // joins takes it, and the last on the same curve is where it goes otherwise.
+        // The children that may be on the same curve. The first of them in list order that the
+        // piece joins takes it; without a join it goes after the last of them on the same curve.
         curves_.Candidates(joined, candidates_);
         placed_.clear();
-        for (GSegment* candidate : candidates_)
-            placed_.emplace_back(order_.Of(candidate), candidate);
+        for (const FiledCurve& other : candidates_)
+            if (other.segment != segment && other.segment->HasRole(GObjectRole::Guide) == isGuide &&
+                MayJoin(joined, *other.segment))
+                placed_.emplace_back(*other.place, other.segment);
         std::sort(placed_.begin(), placed_.end());
-        candidates_.clear();
-        for (const auto& [place, candidate] : placed_)
-            candidates_.push_back(candidate);
-        for (GSegment* other : candidates_) {
-            if (other == segment)
-                continue;
-            const bool sameKind = other->HasRole(GObjectRole::Guide) == isGuide;
-            if (sameKind && joined.UniteOnSameCurve(other->GetContour())) {
+        for (const auto& [place, other] : placed_) {
+            if (joined.UniteOnSameCurve(other->GetContour())) {
                 curves_.Remove(other);
                 other->SetContour(joined);
                 curves_.Add(other);
@@ -493,6 +533,18 @@ public:
                 AddSegment(other);
                 return true;
             }
+        }
+        placed_.clear();
+        for (const FiledCurve& other : candidates_)
+            if (other.segment != segment)
+                placed_.emplace_back(*other.place, other.segment);
+        // Latest first: the search ends at the first on the same curve.
+        std::make_heap(placed_.begin(), placed_.end());
+        GObject* insertAfter = nullptr;
+        while (!placed_.empty() && !insertAfter) {
+            std::pop_heap(placed_.begin(), placed_.end());
+            GSegment* other = placed_.back().second;
+            placed_.pop_back();
             if (other->GetContour().Curve().IsSameCurve(joined.Curve()))
                 insertAfter = other;
         }
@@ -559,7 +611,7 @@ private:
     SameCurveIndex curves_;
     PointIndex points_;
     // Scratch of AddSegment, which calls itself only after its walk.
-    std::vector<GSegment*> candidates_;
+    std::vector<FiledCurve> candidates_;
     std::vector<std::pair<uint64_t, GSegment*>> placed_;
 };
 

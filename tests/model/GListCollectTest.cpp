@@ -21,86 +21,9 @@
 #include "model/GLine.h"
 #include "model/GPoint.h"
 #include "tests/model/ModelTestObjects.h"
+#include "tests/support/GListCollectWalk.h"
 
 namespace {
-
-// ---- The walk over every child (the collection as first written) -------------------------------
-
-void ReferenceDelete(GObject* object) {
-    if (std::unique_ptr<GObject> detached = object->Detach())
-        return;
-    delete object;
-}
-
-bool ReferenceAddSegment(GList& list, GObject* object) {
-    auto* segment = dynamic_cast<GSegment*>(object);
-    if (!segment)
-        return false;
-    GeoSeg joined = segment->GetContour();
-    if (!joined.IsValid()) {
-        ReferenceDelete(segment);
-        return true;
-    }
-    const bool isGuide = segment->HasRole(GObjectRole::Guide);
-    GObject* insertAfter = nullptr;
-    for (GObject* child = list.FirstChild(); child; child = child->Next()) {
-        auto* other = dynamic_cast<GSegment*>(child);
-        if (!other || other == segment)
-            continue;
-        const bool sameKind = other->HasRole(GObjectRole::Guide) == isGuide;
-        if (sameKind && joined.UniteOnSameCurve(other->GetContour())) {
-            other->SetContour(joined);
-            ReferenceDelete(segment);
-            ReferenceAddSegment(list, other);
-            return true;
-        }
-        if (other->GetContour().Curve().IsSameCurve(joined.Curve()))
-            insertAfter = other;
-    }
-    list.MoveChildAfter(segment, insertAfter ? insertAfter : list.LastChild());
-    return false;
-}
-
-bool ReferenceAddPoint(GList& list, GObject* object) {
-    auto* point = dynamic_cast<GPoint*>(object);
-    const GeoVec3 p = point->GetPoint();
-    if (std::fabs(p.x) >= 9e7 || std::fabs(p.y) >= 9e7 || std::fabs(p.z) >= 9e7) {
-        ReferenceDelete(point);
-        return true;
-    }
-    for (GObject* child = list.FirstChild(); child; child = child->Next()) {
-        const auto* other = dynamic_cast<const GPoint*>(child);
-        if (!other || other == point)
-            continue;
-        const GeoVec3 q = other->GetPoint();
-        if (std::fabs(p.x - q.x) < gTolerance && std::fabs(p.y - q.y) < gTolerance &&
-            std::fabs(p.z - q.z) < gTolerance) {
-            ReferenceDelete(point);
-            return true;
-        }
-    }
-    list.MoveChildAfter(point);
-    return false;
-}
-
-bool ReferenceCollect(GList* target, GObject* object) {
-    if (!object->IsDisplayed() || object->HasRole(GObjectRole::Path))
-        return false;
-    if (object->HasRole(GObjectRole::Group)) {
-        bool changed = false;
-        for (GObject* child = object->FirstChild(); child;) {
-            GObject* next = child->Next();
-            changed = ReferenceCollect(target, child) || changed;
-            child = next;
-        }
-        return changed;
-    }
-    if (dynamic_cast<GSegment*>(object))
-        return ReferenceAddSegment(*target, object);
-    if (dynamic_cast<GPoint*>(object))
-        return ReferenceAddPoint(*target, object);
-    return false;
-}
 
 // ---- Random drawings ---------------------------------------------------------------------------
 
@@ -229,29 +152,6 @@ private:
     int names_ = 0;
 };
 
-// The list's children as text: name, class, and the exact numbers of their geometry.
-std::string Dump(const GList& list) {
-    std::string text;
-    char line[400];
-    for (const GObject* child = list.FirstChild(); child; child = child->Next()) {
-        text += std::string(child->GetName()) + " ";
-        if (const auto* point = dynamic_cast<const GPoint*>(child)) {
-            const GeoVec3 p = point->GetPoint();
-            std::snprintf(line, sizeof line, "point %a %a %a\n", p.x, p.y, p.z);
-        } else if (const auto* segment = dynamic_cast<const GSegment*>(child)) {
-            const GeoSeg& s = segment->GetContour();
-            const GeoVec3 p = s.StartPoint();
-            const GeoVec3 q = s.EndPoint();
-            std::snprintf(line, sizeof line, "curve %d [%a %a] %a %a - %a %a%s\n", s.CurveType(), s.t0, s.t1, p.x,
-                          p.y, q.x, q.y, segment->HasRole(GObjectRole::Guide) ? " guide" : "");
-        } else {
-            std::snprintf(line, sizeof line, "list of %d\n", static_cast<const GList*>(child)->ChildCount());
-        }
-        text += line;
-    }
-    return text;
-}
-
 TEST(GListCollectIndexed, GivesTheResultOfAWalkOverEveryChild) {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -267,12 +167,12 @@ TEST(GListCollectIndexed, GivesTheResultOfAWalkOverEveryChild) {
             DrawingMaker(seed + 1000).Fill(indexed, 40);
             DrawingMaker(seed + 1000).Fill(walked, 40);
         }
-        ASSERT_EQ(Dump(indexedSource), Dump(walkedSource));
+        ASSERT_EQ(GListCollectDump(indexedSource), GListCollectDump(walkedSource));
         const bool indexedChanged = GListCollectGeometry(&indexed, &indexedSource);
-        const bool walkedChanged = ReferenceCollect(&walked, &walkedSource);
+        const bool walkedChanged = GListCollectByWalk(&walked, &walkedSource);
         EXPECT_EQ(indexedChanged, walkedChanged);
-        EXPECT_EQ(Dump(indexed), Dump(walked));
-        EXPECT_EQ(Dump(indexedSource), Dump(walkedSource));
+        EXPECT_EQ(GListCollectDump(indexed), GListCollectDump(walked));
+        EXPECT_EQ(GListCollectDump(indexedSource), GListCollectDump(walkedSource));
         // The drawings do join and drop something, and keep pieces on shared carriers apart.
         EXPECT_TRUE(walkedChanged);
     }
@@ -295,15 +195,15 @@ TEST(GListCollectIndexed, SingleAdditionsGiveTheResultOfAWalk) {
             GObject* nextA = a->Next();
             GObject* nextB = b->Next();
             if (dynamic_cast<GSegment*>(a)) {
-                EXPECT_EQ(GListAddSegmentMerged(indexed, a), ReferenceAddSegment(walked, b));
+                EXPECT_EQ(GListAddSegmentMerged(indexed, a), GListAddSegmentByWalk(walked, b));
             } else if (dynamic_cast<GPoint*>(a)) {
-                EXPECT_EQ(GListAddPointUnique(indexed, a), ReferenceAddPoint(walked, b));
+                EXPECT_EQ(GListAddPointUnique(indexed, a), GListAddPointByWalk(walked, b));
             }
             a = nextA;
             b = nextB;
         }
-        EXPECT_EQ(Dump(indexed), Dump(walked));
-        EXPECT_EQ(Dump(indexedSource), Dump(walkedSource));
+        EXPECT_EQ(GListCollectDump(indexed), GListCollectDump(walked));
+        EXPECT_EQ(GListCollectDump(indexedSource), GListCollectDump(walkedSource));
     }
 }
 
