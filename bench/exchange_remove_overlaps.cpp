@@ -33,30 +33,28 @@ void PieceEnds(int k, int n, double& x1, double& y1, double& x2, double& y2) {
     y2 = y1 + 3.0;
 }
 
-std::string SvgLines(int n) {
-    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>\n";
-    char line[160];
-    for (int k = 0; k < n; ++k) {
-        double x1, y1, x2, y2;
-        PieceEnds(k, n, x1, y1, x2, y2);
-        std::snprintf(line, sizeof line, "<line x1=\"%g\" y1=\"%g\" x2=\"%g\" y2=\"%g\" stroke=\"black\"/>\n", x1,
-                      y1, x2, y2);
-        text += line;
-    }
-    return text + "</g></svg>\n";
-}
-
-std::string DxfLines(int n) {
-    std::string text = "0\nSECTION\n2\nENTITIES\n";
+// The n pieces, each written by the format from its ends x1, y1, x2, y2.
+std::string PiecesText(int n, const char* format) {
+    std::string text;
     char line[200];
     for (int k = 0; k < n; ++k) {
         double x1, y1, x2, y2;
         PieceEnds(k, n, x1, y1, x2, y2);
-        std::snprintf(line, sizeof line, "0\nLINE\n8\n0\n10\n%g\n20\n%g\n30\n0\n11\n%g\n21\n%g\n31\n0\n", x1, y1,
-                      x2, y2);
+        std::snprintf(line, sizeof line, format, x1, y1, x2, y2);
         text += line;
     }
-    return text + "0\nENDSEC\n0\nEOF\n";
+    return text;
+}
+
+std::string SvgLines(int n) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>\n" +
+           PiecesText(n, "<line x1=\"%g\" y1=\"%g\" x2=\"%g\" y2=\"%g\" stroke=\"black\"/>\n") + "</g></svg>\n";
+}
+
+std::string DxfLines(int n) {
+    return "0\nSECTION\n2\nENTITIES\n" +
+           PiecesText(n, "0\nLINE\n8\n0\n10\n%g\n20\n%g\n30\n0\n11\n%g\n21\n%g\n31\n0\n") +
+           "0\nENDSEC\n0\nEOF\n";
 }
 
 // The collection of everything the read made into a new group, as the import does it; the

@@ -21,6 +21,7 @@
 #include "model/GSegment.h"
 #include "modeler/GKernova.h"
 #include "tests/exchange/DxfTestRead.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -224,27 +225,6 @@ std::string Saved(GKernova& model) {
     return saved.Contents();
 }
 
-// The arc and ellipse records of the text, without their "ID" lines (a document read gives fresh
-// ids).
-std::string CurveRecords(const std::string& text) {
-    std::string kept;
-    bool inCurve = false;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t to = text.find('\n', from);
-        to = to == std::string::npos ? text.size() : to + 1;
-        const std::string_view line(text.data() + from, to - from);
-        if (line.starts_with("#ARC") || line.starts_with("#ELLIPSE"))
-            inCurve = true;
-        else if (line.starts_with("#"))
-            inCurve = line.starts_with("# ") && inCurve;
-        if (inCurve && line.find(" ID ") == std::string_view::npos)
-            kept += line;
-        from = to;
-    }
-    return kept;
-}
-
 // Imports the text with and without z and checks every polyline's outline, the note on a z
 // dropped, and the save and reopen.
 void CheckImports(const std::string& text, const std::vector<Polyline>& polylines) {
@@ -309,7 +289,7 @@ void CheckImports(const std::string& text, const std::vector<Polyline>& polyline
                     EXPECT_NEAR(std::hypot(p.x - q.x, p.y - q.y), 0.0, 1e-6) << k << " at " << f;
                 }
             }
-            EXPECT_EQ(CurveRecords(Saved(opened)), CurveRecords(saved));
+            EXPECT_EQ(CurveRecordLines(Saved(opened)), CurveRecordLines(saved));
         }
     }
 }

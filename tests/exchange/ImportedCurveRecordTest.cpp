@@ -20,6 +20,7 @@
 #include "model/GEllipse.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
@@ -101,23 +102,7 @@ void CollectCurves(GObject& list, std::vector<const GObject*>& curves) {
 std::string SavedCurveRecords(GKernova& model) {
     TestTextStream saved;
     EXPECT_TRUE(GWriteDocument(model, saved.get()).IsComplete());
-    const std::string text = saved.Contents();
-    std::string kept;
-    bool inCurve = false;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t to = text.find('\n', from);
-        to = to == std::string::npos ? text.size() : to + 1;
-        const std::string_view line(text.data() + from, to - from);
-        if (line.starts_with("#ARC") || line.starts_with("#ELLIPSE"))
-            inCurve = true;
-        else if (line.starts_with("#END") || line.starts_with("#BEGIN"))
-            inCurve = false;
-        if (inCurve && line.find(" ID ") == std::string_view::npos)
-            kept += line;
-        from = to;
-    }
-    return kept;
+    return CurveRecordLines(saved.Contents());
 }
 
 // The whole saved text.
