@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -255,9 +256,13 @@ private:
     void EmitConic(std::string_view kind, const Conic& conic, const EntityStyle& style);
     void ReadDimension(const DxfTransform& transform);
     void InsertBlock(const DxfTransform& transform, const std::string& name, int64_t line);
-    // Hands the polyline's vertices (already mapped) to the sink as points or pieces.
-    void EmitPolyline(std::span<const GeoVec3> vertices, std::span<const double> bulges, bool closed,
-                      const DxfTransform& transform, const EntityStyle& style);
+    // Hands the polyline's vertices, in the object coordinates that `map` maps into the drawing,
+    // to the sink as points or pieces: each arc as the drawing plane sees it (an ellipse arc
+    // where the plane is seen foreshortened, straight pieces where it is seen edge-on). `kind`
+    // and `line` name the entity in a note.
+    void EmitPolyline(std::string_view kind, int64_t line, std::span<const GeoVec3> vertices,
+                      std::span<const double> bulges, bool closed, const DxfTransform& map,
+                      const EntityStyle& style);
 
     EntityStyle StyleOf() const;
     // The point under the transform; z = 0 unless the read keeps z.
@@ -318,6 +323,33 @@ private:
 // for a positive bulge, about a centre on the left of the chord for |bulge| ≤ 1 and on its right
 // for a larger one.
 GeoSeg DxfBulgeArc(const GeoVec3& p, double bulge, const GeoVec3& q);
+// The circle of that arc (of p and q's x and y; its centre at their mean z): the angle of p about
+// the centre and the included angle, negative for a clockwise arc. None for bulge 0 or points
+// that coincide.
+struct DxfBulgeCircle {
+    GeoVec3 centre;
+    double radius = 0.0;
+    double startAngle = 0.0;
+    double sweep = 0.0;
+};
+std::optional<DxfBulgeCircle> DxfBulgeCircleOf(const GeoVec3& p, double bulge, const GeoVec3& q);
+
+// How the drawing plane sees the circle c + u cos t + v sin t of conjugate radii u and v (their x
+// and y): as a circle (u and v as long as each other and perpendicular, within 1e-8 of their
+// squares), edge-on (the parallelogram of u and v within 1e-9 of flat), or as an ellipse.
+enum class DxfConicView { Circle, EdgeOn, Ellipse };
+DxfConicView DxfConicViewOf(const GeoVec3& u, const GeoVec3& v);
+// That ellipse in the terms of the format's ELLIPSE: its major axis (relative to the centre, in
+// the drawing plane), the ratio of the minor axis to it, and the parameters from the major axis
+// counter-clockwise about +Z of the arc from t = start to t = end (unless `whole`, which gives 0
+// and 2 pi); where the plane is seen mirrored the arc's ends change places.
+struct DxfConicEllipse {
+    GeoVec3 majorAxis;
+    double ratio = 1.0;
+    double start = 0.0;
+    double end = 2.0 * M_PI;
+};
+DxfConicEllipse DxfConicAsEllipse(const GeoVec3& u, const GeoVec3& v, bool whole, double start, double end);
 // A name or text of the file as UTF-8 (DecodeFileText), with the format's escapes of
 // characters, "\U+XXXX" (UTF-16 units, a surrogate pair for one character), decoded.
 std::string DecodeDxfText(std::string_view text);

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "exchange/GDXF.h"
+#include "exchange/GDXFSink.h"
+#include "exchange/GroupFromGeoSegs.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GArcRecord.h"
 #include "model/TextEncoding.h"
 
 void GDXF::ReadPoint(const DxfTransform& transform) {
@@ -69,20 +72,18 @@ void GDXF::ReadCircleArc(std::string_view kind, const DxfTransform& transform) {
 void GDXF::EmitConic(std::string_view kind, const Conic& conic, const EntityStyle& style) {
     const GeoVec3 u{conic.u.x, conic.u.y, 0.0};
     const GeoVec3 v{conic.v.x, conic.v.y, 0.0};
-    const double uu = GeoVec3Dot(u, u), vv = GeoVec3Dot(v, v), uv = GeoVec3Dot(u, v);
-    const double det = u.x * v.y - u.y * v.x;
-    const double largest = std::max(uu, vv);
-    if (!(largest > 0.0) || !std::isfinite(largest) || std::fabs(det) <= 1e-9 * largest) {
+    const DxfConicView view = DxfConicViewOf(u, v);
+    if (view == DxfConicView::EdgeOn) {
         NoteSkipped(std::string(kind) + " seen edge-on");
         return;
     }
     const int lineType = EntityLineStyle(style.lineTypeName, style.layerName);
     const int layer = LayerIndexOf(style.layerName);
-    const bool mirrored = det < 0.0;
-    if (std::fabs(uu - vv) <= 1e-8 * largest && std::fabs(uv) <= 1e-8 * largest) {
+    const bool mirrored = u.x * v.y - u.y * v.x < 0.0;
+    if (view == DxfConicView::Circle) {
         // A circle: the point of parameter t lies at the angle of u plus t (minus t when the
         // plane is seen mirrored, which turns the arc's sense, so that its ends change places).
-        const double radius = std::sqrt(uu);
+        const double radius = GeoVec3Length(u);
         double startDeg = 0.0, endDeg = 360.0;
         if (!conic.whole) {
             const double base = std::atan2(u.y, u.x);
@@ -94,20 +95,39 @@ void GDXF::EmitConic(std::string_view kind, const Conic& conic, const EntityStyl
         AddArc(conic.centre, radius, startDeg, endDeg, GeoVec3{0, 0, 1}, lineType, style.colour, layer);
         return;
     }
+    const DxfConicEllipse ellipse = DxfConicAsEllipse(u, v, conic.whole, conic.start, conic.end);
+    AddEllipse(conic.centre, ellipse.majorAxis, ellipse.ratio, ellipse.start, ellipse.end, GeoVec3{0, 0, 1}, lineType,
+               style.colour, layer);
+}
+
+DxfConicView DxfConicViewOf(const GeoVec3& u, const GeoVec3& v) {
+    const double uu = u.x * u.x + u.y * u.y, vv = v.x * v.x + v.y * v.y, uv = u.x * v.x + u.y * v.y;
+    const double det = u.x * v.y - u.y * v.x;
+    const double largest = std::max(uu, vv);
+    if (!(largest > 0.0) || !std::isfinite(largest) || std::fabs(det) <= 1e-9 * largest)
+        return DxfConicView::EdgeOn;
+    if (std::fabs(uu - vv) <= 1e-8 * largest && std::fabs(uv) <= 1e-8 * largest)
+        return DxfConicView::Circle;
+    return DxfConicView::Ellipse;
+}
+
+DxfConicEllipse DxfConicAsEllipse(const GeoVec3& u, const GeoVec3& v, bool whole, double start, double end) {
+    const double uu = GeoVec3Dot(u, u), vv = GeoVec3Dot(v, v), uv = GeoVec3Dot(u, v);
+    const bool mirrored = u.x * v.y - u.y * v.x < 0.0;
     // The principal axes: |u cos t + v sin t| is largest at t = phi, where the conjugate
     // diameters u, v become the major axis and the minor one, perpendicular to it.
     const double phi = 0.5 * std::atan2(2.0 * uv, uu - vv);
-    const GeoVec3 major = u * std::cos(phi) + v * std::sin(phi);
+    DxfConicEllipse ellipse;
+    ellipse.majorAxis = u * std::cos(phi) + v * std::sin(phi);
     const GeoVec3 minor = v * std::cos(phi) - u * std::sin(phi);
-    const double ratio = GeoVec3Length(minor) / GeoVec3Length(major);
-    double start = 0.0, end = 2.0 * M_PI;
-    if (!conic.whole) {
+    ellipse.ratio = GeoVec3Length(minor) / GeoVec3Length(ellipse.majorAxis);
+    if (!whole) {
         // The parameter measured from the major axis; seen mirrored, the minor axis lies on the
         // right of the major one and the parameter runs the other way.
-        start = mirrored ? phi - conic.end : conic.start - phi;
-        end = mirrored ? phi - conic.start : conic.end - phi;
+        ellipse.start = mirrored ? phi - end : start - phi;
+        ellipse.end = mirrored ? phi - start : end - phi;
     }
-    AddEllipse(conic.centre, major, ratio, start, end, GeoVec3{0, 0, 1}, lineType, style.colour, layer);
+    return ellipse;
 }
 
 void GDXF::ReadEllipse(const DxfTransform& transform) {
@@ -293,54 +313,168 @@ void GDXF::ReadFace(std::string_view kind, const DxfTransform& transform) {
 
 // ---- Polylines -----------------------------------------------------------------------------------
 
-GeoSeg DxfBulgeArc(const GeoVec3& p, double bulge, const GeoVec3& q) {
+std::optional<DxfBulgeCircle> DxfBulgeCircleOf(const GeoVec3& p, double bulge, const GeoVec3& q) {
     const GeoVec3 chord = q - p;
     const double length = std::hypot(chord.x, chord.y);
     if (bulge == 0.0 || !(length > 1e-4 * gTolerance))
-        return GeoSegMakeLine(p, q);
+        return std::nullopt;
     // The bulge is tan(θ/4) of the included angle θ: the radius is L / (2 sin(θ/2)), and the
     // centre lies h = √(R² − L²/4) from the chord's middle, left of the chord for a small
     // counter-clockwise arc (|b| ≤ 1) and right of it for one larger than a half circle.
-    const double included = 4.0 * std::atan(bulge);
-    const double radius = length / std::fabs(2.0 * std::sin(included / 2.0));
-    const double height = std::sqrt(std::max(0.0, radius * radius - length * length / 4.0));
+    DxfBulgeCircle circle;
+    circle.sweep = 4.0 * std::atan(bulge);
+    circle.radius = length / std::fabs(2.0 * std::sin(circle.sweep / 2.0));
+    const double height = std::sqrt(std::max(0.0, circle.radius * circle.radius - length * length / 4.0));
     const double side = bulge > 0.0 ? 1.0 : -1.0;
     const GeoVec3 unit{chord.x / length, chord.y / length, 0.0};
     const GeoVec3 left{-unit.y, unit.x, 0.0};
     const double offset = std::fabs(bulge) <= 1.0 ? side * height : -side * height;
-    const GeoVec3 centre{p.x + chord.x / 2.0 + offset * left.x, p.y + chord.y / 2.0 + offset * left.y,
-                         (p.z + q.z) / 2.0};
-    return GeoSegMakeArcCenterStartEnd(centre, p, q, GeoVec3{0, 0, side});
+    circle.centre = GeoVec3{p.x + chord.x / 2.0 + offset * left.x, p.y + chord.y / 2.0 + offset * left.y,
+                            (p.z + q.z) / 2.0};
+    circle.startAngle = std::atan2(p.y - circle.centre.y, p.x - circle.centre.x);
+    return circle;
 }
 
-void GDXF::EmitPolyline(std::span<const GeoVec3> vertices, std::span<const double> bulges, bool closed,
-                        const DxfTransform& transform, const EntityStyle& style) {
+GeoSeg DxfBulgeArc(const GeoVec3& p, double bulge, const GeoVec3& q) {
+    const std::optional<DxfBulgeCircle> circle = DxfBulgeCircleOf(p, bulge, q);
+    if (!circle)
+        return GeoSegMakeLine(p, q);
+    return GeoSegMakeArcCenterStartEnd(circle->centre, p, q, GeoVec3{0, 0, bulge > 0.0 ? 1.0 : -1.0});
+}
+
+namespace {
+
+// The projection into the drawing plane of a polyline's arc seen edge-on, a stretch of a line
+// run perhaps forth and back: straight pieces from p through the points where the arc turns
+// back, seen in the plane, to q. `place` maps a point of the object coordinates into the plane;
+// u and v are the images of the object coordinates' unit x and y there.
+template <class Place>
+void EdgeOnArcPieces(const DxfBulgeCircle& circle, const GeoVec3& u, const GeoVec3& v, Place&& place,
+                     std::vector<GeoSeg>& pieces) {
+    const GeoVec3 centre = place(circle.centre);
+    const auto at = [&](double angle) {
+        return centre + (u * std::cos(angle) + v * std::sin(angle)) * circle.radius;
+    };
+    // Along the line the points run as A cos(t - t0): they turn back at t0 + k pi.
+    const GeoVec3 along = GeoVec3Dot(u, u) >= GeoVec3Dot(v, v) ? u : v;
+    const double turn = std::atan2(GeoVec3Dot(v, along), GeoVec3Dot(u, along));
+    const double direction = circle.sweep > 0.0 ? 1.0 : -1.0;
+    GeoVec3 from = at(circle.startAngle);
+    // The first turning angle after the start along the arc's sense.
+    double step = std::fmod((turn - circle.startAngle) * direction, M_PI);
+    if (step <= 0.0)
+        step += M_PI;
+    for (; step < std::fabs(circle.sweep); step += M_PI) {
+        const GeoVec3 to = at(circle.startAngle + direction * step);
+        if (GeoVec3Distance(from, to) > 1e-4 * gTolerance)
+            pieces.push_back(GeoSegMakeLine(from, to));
+        from = to;
+    }
+    const GeoVec3 end = at(circle.startAngle + circle.sweep);
+    if (GeoVec3Distance(from, end) > 1e-4 * gTolerance)
+        pieces.push_back(GeoSegMakeLine(from, end));
+}
+
+} // namespace
+
+void GDXF::EmitPolyline(std::string_view kind, int64_t line, std::span<const GeoVec3> vertices,
+                        std::span<const double> bulges, bool closed, const DxfTransform& map,
+                        const EntityStyle& style) {
     const int lineType = EntityLineStyle(style.lineTypeName, style.layerName);
     const int layer = LayerIndexOf(style.layerName);
     const bool hasBulge =
         std::any_of(bulges.begin(), bulges.end(), [](double bulge) { return bulge != 0.0; });
+    const size_t count = vertices.size();
     if (!hasBulge) {
-        std::vector<GeoVec3> points(vertices.begin(), vertices.end());
+        std::vector<GeoVec3> points;
+        points.reserve(count + 1);
+        for (const GeoVec3& vertex : vertices)
+            points.push_back(MapPoint(map, vertex));
         if (closed && points.size() > 1)
             points.push_back(points.front());
         AddPointChain(points, lineType, style.colour, layer);
         return;
     }
-    // A reflection turns every arc's sense: the bulges change sign.
-    const double sense = transform.Mirrors() ? -1.0 : 1.0;
-    std::vector<GeoSeg> pieces;
-    pieces.reserve(vertices.size());
-    const size_t count = vertices.size();
     const size_t pieceCount = closed ? count : count - 1;
+    std::vector<GeoSeg> pieces;
+    pieces.reserve(count);
+    // The unit x and y of the object coordinates as the drawing plane sees them.
+    const GeoVec3 ocsX = map.ApplyToVector(gUnitX);
+    const GeoVec3 ocsY = map.ApplyToVector(gUnitY);
+    const GeoVec3 u{ocsX.x, ocsX.y, 0.0};
+    const GeoVec3 v{ocsY.x, ocsY.y, 0.0};
+    const DxfConicView view = DxfConicViewOf(u, v);
+    if (view == DxfConicView::Circle) {
+        // The plane is seen undistorted (perhaps mirrored, which turns every arc's sense): the
+        // arcs through the mapped vertices are the arcs seen.
+        const double sense = u.x * v.y - u.y * v.x < 0.0 ? -1.0 : 1.0;
+        std::vector<GeoVec3> points;
+        points.reserve(count);
+        for (const GeoVec3& vertex : vertices)
+            points.push_back(MapPoint(map, vertex));
+        for (size_t i = 0; count > 1 && i < pieceCount; ++i) {
+            GeoSeg piece = DxfBulgeArc(points[i], sense * bulges[i], points[(i + 1) % count]);
+            if (piece.IsValid())
+                pieces.push_back(std::move(piece));
+        }
+        AddSegmentChain(pieces, lineType, style.colour, layer);
+        return;
+    }
+    // A plane seen foreshortened (tilted out of the drawing plane, or under a block reference
+    // scaled unevenly): each arc is seen as an ellipse arc, built from the circle of the object
+    // coordinates. With z kept, a plane parallel to the drawing plane keeps its z; a tilted one
+    // cannot: the records hold curves of that plane only, and an outline whose arcs lay in the
+    // drawing plane and whose lines kept their z would no longer meet. It is taken whole as its
+    // projection, with a note.
+    const GeoVec3 normal = GeoVec3Cross(ocsX, ocsY);
+    const bool tilted = std::hypot(normal.x, normal.y) > 1e-12 * GeoVec3Length(normal);
+    const bool flat = !options_.keepZ || tilted;
+    const auto place = [&](const GeoVec3& point) {
+        GeoVec3 mapped = map.Apply(point);
+        if (flat)
+            mapped.z = 0.0;
+        return mapped;
+    };
     for (size_t i = 0; count > 1 && i < pieceCount; ++i) {
-        GeoSeg piece = DxfBulgeArc(vertices[i], sense * bulges[i], vertices[(i + 1) % count]);
+        const GeoVec3& p = vertices[i];
+        const GeoVec3& q = vertices[(i + 1) % count];
+        const GeoVec3 start = place(p);
+        const GeoVec3 end = place(q);
+        const std::optional<DxfBulgeCircle> circle = DxfBulgeCircleOf(p, bulges[i], q);
+        if (!circle) {
+            GeoSeg piece = GeoSegMakeLine(start, end);
+            if (piece.IsValid())
+                pieces.push_back(std::move(piece));
+            continue;
+        }
+        if (view == DxfConicView::EdgeOn) {
+            EdgeOnArcPieces(*circle, u, v, place, pieces);
+            continue;
+        }
+        // The arc counter-clockwise in the object coordinates, from its end when it runs the
+        // other way; the ellipse arc runs counter-clockwise in the drawing plane, so it is
+        // turned round where it starts at the far end.
+        const double from = circle->sweep > 0.0 ? circle->startAngle : circle->startAngle + circle->sweep;
+        const DxfConicEllipse ellipse =
+            DxfConicAsEllipse(u * circle->radius, v * circle->radius, false, from, from + std::fabs(circle->sweep));
+        GeoSeg piece =
+            DxfEllipseArc(place(circle->centre), ellipse.majorAxis, ellipse.ratio, ellipse.start, ellipse.end, gUnitZ);
+        if (GeoVec3Distance(piece.StartPoint(), start) > GeoVec3Distance(piece.EndPoint(), start)) {
+            GeoSeg reversed;
+            piece.ReversedInto(reversed);
+            piece = std::move(reversed);
+        }
         if (piece.IsValid())
             pieces.push_back(std::move(piece));
     }
+    if (options_.keepZ && tilted && report_.notes.size() < kMaxImportedCurveNotes)
+        report_.notes.push_back(std::string(kind) + ", line " + std::to_string(line) + ": " +
+                                std::string(gTextPolylineOutOfPlane.Text()));
     AddSegmentChain(pieces, lineType, style.colour, layer);
 }
 
 void GDXF::ReadPolyline(const DxfTransform& transform) {
+    const int64_t line = entityLine_;
     if (!CollectEntityGroups()) {
         // The vertices of a spoilt header are passed over with it.
         while (!ShouldStop()) {
@@ -405,7 +539,7 @@ void GDXF::ReadPolyline(const DxfTransform& transform) {
         // The control points of a spline-fit polyline's frame (16) are not on the curve.
         if ((vertexFlags & 16) != 0)
             continue;
-        vertices.push_back(MapPoint(map, vertex));
+        vertices.push_back(vertex);
         bulges.push_back(bulge);
     }
     if (!valid || paperSpace)
@@ -414,10 +548,11 @@ void GDXF::ReadPolyline(const DxfTransform& transform) {
         NoteSkipped("POLYLINE mesh");
         return;
     }
-    EmitPolyline(vertices, bulges, (flags & 1) != 0, map, style);
+    EmitPolyline("POLYLINE", line, vertices, bulges, (flags & 1) != 0, map, style);
 }
 
 void GDXF::ReadLwPolyline(const DxfTransform& transform) {
+    const int64_t line = entityLine_;
     if (!CollectEntityGroups() || InPaperSpace())
         return;
     const DxfTransform map = WithObjectCoordinates(transform);
@@ -449,11 +584,9 @@ void GDXF::ReadLwPolyline(const DxfTransform& transform) {
             break;
         }
     }
-    for (GeoVec3& vertex : vertices) {
+    for (GeoVec3& vertex : vertices)
         vertex.z = elevation;
-        vertex = MapPoint(map, vertex);
-    }
-    EmitPolyline(vertices, bulges, (flags & 1) != 0, map, StyleOf());
+    EmitPolyline("LWPOLYLINE", line, vertices, bulges, (flags & 1) != 0, map, StyleOf());
 }
 
 // ---- Splines -----------------------------------------------------------------------------------

@@ -129,10 +129,29 @@ void GDXF::AddSegmentChain(std::span<const GeoSeg> pieces, int lineType, int col
         }
         return;
     }
+    const bool closed = GeoVec3Equal(pieces.back().EndPoint(), pieces.front().StartPoint());
+    if (std::any_of(pieces.begin(), pieces.end(),
+                    [](const GeoSeg& piece) { return piece.CurveType() == kEllipseType; })) {
+        // A path holds lines and arcs only (it fits an ellipse arc by arcs, within the fit's
+        // tolerance): a chain of ellipse arcs (a polyline's arcs in a plane seen foreshortened)
+        // keeps them as objects of their own, in a group turned counter-clockwise when it closes,
+        // as a loop turns its pieces.
+        std::vector<GeoSeg> chain(pieces.begin(), pieces.end());
+        if (closed && GeoSegMakeCompound(chain).Orientation(gUnitZ) < 0) {
+            std::reverse(chain.begin(), chain.end());
+            for (GeoSeg& piece : chain) {
+                GeoSeg reversed;
+                piece.ReversedInto(reversed);
+                piece = std::move(reversed);
+            }
+        }
+        Append(GroupFromGeoSegs(chain, &report_.notes), true, lineType, colour, layer);
+        return;
+    }
     // A chain that closes becomes a loop first, which turns it counter-clockwise; the pieces
     // then move into a plain group, each one object of its own.
     std::unique_ptr<GPath> chain;
-    if (GeoVec3Equal(pieces.back().EndPoint(), pieces.front().StartPoint()))
+    if (closed)
         chain = std::make_unique<GLoop>(pieces, "");
     else
         chain = std::make_unique<GPath>(pieces, "");
@@ -140,10 +159,8 @@ void GDXF::AddSegmentChain(std::span<const GeoSeg> pieces, int lineType, int col
     Append(std::move(group), true, lineType, colour, layer);
 }
 
-void GDXF::AddEllipse(const GeoVec3& centre, const GeoVec3& majorAxis, double ratio, double start, double end,
-                      const GeoVec3& extrusion, int lineType, int colour, int layer) {
-    if (!target_)
-        return;
+GeoSeg DxfEllipseArc(const GeoVec3& centre, const GeoVec3& majorAxis, double ratio, double start, double end,
+                     const GeoVec3& extrusion) {
     const GeoVec3 normal = GeoVec3Normalized(extrusion);
     const GeoVec3 majorPoint = centre + majorAxis;
     const GeoVec3 minorPoint = centre + GeoVec3Cross(normal, majorAxis) * ratio;
@@ -158,8 +175,17 @@ void GDXF::AddEllipse(const GeoVec3& centre, const GeoVec3& majorAxis, double ra
             span += 2.0 * M_PI;
         curve.SetInterval(meanRadius * start, meanRadius * (start + span));
     }
-    Append(std::make_unique<GEllipse>(ImportedCurveAsStored(std::move(curve), &report_.notes), ""), true,
-           lineType, colour, layer);
+    return curve;
+}
+
+void GDXF::AddEllipse(const GeoVec3& centre, const GeoVec3& majorAxis, double ratio, double start, double end,
+                      const GeoVec3& extrusion, int lineType, int colour, int layer) {
+    if (!target_)
+        return;
+    Append(std::make_unique<GEllipse>(
+               ImportedCurveAsStored(DxfEllipseArc(centre, majorAxis, ratio, start, end, extrusion), &report_.notes),
+               ""),
+           true, lineType, colour, layer);
 }
 
 void GDXF::AddSpline(const DxfSplineData& spline, int lineType, int colour, int layer) {

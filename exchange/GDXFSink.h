@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kernel/GeoAxes.h"
+#include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
 #include "model/GPen.h"
 
@@ -14,3 +15,10 @@ GeoAxes DxfOcsToWorld(const GeoVec3& extrusion);
 // The pen of an entity: the colour of the DXF colour number (no own colour for by layer, by
 // block and unknown numbers), the line-type code in the low 3 style bits, width index 0, no fill.
 GPen DxfPenFromColour(int colourNumber, int lineType);
+
+// The ellipse arc of the format's ELLIPSE: about the centre, the major axis relative to it, the
+// minor one `ratio` times as long a quarter turn on about the extrusion direction, from the
+// parameter `start` counter-clockwise to `end` (radians, at most once round; 0 and 2 pi the
+// whole ellipse).
+GeoSeg DxfEllipseArc(const GeoVec3& centre, const GeoVec3& majorAxis, double ratio, double start, double end,
+                     const GeoVec3& extrusion);

@@ -15,6 +15,9 @@ extern constinit const AppString gTextArcLongerThanCircle;
 // The note of an import that takes an arc out of the XY plane as the arc its record keeps (the
 // record holds arcs of that plane only), after the arc's kind.
 extern constinit const AppString gTextArcOutOfPlane;
+// The note of an import that takes a polyline out of the XY plane (a DXF polyline of a tilted
+// plane read with its z kept) as its projection into that plane, after the entity's name.
+extern constinit const AppString gTextPolylineOutOfPlane;
 
 // The arc an "ARC" record reads as: about `centre` in the XY plane from `start`, `length` along
 // it, counter-clockwise about +Z for a positive `dir`, else clockwise. An arc runs at most once

@@ -147,10 +147,15 @@ constinit const AppString gTextSplineEndsMeet{
 constinit const AppString gTextArcOutOfPlane{
     13262, "liegt nicht in der XY-Ebene; er wird als der Bogen der XY-Ebene übernommen, den sein Datensatz hält",
     "lies out of the XY plane; it is taken as the arc of the XY plane that its record holds"};
+constinit const AppString gTextPolylineOutOfPlane{
+    13263,
+    "liegt nicht in der XY-Ebene; sie wird als ihre Projektion in die XY-Ebene übernommen, ihre Bögen als "
+    "Ellipsenbögen",
+    "lies out of the XY plane; it is taken as its projection into the XY plane, its arcs as ellipse arcs"};
 
 namespace {
 
-// The ids of the model's records; 13250-13261 and 13263-13499 are kept for records still to
+// The ids of the model's records; 13250-13261 and 13264-13499 are kept for records still to
 // come.
 constexpr AppStringRange kRanges[] = {
     AppStringRange{13000, 13499},
@@ -287,6 +292,7 @@ constexpr const AppString* kRecords[] = {
     &gTextNamePen,
     &gTextArcLongerThanCircle,
     &gTextArcOutOfPlane,
+    &gTextPolylineOutOfPlane,
     &gTextSplineEndsMeet,
     &gTextNumericRadius,
     &gTextNumericRadius1,

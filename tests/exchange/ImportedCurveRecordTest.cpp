@@ -20,6 +20,7 @@
 #include "model/GEllipse.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
@@ -101,23 +102,7 @@ void CollectCurves(GObject& list, std::vector<const GObject*>& curves) {
 std::string SavedCurveRecords(GKernova& model) {
     TestTextStream saved;
     EXPECT_TRUE(GWriteDocument(model, saved.get()).IsComplete());
-    const std::string text = saved.Contents();
-    std::string kept;
-    bool inCurve = false;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t to = text.find('\n', from);
-        to = to == std::string::npos ? text.size() : to + 1;
-        const std::string_view line(text.data() + from, to - from);
-        if (line.starts_with("#ARC") || line.starts_with("#ELLIPSE"))
-            inCurve = true;
-        else if (line.starts_with("#END") || line.starts_with("#BEGIN"))
-            inCurve = false;
-        if (inCurve && line.find(" ID ") == std::string_view::npos)
-            kept += line;
-        from = to;
-    }
-    return kept;
+    return CurveRecordLines(saved.Contents());
 }
 
 // The whole saved text.
@@ -237,12 +222,13 @@ std::string Fixture(const char* name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Files whose arcs lie out of the XY plane (points with z, a DXF read with its z kept): their
-// records keep the projections, which read back as other arcs, and an arc longer than the circle
-// its record reads is that full circle. The import makes each such arc the arc its record reads
-// back as and says so, for the longer one in the words of the document reader, in the
-// interface's language; saved and opened again, the drawing reads without a problem and holds the
-// same arcs, and a second save writes the same text.
+// Files whose arcs lie out of the XY plane (points with z, a DXF read with its z kept): the records
+// keep the projections, which read back as other arcs, and an arc longer than the circle its
+// record reads is that full circle. The point lists' import makes each such arc the arc its record
+// reads back as and says so, for the longer one in the words of the document reader; a DXF
+// polyline in a tilted plane is taken as its projection, its arcs as ellipse arcs, with a note;
+// the notes in the interface's language. Saved and opened again, the drawing reads without a
+// problem and holds the same curves, and a second save writes the same text.
 TEST(ImportedCurveRecord, AnArcOutOfTheXYPlaneIsImportedAsTheArcItsRecordReadsWithANote) {
     struct Note {
         const char* english;
@@ -261,7 +247,9 @@ TEST(ImportedCurveRecord, AnArcOutOfTheXYPlaneIsImportedAsTheArcItsRecordReadsWi
     } files[] = {
         {"points_arc_longer_than_circle.txt", Format::Points, 1.0, 90.0, longer, true},
         {"points_arc_longer_than_circle_2.txt", Format::Points, 0.01, 30.0, longer, true},
-        {"dxf_arc_longer_than_circle.dxf", Format::Dxf, 0.0, 0.0, longer, true},
+        // Tilted polylines whose arcs, kept in space, ran longer than the circles their records
+        // read: read with z kept, each polyline is taken as its projection, its arcs ellipse arcs.
+        {"dxf_arc_longer_than_circle.dxf", Format::Dxf, 0.0, 0.0, tilted, false},
         {"dxf_arc_tilted.dxf", Format::Dxf, 0.0, 0.0, tilted, false},
     };
     for (const auto& file : files) {

@@ -56,3 +56,25 @@ inline std::string WithIdsNumbered(const std::string& text, const std::regex& id
     out.append(last, text.cend());
     return out;
 }
+
+// The arc and ellipse records of a document text, without their "ID" lines (a document read
+// gives fresh ids): from a line "#ARC" or "#ELLIPSE" up to the next record or block mark (a
+// record's body lines that begin "# " belong to it).
+inline std::string CurveRecordLines(std::string_view text) {
+    std::string kept;
+    bool inCurve = false;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t to = text.find('\n', from);
+        to = to == std::string_view::npos ? text.size() : to + 1;
+        const std::string_view line = text.substr(from, to - from);
+        if (line.starts_with("#ARC") || line.starts_with("#ELLIPSE"))
+            inCurve = true;
+        else if (line.starts_with("#") && !line.starts_with("# "))
+            inCurve = false;
+        if (inCurve && line.find(" ID ") == std::string_view::npos)
+            kept += line;
+        from = to;
+    }
+    return kept;
+}
