@@ -382,15 +382,27 @@ bool GSettingsReader::Read(std::string_view key, std::string& field) {
     return Store(Text(key), field);
 }
 
-std::optional<int64_t> GSettingsReader::WholeOfAnySize(std::string_view key) {
+template <typename T> std::optional<T> GSettingsReader::NumberOfAnySize(std::string_view key, Form form) {
     long start = 0;
-    const std::optional<std::string> word = NumberWord(key, Form::Int, start);
+    const std::optional<std::string> word = NumberWord(key, form, start);
     if (!word)
         return std::nullopt;
-    const std::optional<int64_t> value = ParseWholeOfAnySize(*word);
+    std::optional<T> value;
+    if constexpr (std::is_floating_point_v<T>)
+        value = ParseRealOfAnySize(*word);
+    else
+        value = ParseWholeOfAnySize(*word);
     if (!value)
-        FailValue(start, key, Form::Int, *word);
+        FailValue(start, key, form, *word);
     return value;
+}
+
+std::optional<int64_t> GSettingsReader::WholeOfAnySize(std::string_view key) {
+    return NumberOfAnySize<int64_t>(key, Form::Int);
+}
+
+std::optional<double> GSettingsReader::RealOfAnySize(std::string_view key) {
+    return NumberOfAnySize<double>(key, Form::Real);
 }
 
 std::optional<int64_t> GSettingsReader::WholeWithin(std::string_view key, int64_t low, int64_t high) {
@@ -402,17 +414,6 @@ std::optional<int64_t> GSettingsReader::WholeWithin(std::string_view key, int64_
                     std::to_string(taken));
         value = taken;
     }
-    return value;
-}
-
-std::optional<double> GSettingsReader::RealOfAnySize(std::string_view key) {
-    long start = 0;
-    const std::optional<std::string> word = NumberWord(key, Form::Real, start);
-    if (!word)
-        return std::nullopt;
-    const std::optional<double> value = ParseRealOfAnySize(*word);
-    if (!value)
-        FailValue(start, key, Form::Real, *word);
     return value;
 }
 

@@ -130,6 +130,7 @@ private:
     std::optional<std::string> NumberWord(std::string_view key, Form form, long& start);
     void FailValue(long start, std::string_view key, Form form, std::string_view word);
     template <typename T> std::optional<T> Number(std::string_view key, Form form);
+    template <typename T> std::optional<T> NumberOfAnySize(std::string_view key, Form form);
 
     FILE* stream_;
     GSettingsRead outcome_;

@@ -298,12 +298,8 @@ TEST(CNCConfigRead, NumbersAtAndBeyondTheirRangesAreHeldWithANote) {
         const GSettingsRead read = CNCConfigFileRead(back, stream.get());
         ASSERT_TRUE(read.IsComplete()) << read.Message();
         random_config::ExpectSame(back, expected);
-        std::vector<std::string> got;
-        for (const GSettingsNote& note : read.notes)
-            got.push_back(note.text);
-        std::sort(got.begin(), got.end());
         std::sort(notes.begin(), notes.end());
-        EXPECT_EQ(got, notes);
+        EXPECT_EQ(held_numbers::SortedNoteTexts(read), notes);
 
         const std::string again = Written(back);
         TestTextStream second(again);

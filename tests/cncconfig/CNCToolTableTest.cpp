@@ -998,12 +998,8 @@ TEST(CNCTechnologyFile, NumbersAtAndBeyondTheirRangesAndFinerThanTheirFormsAreHe
         expected["number"] = std::max(expected["number"], 1.0);
         for (const Whole& whole : wholes)
             EXPECT_EQ(whole.of(gToolTable), expected[whole.key]) << whole.key;
-        std::vector<std::string> got;
-        for (const GSettingsNote& note : read.notes)
-            got.push_back(note.text);
-        std::sort(got.begin(), got.end());
         std::sort(notes.begin(), notes.end());
-        EXPECT_EQ(got, notes);
+        EXPECT_EQ(held_numbers::SortedNoteTexts(read), notes);
 
         const TechnologyRound first = WriteAndRead();
         ASSERT_TRUE(first.read.IsComplete() && first.read.notes.empty()) << first.read.Message();

@@ -2,8 +2,11 @@
 // the words written into a file and the notes a read gives of the numbers it holds to a range.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "model/GSettingsRead.h"
 #include "model/GTextFormat.h"
 #include "tests/support/RandomTexts.h"
 
@@ -44,6 +47,16 @@ inline std::string OutsideNote(const std::string& key, const std::string& shown,
                                double held) {
     return "the value of " + key + " (" + shown + ") is outside " + Shown(low) + " to " + Shown(high) +
            " and is taken as " + Shown(held);
+}
+
+// The texts of the read's notes, sorted: a test that knows what each value gives, but not in
+// which order the file holds them, compares these with its own sorted notes.
+inline std::vector<std::string> SortedNoteTexts(const GSettingsRead& read) {
+    std::vector<std::string> texts;
+    for (const GSettingsNote& note : read.notes)
+        texts.push_back(note.text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
 }
 
 } // namespace held_numbers
