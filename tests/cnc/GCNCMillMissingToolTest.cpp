@@ -85,3 +85,42 @@ TEST(GCNCMillMissingTool, ASetWhoseToolIsNotInTheTableCutsTheSameBeforeAndAfterR
     ASSERT_NE(SetNamed(withTool, "mill"), nullptr);
     EXPECT_EQ(SetNamed(withTool, "mill")->params.roughTool.number, 4);
 }
+
+TEST(GCNCMillMissingTool, ASetWhoseToolLeftTheTableSinceSavingNamesItAfterReopening) {
+    const CodeListScope scope;
+    SetInterpreterProgramTexts();
+    // The table holds the set's end mill when the drawing is saved, so its record names the tool
+    // only; the drawing is opened again with a table that holds another tool.
+    gToolTable = CNCToolTable();
+    gToolTable.editTool.name = "Mill6";
+    gToolTable.editTool.number = 3;
+    gToolTable.AddTool();
+
+    LeadTestModel model;
+    GCNCMill& set = AddMill6Set(*model.BasePlane(), "mill", CNCPathOutside, 4.0, 2.0);
+    GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {40, 30, 0});
+    outline.MakeCounterClockwise();
+    set.InsertOwnedAfter(std::make_unique<GPath>(outline, "part"));
+    const std::string before = ProgramOf(model);
+    ASSERT_EQ(before.find("ERROR"), std::string::npos) << before;
+    TestTextStream saved;
+    ASSERT_TRUE(model.WriteDocument(saved.get()).IsComplete());
+
+    gToolTable = CNCToolTable();
+    gToolTable.editTool.name = "Drill";
+    gToolTable.editTool.number = 7;
+    gToolTable.AddTool();
+    LeadTestModel reopened;
+    TestTextStream input(saved.Contents());
+    const GDocumentRead read = reopened.ReadDocument(input.get(), "mill.riro");
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    GCNCMill* back = SetNamed(reopened, "mill");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->params.roughTool.name, "Mill6");
+    // Its number went with the table: no T word can call it, so the set is refused, naming the
+    // tool and why, never as a set without a tool.
+    const std::string after = ProgramOf(reopened);
+    EXPECT_NE(after.find("Mill6: tool not in the tool table"), std::string::npos) << after;
+    EXPECT_EQ(after.find("no tool chosen"), std::string::npos) << after;
+    EXPECT_EQ(after.find("G01"), std::string::npos) << after;
+}
