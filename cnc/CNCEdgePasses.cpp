@@ -29,8 +29,8 @@ double EdgeStepOver(double stepxy) {
     return stepxy < 0.01 - Fine() || !std::isfinite(stepxy) ? 0.01 : stepxy;
 }
 
-double EdgeConvexCornerFactor(const GeoBer& region, bool materialLeft) {
-    double factor = 1.0;
+CNCEdgeCorners EdgeSharpestCorners(const GeoBer& region, bool materialLeft) {
+    CNCEdgeCorners corners;
     for (const GeoSeg& loop : region.segments) {
         if (!loop.IsValid())
             continue;
@@ -39,12 +39,22 @@ double EdgeConvexCornerFactor(const GeoBer& region, bool materialLeft) {
             const GeoVec3 before = pieces[i].EndTangent();
             const GeoVec3 after = pieces[(i + 1) % pieces.size()].StartTangent();
             const double turn = std::atan2(GeoVec3Cross(before, after).z, GeoVec3Dot(before, after));
-            // Toward the material: a convex corner of the part.
-            if ((turn > 0.0) == materialLeft && std::fabs(turn) > 1e-6)
-                factor = std::max(factor, 1.0 / std::max(1e-6, std::cos(0.5 * turn)));
+            double& sharpest = (turn > 0.0) == materialLeft ? corners.convexTurn : corners.innerTurn;
+            sharpest = std::max(sharpest, std::fabs(turn));
         }
     }
-    return factor;
+    return corners;
+}
+
+double EdgeConvexCornerFactor(double turn) {
+    return 1.0 / std::max(1e-6, std::cos(0.5 * std::fabs(turn)));
+}
+
+double EdgeInnerCornerLeftOver(double t0, double rounding, double turn, double width, double height) {
+    if (!(t0 > rounding) || !(width > 0.0) || !(height > 0.0))
+        return 0.0;
+    const double farther = (t0 - rounding) * (EdgeConvexCornerFactor(turn) - 1.0);
+    return farther * height / std::hypot(width, height);
 }
 
 double RegionMinCurvatureRadius(const GeoBer& region) {

@@ -42,10 +42,24 @@ inline constexpr int kCNCEdgeMaxLateralPasses = 20;
 // The lateral step, at least 0.01 (an undefined, zero or negative step included).
 double EdgeStepOver(double stepxy);
 
-// The corner factor (see CNCEdgeSetup) of the region's sharpest convex corner: where its loops
-// turn toward the material, which lies left of their travel when `materialLeft`. 1 for a region
-// without corners.
-double EdgeConvexCornerFactor(const GeoBer& region, bool materialLeft);
+// The sharpest corners of the region's loops (turn angles in radians, 0 for none): where they
+// turn toward the material (a convex corner of the part), which lies left of their travel when
+// `materialLeft`, and where they turn away from it (an inner corner).
+struct CNCEdgeCorners {
+    double convexTurn = 0.0;
+    double innerTurn = 0.0;
+};
+CNCEdgeCorners EdgeSharpestCorners(const GeoBer& region, bool materialLeft);
+
+// The corner factor (see CNCEdgeSetup) of a convex corner that turns by `turn`.
+double EdgeConvexCornerFactor(double turn);
+
+// How much of a chamfer's face (normal to it) a V tool's flat tip of radius t0 leaves at the foot
+// of an inner corner that turns by `turn`, where the contour's own tool left a rounding of
+// radius `rounding` (0 when not known): the tip's centre stays (t0 - rounding) / cos(turn / 2)
+// from the rounding's centre, (t0 - rounding) (1 / cos(turn / 2) - 1) farther out than along a
+// side. 0 where the tip fits into the rounding.
+double EdgeInnerCornerLeftOver(double t0, double rounding, double turn, double width, double height);
 
 // The smallest radius of the region's pieces: 1e8 without loops, 0 when a loop has a corner.
 double RegionMinCurvatureRadius(const GeoBer& region);

@@ -12,7 +12,7 @@ constexpr const AppString* kRecords[] = {
     &gTextCncThreadInfeedTooFine, &gTextCncStrategyMissing, &gTextCncStepOverMissing,
     &gTextCncInfeedMissing,       &gTextCncLeadIntoPart,    &gTextCncFeedMissing,
     &gTextCncStaleResult,         &gTextCncVToolNoAngle,    &gTextCncVToolWiderThanChamfer,
-    &gTextCncChamferLevelsLeave,
+    &gTextCncChamferLevelsLeave,  &gTextCncChamferInnerCorners,
 };
 
 } // namespace

@@ -84,6 +84,9 @@ public:
     // The largest diameter among the tools switched on; for the edge tool its tip diameter,
     // else its diameter, and 0 for a V-shaped edge tool without one (a pointed tip).
     double LargestToolDiameter() const;
+    // The same of the roughing and finishing tools alone: the tool that milled the contour before
+    // its edge is processed (undefined when neither is known).
+    double LargestToolDiameterBeforeEdge() const;
     // The depths the roughing (and the edge processing) need are defined.
     bool ParamsComplete() const;
     // The passes descend level by level to the stages' depths in their step downs, so those must

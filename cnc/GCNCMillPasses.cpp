@@ -201,6 +201,13 @@ constinit const AppString gTextCncChamferLevelsLeave{
     13612, "Fase: höchstens 100 Ebenen lassen bis zu {} mm der Fläche zwischen sich stehen",
     "chamfer: at most 100 levels leave up to {} mm of its face standing between them"};
 
+constinit const AppString gTextCncChamferInnerCorners{
+    13613,
+    "Fase: in Innenecken lässt die Spitze bis zu {} mm der Fläche am Fuß stehen, wo das Werkzeug der Kontur "
+    "kleiner als die Spitze oder unbekannt ist",
+    "chamfer: in inner corners the tip leaves up to {} mm of the face at its foot, where the contour's tool is "
+    "smaller than the tip or not known"};
+
 namespace {
 
 double SideSign(const GCNCMill& set) {
@@ -216,6 +223,15 @@ CNCEdgeSetup EdgeSetup(const GCNCMill& set, double reduce) {
     setup.side = SideSign(set);
     setup.reduce = reduce;
     return setup;
+}
+
+// The warning that the chamfer leaves this much of its face standing.
+void WarnLeftOver(GCNCMill& set, GCNCCode& list, const AppString& message, double left) {
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.3f", left);
+    std::string text(message.Text());
+    text.replace(text.find("{}"), 2, amount);
+    GCNCCodeAddWarning(list, set.Name(), text);
 }
 
 // The series' passes around the loop, one after the other.
@@ -247,7 +263,8 @@ void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
     if (!(width > 0.01) || !(height > 0.01))
         return;
     CNCEdgeSetup setup = EdgeSetup(set, reduce);
-    setup.cornerFactor = EdgeConvexCornerFactor(region, SideSign(set) < 0.0);
+    const CNCEdgeCorners corners = EdgeSharpestCorners(region, SideSign(set) < 0.0);
+    setup.cornerFactor = EdgeConvexCornerFactor(corners.convexTurn);
     const bool vTool = p.edgeTool.type == CNCToolChamfer || p.edgeTool.type == CNCToolEngraver;
     const double fine = GeoFineTolerance();
     const double smaller = std::min(set.LargestToolDiameter(), p.edgeTool.dia);
@@ -259,13 +276,14 @@ void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
         // A tool much steeper than the chamfer would need more levels than a set cuts to keep
         // the ridges between them within the accuracy: the program says how much they leave.
         const double left = EdgeChamferVToolLeftOver(setup, h0, t0, p.edgeTool.angle, width, height, lowest, accuracy);
-        if (left > accuracy && std::isfinite(left)) {
-            char amount[32];
-            std::snprintf(amount, sizeof amount, "%.3f", left);
-            std::string text(gTextCncChamferLevelsLeave.Text());
-            text.replace(text.find("{}"), 2, amount);
-            GCNCCodeAddWarning(list, set.Name(), text);
-        }
+        if (left > accuracy && std::isfinite(left))
+            WarnLeftOver(set, list, gTextCncChamferLevelsLeave, left);
+        // The tip cannot follow an inner corner sharper than the rounding the contour's tool left
+        // there (none when that tool is not known).
+        const double rounding = 0.5 * std::max(0.0, set.LargestToolDiameterBeforeEdge());
+        const double inner = EdgeInnerCornerLeftOver(t0, rounding, corners.innerTurn, width, height);
+        if (inner > accuracy)
+            WarnLeftOver(set, list, gTextCncChamferInnerCorners, inner);
     }
     for (const GeoSeg& loop : loops.segments) {
         if (GeoAbortRequested())

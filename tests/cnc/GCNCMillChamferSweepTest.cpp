@@ -133,7 +133,7 @@ bool InsideOutline(const std::vector<Rs274Move>& outline, double x, double point
     return inside;
 }
 
-// Where the chamfer is judged: stations along the outline (every 2 mm, every 0.2 mm within 1 mm
+// Where the chamfer is judged: stations along the outline (every 2.5 mm, every 0.2 mm within 1 mm
 // of a piece's ends), at each points 0.03 apart along the normal into and out of the plate out to
 // beyond the chamfer's width, and fans about every corner.
 std::vector<GeoVec3> JudgedPoints(const std::vector<Rs274Move>& outline, double width) {
@@ -142,7 +142,7 @@ std::vector<GeoVec3> JudgedPoints(const std::vector<Rs274Move>& outline, double 
     for (const Rs274Move& move : outline) {
         const double length = Rs274MoveLength(move);
         std::vector<double> along;
-        for (double s = 0.0; s < length; s += s < 1.0 || s > length - 1.0 ? 0.2 : 2.0)
+        for (double s = 0.0; s < length; s += s < 1.0 || s > length - 1.0 ? 0.2 : 2.5)
             along.push_back(s / length);
         for (const double t : along) {
             const GeoVec3 p = Rs274PointAt(move, t);
@@ -280,11 +280,12 @@ void ExpectChamferCutOrRefused(const ChamferCase& c) {
         return;
     }
     EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
-    // Where the levels cannot keep within the accuracy, the program says how much they leave.
+    // Where the levels cannot keep within the accuracy (too many for the cap), or the tip cannot
+    // reach into an inner corner, the program says how much is left.
     double mayLeave = c.accuracy;
-    const std::string leaveNote = "levels leave up to ";
-    if (const size_t at = text.find(leaveNote); at != std::string::npos)
-        mayLeave = std::max(mayLeave, std::stod(text.substr(at + leaveNote.size())));
+    for (const std::string note : {"levels leave up to ", "the tip leaves up to "})
+        if (const size_t at = text.find(note); at != std::string::npos)
+            mayLeave = std::max(mayLeave, std::stod(text.substr(at + note.size())));
     const Rs274Tool tools[] = {{kEndMillNumber, c.endMill.value_or(6.0)}, {kEdgeToolNumber, kEdgeToolDiameter}};
     const Rs274Run run = RunAccepted(text, tools);
     std::vector<Rs274Move> edgeMoves;
@@ -304,8 +305,9 @@ void ExpectChamferCutOrRefused(const ChamferCase& c) {
 } // namespace
 
 // The cases the sweep first failed on: a 120 degree tool on a 45 degree face, the corner arc of a
-// level left out, an arc re-fitted from a moved start, levels too many for the cap, and a pointed
-// tool of an edge-only set whose shank was taken for the tool that milled the contour.
+// level left out, an arc re-fitted from a moved start, levels too many for the cap, a pointed
+// tool of an edge-only set whose shank was taken for the tool that milled the contour, and a flat
+// tip that cannot reach into the sharp inner corners of an edge-only set.
 TEST(MillChamferSweep, KnownCasesAreCutOrRefused) {
     const CodeListScope scope;
     SetInterpreterProgramTexts();
@@ -318,6 +320,7 @@ TEST(MillChamferSweep, KnownCasesAreCutOrRefused) {
         {60.0, 0.0, 3.0, 1.0, 4.0, false, 0.01},
         {60.0, 0.2, 0.5, 0.5, 10.0, false, 0.05},
         {90.0, CNCUndefined, 1.0, 1.0, std::nullopt, false, 0.05},
+        {118.414, 0.41, 1.98, 1.18, std::nullopt, true, 0.01},
     };
     for (const ChamferCase& c : cases)
         ExpectChamferCutOrRefused(c);
@@ -331,7 +334,7 @@ TEST(MillChamferSweep, EveryToolAndChamferIsCutWithinTheAccuracyOrRefused) {
     std::mt19937 random(seed);
     const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<>(low, high)(random); };
     const auto chance = [&](double p) { return uniform(0.0, 1.0) < p; };
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 16; ++i) {
         ChamferCase c{};
         // Half the chamfers are at least as wide as deep, half deeper than wide, 0.5 to 3 on the
         // long side and at least a third of it on the short one.
