@@ -54,11 +54,11 @@ CNCEdgeCorners EdgeSharpestCorners(const GeoBer& region, bool materialLeft);
 // The corner factor (see CNCEdgeSetup) of a convex corner that turns by `turn`.
 double EdgeConvexCornerFactor(double turn);
 
-// How much of a chamfer's face (normal to it) a V tool's flat tip of radius t0 leaves at the foot
-// of an inner corner that turns by `turn`, where the contour's own tool left a rounding of
-// radius `rounding` (0 when not known): the tip's centre stays (t0 - rounding) / cos(turn / 2)
+// How much of a chamfer's face (normal to it) a V tool's flat tip of radius t0 leaves along the
+// bisector of an inner corner that turns by `turn`, where the contour's own tool left a rounding
+// of radius `rounding` (0 when not known): the tip's centre stays (t0 - rounding) / cos(turn / 2)
 // from the rounding's centre, (t0 - rounding) (1 / cos(turn / 2) - 1) farther out than along a
-// side. 0 where the tip fits into the rounding.
+// side, and so does the whole surface the levels cut there. 0 where the tip fits the rounding.
 double EdgeInnerCornerLeftOver(double t0, double rounding, double turn, double width, double height);
 
 // The smallest radius of the region's pieces: 1e8 without loops, 0 when a loop has a corner.

@@ -203,10 +203,10 @@ constinit const AppString gTextCncChamferLevelsLeave{
 
 constinit const AppString gTextCncChamferInnerCorners{
     13613,
-    "Fase: in Innenecken lässt die Spitze bis zu {} mm der Fläche am Fuß stehen, wo das Werkzeug der Kontur "
-    "kleiner als die Spitze oder unbekannt ist",
-    "chamfer: in inner corners the tip leaves up to {} mm of the face at its foot, where the contour's tool is "
-    "smaller than the tip or not known"};
+    "Fase: in Innenecken lässt die Spitze bis zu {} mm der Fläche stehen, wo das Werkzeug der Kontur kleiner "
+    "als die Spitze oder unbekannt ist",
+    "chamfer: in inner corners the tip leaves up to {} mm of the face, where the contour's tool is smaller than "
+    "the tip or not known"};
 
 namespace {
 
@@ -272,18 +272,25 @@ void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
     const double t0 = CNCIsDefined(p.edgeTool.tip) && p.edgeTool.tip > fine ? 0.5 * p.edgeTool.tip : 0.0;
     const double lowest = CNCIsDefined(p.rough.depth) ? -std::fabs(p.rough.depth) : setup.top - 2.0 * height;
     const double accuracy = GCNCMachineAccuracy();
+    // The levels keep the face within this much.
+    double levelAccuracy = accuracy;
     if (vTool && !loops.segments.empty()) {
-        // A tool much steeper than the chamfer would need more levels than a set cuts to keep
-        // the ridges between them within the accuracy: the program says how much they leave.
-        const double left = EdgeChamferVToolLeftOver(setup, h0, t0, p.edgeTool.angle, width, height, lowest, accuracy);
-        if (left > accuracy && std::isfinite(left))
-            WarnLeftOver(set, list, gTextCncChamferLevelsLeave, left);
         // The tip cannot follow an inner corner sharper than the rounding the contour's tool left
-        // there (none when that tool is not known).
+        // there (none when that tool is not known): along its bisector the whole cut surface
+        // lies farther out, on top of the ridges between the levels. Levels closer together take
+        // up a small shortfall; a larger one the program names.
         const double rounding = 0.5 * std::max(0.0, set.LargestToolDiameterBeforeEdge());
         const double inner = EdgeInnerCornerLeftOver(t0, rounding, corners.innerTurn, width, height);
-        if (inner > accuracy)
-            WarnLeftOver(set, list, gTextCncChamferInnerCorners, inner);
+        if (inner <= 0.5 * accuracy)
+            levelAccuracy = accuracy - inner;
+        // A tool much steeper than the chamfer would need more levels than a set cuts to keep
+        // the ridges between them within the accuracy: the program says how much they leave.
+        const double left =
+            EdgeChamferVToolLeftOver(setup, h0, t0, p.edgeTool.angle, width, height, lowest, levelAccuracy);
+        if (left > levelAccuracy && std::isfinite(left))
+            WarnLeftOver(set, list, gTextCncChamferLevelsLeave, left);
+        if (inner > 0.5 * accuracy && std::isfinite(left))
+            WarnLeftOver(set, list, gTextCncChamferInnerCorners, inner + left);
     }
     for (const GeoSeg& loop : loops.segments) {
         if (GeoAbortRequested())
@@ -292,7 +299,7 @@ void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
             continue;
         if (vTool) {
             for (const CNCEdgeSeries& level :
-                 EdgeChamferVToolSeries(setup, h0, t0, p.edgeTool.angle, width, height, lowest, accuracy))
+                 EdgeChamferVToolSeries(setup, h0, t0, p.edgeTool.angle, width, height, lowest, levelAccuracy))
                 CutSeries(set, list, loop, level);
         } else {
             CutSeries(set, list, loop, EdgeProfileSeries(setup, flat, corner, width, height));
