@@ -27,6 +27,7 @@
 #include "tests/cnc/CNCLeadTestModel.h"
 #include "tests/cnc/MillTestSet.h"
 #include "tests/cnc/SetProgramText.h"
+#include "tests/cnc/VToolChamferParams.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/ConeSweep.h"
 #include "tests/support/MoveChecker.h"
@@ -191,26 +192,7 @@ GCNCMill& AddChamferSet(LeadTestModel& model, const ChamferCase& c) {
     set.InsertOwnedAfter(std::make_unique<GPath>(OutlineLoop(Outline()), "part"));
     CNCMachiningParams& p = set.params;
     p.rough.depth = kMillingDepth;
-    p.edgeToolOn = true;
-    p.edgeTool = p.roughTool;
-    p.edgeTool.type = CNCToolChamfer;
-    p.edgeTool.number = kEdgeToolNumber;
-    p.edgeTool.name = "V";
-    p.edgeTool.dia = kEdgeToolDiameter;
-    p.edgeTool.angle = c.angle;
-    p.edgeTool.tip = c.tip;
-    p.edgeType = 1;
-    p.edge.radius = c.width;
-    p.edge.chamz = c.height;
-    p.edge.stepxy = 0.25;
-    p.edge.dirz = 2;
-    if (c.endMill) {
-        p.roughTool.dia = *c.endMill;
-    } else {
-        p.roughToolOn = false;
-        p.roughOn = false;
-        p.roughTool.dia = CNCUndefined;
-    }
+    SetVToolChamfer(p, {kEdgeToolNumber, kEdgeToolDiameter, c.angle, c.tip, c.width, c.height}, c.endMill);
     return set;
 }
 

@@ -21,6 +21,7 @@
 #include "tests/cnc/CNCLeadTestModel.h"
 #include "tests/cnc/MillTestSet.h"
 #include "tests/cnc/SetProgramText.h"
+#include "tests/cnc/VToolChamferParams.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/ConeSweep.h"
 #include "tests/support/MoveChecker.h"
@@ -100,27 +101,9 @@ GCNCMill& AddChamferSet(LeadTestModel& model, std::optional<double> endMill, con
     GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {kPartX, kPartY, 0});
     outline.MakeCounterClockwise();
     set.InsertOwnedAfter(std::make_unique<GPath>(outline, "part"));
-    CNCMachiningParams& p = set.params;
-    p.edgeToolOn = true;
-    p.edgeTool = p.roughTool;
-    p.edgeTool.type = CNCToolChamfer;
-    p.edgeTool.number = kEdgeToolNumber;
-    p.edgeTool.name = "V";
-    p.edgeTool.dia = kEdgeToolDiameter;
-    p.edgeTool.angle = vtool.angle;
-    p.edgeTool.tip = vtool.tip;
-    p.edgeType = 1;
-    p.edge.radius = chamfer.width;
-    p.edge.chamz = chamfer.height;
-    p.edge.stepxy = 0.25;
-    p.edge.dirz = 2;
-    if (endMill) {
-        p.roughTool.dia = *endMill;
-    } else {
-        p.roughToolOn = false;
-        p.roughOn = false;
-        p.roughTool.dia = CNCUndefined;
-    }
+    SetVToolChamfer(set.params,
+                    {kEdgeToolNumber, kEdgeToolDiameter, vtool.angle, vtool.tip, chamfer.width, chamfer.height},
+                    endMill);
     return set;
 }
 
