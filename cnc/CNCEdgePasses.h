@@ -86,10 +86,11 @@ double EdgeChamferAngleDeg(double width, double height);
 // angle in degrees, the lowest level the tool may reach (`lowest`: the milling depth, or below
 // the chamfer when that is undefined). One series per level, each with its lateral passes; none
 // for a chamfer of 0.01 or less, nor for a tool that does not fit it (EdgeVToolFit: the set
-// refuses such a tool before it cuts). The levels
-// step down by the depth the usable flank reaches; together they cut the whole face, down to its
-// foot, and leave no more than `accuracy` of it standing (normal to the face): a tool steeper
-// than the chamfer gets levels close enough together for that (at most kCNCEdgeMaxPasses).
+// refuses such a tool before it cuts). The levels step down by the depth the usable flank
+// reaches; together they cut the whole face, down to its foot, and leave no more than `accuracy`
+// of it standing (normal to the face, across the setup's sharpest convex corner too): a tool
+// steeper than the chamfer gets levels close enough together for that (at most
+// kCNCEdgeMaxPasses).
 std::vector<CNCEdgeSeries> EdgeChamferVToolSeries(const CNCEdgeSetup& setup, double h0, double t0,
                                                   double angle, double width, double height, double lowest,
                                                   double accuracy);

@@ -289,7 +289,7 @@ void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
             EdgeChamferVToolLeftOver(setup, h0, t0, p.edgeTool.angle, width, height, lowest, levelAccuracy);
         if (left > levelAccuracy && std::isfinite(left))
             WarnLeftOver(set, list, gTextCncChamferLevelsLeave, left);
-        if (inner > 0.5 * accuracy && std::isfinite(left))
+        if (inner > 0.5 * accuracy && inner + left > accuracy && std::isfinite(left))
             WarnLeftOver(set, list, gTextCncChamferInnerCorners, inner + left);
     }
     for (const GeoSeg& loop : loops.segments) {
