@@ -11,7 +11,8 @@ constexpr const AppString* kRecords[] = {
     &gTextCncPitchMissing,        &gTextCncPitchTooFine,    &gTextCncThreadInfeedMissing,
     &gTextCncThreadInfeedTooFine, &gTextCncStrategyMissing, &gTextCncStepOverMissing,
     &gTextCncInfeedMissing,       &gTextCncLeadIntoPart,    &gTextCncFeedMissing,
-    &gTextCncStaleResult,
+    &gTextCncStaleResult,         &gTextCncVToolNoAngle,    &gTextCncVToolWiderThanChamfer,
+    &gTextCncChamferLevelsLeave,  &gTextCncChamferInnerCorners,
 };
 
 } // namespace

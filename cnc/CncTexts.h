@@ -19,6 +19,11 @@ extern constinit const AppString gTextCncStrategyMissing;
 extern constinit const AppString gTextCncStepOverMissing;
 extern constinit const AppString gTextCncInfeedMissing;
 extern constinit const AppString gTextCncLeadIntoPart;
+extern constinit const AppString gTextCncVToolNoAngle;
+extern constinit const AppString gTextCncVToolWiderThanChamfer;
+// Edge processing (cnc/GCNCMillPasses.cpp).
+extern constinit const AppString gTextCncChamferLevelsLeave;
+extern constinit const AppString gTextCncChamferInnerCorners;
 
 // Every set (cnc/GCNCSetCommon.cpp): a cutting feed not given or 0, a target changed since its
 // result was made.

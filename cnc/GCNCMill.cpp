@@ -289,13 +289,23 @@ double GCNCMill::CutDirection(CNCPassKind kind) const {
     return 1.0;
 }
 
-double GCNCMill::LargestToolDiameter() const {
+double GCNCMill::LargestToolDiameterBeforeEdge() const {
     double largest = params.roughTool.dia;
     if (params.finishToolOn)
         largest = std::max(largest, params.finishTool.dia);
-    if (params.edgeToolOn)
-        largest =
-            std::max(largest, CNCIsDefined(params.edgeTool.tip) ? params.edgeTool.tip : params.edgeTool.dia);
+    return largest;
+}
+
+double GCNCMill::LargestToolDiameter() const {
+    double largest = LargestToolDiameterBeforeEdge();
+    // The edge tool cuts with its tip. A V-shaped tool without a tip diameter is pointed: its
+    // diameter at the shank says nothing of what it reaches, and taken as the largest tool it
+    // would round every notch narrower than the shank out of the chamfer.
+    if (params.edgeToolOn) {
+        const CNCToolParams& edge = params.edgeTool;
+        const bool vShaped = edge.type == CNCToolChamfer || edge.type == CNCToolEngraver;
+        largest = std::max(largest, CNCIsDefined(edge.tip) ? edge.tip : vShaped ? 0.0 : edge.dia);
+    }
     return largest;
 }
 

@@ -81,7 +81,12 @@ public:
     // The tool radius of the kind, grown by the lateral allowance when roughing with one;
     // negated with `negate`. `largest` gets the largest tool's radius treated alike.
     double ToolOffset(CNCPassKind kind, bool negate, double& largest) const override;
+    // The largest diameter among the tools switched on; for the edge tool its tip diameter,
+    // else its diameter, and 0 for a V-shaped edge tool without one (a pointed tip).
     double LargestToolDiameter() const;
+    // The same of the roughing and finishing tools alone: the tool that milled the contour before
+    // its edge is processed (undefined when neither is known).
+    double LargestToolDiameterBeforeEdge() const;
     // The depths the roughing (and the edge processing) need are defined.
     bool ParamsComplete() const;
     // The passes descend level by level to the stages' depths in their step downs, so those must
@@ -163,11 +168,15 @@ public:
     // The blocks the stages that are on select: roughing (also for finishing without a tool of
     // its own, and for drilling), finishing with its own tool, the edge tool with an edge type.
     std::vector<ToolInUse> ToolsInUse() const;
-    // The parameter faults for which the set writes no motion at all (no tool chosen, a tool
-    // diameter or a feed its passes use missing or not above 0, a retract, safety or feed start
-    // height at or below the material top, an area step over wider than its tool); empty when
-    // the set can be cut.
+    // The parameter faults for which the set writes no motion at all (no tool chosen, a named
+    // tool without a number, a tool diameter or a feed its passes use missing or not above 0, a
+    // V-shaped edge tool that cannot cut the chamfer, a retract, safety or feed start height at
+    // or below the material top, an area step over wider than its tool); empty when the set can
+    // be cut.
     std::vector<std::string> ParameterRefusals() const;
+    // Why the edge tool cannot cut the set's chamfer, when it is a V-shaped tool that does not fit
+    // it (EdgeVToolFit): no angle, or a flank shallower than the chamfer's face.
+    std::optional<std::string> EdgeToolRefusal() const;
     // What is only warned about, the program being written: a tool the tool table lacks, a step
     // down at or below the tolerance (one pass at full depth), face milling with a start of 0.
     std::vector<std::string> ParameterWarnings() const;

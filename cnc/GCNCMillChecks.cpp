@@ -2,8 +2,11 @@
 // writes no motion), the doubts that are only warned about, and the faults of one object's
 // geometry, each reported with the object's name.
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 
+#include "cnc/CNCEdgePasses.h"
 #include "cnc/CncTexts.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCMill.h"
@@ -17,6 +20,12 @@
 constinit const AppString gTextCncInfeedMissing{13606, "Zustellung Z nicht angegeben",
                                                 "step down not specified"};
 
+constinit const AppString gTextCncVToolNoAngle{13610, "Fasenwerkzeug ohne Spitzenwinkel",
+                                                "chamfer tool without a tip angle"};
+constinit const AppString gTextCncVToolWiderThanChamfer{
+    13611, "Spitzenwinkel breiter als die Fase, die Flanke schnitte unter die Fasenfläche",
+    "tip angle wider than the chamfer, its flank would cut below the chamfer's face"};
+
 namespace {
 
 double Fine() {
@@ -28,11 +37,16 @@ bool IsPositive(double value) {
     return CNCIsDefined(value) && value > Fine();
 }
 
-// "T3 Mill6: " for a chosen tool; the kind's label for none.
+// A block that names a tool: one was chosen for it, whether or not its number is known.
+bool NamesTool(const CNCToolParams& tool) {
+    return !tool.name.empty() && tool.name != kCNCNoName;
+}
+
+// "T3 Mill6: " for a chosen tool, "Mill6: " for a named tool whose number is not known (its
+// record named a tool the table no longer holds); the kind's label for none.
 std::string ToolLabel(const CNCToolParams& tool, CNCPassKind kind) {
-    if (tool.number < 0) {
-        return std::string(CNCPassLabel(kind)) + ": ";
-    }
+    if (tool.number < 0)
+        return (NamesTool(tool) ? tool.name : std::string(CNCPassLabel(kind))) + ": ";
     return "T" + std::to_string(tool.number) + " " + tool.name + ": ";
 }
 
@@ -57,9 +71,12 @@ std::vector<std::string> GCNCMill::ParameterRefusals() const {
     for (const ToolInUse& use : ToolsInUse()) {
         const CNCToolParams& tool = *use.tool;
         const std::string label = ToolLabel(tool, use.kind);
-        // A negative number would be written as the word "T-1", which no controller takes.
+        // A negative number would be written as the word "T-1", which no controller takes. A
+        // named tool without a number was read from a record while the tool table did not hold
+        // it: it is named, as the warning names a missing tool whose number is known.
         if (tool.number < 0)
-            refusals.push_back(label + std::string(gTextErrorCncNoTool.Text()));
+            refusals.push_back(label + std::string(NamesTool(tool) ? gTextWarningCncToolUnknown.Text()
+                                                                   : gTextErrorCncNoTool.Text()));
         if (!IsPositive(tool.dia))
             refusals.push_back(label + std::string(gTextErrorCncToolDia.Text()));
         // Only the feeds the passes of the tool cut with: a drill that only plunges needs no
@@ -71,6 +88,8 @@ std::vector<std::string> GCNCMill::ParameterRefusals() const {
         if (gCNCConfig.spindle != 0 && !CNCIsDefined(tool.rev))
             refusals.push_back(label + std::string(gTextErrorCncRevs.Text()));
     }
+    if (const std::optional<std::string> refusal = EdgeToolRefusal())
+        refusals.push_back(*refusal);
     // Without a depth there are no levels; without a step down the levels would be one pass at
     // the full depth, which the user never asked for.
     if (CutsStageLevels()) {
@@ -97,6 +116,26 @@ std::vector<std::string> GCNCMill::ParameterRefusals() const {
             refusals.emplace_back(gTextErrorCncStepOver.Text());
     }
     return refusals;
+}
+
+std::optional<std::string> GCNCMill::EdgeToolRefusal() const {
+    const CNCToolParams& tool = params.edgeTool;
+    if (params.edgeType != 1 || (tool.type != CNCToolChamfer && tool.type != CNCToolEngraver))
+        return std::nullopt;
+    const double width = params.edge.radius;
+    const double height = params.edge.chamz;
+    const std::string label = ToolLabel(tool, CNCPassKind::Edge);
+    switch (EdgeVToolFit(CNCIsDefined(tool.angle) ? tool.angle : 0.0, width, height)) {
+    case CNCVToolFit::Fits:
+        return std::nullopt;
+    case CNCVToolFit::NoAngle:
+        return label + std::string(gTextCncVToolNoAngle.Text());
+    case CNCVToolFit::WiderThanChamfer:
+        break;
+    }
+    char angles[64];
+    std::snprintf(angles, sizeof angles, ": %.4g\u00b0 > %.4g\u00b0", tool.angle, EdgeChamferAngleDeg(width, height));
+    return label + std::string(gTextCncVToolWiderThanChamfer.Text()) + angles;
 }
 
 std::vector<std::string> GCNCMill::ParameterWarnings() const {

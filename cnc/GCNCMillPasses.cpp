@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "cnc/CNCEdgePasses.h"
 #include "cnc/CNCLineFill.h"
+#include "cnc/CncTexts.h"
+#include "cnc/GCNCCodeEmit.h"
 #include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoAbort.h"
@@ -193,6 +197,17 @@ void GCNCMillLoopPasses(GCNCMill& set, GCNCCode& list, const GeoBer& region, dou
 
 // ---- Edge processing --------------------------------------------------------------------------
 
+constinit const AppString gTextCncChamferLevelsLeave{
+    13612, "Fase: höchstens 100 Ebenen lassen bis zu {} mm der Fläche zwischen sich stehen",
+    "chamfer: at most 100 levels leave up to {} mm of its face standing between them"};
+
+constinit const AppString gTextCncChamferInnerCorners{
+    13613,
+    "Fase: in Innenecken lässt die Spitze bis zu {} mm der Fläche stehen, wo das Werkzeug der Kontur kleiner "
+    "als die Spitze oder unbekannt ist",
+    "chamfer: in inner corners the tip leaves up to {} mm of the face, where the contour's tool is smaller than "
+    "the tip or not known"};
+
 namespace {
 
 double SideSign(const GCNCMill& set) {
@@ -208,6 +223,15 @@ CNCEdgeSetup EdgeSetup(const GCNCMill& set, double reduce) {
     setup.side = SideSign(set);
     setup.reduce = reduce;
     return setup;
+}
+
+// The warning that the chamfer leaves this much of its face standing.
+void WarnLeftOver(GCNCMill& set, GCNCCode& list, const AppString& message, double left) {
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.3f", left);
+    std::string text(message.Text());
+    text.replace(text.find("{}"), 2, amount);
+    GCNCCodeAddWarning(list, set.Name(), text);
 }
 
 // The series' passes around the loop, one after the other.
@@ -238,24 +262,44 @@ void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
     const GeoBer loops = TowardTool(set, region, reduce);
     if (!(width > 0.01) || !(height > 0.01))
         return;
-    const CNCEdgeSetup setup = EdgeSetup(set, reduce);
+    CNCEdgeSetup setup = EdgeSetup(set, reduce);
+    const CNCEdgeCorners corners = EdgeSharpestCorners(region, SideSign(set) < 0.0);
+    setup.cornerFactor = EdgeConvexCornerFactor(corners.convexTurn);
     const bool vTool = p.edgeTool.type == CNCToolChamfer || p.edgeTool.type == CNCToolEngraver;
     const double fine = GeoFineTolerance();
+    const double smaller = std::min(set.LargestToolDiameter(), p.edgeTool.dia);
+    const double h0 = smaller > fine ? 0.5 * smaller : 0.0;
+    const double t0 = CNCIsDefined(p.edgeTool.tip) && p.edgeTool.tip > fine ? 0.5 * p.edgeTool.tip : 0.0;
+    const double lowest = CNCIsDefined(p.rough.depth) ? -std::fabs(p.rough.depth) : setup.top - 2.0 * height;
+    const double accuracy = GCNCMachineAccuracy();
+    // The levels keep the face within this much.
+    double levelAccuracy = accuracy;
+    if (vTool && !loops.segments.empty()) {
+        // The tip cannot follow an inner corner sharper than the rounding the contour's tool left
+        // there (none when that tool is not known): along its bisector the whole cut surface
+        // lies farther out, on top of the ridges between the levels. Levels closer together take
+        // up a small shortfall; a larger one the program names.
+        const double rounding = 0.5 * std::max(0.0, set.LargestToolDiameterBeforeEdge());
+        const double inner = EdgeInnerCornerLeftOver(t0, rounding, corners.innerTurn, width, height);
+        if (inner <= 0.5 * accuracy)
+            levelAccuracy = accuracy - inner;
+        // A tool much steeper than the chamfer would need more levels than a set cuts to keep
+        // the ridges between them within the accuracy: the program says how much they leave.
+        const double left =
+            EdgeChamferVToolLeftOver(setup, h0, t0, p.edgeTool.angle, width, height, lowest, levelAccuracy);
+        if (left > levelAccuracy && std::isfinite(left))
+            WarnLeftOver(set, list, gTextCncChamferLevelsLeave, left);
+        if (inner > 0.5 * accuracy && inner + left > accuracy && std::isfinite(left))
+            WarnLeftOver(set, list, gTextCncChamferInnerCorners, inner + left);
+    }
     for (const GeoSeg& loop : loops.segments) {
         if (GeoAbortRequested())
             break;
         if (!loop.IsValid())
             continue;
         if (vTool) {
-            const double smaller = std::min(set.LargestToolDiameter(), p.edgeTool.dia);
-            const double h0 = smaller > fine ? 0.5 * smaller : 0.0;
-            const double t0 =
-                CNCIsDefined(p.edgeTool.tip) && p.edgeTool.tip > fine ? 0.5 * p.edgeTool.tip : 0.0;
-            const double lowest =
-                CNCIsDefined(p.rough.depth) ? -std::fabs(p.rough.depth) : setup.top - 2.0 * height;
             for (const CNCEdgeSeries& level :
-                 EdgeChamferVToolSeries(setup, h0, t0, p.edgeTool.angle, width, height, lowest,
-                                        GCNCMachineAccuracy()))
+                 EdgeChamferVToolSeries(setup, h0, t0, p.edgeTool.angle, width, height, lowest, levelAccuracy))
                 CutSeries(set, list, loop, level);
         } else {
             CutSeries(set, list, loop, EdgeProfileSeries(setup, flat, corner, width, height));
@@ -317,7 +361,9 @@ void GCNCMillEdgePass(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, double 
     const GeoBer offsetLoops = GeoSegOffsetLoop(loop, gUnitZ, GeoCornerMode::Round, offset).region;
     if (offsetLoops.segments.empty() || !offsetLoops.segments.front().IsValid())
         return;
-    GeoSeg pass = offsetLoops.segments.front();
+    // The material lies on the other side of the loop than the tool.
+    GeoSeg pass = EdgePassWithoutShortPieces(offsetLoops.segments.front(), GCNCShortestWrittenMove(),
+                                             SideSign(set) < 0.0);
     pass.Translate({0.0, 0.0, depth - pass.StartPoint().z});
     // The pass runs along the loop; right of it, it is turned round to leave the material on its
     // right as every contour path does, and turned back when the edge tool cuts reversed.

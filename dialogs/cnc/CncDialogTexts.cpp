@@ -164,6 +164,13 @@ constexpr AppString kTable[] = {
               "- carving revs are out of spindle range\n"},
     AppString{CncDialogStringId::CheckChamferDepth, "- die Fasentiefe ist größer als die Frästiefe\n",
               "- chamfer depth is greater than milling depth\n"},
+    AppString{CncDialogStringId::CheckEdgeToolNoAngle, "- der Spitzenwinkel des Fasenwerkzeugs ist nicht definiert\n",
+              "- tip angle of chamfer tool is not defined\n"},
+    AppString{CncDialogStringId::CheckEdgeToolWiderThanChamfer,
+              "- der Spitzenwinkel des Fasenwerkzeugs ist breiter als die Fase (Breite zu Tiefe): seine Flanke "
+              "schnitte unter die Fasenfläche\n",
+              "- tip angle of chamfer tool is wider than the chamfer (width to depth): its flank would cut below "
+              "the chamfer's face\n"},
     AppString{CncDialogStringId::CheckFilletDepth, "- der Radius ist größer als die Frästiefe\n",
               "- radius is larger than milling depth\n"},
     AppString{CncDialogStringId::CheckThreadFeed, "- der Vorschub Gewindefräsen ist nicht definiert\n",

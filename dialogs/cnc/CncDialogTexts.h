@@ -97,6 +97,8 @@ enum class CncDialogStringId : int32_t {
     CheckThreadToolCore = 2783,
     CheckCoreToolCore = 2784,
     CheckCoreDeviates = 2785,
+    CheckEdgeToolNoAngle = 2786,
+    CheckEdgeToolWiderThanChamfer = 2787,
     CheckCounterboreDepth = 2790,
     CheckThreadDepth = 2791,
     CheckCoreDepth = 2792,

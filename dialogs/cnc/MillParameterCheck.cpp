@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "cnc/CNCEdgePasses.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "cncconfig/CNCTool.h"
 #include "cncconfig/CNCUndefined.h"
@@ -121,6 +122,22 @@ std::vector<CncDialogStringId> MillParameterProblems(const CNCMachiningParams& p
                 problems.push_back(Id::CheckChamferDepth);
             if (params.edgeType == 2 && params.edge.radius > millingDepth + fine)
                 problems.push_back(Id::CheckFilletDepth);
+        }
+        // A V-shaped tool cuts the chamfer's face with its flank: it needs an angle, and one no
+        // wider than the chamfer's, or the flank runs below the face.
+        const CNCToolParams& tool = params.edgeTool;
+        if (params.edgeToolOn && params.edgeType == 1 &&
+            (tool.type == CNCToolChamfer || tool.type == CNCToolEngraver)) {
+            switch (EdgeVToolFit(Undefined(tool.angle) ? 0.0 : tool.angle, params.edge.radius, params.edge.chamz)) {
+            case CNCVToolFit::Fits:
+                break;
+            case CNCVToolFit::NoAngle:
+                problems.push_back(Id::CheckEdgeToolNoAngle);
+                break;
+            case CNCVToolFit::WiderThanChamfer:
+                problems.push_back(Id::CheckEdgeToolWiderThanChamfer);
+                break;
+            }
         }
     }
 

@@ -3,9 +3,11 @@
 // that cannot be zero, and the smallest curvature radius of a contour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "cnc/CNCEdgePasses.h"
 #include "cncconfig/CNCUndefined.h"
@@ -239,4 +241,51 @@ TEST(CNCEdgePasses, MinimumCurvatureRadius) {
         SCOPED_TRACE(row.why);
         EXPECT_NEAR(RegionMinCurvatureRadius(row.region), row.expected, 1e-9);
     }
+}
+
+namespace {
+
+// The square (0, 0) - (10, 10), counter-clockwise, its corner at (10, 0) rounded by an arc of
+// radius r about (10 - r, r): a corner piece 0.5 pi r long.
+GeoSeg SquareWithRoundedCorner(double r) {
+    const std::vector<GeoSeg> pieces = {
+        GeoSegMakeLine({0, 0, 0}, {10 - r, 0, 0}),
+        GeoSegMakeArcXY(10 - r, r, r, -0.5 * std::numbers::pi, 0.0),
+        GeoSegMakeLine({10, r, 0}, {10, 10, 0}),
+        GeoSegMakeLine({10, 10, 0}, {0, 10, 0}),
+        GeoSegMakeLine({0, 10, 0}, {0, 0, 0}),
+    };
+    return GeoSegMakeCompound(pieces);
+}
+
+double ShortestPiece(const GeoSeg& loop) {
+    double shortest = std::numeric_limits<double>::infinity();
+    for (const GeoSeg& piece : loop.Explode())
+        shortest = std::min(shortest, piece.Length());
+    return shortest;
+}
+
+} // namespace
+
+TEST(CNCEdgePasses, AShortCornerPieceMovesAwayFromTheMaterial) {
+    const double r = 0.01;
+    const GeoSeg pass = SquareWithRoundedCorner(r);
+    const GeoVec3 corner{10, 0, 0};
+    // Material inside the square (left of its travel): the pass turns toward it at the rounded
+    // corner, and the corner becomes the square's own, outside the arc.
+    const GeoSeg aroundMaterial = EdgePassWithoutShortPieces(pass, 0.05, true);
+    EXPECT_GE(ShortestPiece(aroundMaterial), 0.05);
+    EXPECT_NEAR(GeoVec3Distance(aroundMaterial.NearestPoint(corner), corner), 0.0, 1e-9);
+    EXPECT_TRUE(GeoVec3Equal(aroundMaterial.StartPoint(), aroundMaterial.EndPoint()));
+    // Material outside: the pass turns away from it there, and a chord cuts the corner off on
+    // the arc's inner side, no nearer the material than the arc was.
+    const GeoSeg awayFromMaterial = EdgePassWithoutShortPieces(pass, 0.05, false);
+    EXPECT_GE(ShortestPiece(awayFromMaterial), 0.05);
+    const GeoVec3 arcMiddle{10 - r + r * std::cos(0.25 * std::numbers::pi), r - r * std::sin(0.25 * std::numbers::pi), 0};
+    const GeoVec3 nearest = awayFromMaterial.NearestPoint(arcMiddle);
+    EXPECT_LT(nearest.x, arcMiddle.x);
+    EXPECT_GT(nearest.y, arcMiddle.y);
+    EXPECT_TRUE(GeoVec3Equal(awayFromMaterial.StartPoint(), awayFromMaterial.EndPoint()));
+    // Nothing short: the pass as it was.
+    EXPECT_EQ(EdgePassWithoutShortPieces(SquareWithRoundedCorner(1.0), 0.05, true).Explode().size(), 5u);
 }

@@ -21,7 +21,9 @@
 #include "tests/cnc/CNCLeadTestModel.h"
 #include "tests/cnc/MillTestSet.h"
 #include "tests/cnc/SetProgramText.h"
+#include "tests/cnc/VToolChamferParams.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/ConeSweep.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
 
@@ -44,92 +46,12 @@ struct VTool {
     double tip;   // the tip's flat diameter
 };
 
-// The cone of the edge tool: the height of its cutting surface above the tip at the distance
-// from its axis; none beyond its diameter.
-struct Cone {
-    double tipRadius;
-    double flankRun; // tan(angle / 2): the flank's run per unit of rise
-    double radius;
-
-    std::optional<double> HeightAt(double distance) const {
-        if (distance > radius)
-            return std::nullopt;
-        return distance <= tipRadius ? 0.0 : (distance - tipRadius) / flankRun;
-    }
-};
-
-// The distance in XY from the point to the move, for a move at one height; nothing for a move
-// that changes its height (sampled instead).
-std::optional<double> LevelDistance(const Rs274Move& move, double x, double y) {
-    if (std::fabs(move.from.z - move.to.z) > 1e-9)
-        return std::nullopt;
-    if (move.kind != Rs274Move::Kind::Arc) {
-        const double dx = move.to.x - move.from.x;
-        const double dy = move.to.y - move.from.y;
-        const double length2 = dx * dx + dy * dy;
-        double t = length2 > 0.0 ? ((x - move.from.x) * dx + (y - move.from.y) * dy) / length2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(x - (move.from.x + t * dx), y - (move.from.y + t * dy));
-    }
-    if (std::abs(move.turn) != 1)
-        return std::nullopt;
-    const double cx = move.centerX;
-    const double cy = move.centerY;
-    const double radius = std::hypot(move.from.x - cx, move.from.y - cy);
-    const auto angleOf = [&](double px, double py) { return std::atan2(py - cy, px - cx); };
-    const auto ccwSpan = [](double from, double to) {
-        double span = std::fmod(to - from, 2.0 * std::numbers::pi);
-        return span < 0.0 ? span + 2.0 * std::numbers::pi : span;
-    };
-    const double a0 = angleOf(move.from.x, move.from.y);
-    const double a1 = angleOf(move.to.x, move.to.y);
-    const double ap = angleOf(x, y);
-    double sweep = move.turn > 0 ? ccwSpan(a0, a1) : ccwSpan(a1, a0);
-    if (sweep < 1e-12)
-        sweep = 2.0 * std::numbers::pi;
-    const double along = move.turn > 0 ? ccwSpan(a0, ap) : ccwSpan(ap, a0);
-    if (along <= sweep)
-        return std::fabs(std::hypot(x - cx, y - cy) - radius);
-    return std::min(std::hypot(x - move.from.x, y - move.from.y), std::hypot(x - move.to.x, y - move.to.y));
-}
-
-// The lowest point the cone reaches above (x, y) along the moves; nothing where it never comes
-// below the part's top.
-std::optional<double> CutHeight(const std::vector<Rs274Move>& moves, const Cone& cone, double x, double y) {
-    std::optional<double> lowest;
-    const auto take = [&](double tipZ, double distance) {
-        if (const std::optional<double> rise = cone.HeightAt(distance))
-            lowest = std::min(lowest.value_or(tipZ + *rise), tipZ + *rise);
-    };
-    for (const Rs274Move& move : moves) {
-        if (std::min(move.from.z, move.to.z) > 0.0)
-            continue;
-        // Moves whose tool never comes within reach of the point in XY.
-        double reach = cone.radius;
-        if (move.kind == Rs274Move::Kind::Arc)
-            reach += 2.0 * std::hypot(move.from.x - move.centerX, move.from.y - move.centerY);
-        if (std::min(move.from.x, move.to.x) - x > reach || x - std::max(move.from.x, move.to.x) > reach ||
-            std::min(move.from.y, move.to.y) - y > reach || y - std::max(move.from.y, move.to.y) > reach)
-            continue;
-        if (const std::optional<double> distance = LevelDistance(move, x, y)) {
-            take(move.from.z, *distance);
-            continue;
-        }
-        if (move.kind != Rs274Move::Kind::Arc && std::hypot(move.to.x - move.from.x, move.to.y - move.from.y) < 1e-9) {
-            take(std::min(move.from.z, move.to.z), std::hypot(x - move.from.x, y - move.from.y));
-            continue;
-        }
-        for (const GeoVec3& p : Rs274Sample(move, 0.005))
-            take(p.z, std::hypot(x - p.x, y - p.y));
-    }
-    return lowest;
-}
-
 // Judges the surface the edge tool leaves near the part's top edge: at points inside the part,
 // at a distance d from its outline, the chamfer lies at bottom + d x height / width (the
 // outline's corners mitred), the top beyond the chamfer's width.
-::testing::AssertionResult ChamferCutAsTyped(const std::vector<Rs274Move>& moves, const Cone& cone,
+::testing::AssertionResult ChamferCutAsTyped(const std::vector<Rs274Move>& moves, const VCone& cone,
                                              const Chamfer& chamfer) {
+    const Rs274MoveIndex index = ConeMoveIndex(moves, cone, 0.0);
     const double slope = chamfer.height / chamfer.width;
     const double normal = 1.0 / std::sqrt(1.0 + slope * slope);
     double worstLeft = 0.0;
@@ -149,7 +71,7 @@ std::optional<double> CutHeight(const std::vector<Rs274Move>& moves, const Cone&
                 const double d = std::min({x, kPartX - x, y, kPartY - y});
                 const bool onFace = d < chamfer.width;
                 const double face = onFace ? -chamfer.height + d * slope : 0.0;
-                const std::optional<double> cut = CutHeight(moves, cone, x, y);
+                const std::optional<double> cut = ConeCutHeight(index, cone, 0.0, x, y);
                 if (cut && *cut < face - kMoveCheckSlack)
                     return ::testing::AssertionFailure()
                            << "at (" << x << ", " << y << ") the edge tool cuts to z " << *cut << ", "
@@ -179,27 +101,9 @@ GCNCMill& AddChamferSet(LeadTestModel& model, std::optional<double> endMill, con
     GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {kPartX, kPartY, 0});
     outline.MakeCounterClockwise();
     set.InsertOwnedAfter(std::make_unique<GPath>(outline, "part"));
-    CNCMachiningParams& p = set.params;
-    p.edgeToolOn = true;
-    p.edgeTool = p.roughTool;
-    p.edgeTool.type = CNCToolChamfer;
-    p.edgeTool.number = kEdgeToolNumber;
-    p.edgeTool.name = "V";
-    p.edgeTool.dia = kEdgeToolDiameter;
-    p.edgeTool.angle = vtool.angle;
-    p.edgeTool.tip = vtool.tip;
-    p.edgeType = 1;
-    p.edge.radius = chamfer.width;
-    p.edge.chamz = chamfer.height;
-    p.edge.stepxy = 0.25;
-    p.edge.dirz = 2;
-    if (endMill) {
-        p.roughTool.dia = *endMill;
-    } else {
-        p.roughToolOn = false;
-        p.roughOn = false;
-        p.roughTool.dia = CNCUndefined;
-    }
+    SetVToolChamfer(set.params,
+                    {kEdgeToolNumber, kEdgeToolDiameter, vtool.angle, vtool.tip, chamfer.width, chamfer.height},
+                    endMill);
     return set;
 }
 
@@ -237,10 +141,46 @@ TEST(MillChamfer, AVToolCutsTheChamferAsTypedAfterAnyPreMachining) {
                     if (move.tool == kEdgeToolNumber)
                         edgeMoves.push_back(move);
                 ASSERT_FALSE(edgeMoves.empty()) << text;
-                const Cone cone{0.5 * vtool.tip, std::tan(0.5 * vtool.angle * std::numbers::pi / 180.0),
+                const VCone cone{0.5 * vtool.tip, std::tan(0.5 * vtool.angle * std::numbers::pi / 180.0),
                                 0.5 * kEdgeToolDiameter};
                 EXPECT_TRUE(ChamferCutAsTyped(edgeMoves, cone, chamfer));
             }
         }
+    }
+}
+
+TEST(MillChamfer, AVToolWithoutAnAngleOrWiderThanTheChamferIsRefusedWithItsReason) {
+    const CodeListScope scope;
+    SetInterpreterProgramTexts();
+    gCNCConfig.helix_acc = kAccuracy;
+    struct Row {
+        const char* why;
+        int32_t type;
+        double angle;
+        Chamfer chamfer;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"a chamfer tool of angle 0", CNCToolChamfer, 0.0, {1.0, 1.0}, "T5 V: chamfer tool without a tip angle"},
+        {"an engraver without an angle", CNCToolEngraver, CNCUndefined, {1.0, 1.0},
+         "T5 V: chamfer tool without a tip angle"},
+        {"a 120 degree tool on a 45 degree face", CNCToolChamfer, 120.0, {1.0, 1.0},
+         "T5 V: tip angle wider than the chamfer, its flank would cut below the chamfer's face: 120\u00b0 > 90\u00b0"},
+        {"a 150 degree engraver on a face three times as deep as wide", CNCToolEngraver, 150.0, {1.0, 3.0},
+         "T5 V: tip angle wider than the chamfer, its flank would cut below the chamfer's face: 150\u00b0 > "
+         "36.87\u00b0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        LeadTestModel model;
+        GCNCMill& set = AddChamferSet(model, 6.0, row.chamfer, {row.angle, 0.0});
+        set.params.edgeTool.type = row.type;
+        GCNCResetToolPosition();
+        model.GenerateCode();
+        std::string text;
+        ASSERT_TRUE(model.AssembleProgram(text).has_value());
+        EXPECT_NE(text.find(row.reason), std::string::npos) << text;
+        // Refused as a whole: the contour is not milled either.
+        EXPECT_EQ(text.find("G01"), std::string::npos) << text;
     }
 }

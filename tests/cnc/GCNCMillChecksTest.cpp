@@ -168,7 +168,11 @@ TEST(GCNCMillChecks, RefusedSetsAndObjectsSayWhyAndWriteNoMotion) {
          CNCPathOutside,
          kRectangle,
          false,
-         [](GCNCMill& s) { s.params.roughTool.number = -1; },
+         // No tool chosen: no number and no name.
+         [](GCNCMill& s) {
+             s.params.roughTool.number = -1;
+             s.params.roughTool.name = std::string(kCNCNoName);
+         },
          {"rough: no tool chosen"}},
         {"retract height at the material top",
          CNCPathOutside,
@@ -360,7 +364,10 @@ TEST(GCNCMillChecks, RefusalsAreWrittenInTheUserInterfaceLanguage) {
     CodeListScope scope;
     UiLanguageScope german(0);
     const Outcome outcome =
-        Generate(CNCPathOutside, kRectangle, false, [](GCNCMill& s) { s.params.roughTool.number = -1; });
+        Generate(CNCPathOutside, kRectangle, false, [](GCNCMill& s) {
+            s.params.roughTool.number = -1;
+            s.params.roughTool.name = std::string(kCNCNoName);
+        });
     EXPECT_TRUE(Reports(outcome, {"Schruppen: kein Werkzeug gewählt"}));
     EXPECT_TRUE(outcome.run.moves.empty()) << outcome.text;
 }

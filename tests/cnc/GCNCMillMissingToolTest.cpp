@@ -30,6 +30,23 @@ GCNCMill* SetNamed(LeadTestModel& model, const char* name) {
     return dynamic_cast<GCNCMill*>(model.BasePlane()->FindByName(name));
 }
 
+// The tool table holds this one tool.
+void UseToolTableOf(const char* name, int number) {
+    gToolTable = CNCToolTable();
+    gToolTable.editTool.name = name;
+    gToolTable.editTool.number = number;
+    gToolTable.AddTool();
+}
+
+// The set "mill" milling the rectangle (0, 0) - (40, 30) outside with the end mill "Mill6" (T3).
+GCNCMill& AddRectangleSet(LeadTestModel& model) {
+    GCNCMill& set = AddMill6Set(*model.BasePlane(), "mill", CNCPathOutside, 4.0, 2.0);
+    GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {40, 30, 0});
+    outline.MakeCounterClockwise();
+    set.InsertOwnedAfter(std::make_unique<GPath>(outline, "part"));
+    return set;
+}
+
 } // namespace
 
 TEST(GCNCMillMissingTool, ASetWhoseToolIsNotInTheTableCutsTheSameBeforeAndAfterReopening) {
@@ -37,16 +54,10 @@ TEST(GCNCMillMissingTool, ASetWhoseToolIsNotInTheTableCutsTheSameBeforeAndAfterR
     SetInterpreterProgramTexts();
     // The table holds another tool; the set's end mill "Mill6" (T3) is not in it, nor is the
     // edge tool of the second set.
-    gToolTable = CNCToolTable();
-    gToolTable.editTool.name = "Drill";
-    gToolTable.editTool.number = 7;
-    gToolTable.AddTool();
+    UseToolTableOf("Drill", 7);
 
     LeadTestModel model;
-    GCNCMill& set = AddMill6Set(*model.BasePlane(), "mill", CNCPathOutside, 4.0, 2.0);
-    GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {40, 30, 0});
-    outline.MakeCounterClockwise();
-    set.InsertOwnedAfter(std::make_unique<GPath>(outline, "part"));
+    GCNCMill& set = AddRectangleSet(model);
     CNCMachiningParams& p = set.params;
     p.edgeToolOn = true;
     p.edgeTool = p.roughTool;
@@ -84,4 +95,34 @@ TEST(GCNCMillMissingTool, ASetWhoseToolIsNotInTheTableCutsTheSameBeforeAndAfterR
     ASSERT_TRUE(withTool.ReadDocument(again.get(), "mill.riro").IsComplete());
     ASSERT_NE(SetNamed(withTool, "mill"), nullptr);
     EXPECT_EQ(SetNamed(withTool, "mill")->params.roughTool.number, 4);
+}
+
+TEST(GCNCMillMissingTool, ASetWhoseToolLeftTheTableSinceSavingNamesItAfterReopening) {
+    const CodeListScope scope;
+    SetInterpreterProgramTexts();
+    // The table holds the set's end mill when the drawing is saved, so its record names the tool
+    // only; the drawing is opened again with a table that holds another tool.
+    UseToolTableOf("Mill6", 3);
+
+    LeadTestModel model;
+    AddRectangleSet(model);
+    const std::string before = ProgramOf(model);
+    ASSERT_EQ(before.find("ERROR"), std::string::npos) << before;
+    TestTextStream saved;
+    ASSERT_TRUE(model.WriteDocument(saved.get()).IsComplete());
+
+    UseToolTableOf("Drill", 7);
+    LeadTestModel reopened;
+    TestTextStream input(saved.Contents());
+    const GDocumentRead read = reopened.ReadDocument(input.get(), "mill.riro");
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    GCNCMill* back = SetNamed(reopened, "mill");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->params.roughTool.name, "Mill6");
+    // Its number went with the table: no T word can call it, so the set is refused, naming the
+    // tool and why, never as a set without a tool.
+    const std::string after = ProgramOf(reopened);
+    EXPECT_NE(after.find("Mill6: tool not in the tool table"), std::string::npos) << after;
+    EXPECT_EQ(after.find("no tool chosen"), std::string::npos) << after;
+    EXPECT_EQ(after.find("G01"), std::string::npos) << after;
 }

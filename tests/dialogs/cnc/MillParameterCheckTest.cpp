@@ -97,6 +97,17 @@ TEST(MillParameterCheck, WithoutSpindleControlNoSpeedIsOutOfRange) {
     EXPECT_TRUE(MillParameterProblems(fast, context).empty());
 }
 
+// A chamfer of the width and depth cut with a V-shaped edge tool of the type and angle.
+void ChamferWithVTool(CNCMachiningParams& p, int32_t type, double angle, double width, double depth) {
+    p.edgeToolOn = true;
+    p.edgeTool = p.roughTool;
+    p.edgeTool.type = type;
+    p.edgeTool.angle = angle;
+    p.edgeType = 1;
+    p.edge.radius = width;
+    p.edge.chamz = depth;
+}
+
 // One change to the complete contour and the one line it must give.
 struct LineCase {
     const char* why;
@@ -141,6 +152,27 @@ const LineCase kLineCases[] = {
          p.edge.chamz = 6.5;
      },
      {Id::CheckChamferDepth}},
+    {"a chamfer tool without an angle cannot be put on the chamfer's face",
+     [](CNCMachiningParams& p, MillCheckContext&) { ChamferWithVTool(p, CNCToolChamfer, CNCUndefined, 1.0, 1.0); },
+     {Id::CheckEdgeToolNoAngle}},
+    {"an engraver of angle 0 neither",
+     [](CNCMachiningParams& p, MillCheckContext&) { ChamferWithVTool(p, CNCToolEngraver, 0.0, 1.0, 1.0); },
+     {Id::CheckEdgeToolNoAngle}},
+    {"a 120 degree flank is shallower than a 45 degree face and would cut below it",
+     [](CNCMachiningParams& p, MillCheckContext&) { ChamferWithVTool(p, CNCToolChamfer, 120.0, 1.0, 1.0); },
+     {Id::CheckEdgeToolWiderThanChamfer}},
+    {"a 91 degree flank is shallower than a 45 degree face too",
+     [](CNCMachiningParams& p, MillCheckContext&) { ChamferWithVTool(p, CNCToolEngraver, 91.0, 1.0, 1.0); },
+     {Id::CheckEdgeToolWiderThanChamfer}},
+    {"a 90 degree flank lies along a 45 degree face",
+     [](CNCMachiningParams& p, MillCheckContext&) { ChamferWithVTool(p, CNCToolChamfer, 90.0, 1.0, 1.0); },
+     {}},
+    {"a 60 degree flank is steeper than a 45 degree face",
+     [](CNCMachiningParams& p, MillCheckContext&) { ChamferWithVTool(p, CNCToolChamfer, 60.0, 1.0, 1.0); },
+     {}},
+    {"a 120 degree flank fits a chamfer 1.8 wide and 1 deep",
+     [](CNCMachiningParams& p, MillCheckContext&) { ChamferWithVTool(p, CNCToolChamfer, 120.0, 1.8, 1.0); },
+     {}},
     {"the edge infeed counts only while the edge page shows its field",
      [](CNCMachiningParams& p, MillCheckContext& c) {
          p.edgeType = 2;
