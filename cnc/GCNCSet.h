@@ -154,8 +154,9 @@ public:
     GCNCCodeLine* EmitRelayCommands(GCNCCode& list, bool on);
 
     // ---- Rapid moves and contour cutting ----------------------------------------------------
-    // The region of the object to machine: a path's as it is, any other's approximated by lines
-    // and arcs within tol_polyarc.
+    // The region of the object to machine: a path's as it is (its lines and arcs hold its curves
+    // within kPathCurveTolerance), any other's built and approximated by lines and arcs within
+    // GCNCCurveFitTolerance, from the object's own curves.
     GeoBer MachiningRegion(GObject& object) const;
     // The height of rapid travel: safety_z (1000000 with safety_max) before the first move of a
     // run, else the higher of retractZ and the tool's height.
@@ -294,6 +295,8 @@ private:
         std::array<bool, 3> reversed{};
         bool rightSide = false;
         bool centrePath = false;
+        // Curves are fitted within the machining tolerance, which follows the machine accuracy.
+        double curveFitTolerance = 0.0;
         // Of the objects below the set: which they are, their flags and whether they are shown
         // (a hidden member leaves the region; a layer or a switch hides it without an edit).
         uint64_t members = 0;
@@ -361,5 +364,9 @@ bool GeoBerIsFullCircle(const GeoBer& region);
 // few chords, and the drawing's chord tolerance (half a millimetre by default) is no machine's
 // accuracy: it would cut the corners off a fine part.
 double GCNCMachineAccuracy();
+// The tolerance of the line-and-arc fit of the curves a set machines (ellipses, splines,
+// Béziers): half the machine accuracy, the other half left to the offsets and the program's
+// rounding; the program's arc tolerance when that is finer.
+double GCNCCurveFitTolerance();
 // The length below which a feed move is left out of a program.
 double GCNCShortestWrittenMove();

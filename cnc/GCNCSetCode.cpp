@@ -10,6 +10,7 @@
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GCNCOrigin.h"
 #include "model/GLink.h"
@@ -176,6 +177,7 @@ GCNCSet::RegionSource GCNCSet::CurrentRegionSource() const {
     source.flags = Flags();
     source.rightSide = IsRightSide();
     source.centrePath = IsCenterPath();
+    source.curveFitTolerance = GCNCCurveFitTolerance();
     const CNCPassKind kinds[] = {CNCPassKind::Rough, CNCPassKind::Finish, CNCPassKind::Edge};
     for (size_t k = 0; k < 3; ++k) {
         source.toolDiameters[k] = ToolDiameter(kinds[k]);
@@ -215,7 +217,12 @@ bool GCNCSet::RegionIsCurrent() const {
 
 void GCNCSet::RebuildRegionForCode() {
     SetModifiedAll(true);
-    Regenerate(GObjectKernova(this));
+    {
+        // The members' curves (ellipses, splines) enter the set's region within the tolerance
+        // they are machined with.
+        const GeoArcFitToleranceScope fitTolerance(GCNCCurveFitTolerance());
+        Regenerate(GObjectKernova(this));
+    }
     ++regionBuilds_;
     RegionBuild build;
     build.changeStamp = changeStamp_;

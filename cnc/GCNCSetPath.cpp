@@ -112,6 +112,10 @@ double GCNCMachineAccuracy() {
     return std::fabs(accuracy);
 }
 
+double GCNCCurveFitTolerance() {
+    return std::min(gProgramOptions.tol_polyarc, 0.5 * GCNCMachineAccuracy());
+}
+
 double GCNCShortestWrittenMove() {
     return std::min(gChordTolerance, GCNCMachineAccuracy());
 }
@@ -119,12 +123,17 @@ double GCNCShortestWrittenMove() {
 // ---- Region and path emission --------------------------------------------------------------
 
 GeoBer GCNCSet::MachiningRegion(GObject& object) const {
+    // Ellipses and splines build their regions as lines and arcs within the program's arc-fit
+    // tolerance: built within the machining tolerance here, so that no coarser fit stands
+    // between the curve and the cut.
+    const double tolerance = GCNCCurveFitTolerance();
+    const GeoArcFitToleranceScope fitTolerance(tolerance);
     object.UpdateForOutput();
     GeoBer region = object.GetRegion();
     if (GObjectAs<GPath>(&object))
         return region;
     for (GeoSeg& loop : region.segments)
-        loop = GeoSegApproximateArcs(loop, gProgramOptions.tol_polyarc);
+        loop = GeoSegApproximateArcs(loop, tolerance);
     return region;
 }
 

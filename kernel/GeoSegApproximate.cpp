@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 #include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
@@ -36,13 +37,204 @@ bool NearSegment(const GeoSeg& segment, const GeoVec3& point, double limit) {
     return segment.DistanceTo(point) <= limit;
 }
 
-// The acceptance test of a fitted biarc. For two pieces the test points are the thirds of
-// each piece and the joint; the ends need no test, as they are the segment's own end points.
-// A single piece (a line or one arc) is tested at its middle.
+// ---- Two-way check of a fit ------------------------------------------------------------------
+//
+// A fit stands for its curve only when each lies near the other everywhere: a curve that runs
+// out beyond its end (control points past the end of a Bezier) or round a tip that the fit cuts
+// off is as wrong as a fit that bulges away from its curve. Test points on the fit see only the
+// second fault. The check below bounds the distance both ways over the whole piece.
+//
+// The curve is cut into parameter intervals. On an interval from A to B the points at its thirds
+// give the control points C1, C2 of the cubic through A, the thirds and B; the curve (exactly
+// when it is a cubic or quadratic polynomial, to fourth order otherwise) lies in the hull of A,
+// C1, C2, B, so within dev = the larger distance of C1 and C2 from the chord AB of that chord,
+// and every chord point lies within dev of the curve (the curve's shadow on the chord's line
+// covers the chord). The fit between the feet A', B' of A and B (their nearest fit points) lies
+// within its sagitta of the chord A'B', and the chords AB and A'B' lie within the larger end
+// distance of each other. So over the interval the curve and the fit are within
+// max(|AA'|, |BB'|) + dev + sagitta of each other both ways. As the intervals cover the curve
+// and their feet cover the fit from its start to its end, that bound over all intervals holds
+// for the whole piece. An interval whose bound is too large is cut in three, at its thirds.
+
+// A line or arc of a fit, ready for nearest-point queries.
+struct FitPiece {
+    bool arc = false;
+    GeoVec3 start;
+    GeoVec3 end;
+    double length = 0.0;
+    double curvature = 0.0;
+    GeoVec3 direction;    // line: unit direction
+    GeoVec3 centre;       // arc
+    GeoVec3 xAxis, yAxis; // arc: towards the start, and the direction of travel there
+    double radius = 0.0;
+    double sweep = 0.0;   // arc: the angle it turns through
+};
+
+FitPiece MakeFitPiece(const GeoSeg& piece) {
+    FitPiece out;
+    out.start = piece.StartPoint();
+    out.end = piece.EndPoint();
+    out.length = piece.Length();
+    if (!piece.IsCircle()) {
+        out.direction = out.length > 0.0 ? (out.end - out.start) * (1.0 / out.length) : GeoVec3{};
+        return out;
+    }
+    const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+    out.arc = true;
+    out.centre = circle.center;
+    out.radius = circle.radius;
+    out.curvature = 1.0 / circle.radius;
+    out.sweep = out.length / circle.radius;
+    out.xAxis = GeoVec3Normalized(out.start - out.centre);
+    out.yAxis = GeoVec3Normalized(GeoVec3Cross(circle.normal, out.xAxis));
+    if (GeoVec3Dot(piece.TangentAt(piece.t0), out.yAxis) < 0.0)
+        out.yAxis = -out.yAxis;
+    return out;
+}
+
+// The distance of the point from the piece and the arc length from the piece's start to its
+// foot.
+struct FitFoot {
+    double distance = 0.0;
+    double along = 0.0;
+};
+
+FitFoot FootOnPiece(const FitPiece& piece, const GeoVec3& point) {
+    if (!piece.arc) {
+        const double along = std::clamp(GeoVec3Dot(point - piece.start, piece.direction), 0.0, piece.length);
+        return {GeoVec3Distance(point, piece.start + piece.direction * along), along};
+    }
+    const GeoVec3 v = point - piece.centre;
+    const double px = GeoVec3Dot(v, piece.xAxis);
+    const double py = GeoVec3Dot(v, piece.yAxis);
+    double angle = std::atan2(py, px);
+    if (angle < 0.0)
+        angle += 2.0 * std::numbers::pi;
+    if (angle <= piece.sweep) {
+        const double inPlane = std::hypot(px, py);
+        const double across = GeoVec3Length(v - piece.xAxis * px - piece.yAxis * py);
+        return {std::hypot(inPlane - piece.radius, across), piece.radius * angle};
+    }
+    const double toStart = GeoVec3Distance(point, piece.start);
+    const double toEnd = GeoVec3Distance(point, piece.end);
+    return toStart <= toEnd ? FitFoot{toStart, 0.0} : FitFoot{toEnd, piece.length};
+}
+
+// The fit as a chain, with the arc length at which each piece starts.
+struct FitChain {
+    FitPiece pieces[2];
+    double offsets[2] = {0.0, 0.0};
+    int count = 0;
+
+    FitFoot Foot(const GeoVec3& point) const {
+        FitFoot best{std::numeric_limits<double>::infinity(), 0.0};
+        for (int i = 0; i < count; ++i) {
+            FitFoot foot = FootOnPiece(pieces[i], point);
+            foot.along += offsets[i];
+            if (foot.distance < best.distance)
+                best = foot;
+        }
+        return best;
+    }
+    // The largest curvature of the chain between two arc lengths.
+    double CurvatureBetween(double from, double to) const {
+        double curvature = 0.0;
+        for (int i = 0; i < count; ++i) {
+            if (from <= offsets[i] + pieces[i].length && to >= offsets[i])
+                curvature = std::max(curvature, pieces[i].curvature);
+        }
+        return curvature;
+    }
+};
+
+struct CurveSample {
+    double t = 0.0;
+    GeoVec3 point;
+    FitFoot foot;
+};
+
+double DistanceToChord(const GeoVec3& point, const GeoVec3& a, const GeoVec3& b) {
+    const GeoVec3 chord = b - a;
+    const double squared = GeoVec3Dot(chord, chord);
+    if (squared <= 0.0)
+        return GeoVec3Distance(point, a);
+    const double s = std::clamp(GeoVec3Dot(point - a, chord) / squared, 0.0, 1.0);
+    return GeoVec3Distance(point, a + chord * s);
+}
+
+// Bounds the two-way distance over the curve's interval from `a` to `b` as above, cutting the
+// interval into thirds while the bound exceeds the tolerance. False as soon as a sample lies
+// further than `sampleLimit` from the fit, or when the cuts would go beyond the evaluations left:
+// a fit the check cannot confirm is taken as not fitting (the caller halves the piece).
+class TwoWayCheck {
+public:
+    TwoWayCheck(const GeoSeg& segment, const FitChain& chain, double tolerance, double sampleLimit)
+        : segment_(segment), chain_(chain), tolerance_(tolerance), sampleLimit_(sampleLimit) {}
+
+    bool Sample(double t, CurveSample& sample) {
+        if (--evaluationsLeft_ < 0)
+            return false;
+        sample.t = t;
+        sample.point = segment_.PointAt(t);
+        sample.foot = chain_.Foot(sample.point);
+        return sample.foot.distance <= sampleLimit_;
+    }
+
+    bool Interval(const CurveSample& a, const CurveSample& b) {
+        const double step = (b.t - a.t) / 3.0;
+        CurveSample first;
+        CurveSample second;
+        if (!Sample(a.t + step, first) || !Sample(a.t + 2.0 * step, second))
+            return false;
+        // The control points of the cubic through the four samples.
+        const GeoVec3 u = first.point * 27.0 - a.point * 8.0 - b.point;
+        const GeoVec3 v = second.point * 27.0 - a.point - b.point * 8.0;
+        const GeoVec3 c1 = (u * 2.0 - v) * (1.0 / 18.0);
+        const GeoVec3 c2 = (v * 2.0 - u) * (1.0 / 18.0);
+        const double deviation =
+            std::max(DistanceToChord(c1, a.point, b.point), DistanceToChord(c2, a.point, b.point));
+        const double from = std::min(a.foot.along, b.foot.along);
+        const double to = std::max(a.foot.along, b.foot.along);
+        const double curvature = chain_.CurvatureBetween(from, to);
+        const double span = to - from;
+        // The sagitta bound holds while the fit turns by less than a radian between the feet.
+        const bool flat = curvature * span <= 1.0;
+        const double sagitta = curvature * span * span / 8.0;
+        if (flat && std::max(a.foot.distance, b.foot.distance) + deviation + sagitta <= tolerance_)
+            return true;
+        return Interval(a, first) && Interval(first, second) && Interval(second, b);
+    }
+
+private:
+    const GeoSeg& segment_;
+    const FitChain& chain_;
+    double tolerance_;
+    double sampleLimit_;
+    // Enough for a fit that follows its curve; one that needs more is not confirmed.
+    int evaluationsLeft_ = 240;
+};
+
+bool NearEachOther(const GeoSeg& segment, const std::vector<GeoSeg>& fit, double tolerance) {
+    FitChain chain;
+    for (const GeoSeg& piece : fit) {
+        chain.pieces[chain.count] = MakeFitPiece(piece);
+        chain.offsets[chain.count] = chain.count == 0 ? 0.0 : chain.offsets[0] + chain.pieces[0].length;
+        ++chain.count;
+    }
+    TwoWayCheck check(segment, chain, tolerance, tolerance);
+    CurveSample start;
+    CurveSample end;
+    return check.Sample(segment.t0, start) && check.Sample(segment.t1, end) && check.Interval(start, end);
+}
+
+// The acceptance test of a fitted biarc. First the quick test: for two pieces the thirds of each
+// piece and the joint, for a single piece (a line or one arc) its middle, within half the
+// tolerance of the segment (the ends need none, being the segment's own end points). A fit that
+// passes is then checked both ways over the whole piece (NearEachOther).
 bool BiarcFits(const GeoSeg& segment, const std::vector<GeoSeg>& biarc, double tolerance) {
     const double limit = 0.5 * tolerance;
     if (biarc.size() == 1)
-        return NearSegment(segment, biarc[0].MidPoint(), limit);
+        return NearSegment(segment, biarc[0].MidPoint(), limit) && NearEachOther(segment, biarc, tolerance);
     const GeoSeg& a = biarc[0];
     const GeoSeg& b = biarc[1];
     const GeoVec3 tests[5] = {
@@ -50,7 +242,8 @@ bool BiarcFits(const GeoSeg& segment, const std::vector<GeoSeg>& biarc, double t
         b.PointAt((2.0 * b.t0 + b.t1) / 3.0), b.PointAt((b.t0 + 2.0 * b.t1) / 3.0),
     };
     return std::all_of(std::begin(tests), std::end(tests),
-                       [&](const GeoVec3& p) { return NearSegment(segment, p, limit); });
+                       [&](const GeoVec3& p) { return NearSegment(segment, p, limit); }) &&
+           NearEachOther(segment, biarc, tolerance);
 }
 
 // The two arcs of a biarc through the joint J: the first leaves p0 along d0 and ends at J,

@@ -12,6 +12,18 @@
 // Expected to be positive.
 extern double gArcFitTolerance;
 
+// Sets gArcFitTolerance for the life of the scope and restores the previous value on every path.
+class GeoArcFitToleranceScope {
+public:
+    explicit GeoArcFitToleranceScope(double tolerance) : saved_(gArcFitTolerance) { gArcFitTolerance = tolerance; }
+    ~GeoArcFitToleranceScope() { gArcFitTolerance = saved_; }
+    GeoArcFitToleranceScope(const GeoArcFitToleranceScope&) = delete;
+    GeoArcFitToleranceScope& operator=(const GeoArcFitToleranceScope&) = delete;
+
+private:
+    double saved_;
+};
+
 // Every result of this file consists of segments on straight lines (GeoGrd, type 5) and
 // circles (GeoKrs, type 6) only. Tolerances are distances in millimetres. Pieces follow each
 // other end to end in the segment's running direction; each is a new segment owned by the
@@ -20,7 +32,10 @@ extern double gArcFitTolerance;
 // The fit of one piece: a biarc (two arcs, or an arc and a line, or one line) that leaves the
 // piece's start along its start tangent and arrives at its end along its end tangent. It is
 // accepted when its test points (the thirds of each arc and the joint) lie within half the
-// tolerance of the piece; otherwise the piece is halved and both halves are fitted. Biarcs are
+// tolerance of the piece and, over the whole piece, the piece and the biarc lie within the
+// tolerance of each other both ways (every point of each near the other: a piece that runs out
+// beyond its end or round a tip the biarc cuts off is not accepted); otherwise the piece is
+// halved and both halves are fitted. Biarcs are
 // tried down to fifteen halvings (each level of compound nesting counts as one); the pieces of a
 // sixteenth halving are flattened into lines within the tolerance instead, so that no free-form
 // piece ever reaches the result. Non-planar curves are flattened into lines as a whole.

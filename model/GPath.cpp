@@ -133,7 +133,7 @@ int GPathCreateSegmentObjects(GGroup& group, std::span<const GeoSeg> pieces, int
             object->SetCachedBox(GBox2{});
         } else if (type == CURVE_ELLIPSE || type == CURVE_CUBIC || type == CURVE_BEZIER2 ||
                    type == CURVE_BEZIER3) {
-            const std::vector<GeoSeg> fitted = GeoSegFitArcs(piece, gArcFitTolerance, true);
+            const std::vector<GeoSeg> fitted = GeoSegFitArcs(piece, std::min(gArcFitTolerance, kPathCurveTolerance), true);
             made += GPathCreateSegmentObjects(group, fitted, counter, unnamed);
             continue;
         } else if (type == CURVE_COMPOUND) {

@@ -197,7 +197,13 @@ int GPathBuildSegments(GGroup& group, std::span<const GeoSeg> chain, bool unname
 // start touches the second piece and its end does not); a closed piece, which touches the end
 // before it with both ends, keeps its sense. Touching: all coordinates within gTolerance.
 void GPathJoinPieceEnds(std::span<GeoSeg> pieces);
+// The tolerance within which a path's lines and arcs follow the free-form curves (Bézier,
+// ellipse and cubic pieces) it is built from: the finest machine accuracy a configuration takes,
+// so that a path, whose children stand for those curves from then on (on screen, in the file and
+// for machining), is cut within any machine's accuracy of the curve that was drawn.
+inline constexpr double kPathCurveTolerance = 0.001;
 // Appends one child per valid piece: lines and arcs as they are, Bézier, ellipse and cubic
-// pieces as lines and arcs within the program's arc-fit tolerance, compounds split; helices,
-// involutes and other curves give nothing. Returns the number made, also added to `counter`.
+// pieces as lines and arcs within the finer of the program's arc-fit tolerance and
+// kPathCurveTolerance, compounds split; helices, involutes and other curves give nothing.
+// Returns the number made, also added to `counter`.
 int GPathCreateSegmentObjects(GGroup& group, std::span<const GeoSeg> pieces, int& counter, bool unnamed);

@@ -17,6 +17,7 @@
 #include "kernel/GeoHlx.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoPlane.h"
+#include "kernel/GeoSegBezierFactory.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
@@ -24,6 +25,7 @@
 #include "kernel/GeoVrb.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/GeoTestCurves.h"
+#include "tests/support/PolylineGrid.h"
 
 namespace {
 
@@ -820,4 +822,130 @@ TEST(GeoSegFlattenInto, AChainOfMoreLinesThanTheCeilingKeepsEveryCorner) {
     ASSERT_EQ(out.size(), corners.size());
     for (size_t i = 0; i < corners.size(); i += 101)
         EXPECT_VEC_NEAR(out[i], corners[i], 1e-12);
+}
+
+// ---- The fit and its curve lie near each other both ways ----------------------------------------
+
+namespace {
+
+// A cubic Bezier by its control points, evaluated by its own formula.
+struct Bezier3 {
+    GeoVec3 p[4];
+    GeoVec3 At(double t) const {
+        const double s = 1.0 - t;
+        return p[0] * (s * s * s) + p[1] * (3.0 * s * s * t) + p[2] * (3.0 * s * t * t) + p[3] * (t * t * t);
+    }
+};
+
+struct TwoWayDistances {
+    double curveToFit = 0.0;
+    double fitToCurve = 0.0;
+};
+
+// The largest distance of the curve from the fit and of the fit from the curve, each sampled
+// densely (the curve by its formula at 5,000 parameters, the fit along every piece at half the
+// tolerance) and measured to the other's samples joined by chords.
+TwoWayDistances DistancesBothWays(const Bezier3& curve, const std::vector<GeoSeg>& fit, double tolerance) {
+    TwoWayDistances result;
+    std::vector<GeoVec3> curvePoints;
+    for (int i = 0; i <= 5000; ++i)
+        curvePoints.push_back(curve.At(i / 5000.0));
+    // Distances beyond twice the tolerance come back as twice the tolerance: enough to fail.
+    PolylineGrid curveGrid(2.0 * tolerance);
+    curveGrid.Add(curvePoints);
+    PolylineGrid fitGrid(2.0 * tolerance);
+    std::vector<GeoVec3> fitPoints;
+    for (const GeoSeg& piece : fit) {
+        const int steps = std::max(2, static_cast<int>(std::ceil(piece.Length() / (tolerance / 2.0))));
+        std::vector<GeoVec3> points;
+        for (int i = 0; i <= steps; ++i)
+            points.push_back(piece.PointAt(piece.t0 + (piece.t1 - piece.t0) * i / steps));
+        fitGrid.Add(points);
+        fitPoints.insert(fitPoints.end(), points.begin(), points.end());
+    }
+    for (const GeoVec3& p : curvePoints)
+        result.curveToFit = std::max(result.curveToFit, fitGrid.Distance(p));
+    for (const GeoVec3& p : fitPoints)
+        result.fitToCurve = std::max(result.fitToCurve, curveGrid.Distance(p));
+    return result;
+}
+
+} // namespace
+
+// Random cubic Beziers of every kind a user draws or a file holds: control points anywhere,
+// past the ends, on the chord (the curve runs back and forth along one line), crossed (loops
+// and cusps) and closed (start and end at one point). The fit and the curve lie within the
+// tolerance of each other both ways, judged from the curve's own formula.
+TEST(GeoSegFitArcs, RandomBeziersAndTheirFitsLieWithinTheToleranceBothWays) {
+    constexpr unsigned kSeed = 131;
+    std::mt19937 random(kSeed);
+    std::uniform_real_distribution<double> coordinate(-20.0, 20.0);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto point = [&] { return P(coordinate(random), coordinate(random)); };
+    const auto small = [&] { return P(0.5 * (unit(random) - 0.5), 0.5 * (unit(random) - 0.5)); };
+    enum Kind { Anywhere, PastTheEnds, OnTheChord, Crossed, Closed, KindCount };
+    const char* kindNames[] = {"anywhere", "past the ends", "on the chord", "crossed", "closed"};
+    for (const double tolerance : {0.1, 0.01}) {
+        for (int i = 0; i < 40; ++i) {
+            const Kind kind = static_cast<Kind>(i % KindCount);
+            Bezier3 curve;
+            curve.p[0] = point();
+            curve.p[3] = point();
+            const GeoVec3 chord = curve.p[3] - curve.p[0];
+            switch (kind) {
+            case Anywhere:
+                curve.p[1] = point();
+                curve.p[2] = point();
+                break;
+            case PastTheEnds:
+                curve.p[1] = curve.p[0] + chord * (1.0 + unit(random)) + small();
+                curve.p[2] = curve.p[3] - chord * (1.0 + unit(random)) + small();
+                break;
+            case OnTheChord:
+                curve.p[1] = curve.p[0] + chord * (3.0 * unit(random) - 1.0);
+                curve.p[2] = curve.p[0] + chord * (3.0 * unit(random) - 1.0);
+                break;
+            case Crossed:
+                curve.p[1] = curve.p[3] + small() * 10.0;
+                curve.p[2] = curve.p[0] + small() * 10.0;
+                break;
+            case Closed:
+                curve.p[3] = curve.p[0];
+                curve.p[1] = point();
+                curve.p[2] = point();
+                break;
+            case KindCount:
+                break;
+            }
+            const std::vector<GeoSeg> fit =
+                GeoSegFitArcs(GeoSegMakeCubicBezier(curve.p[0], curve.p[1], curve.p[2], curve.p[3]), tolerance, true);
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << kSeed << ", case " << i << " (" << kindNames[kind] << "), tolerance "
+                         << tolerance << ": (" << curve.p[0].x << ", " << curve.p[0].y << ") (" << curve.p[1].x
+                         << ", " << curve.p[1].y << ") (" << curve.p[2].x << ", " << curve.p[2].y << ") ("
+                         << curve.p[3].x << ", " << curve.p[3].y << ")");
+            ASSERT_TRUE(OnlyLinesAndArcs(fit));
+            ASSERT_TRUE(IsChainFromTo(fit, curve.p[0], curve.p[3], 1e-9));
+            const TwoWayDistances distances = DistancesBothWays(curve, fit, tolerance);
+            EXPECT_LE(distances.curveToFit, tolerance) << "the curve runs away from its fit";
+            EXPECT_LE(distances.fitToCurve, tolerance) << "the fit runs away from its curve";
+        }
+    }
+}
+
+// The Bezier from (0, 0) to (10, 0) whose control points (0, 0) and (20, 0) carry it out along
+// the x axis to x = 12.8 and back: its end tangents lie along the chord, so a single line to
+// (10, 0) passes every test point on it; the fit follows the curve to 12.8.
+TEST(GeoSegFitArcs, ABezierRunningOutBeyondItsEndIsFollowedToItsTip) {
+    const GeoSeg bezier = GeoSegMakeCubicBezier(P(0, 0), P(0, 0), P(20, 0), P(10, 0));
+    for (const double tolerance : {0.1, 0.01, 0.001}) {
+        SCOPED_TRACE(tolerance);
+        const std::vector<GeoSeg> fit = GeoSegFitArcs(bezier, tolerance, true);
+        double furthest = 0.0;
+        for (const GeoSeg& piece : fit) {
+            for (int i = 0; i <= 64; ++i)
+                furthest = std::max(furthest, piece.PointAt(piece.t0 + (piece.t1 - piece.t0) * i / 64.0).x);
+        }
+        EXPECT_NEAR(furthest, 12.8, tolerance);
+    }
 }
