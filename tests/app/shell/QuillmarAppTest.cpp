@@ -66,6 +66,12 @@ protected:
         fs::create_directories(scratch_.Path() / "install");
     }
 
+    // A file where the user data folder should be: it can be neither made nor written.
+    void BlockUserDataFolder() {
+        fs::create_directories(variables["HOME"] + "/Documents");
+        PutFileBytes(userData, "a file where the folder should be");
+    }
+
     std::map<std::string, std::string> variables;
     ScriptedFileDialogService files;
     ScriptedDialogRunner dialogs;
@@ -121,8 +127,7 @@ TEST_F(QuillmarAppTest, WithoutInstallFolderOneMessageInTheStoredLanguageAndStar
 // elsewhere, and the file chosen then holds what the run changed.
 TEST_F(QuillmarAppTest, AFolderThatTakesNoFileIsToldAtStartUpAndItsDataSavedElsewhereAtExit) {
     WithInstallFolder();
-    fs::create_directories(variables["HOME"] + "/Documents");
-    PutFileBytes(userData, "a file where the folder should be");
+    BlockUserDataFolder();
     ScriptedMessageService messages;
     messages.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
     const std::string elsewhere = variables["HOME"] + "/elsewhere";
@@ -164,8 +169,7 @@ TEST_F(QuillmarAppTest, AFolderThatTakesNoFileIsToldAtStartUpAndItsDataSavedElse
 // again; cancelling it gives up that file only.
 TEST_F(QuillmarAppTest, ASaveElsewhereThatFailsIsSaidAndAskedAgain) {
     WithInstallFolder();
-    fs::create_directories(variables["HOME"] + "/Documents");
-    PutFileBytes(userData, "a file where the folder should be");
+    BlockUserDataFolder();
     ScriptedMessageService messages;
     messages.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
     const std::string blocked = variables["HOME"] + "/blocked";

@@ -22,6 +22,7 @@
 #include "cncconfig/CNCToolTable.h"
 #include "model/ProgramOptions.h"
 #include "tests/support/SaveTestSupport.h"
+#include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace fs = std::filesystem;
@@ -104,14 +105,9 @@ std::string Damaged(const std::string& text, Damage damage, bool iniForm, std::m
 }
 
 std::string WrittenBy(const std::function<bool(FILE*)>& writer) {
-    std::FILE* stream = std::tmpfile();
-    EXPECT_NE(stream, nullptr);
-    EXPECT_TRUE(writer(stream));
-    std::string text(static_cast<size_t>(std::ftell(stream)), '\0');
-    std::rewind(stream);
-    EXPECT_EQ(std::fread(text.data(), 1, text.size(), stream), text.size());
-    std::fclose(stream);
-    return text;
+    const TestTextStream stream;
+    EXPECT_TRUE(writer(stream.get()));
+    return stream.Contents();
 }
 
 struct FileCase {
