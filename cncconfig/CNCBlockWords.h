@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "cncconfig/CNCValueRanges.h"
 #include "model/GRecordReader.h"
 #include "model/GSettingsRead.h"
 
@@ -53,6 +55,35 @@ bool CNCTakeWord(FILE* stream, std::string_view word);
 // written is a word the reader takes, the shortest exact form "%.17g" when its digits would be
 // longer (from about 1e248 on).
 const char* CNCNumberWordFormat(const char* fixedForm, double value);
+
+// The decimals a number is written with ("%.*f"), as its value asks; null for a number whose
+// form holds every value it is given.
+using CNCDecimalsOf = int (*)(double value);
+// The decimals of the "%f" form.
+inline int CNCSixDecimals(double) {
+    return 6;
+}
+
+// Reads a number of a CNC record. The marker of a value not set (within 0.1 of CNCUndefined) is
+// kept as the exact marker. Any other number is held to the range, with a note; one within it
+// that its written form (`decimalsOf`) cannot hold is taken as the value that form reads back as,
+// with a note, so that what is in use is what the file then holds. False, the field unchanged,
+// on a problem.
+bool CNCReadNumber(GSettingsReader& reader, std::string_view key, double& field, const CNCValueRange& range,
+                   CNCDecimalsOf decimalsOf);
+
+// Reads a whole number of a CNC record held to [low, high], with a note: to the nearer end, or,
+// for a code whose ends mean something else (a unit, a kind), to `outside`.
+std::optional<int64_t> CNCReadWholeNumber(GSettingsReader& reader, std::string_view key, int64_t low, int64_t high,
+                                          std::optional<int64_t> outside = std::nullopt);
+template <typename T>
+bool CNCReadWhole(GSettingsReader& reader, std::string_view key, T& field, int64_t low, int64_t high,
+                  std::optional<int64_t> outside = std::nullopt) {
+    const std::optional<int64_t> value = CNCReadWholeNumber(reader, key, low, high, outside);
+    if (value)
+        field = static_cast<T>(*value);
+    return value.has_value();
+}
 
 // The longest tool or material name the files take: the text import reads fields of at most 255
 // characters.

@@ -165,15 +165,17 @@ public:
     // Reads the next block, up to and including its "#END". Every field starts from its default
     // (line_no is kept): a key the block lacks keeps no value of an earlier read. The record changes
     // only when the whole block was read: a null stream, no "#CNCCONFIG" ahead (the position is kept),
-    // a value that is no value of its key (a number out of range, a quoted text cut by the end of the
-    // file, a control byte in a single-line text: only header and footer hold them) or a block
+    // a value that is no value of its key (a word that is no number, a quoted text cut by the end of
+    // the file, a control byte in a single-line text: only header and footer hold them) or a block
     // without its "#END" is a problem, and the record stays as it was. Other words are passed over.
+    // Every number, of any size, is held to its range (CNCValueRanges.h; a code or the changer's
+    // capacity outside it to its default) and a real one to its "%f" form, each with a note.
     GSettingsRead Read(FILE* stream);
     // The same within a read in progress; false on a problem, which the reader keeps. With
     // `holdTexts` every text the check of texts (CNCConfigTextProblem, lines of at most
     // kCNCConfigTextLineMaxLength bytes) would refuse is taken as one it allows, with a note of its
     // line: every line cut to the limit at a whole character, a control byte the file cannot
-    // hold a blank.
+    // hold a blank (in a single-line text a line feed too).
     [[nodiscard]] bool Read(GSettingsReader& reader, bool holdTexts = false);
 
     // ---- G-code words ----------------------------------------------------------------------

@@ -3,6 +3,9 @@
 #include "cncconfig/CNCConfig.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -164,6 +167,58 @@ const Alias kAliases[] = {
     {"coolant2_on", &V::process2_on},   {"coolant2_off", &V::process2_off},
 };
 
+// The range of a number of the block (CNCValueRanges.h). A code (a unit, a kind, a form) or the
+// changer's capacity outside its range is taken as its default: its nearer end means something
+// else. Every other number outside its range is taken as the nearer end. A number without a row
+// holds any value of its type.
+struct NumberRange {
+    FieldPointer field;
+    CNCValueRange range;
+    bool outsideTakesDefault = false;
+};
+const NumberRange kNumberRanges[] = {
+    {&V::num_step, {1, kCNCMaxNumberStep}},
+    {&V::num_digits, {0, kCNCMaxDigits}},
+    {&V::digits, {0, kCNCMaxDigits}},
+    {&V::format_rad, {0, 3}, true},
+    {&V::helix_acc, kCNCAccuracyRange},
+    {&V::range_x, kCNCLengthRange},
+    {&V::range_y, kCNCLengthRange},
+    {&V::range_z, kCNCLengthRange},
+    {&V::rapid_xy, kCNCFeedRange},
+    {&V::rapid_z, kCNCFeedRange},
+    {&V::feed_unit, {0, 4}, true},
+    {&V::safety_z, kCNCSafetyHeightRange},
+    {&V::backstep, kCNCHeightRange},
+    {&V::millstart, kCNCHeightRange},
+    {&V::corr_power, kCNCCorrectionRange},
+    {&V::corr_vc_rough, kCNCCorrectionRange},
+    {&V::corr_fz_rough, kCNCCorrectionRange},
+    {&V::corr_xy_rough, kCNCCorrectionRange},
+    {&V::corr_z_rough, kCNCCorrectionRange},
+    {&V::corr_vc_finish, kCNCCorrectionRange},
+    {&V::corr_fz_finish, kCNCCorrectionRange},
+    {&V::corr_xy_finish, kCNCCorrectionRange},
+    {&V::corr_z_finish, kCNCCorrectionRange},
+    {&V::spindle, {0, 2}, true},
+    {&V::relays, {0, kCNCMaxRelayOutput}},
+    {&V::toolchange_G43, {0, 3}, true},
+    {&V::rev_min, kCNCSpeedRange},
+    {&V::rev_max, kCNCSpeedRange},
+    {&V::u_min, kCNCVoltageRange},
+    {&V::u_max, kCNCVoltageRange},
+    {&V::num_changer, {0, kCNCMaxChangerSize}, true},
+    {&V::dragknife, kCNCLengthRange},
+    {&V::beam_diameter, kCNCLengthRange},
+};
+
+const NumberRange* RangeOf(const FieldPointer& field) {
+    for (const NumberRange& row : kNumberRanges)
+        if (row.field == field)
+            return &row;
+    return nullptr;
+}
+
 std::string_view KeyOf(const char* prefix) {
     std::string_view key = prefix;
     key.remove_prefix(key.find_first_not_of(" \t"));
@@ -239,15 +294,33 @@ struct TextRead {
     bool freeText = false;
 };
 
+// Reads the value of a field; a number is held to its range (kNumberRanges) and to its "%f" form,
+// each with a note.
 TextRead ReadValue(GSettingsReader& reader, std::string_view key, CNCConfigValues& values,
                    const FieldPointer& field, bool freeText) {
+    const NumberRange* range = RangeOf(field);
     return std::visit(
         [&](auto pointer) -> TextRead {
             auto& value = values.*pointer;
-            if (!reader.Read(key, value))
-                return {};
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
-                return {&value, freeText};
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                if (reader.Read(key, value))
+                    return {&value, freeText};
+            } else if constexpr (std::is_same_v<T, bool>) {
+                reader.ReadWithin(key, value);
+            } else if constexpr (std::is_same_v<T, double>) {
+                CNCReadNumber(reader, key, value,
+                              range != nullptr ? range->range : CNCValueRange{-DBL_MAX, DBL_MAX}, CNCSixDecimals);
+            } else {
+                const int64_t low = range != nullptr ? static_cast<int64_t>(range->range.low)
+                                                     : std::numeric_limits<T>::min();
+                const int64_t high = range != nullptr ? static_cast<int64_t>(range->range.high)
+                                                      : std::numeric_limits<T>::max();
+                std::optional<int64_t> outside;
+                if (range != nullptr && range->outsideTakesDefault)
+                    outside = CNCConfigValues().*pointer;
+                CNCReadWhole(reader, key, value, low, high, outside);
+            }
             return {};
         },
         field);
@@ -274,12 +347,12 @@ TextRead ReadKey(GSettingsReader& reader, CNCConfigValues& values, std::string_v
             return ReadValue(reader, key, values, alias.field, false);
     }
     if (key == "arc_lin") {
-        if (const std::optional<int32_t> arcsAsLines = reader.Int(key); arcsAsLines && *arcsAsLines != 0)
+        if (bool arcsAsLines = false; reader.ReadWithin(key, arcsAsLines) && arcsAsLines)
             values.format_rad = 3;
         return {};
     }
     if (const int relay = RelayIndex(key, "use_relays"); relay >= 0) {
-        reader.Read(key, values.use_relays[relay]);
+        reader.ReadWithin(key, values.use_relays[relay]);
         return {};
     }
     // The three text lists of a relay share one reader.
@@ -302,30 +375,17 @@ TextRead ReadKey(GSettingsReader& reader, CNCConfigValues& values, std::string_v
     return {};
 }
 
-// Values that index tables or size the changer: one outside its range, just read for the key at
-// `position`, is replaced by its default, with a note of its line.
-void HoldValue(GSettingsReader& reader, CNCConfigValues& values, std::string_view key, long position) {
-    const CNCConfigValues defaults;
-    const auto hold = [&](auto& value, auto defaultValue, const std::string& range) {
-        reader.NoteAt(position, "the value of " + std::string(key) + " (" + std::to_string(value) +
-                                    ") is outside " + range + " and is taken as " +
-                                    std::to_string(defaultValue));
-        value = defaultValue;
-    };
-    if (key == "feed_unit" && (values.feed_unit < 0 || values.feed_unit > 4))
-        hold(values.feed_unit, defaults.feed_unit, "0 to 4");
-    else if (key == "num_changer" && values.num_changer > kCNCMaxChangerSize)
-        hold(values.num_changer, defaults.num_changer, "0 to " + std::to_string(kCNCMaxChangerSize));
-}
-
 // The control bytes a free text keeps: its file form escapes tabs and carriage returns and reads
 // them back; everywhere else the reader drops them.
 std::string_view KeptControls(bool freeText) {
     return freeText ? "\t\r" : "";
 }
 
-// The lines of a text, split at "\n" (one empty line for an empty text).
-std::vector<std::string_view> LinesOf(std::string_view text) {
+// The lines of a text: a free text split at "\n" (one empty line for an empty text); a
+// single-line text is one line, so that a line feed in it is a control byte like any other.
+std::vector<std::string_view> LinesOf(std::string_view text, bool freeText) {
+    if (!freeText)
+        return {text};
     std::vector<std::string_view> lines;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
@@ -335,38 +395,44 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
     return lines;
 }
 
-// Why a text cannot be stored: the problem of its first line the rule refuses, with the line's
-// number when the text has more than one; empty when it can.
-std::string TextLinesProblem(std::string_view text, size_t maxLine, bool freeText) {
-    const std::vector<std::string_view> lines = LinesOf(text);
-    for (size_t k = 0; k < lines.size(); ++k)
-        if (const std::string problem = StoredTextProblem(lines[k], maxLine, KeptControls(freeText)); !problem.empty())
-            return lines.size() > 1 ? "line " + std::to_string(k + 1) + " " + problem : problem;
+// Why a text cannot be stored, in the language: the problem of its first line the rule refuses,
+// with the line's number when the text has more than one; empty when it can.
+std::string TextLinesProblem(std::string_view text, size_t maxLine, bool freeText, int32_t language) {
+    const std::vector<std::string_view> lines = LinesOf(text, freeText);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        std::string problem = StoredTextProblem(lines[k], maxLine, KeptControls(freeText), language);
+        if (!problem.empty())
+            return lines.size() > 1 ? FormatText(std::string(gTextNoteTextLine.In(language)).c_str(),
+                                                 static_cast<int>(k + 1), problem.c_str())
+                                    : problem;
+    }
     return {};
 }
 
 // The same naming the text's key; empty when it can be stored.
 std::string TextProblemOf(std::string_view key, std::string_view text, size_t maxLine, bool freeText) {
-    const std::string problem = TextLinesProblem(text, maxLine, freeText);
+    const std::string problem = TextLinesProblem(text, maxLine, freeText, 1);
     return problem.empty() ? problem : "the text of " + std::string(key) + ": " + problem;
 }
 
 // The text, just read for the key at `position`, as the check of texts allows it, with a note of
 // what was changed: each line cut to the limit at a whole character and each control byte the
-// file cannot hold (a free text keeps its tabs and carriage returns) a blank.
+// file cannot hold (a free text keeps its tabs and carriage returns) a blank; a single-line text
+// is one line, whose line feeds become blanks too.
 void HoldText(GSettingsReader& reader, long position, std::string_view key, std::string& text, bool freeText) {
-    const std::string problem = TextProblemOf(key, text, kCNCConfigTextLineMaxLength, freeText);
+    const std::string problem = TextLinesProblem(text, kCNCConfigTextLineMaxLength, freeText, gUiLanguage);
     if (problem.empty())
         return;
-    const std::vector<std::string_view> lines = LinesOf(text);
+    const std::vector<std::string_view> lines = LinesOf(text, freeText);
     std::string held;
     for (size_t k = 0; k < lines.size(); ++k)
         held += (k > 0 ? "\n" : "") + StorableText(lines[k], kCNCConfigTextLineMaxLength, KeptControls(freeText));
     constexpr size_t kShownBytes = 40;
     const std::string escaped = EscapeString(held);
     const std::string_view shown = Utf8Prefix(escaped, kShownBytes);
-    reader.NoteAt(position, problem + " and is taken as \"" + std::string(shown) +
-                                (shown.size() < escaped.size() ? "...\"" : "\""));
+    reader.NoteAt(position, FormatText(std::string(gTextNoteConfigTextTaken.Text()).c_str(), std::string(key).c_str(),
+                                       problem.c_str(),
+                                       (std::string(shown) + (shown.size() < escaped.size() ? "..." : "")).c_str()));
     text = std::move(held);
 }
 
@@ -445,7 +511,6 @@ bool CNCConfig::Read(GSettingsReader& reader, bool holdTexts) {
                     return false;
                 }
             }
-            HoldValue(reader, read, word.text, position);
         }
         if (reader.Failed())
             return false;

@@ -57,13 +57,13 @@ bool CNCMachine::Read(GSettingsReader& reader) {
     // Every block starts from a default machine: a key, a configuration or a changer that this
     // block lacks must not come from the machine read before it.
     CNCMachine read;
-    if (!reader.Read("#MACHINE", read.number))
+    if (!CNCReadWhole(reader, "#MACHINE", read.number, INT32_MIN, INT32_MAX))
         return false;
     const CNCBlockWordRun run = CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "name")
             CNCReadStoredName(reader, key, read.name);
         else if (key == "active")
-            reader.Read(key, read.active);
+            reader.ReadWithin(key, read.active);
         else if (key == "path_techno")
             reader.Read(key, read.path_techno);
     });

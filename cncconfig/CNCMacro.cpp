@@ -41,7 +41,7 @@ std::string ReadRawCode(FILE* stream) {
 std::unique_ptr<CNCMacro> ReadOlderEntry(GSettingsReader& reader, const GRecordToken& keyword) {
     FILE* stream = reader.Stream();
     bool origin = false;
-    if (CNCTakeWord(stream, "origin") && !reader.Read("origin", origin))
+    if (CNCTakeWord(stream, "origin") && !reader.ReadWithin("origin", origin))
         return nullptr;
     const std::string code = EnsureUtf8(ReadRawCode(stream));
     if (!keyword.IsOk())
@@ -127,7 +127,7 @@ bool CNCMacro::Read(GSettingsReader& reader) {
         if (word.Is("name"))
             reader.Read("name", name_);
         else if (word.Is("origin"))
-            reader.Read("origin", origin_);
+            reader.ReadWithin("origin", origin_);
         else if (word.Is("code"))
             SetCode(EnsureUtf8(UnescapeBracedText(ReadBracedTextEscaped(stream))));
     }

@@ -9,8 +9,10 @@
 
 #include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCListEdit.h"
+#include "cncconfig/CNCTexts.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
 #include "model/TextEncoding.h"
 
 // ---- CNCMaterial -------------------------------------------------------------------------
@@ -49,35 +51,47 @@ bool CNCMaterial::Write(FILE* stream) const {
     return ok;
 }
 
+namespace {
+
+// The 1 mm or 3 mm feed per tooth: a negative one is how files of older versions say "none", which
+// the read derives from the 10 mm feed (-1 here); any other is held to its range and form.
+void ReadFeedOrNone(GSettingsReader& reader, std::string_view key, double& field) {
+    if (!CNCPeekWord(reader.Stream()).starts_with('-')) {
+        CNCReadNumber(reader, key, field, kCNCFeedPerToothRange, CNCSixDecimals);
+    } else if (reader.RealOfAnySize(key)) {
+        field = -1.0;
+    }
+}
+
+} // namespace
+
 bool CNCMaterial::Read(GSettingsReader& reader) {
     FILE* stream = reader.Stream();
     if (!ExpectKeyword(stream, "#MATERIAL"))
         return false;
     // Every block starts from the defaults, so nothing of the material before it stays.
     CNCMaterial read;
-    const std::optional<uint32_t> number = reader.UnsignedAtMost("#MATERIAL", INT32_MAX);
-    if (!number)
+    if (!CNCReadWhole(reader, "#MATERIAL", read.index, 0, INT32_MAX))
         return false;
-    read.index = static_cast<int32_t>(*number);
     read.fz1 = -1.0;
     read.fz3 = -1.0;
     CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "name")
             CNCReadStoredName(reader, key, read.name);
         else if (key == "vc")
-            reader.Read(key, read.vc);
+            CNCReadNumber(reader, key, read.vc, kCNCCuttingSpeedRange, CNCSixDecimals);
         else if (key == "fz1")
-            reader.Read(key, read.fz1);
+            ReadFeedOrNone(reader, key, read.fz1);
         else if (key == "fz3")
-            reader.Read(key, read.fz3);
+            ReadFeedOrNone(reader, key, read.fz3);
         else if (key == "fz10")
-            reader.Read(key, read.fz10);
+            CNCReadNumber(reader, key, read.fz10, kCNCFeedPerToothRange, CNCSixDecimals);
         else if (key == "process1")
-            reader.Read(key, read.process1);
+            reader.ReadWithin(key, read.process1);
         else if (key == "process2")
-            reader.Read(key, read.process2);
+            reader.ReadWithin(key, read.process2);
         else if (key == "dir")
-            reader.Read(key, read.dir);
+            CNCReadWhole(reader, key, read.dir, -1, 1);
     });
     if (reader.Failed())
         return false;
@@ -258,18 +272,16 @@ bool CNCToolChanger::Read(GSettingsReader& reader) {
         if (key == "size") {
             // The size only ever selects pockets of the fixed table, so a large value cannot make
             // a huge changer.
-            if (const std::optional<uint32_t> value = reader.UnsignedAtMost(key, kCNCChangerMaxSlots))
-                size = static_cast<int32_t>(*value);
+            CNCReadWhole(reader, key, size, 0, kCNCChangerMaxSlots);
         } else if (key.front() == 'T' && key.size() > 1) {
             const long entry = std::ftell(stream);
             const long long pocket = std::strtoll(key.c_str() + 1, nullptr, 10);
             if (pocket < 1 || pocket > kCNCChangerMaxSlots) {
-                reader.NoteAt(entry, "the changer has no pocket " + key + ": its entry is passed over");
+                reader.NoteAt(entry, FormatText(std::string(gTextNoteNoChangerPocket.Text()).c_str(), key.c_str()));
                 return;
             }
             // An entry past every table position points at no tool: the pocket counts as empty.
-            if (const std::optional<uint32_t> value = reader.UnsignedAtMost(key, INT32_MAX))
-                table[static_cast<size_t>(pocket - 1)] = static_cast<int32_t>(*value);
+            CNCReadWhole(reader, key, table[static_cast<size_t>(pocket - 1)], 0, INT32_MAX);
         }
     });
     if (reader.Failed())

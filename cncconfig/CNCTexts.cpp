@@ -93,6 +93,15 @@ constinit const AppString gTextErrorCncStopped{13553, "durch Escape abgebrochen"
 constinit const AppString gTextNoteToolNotMerged{
     13590, "Werkzeug \"%s\" nicht importiert: die Werkzeugtabelle hat schon ein Werkzeug dieses Namens",
     "tool \"%s\" not imported: the tool table already has a tool of that name"};
+constinit const AppString gTextNoteToolNameTaken{
+    13591, "der Wert von name (\"%s\") ist der Name eines früheren Werkzeugs und wird als \"%s\" übernommen",
+    "the value of name (\"%s\") is the name of an earlier tool and is taken as \"%s\""};
+constinit const AppString gTextNoteNoChangerPocket{13592,
+                                                   "der Wechsler hat keinen Platz %s: sein Eintrag wird übergangen",
+                                                   "the changer has no pocket %s: its entry is passed over"};
+constinit const AppString gTextNoteConfigTextTaken{13593, "der Text von %s: %s und wird als \"%s\" übernommen",
+                                                   "the text of %s: %s and is taken as \"%s\""};
+constinit const AppString gTextNoteTextLine{13594, "Zeile %d %s", "line %d %s"};
 
 namespace {
 
@@ -158,6 +167,10 @@ constexpr const AppString* kRecords[] = {
     &gTextNameCommandCnc,
     &gTextErrorCncStopped,
     &gTextNoteToolNotMerged,
+    &gTextNoteToolNameTaken,
+    &gTextNoteNoChangerPocket,
+    &gTextNoteConfigTextTaken,
+    &gTextNoteTextLine,
 };
 
 } // namespace

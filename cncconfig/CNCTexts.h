@@ -82,3 +82,11 @@ extern constinit const AppString gTextNameCommandCnc;
 
 // The note of a technology import on a tool it leaves out ("%s" the tool's name).
 extern constinit const AppString gTextNoteToolNotMerged;
+// The other notes of the settings readers of this folder: a tool's name that an earlier tool has,
+// with the name taken instead; a changer entry of a pocket the changer lacks (its key); a
+// configuration text taken as its file can store it (key, problem, text taken); the line of a
+// text that names the problem ("line %d %s").
+extern constinit const AppString gTextNoteToolNameTaken;
+extern constinit const AppString gTextNoteNoChangerPocket;
+extern constinit const AppString gTextNoteConfigTextTaken;
+extern constinit const AppString gTextNoteTextLine;

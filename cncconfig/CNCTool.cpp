@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,19 +68,30 @@ std::string UpperAscii(std::string_view text) {
     return upper;
 }
 
-// Files may give the flutes with a sign; the smallest integer has no positive counterpart.
-int32_t FlutesFromFile(int32_t value) {
-    return value == INT32_MIN ? -1 : (value < 0 ? -value : value);
+// The decimals of the values of a tool's lines: three.
+int ThreeDecimals(double) {
+    return 3;
 }
 
-// A defined value in its line's "%10.3f" form (with `finerWhenInexact`, as a feed is, more
-// decimals where three do not hold it exactly); a value whose digits would make a word longer than
-// the reader takes (from about 1e250 on) is written in the shortest exact form instead.
-bool WriteValueLine(FILE* stream, std::string_view format, double value, bool finerWhenInexact = false) {
+// The decimals of a feed: three where they hold it exactly, six (a feed is held in mm/s, and a
+// feed in mm/min needs them) where they do not. But where the six-decimal form reads back as a
+// value that three hold (1.0000001 as "1.000000", 1e-7 as "0.000000"), it is three: the next write
+// of the value read back would give three, and the form written first must be the one every later
+// write gives.
+int FeedDecimals(double value) {
+    if (GRecordDecimalsFor(value, 3) == 3)
+        return 3;
+    const double readBack = StringToDouble(FormatText("%.*f", kGRecordFinerDecimals, value));
+    return GRecordDecimalsFor(readBack, 3);
+}
+
+// A defined value in its line's "%10.3f" form with the decimals `decimalsOf` gives; a value whose
+// digits would make a word longer than the reader takes (from about 1e250 on) is written in the
+// shortest exact form instead.
+bool WriteValueLine(FILE* stream, std::string_view format, double value, CNCDecimalsOf decimalsOf = ThreeDecimals) {
     if (!CNCIsDefined(value))
         return true;
-    const std::string number =
-        finerWhenInexact ? FormatText("%%10.%df", GRecordDecimalsFor(value, 3)) : std::string("%10.3f");
+    const std::string number = FormatText("%%10.%df", decimalsOf(value));
     std::string lineFormat(format);
     lineFormat.replace(lineFormat.find("%10.3f"), 6, CNCNumberWordFormat(number.c_str(), value));
     return WriteFormatted(stream, lineFormat.c_str(), value);
@@ -87,8 +99,8 @@ bool WriteValueLine(FILE* stream, std::string_view format, double value, bool fi
 
 bool WriteCuttingData(FILE* stream, const CNCCuttingData& data) {
     bool ok = WriteValueLine(stream, "\t\t\trevs    %10.3f\n", data.revs);
-    ok &= WriteValueLine(stream, "\t\t\tfeed_xy %10.3f\n", data.feed_xy, true);
-    ok &= WriteValueLine(stream, "\t\t\tfeed_z  %10.3f\n", data.feed_z, true);
+    ok &= WriteValueLine(stream, "\t\t\tfeed_xy %10.3f\n", data.feed_xy, FeedDecimals);
+    ok &= WriteValueLine(stream, "\t\t\tfeed_z  %10.3f\n", data.feed_z, FeedDecimals);
     ok &= WriteValueLine(stream, "\t\t\tstep_xy %10.3f\n", data.step_xy);
     ok &= WriteValueLine(stream, "\t\t\tstep_z  %10.3f\n", data.step_z);
     if (data.direction != 0)
@@ -101,40 +113,45 @@ bool WriteCuttingData(FILE* stream, const CNCCuttingData& data) {
 }
 
 // Reads the keys of one data set into fresh data; false on a problem (a value that is no value
-// of its key, the end of the stream before the first word).
-bool ReadCuttingData(GSettingsReader& reader, CNCCuttingData& data) {
+// of its key, the end of the stream before the first word). Feeds are in the file's unit, which
+// is `feedFactor` times the held one: they are held to the range of feeds in that unit, and to
+// the form they are written in only where the file's unit is the held one (a feed converted from
+// another unit is written in that form as it is).
+bool ReadCuttingData(GSettingsReader& reader, CNCCuttingData& data, double feedFactor) {
     data = CNCCuttingData();
+    const CNCValueRange feedRange{kCNCFeedRange.low * feedFactor, kCNCFeedRange.high * feedFactor};
+    const CNCDecimalsOf feedDecimals = feedFactor == 1.0 ? FeedDecimals : nullptr;
     const CNCBlockWordRun run = CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "revs")
-            reader.Read(key, data.revs);
+            CNCReadNumber(reader, key, data.revs, kCNCSpeedRange, ThreeDecimals);
         else if (key == "feed_xy")
-            reader.Read(key, data.feed_xy);
+            CNCReadNumber(reader, key, data.feed_xy, feedRange, feedDecimals);
         else if (key == "feed_z")
-            reader.Read(key, data.feed_z);
+            CNCReadNumber(reader, key, data.feed_z, feedRange, feedDecimals);
         else if (key == "step_xy")
-            reader.Read(key, data.step_xy);
+            CNCReadNumber(reader, key, data.step_xy, kCNCLengthRange, ThreeDecimals);
         else if (key == "step_z")
-            reader.Read(key, data.step_z);
+            CNCReadNumber(reader, key, data.step_z, kCNCLengthRange, ThreeDecimals);
         else if (key == "direction")
-            reader.Read(key, data.direction);
+            CNCReadWhole(reader, key, data.direction, -1, 1);
         else if (key == "process1" || key == "coolant" || key == "coolant1")
-            reader.Read(key, data.process1);
+            reader.ReadWithin(key, data.process1);
         else if (key == "process2" || key == "coolant2")
-            reader.Read(key, data.process2);
+            reader.ReadWithin(key, data.process2);
     });
     if (run.endOfStreamFirst)
         reader.Fail("the file ends before the cutting data it announces");
     return !reader.Failed();
 }
 
-bool ReadCuttingEntry(GSettingsReader& reader, CNCCuttingEntry& entry) {
+bool ReadCuttingEntry(GSettingsReader& reader, CNCCuttingEntry& entry, double feedFactor) {
     FILE* stream = reader.Stream();
     entry = CNCCuttingEntry();
     if (!ExpectKeyword(stream, "#MATERIAL") || !CNCReadStoredName(reader, "#MATERIAL", entry.name))
         return false;
-    if (ExpectKeyword(stream, "#ROUGH") && !ReadCuttingData(reader, entry.rough))
+    if (ExpectKeyword(stream, "#ROUGH") && !ReadCuttingData(reader, entry.rough, feedFactor))
         return false;
-    if (ExpectKeyword(stream, "#FINISH") && !ReadCuttingData(reader, entry.finish))
+    if (ExpectKeyword(stream, "#FINISH") && !ReadCuttingData(reader, entry.finish, feedFactor))
         return false;
     return true;
 }
@@ -289,43 +306,47 @@ bool CNCTool::Write(FILE* stream) const {
     return ok;
 }
 
-bool CNCTool::Read(GSettingsReader& reader) {
+bool CNCTool::Read(GSettingsReader& reader, double feedFactor) {
     FILE* stream = reader.Stream();
     if (!ExpectKeyword(stream, "#TOOL"))
         return false;
     // Every block starts from the defaults: a block that lacks a key must not take the value of
     // the tool read before it.
     CNCTool read;
-    if (!reader.Read("#TOOL", read.number))
+    if (!CNCReadWhole(reader, "#TOOL", read.number, INT32_MIN, INT32_MAX))
         return false;
     read.index = read.number;
+    const auto length = [&](const std::string& key, double& field) {
+        CNCReadNumber(reader, key, field, kCNCLengthRange, ThreeDecimals);
+    };
     const CNCBlockWordRun run = CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "number") {
-            if (const std::optional<uint32_t> toolNumber = reader.UnsignedAtMost(key, INT32_MAX))
-                read.number = static_cast<int32_t>(*toolNumber);
+            CNCReadWhole(reader, key, read.number, 0, INT32_MAX);
         } else if (key == "name") {
             CNCReadStoredName(reader, key, read.name);
         } else if (key == "typ") {
-            reader.Read(key, read.typ);
+            CNCReadWhole(reader, key, read.typ, 0, kCNCToolTypeCount - 1, CNCToolUnknown);
         } else if (key == "rotation") {
-            reader.Read(key, read.rotation);
+            CNCReadWhole(reader, key, read.rotation, -1, 1);
         } else if (key == "nz") {
-            if (const std::optional<int32_t> flutes = reader.Int(key))
-                read.nz = FlutesFromFile(*flutes);
+            // Files may give the flutes with a sign.
+            int32_t flutes = 0;
+            if (CNCReadWhole(reader, key, flutes, -kCNCMaxFlutes, kCNCMaxFlutes))
+                read.nz = std::abs(flutes);
         } else if (key == "D") {
-            reader.Read(key, read.D);
+            length(key, read.D);
         } else if (key == "d") {
-            reader.Read(key, read.d);
+            length(key, read.d);
         } else if (key == "L1" || key == "SL") {
-            reader.Read(key, read.L1);
+            length(key, read.L1);
         } else if (key == "L2" || key == "NL") {
-            reader.Read(key, read.L2);
+            length(key, read.L2);
         } else if (key == "r") {
-            reader.Read(key, read.r);
+            length(key, read.r);
         } else if (key == "W") {
-            reader.Read(key, read.W);
+            CNCReadNumber(reader, key, read.W, kCNCToolAngleRange, ThreeDecimals);
         } else if (key == "p") {
-            reader.Read(key, read.p);
+            length(key, read.p);
         }
     });
     if (reader.Failed())
@@ -335,12 +356,13 @@ bool CNCTool::Read(GSettingsReader& reader) {
         reader.Fail("the file ends inside the block of tool " + std::to_string(read.index));
         return false;
     }
-    // A ball cutter's corner radius is its half diameter, whatever the file says.
+    // A ball cutter's corner radius is its half diameter, whatever the file says (not set while
+    // the diameter is not).
     if (read.typ == CNCToolBall)
-        read.r = read.D * 0.5;
+        read.r = CNCIsDefined(read.D) ? read.D * 0.5 : CNCUndefined;
     if (run.keyword == "#MATERIAL") {
         CNCCuttingEntry entry;
-        while (ReadCuttingEntry(reader, entry))
+        while (ReadCuttingEntry(reader, entry, feedFactor))
             read.materials.push_back(entry);
         if (reader.Failed())
             return false;

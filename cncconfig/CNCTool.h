@@ -139,6 +139,8 @@ public:
     // each with a note. False when the keyword is absent (stream restored); false with the
     // problem kept by the reader when the stream ends right after the number or a value is no
     // value of its key. The record changes only when the block was read. Feeds stay in the unit
-    // of the file.
-    [[nodiscard]] bool Read(GSettingsReader& reader);
+    // of the file, which is `feedFactor` times the held unit (CNCFeedUnitFactor). Every number
+    // is held to its range (CNCValueRanges.h) and to the form it is written in (a feed finer
+    // than six decimals, any other value finer than three), each with a note.
+    [[nodiscard]] bool Read(GSettingsReader& reader, double feedFactor = 1.0);
 };

@@ -260,7 +260,8 @@ bool CNCToolTable::ReadBlock(GSettingsReader& reader, bool merge) {
     // Where the first tool's block begins: after the feed unit when the block has one.
     long firstBlock = afterKeyword;
     if (CNCTakeWord(stream, "feed_unit")) {
-        if (!reader.Read("feed_unit", feedUnit))
+        // A code no unit has reads feeds as held, the unit the writer writes.
+        if (!CNCReadWhole(reader, "feed_unit", feedUnit, 0, 4, 0))
             return false;
         firstBlock = std::ftell(stream);
     }
@@ -277,7 +278,7 @@ bool CNCToolTable::ReadBlock(GSettingsReader& reader, bool merge) {
         current = -1;
     }
     CNCTool scratch;
-    for (long block = firstBlock; scratch.Read(reader); block = std::ftell(stream)) {
+    for (long block = firstBlock; scratch.Read(reader, factor); block = std::ftell(stream)) {
         ConvertFeeds(scratch, factor);
         // A merge leaves the tools of the table as they are: a tool of the file whose name one of
         // them has is left out, and the note says so. Tools of the file that share a name are
@@ -290,8 +291,8 @@ bool CNCToolTable::ReadBlock(GSettingsReader& reader, bool merge) {
         editTool = scratch;
         const CNCTool& added = tools[static_cast<size_t>(AddTool())];
         if (added.name != scratch.name)
-            reader.NoteAt(block, "the value of name (\"" + scratch.name +
-                                     "\") is the name of an earlier tool and is taken as \"" + added.name + "\"");
+            reader.NoteAt(block, FormatText(std::string(gTextNoteToolNameTaken.Text()).c_str(),
+                                            scratch.name.c_str(), added.name.c_str()));
     }
     if (reader.Failed()) {
         tools = std::move(kept);

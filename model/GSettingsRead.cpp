@@ -1,6 +1,7 @@
 // The outcome of a settings read and the strict value readers.
 #include "model/GSettingsRead.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,8 @@
 #include "model/GRecordReader.h"
 #include "model/GTextCut.h"
 #include "model/GTextEscape.h"
+#include "model/GTextFormat.h"
+#include "model/LocalizedText.h"
 #include "model/TextEncoding.h"
 
 namespace {
@@ -67,6 +70,39 @@ template <typename T> std::optional<T> ParseWhole(std::string_view word, int bas
             return std::nullopt;
     }
     return value;
+}
+
+// A whole number of any number of digits: one beyond the int64 range is taken as its end, which
+// lies beyond every range a field holds. Nothing for a word that is no whole number.
+std::optional<int64_t> ParseWholeOfAnySize(std::string_view word) {
+    if (const std::optional<int64_t> value = ParseWhole<int64_t>(word, 10))
+        return value;
+    if (!IsSignedDigits(word))
+        return std::nullopt;
+    return word.front() == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+// A real number of any magnitude: one too large for a double is an infinity of its sign, one too
+// small is zero. Nothing for a word that is no number, and for the words of the infinities and
+// of "not a number", which no writer writes.
+std::optional<double> ParseRealOfAnySize(std::string_view word) {
+    if (const std::optional<double> value = ParseWhole<double>(word, 10))
+        return value;
+    if (!word.empty() && word.front() == '+')
+        word.remove_prefix(1);
+    long double wide = 0;
+    const std::from_chars_result result = std::from_chars(word.data(), word.data() + word.size(), wide);
+    if (word.empty() || result.ptr != word.data() + word.size())
+        return std::nullopt;
+    if (result.ec == std::errc())
+        return std::isfinite(wide) ? std::optional<double>(static_cast<double>(wide)) : std::nullopt;
+    if (result.ec != std::errc::result_out_of_range)
+        return std::nullopt;
+    // Beyond even the long doubles: the sign of the exponent tells a huge number from a tiny one.
+    const size_t exponent = word.find_first_of("eE");
+    const bool tiny = exponent != std::string_view::npos && exponent + 1 < word.size() && word[exponent + 1] == '-';
+    const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    return word.front() == '-' ? -magnitude : magnitude;
 }
 
 // True when nothing follows in the stream; the stream stays where it was.
@@ -275,16 +311,6 @@ std::optional<int32_t> GSettingsReader::Int(std::string_view key) {
 std::optional<uint32_t> GSettingsReader::Unsigned(std::string_view key) {
     return Number<uint32_t>(key, Form::Unsigned);
 }
-std::optional<uint32_t> GSettingsReader::UnsignedAtMost(std::string_view key, uint32_t most) {
-    const long start = std::ftell(stream_);
-    std::optional<uint32_t> value = Unsigned(key);
-    if (value && *value > most) {
-        NoteAt(start, "the value of " + std::string(key) + " (" + std::to_string(*value) + ") is above " +
-                          std::to_string(most) + " and is taken as " + std::to_string(most));
-        value = most;
-    }
-    return value;
-}
 
 std::optional<uint32_t> GSettingsReader::Hex(std::string_view key) {
     return Number<uint32_t>(key, Form::Hex);
@@ -354,4 +380,98 @@ bool GSettingsReader::Read(std::string_view key, float& field) {
 }
 bool GSettingsReader::Read(std::string_view key, std::string& field) {
     return Store(Text(key), field);
+}
+
+std::optional<int64_t> GSettingsReader::WholeOfAnySize(std::string_view key) {
+    long start = 0;
+    const std::optional<std::string> word = NumberWord(key, Form::Int, start);
+    if (!word)
+        return std::nullopt;
+    const std::optional<int64_t> value = ParseWholeOfAnySize(*word);
+    if (!value)
+        FailValue(start, key, Form::Int, *word);
+    return value;
+}
+
+std::optional<int64_t> GSettingsReader::WholeWithin(std::string_view key, int64_t low, int64_t high) {
+    const long start = stream_ == nullptr ? 0 : std::ftell(stream_);
+    std::optional<int64_t> value = WholeOfAnySize(key);
+    if (value && (*value < low || *value > high)) {
+        const int64_t taken = std::clamp(*value, low, high);
+        NoteOutside(start, key, std::to_string(*value), static_cast<double>(low), static_cast<double>(high),
+                    std::to_string(taken));
+        value = taken;
+    }
+    return value;
+}
+
+std::optional<double> GSettingsReader::RealOfAnySize(std::string_view key) {
+    long start = 0;
+    const std::optional<std::string> word = NumberWord(key, Form::Real, start);
+    if (!word)
+        return std::nullopt;
+    const std::optional<double> value = ParseRealOfAnySize(*word);
+    if (!value)
+        FailValue(start, key, Form::Real, *word);
+    return value;
+}
+
+std::optional<double> GSettingsReader::RealWithin(std::string_view key, double low, double high) {
+    const long start = stream_ == nullptr ? 0 : std::ftell(stream_);
+    std::optional<double> value = RealOfAnySize(key);
+    if (value && (*value < low || *value > high)) {
+        const double taken = std::clamp(*value, low, high);
+        NoteOutside(start, key, GSettingsShown(*value), low, high, GSettingsShown(taken));
+        value = taken;
+    }
+    return value;
+}
+
+bool GSettingsReader::ReadWithin(std::string_view key, bool& field) {
+    const std::optional<int64_t> value = WholeWithin(key, 0, 1);
+    if (value)
+        field = *value != 0;
+    return value.has_value();
+}
+
+bool GSettingsReader::ReadWithin(std::string_view key, int32_t& field, int64_t low, int64_t high) {
+    const std::optional<int64_t> value = WholeWithin(key, std::max<int64_t>(low, INT32_MIN), std::min<int64_t>(high, INT32_MAX));
+    if (value)
+        field = static_cast<int32_t>(*value);
+    return value.has_value();
+}
+
+bool GSettingsReader::ReadWithin(std::string_view key, uint32_t& field, int64_t low, int64_t high) {
+    const std::optional<int64_t> value = WholeWithin(key, std::max<int64_t>(low, 0), std::min<int64_t>(high, UINT32_MAX));
+    if (value)
+        field = static_cast<uint32_t>(*value);
+    return value.has_value();
+}
+
+bool GSettingsReader::ReadWithin(std::string_view key, double& field, double low, double high) {
+    return Store(RealWithin(key, low, high), field);
+}
+
+void GSettingsReader::NoteOutside(long offset, std::string_view key, std::string_view read, double low, double high,
+                                  std::string_view taken) {
+    NoteAt(offset, FormatText(std::string(gTextNoteValueOutside.Text()).c_str(), std::string(key).c_str(),
+                              std::string(read).c_str(), GSettingsShown(low).c_str(), GSettingsShown(high).c_str(),
+                              std::string(taken).c_str()));
+}
+
+void GSettingsReader::NoteTaken(long offset, std::string_view key, std::string_view read, std::string_view taken) {
+    NoteAt(offset, FormatText(std::string(gTextNoteValueTaken.Text()).c_str(), std::string(key).c_str(),
+                              std::string(read).c_str(), std::string(taken).c_str()));
+}
+
+void GSettingsReader::NoteFiner(long offset, std::string_view key, std::string_view read, std::string_view taken) {
+    NoteAt(offset, FormatText(std::string(gTextNoteValueFiner.Text()).c_str(), std::string(key).c_str(),
+                              std::string(read).c_str(), std::string(taken).c_str()));
+}
+
+std::string GSettingsShown(double number) {
+    // A number beyond the doubles is read as an infinity; the note says what it was.
+    if (std::isinf(number))
+        return number > 0 ? "> 1e+308" : "< -1e+308";
+    return FormatText("%.10g", number);
 }

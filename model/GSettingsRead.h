@@ -79,8 +79,6 @@ public:
 
     std::optional<int32_t> Int(std::string_view key);       // decimal, an optional sign
     std::optional<uint32_t> Unsigned(std::string_view key); // decimal, no '-'
-    // An unsigned value above `most` is taken as `most`, with a note of its line.
-    std::optional<uint32_t> UnsignedAtMost(std::string_view key, uint32_t most);
     std::optional<uint32_t> Hex(std::string_view key);  // hexadecimal, an optional "0x"
     std::optional<double> Double(std::string_view key); // finite, '.' as the decimal point
     std::optional<float> Float(std::string_view key);   // finite within float's range
@@ -98,6 +96,34 @@ public:
     bool Read(std::string_view key, float& field);
     bool Read(std::string_view key, std::string& field);
 
+    // Numbers held within a range, as every numeric field of a settings file is read: the word is
+    // read whole as a number of its form, of any size (a whole number of any number of digits, a
+    // real number beyond the doubles, which lies beyond every range), and a number outside
+    // [low, high] is taken as the nearer end, with a note of its line (NoteOutside). A word that
+    // is no number of the form is a problem of the key, as above.
+    std::optional<int64_t> WholeWithin(std::string_view key, int64_t low, int64_t high);
+    // The number as the file gives it, of any size (a whole number beyond int64 as its end, a
+    // real one beyond the doubles as an infinity), for a reader that holds and notes it itself.
+    std::optional<int64_t> WholeOfAnySize(std::string_view key);
+    std::optional<double> RealOfAnySize(std::string_view key);
+    std::optional<double> RealWithin(std::string_view key, double low, double high);
+    // The same into a field; false (the field unchanged) on a problem. A flag holds 0 or 1.
+    bool ReadWithin(std::string_view key, bool& field);
+    bool ReadWithin(std::string_view key, int32_t& field, int64_t low, int64_t high);
+    bool ReadWithin(std::string_view key, uint32_t& field, int64_t low, int64_t high);
+    bool ReadWithin(std::string_view key, double& field, double low, double high);
+
+    // Notes of a number taken otherwise than the file gives it, in the language of the user
+    // (gUiLanguage), at the value that starts at the stream offset. `read` is the number as the
+    // note shows it (GSettingsShown, or the word itself).
+    // "the value of KEY (READ) is outside LOW to HIGH and is taken as TAKEN"
+    void NoteOutside(long offset, std::string_view key, std::string_view read, double low, double high,
+                     std::string_view taken);
+    // "the value of KEY (READ) is taken as TAKEN"
+    void NoteTaken(long offset, std::string_view key, std::string_view read, std::string_view taken);
+    // "the value of KEY (READ) is finer than the file writes it and is taken as TAKEN"
+    void NoteFiner(long offset, std::string_view key, std::string_view read, std::string_view taken);
+
 private:
     enum class Form { Int, Unsigned, Hex, Real, Text };
     // The word of a number, or nothing with the key's problem recorded.
@@ -108,6 +134,10 @@ private:
     FILE* stream_;
     GSettingsRead outcome_;
 };
+
+// A number as the notes of a read show it: at most ten significant digits, whole numbers without
+// decimals ("20000", "0.005", "1e+300").
+std::string GSettingsShown(double number);
 
 // Runs `read` (a callable taking the GSettingsReader) on the stream and gives its outcome; a
 // null stream is a problem of its own.

@@ -148,10 +148,27 @@ constinit const AppString gTextArcOutOfPlane{
     13262, "liegt nicht in der XY-Ebene; er wird als der Bogen der XY-Ebene übernommen, den sein Datensatz hält",
     "lies out of the XY plane; it is taken as the arc of the XY plane that its record holds"};
 
+// The notes of the settings readers: a value taken otherwise than the file gives it.
+constinit const AppString gTextNoteValueOutside{
+    13440, "der Wert von %s (%s) liegt außerhalb von %s bis %s und wird als %s übernommen",
+    "the value of %s (%s) is outside %s to %s and is taken as %s"};
+constinit const AppString gTextNoteValueTaken{13441, "der Wert von %s (%s) wird als %s übernommen",
+                                              "the value of %s (%s) is taken as %s"};
+constinit const AppString gTextNoteValueFiner{
+    13442, "der Wert von %s (%s) ist feiner, als die Datei ihn schreibt, und wird als %s übernommen",
+    "the value of %s (%s) is finer than the file writes it and is taken as %s"};
+constinit const AppString gTextNoteTextTaken{13443, "der Wert von %s %s und wird als \"%s\" übernommen",
+                                             "the value of %s %s and is taken as \"%s\""};
+// Why a text cannot be stored (StoredTextProblem).
+constinit const AppString gTextProblemControlCharacter{13444, "enthält ein Steuerzeichen (%s)",
+                                                       "holds a control character (%s)"};
+constinit const AppString gTextProblemNoUtf8{13445, "ist kein UTF-8-Text", "is no UTF-8 text"};
+constinit const AppString gTextProblemTooLong{13446, "ist länger als %s Bytes", "is longer than %s bytes"};
+
 namespace {
 
-// The ids of the model's records; 13250-13261 and 13263-13499 are kept for records still to
-// come.
+// The ids of the model's records; 13250-13261, 13263-13439 and 13447-13499 are kept for records
+// still to come.
 constexpr AppStringRange kRanges[] = {
     AppStringRange{13000, 13499},
 };
@@ -409,6 +426,13 @@ constexpr const AppString* kRecords[] = {
     &gTextMeasurePhi,
     &gTextMeasureCentdist,
     &gTextMeasureOverlap,
+    &gTextNoteValueOutside,
+    &gTextNoteValueTaken,
+    &gTextNoteValueFiner,
+    &gTextNoteTextTaken,
+    &gTextProblemControlCharacter,
+    &gTextProblemNoUtf8,
+    &gTextProblemTooLong,
 };
 
 } // namespace

@@ -145,3 +145,16 @@ extern constinit const AppString gTextNameSample;
 extern constinit const AppString gTextNameThread;
 extern constinit const AppString gTextNameStepbore;
 extern constinit const AppString gTextNamePen;
+
+// The notes of the settings readers, each with the key, the value read and the value taken
+// ("%s"): held within a range, replaced, or rounded to the decimals the file writes; and a text
+// taken as its file can store it, with the problem StoredTextProblem names.
+extern constinit const AppString gTextNoteValueOutside;
+extern constinit const AppString gTextNoteValueTaken;
+extern constinit const AppString gTextNoteValueFiner;
+extern constinit const AppString gTextNoteTextTaken;
+// The problems StoredTextProblem names: a control character (its code "0x0A"), no UTF-8, a text
+// longer than its limit (the number of bytes).
+extern constinit const AppString gTextProblemControlCharacter;
+extern constinit const AppString gTextProblemNoUtf8;
+extern constinit const AppString gTextProblemTooLong;

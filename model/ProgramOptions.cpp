@@ -3,6 +3,8 @@
 #include "model/ProgramOptions.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -29,7 +31,8 @@ using FieldPointer = std::variant<bool O::*, int32_t O::*, double O::*, float O:
 // Longest word of the file; a longer one is no key and is passed over.
 constexpr size_t kOptionsWordMaxLength = 255;
 
-// How a value is written and read. Unsigned: written "%d", read "%u" (a sign makes it 0).
+// How a value is written. Unsigned: written "%d", a field that never holds a negative number; every
+// whole number is read as any whole number and held within its range.
 enum class Form { Int, Unsigned, Plain, Fixed3, Fixed6, Quoted };
 
 // One line as written: the prefix holds the tab, the key and the blanks up to the value column;
@@ -171,15 +174,9 @@ bool WriteValue(FILE* stream, const ProgramOptions& options, const Line& line) {
 
 // ---- Reading -----------------------------------------------------------------------------
 
-// The number as a note shows it: integers without decimals, others as read.
-std::string Shown(double number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", number);
-    return text;
-}
-
-// Reads the value of the line's key into the options and gives the number read. A number outside
-// its type's range is a problem of the key; one within it is held within the field's range.
+// Reads the value of the line's key into the options. Every number is held within the field's
+// range, whatever its size: a whole number by the reader, with its note; a real number is given
+// back as read, for the note that also tells of a font height replaced.
 std::optional<double> ReadValue(GSettingsReader& reader, std::string_view key, ProgramOptions& options,
                                 const Line& line) {
     std::optional<double> read;
@@ -187,31 +184,19 @@ std::optional<double> ReadValue(GSettingsReader& reader, std::string_view key, P
         [&](auto pointer) {
             auto& value = options.*pointer;
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool>) {
+            if constexpr (std::is_same_v<T, std::string>) {
                 reader.Read(key, value);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                reader.ReadWithin(key, value);
             } else if constexpr (std::is_same_v<T, int32_t>) {
-                std::optional<int64_t> number;
-                if (line.form == Form::Unsigned) {
-                    if (const std::optional<uint32_t> got = reader.Unsigned(key))
-                        number = *got;
-                } else if (const std::optional<int32_t> got = reader.Int(key)) {
-                    number = *got;
-                }
-                if (number) {
-                    read = static_cast<double>(*number);
-                    value = static_cast<int32_t>(std::clamp<int64_t>(*number, static_cast<int64_t>(line.lo),
-                                                                     static_cast<int64_t>(line.hi)));
-                }
-            } else {
-                std::optional<double> number;
-                if constexpr (std::is_same_v<T, float>)
-                    number = reader.Float(key);
-                else
-                    number = reader.Double(key);
-                if (number) {
-                    read = *number;
-                    value = static_cast<T>(std::clamp(*number, line.lo, line.hi));
-                }
+                reader.ReadWithin(key, value, static_cast<int64_t>(line.lo), static_cast<int64_t>(line.hi));
+            } else if (const std::optional<double> number = reader.RealOfAnySize(key)) {
+                // A float field compares in its own precision: the number read as the float
+                // nearest to it, where a float holds it.
+                read = std::is_same_v<T, float> && std::fabs(*number) <= FLT_MAX
+                           ? static_cast<double>(static_cast<float>(*number))
+                           : *number;
+                value = static_cast<T>(std::clamp(*number, line.lo, line.hi));
             }
         },
         line.field);
@@ -223,8 +208,8 @@ std::string ShownAsField(const ProgramOptions& options, const Line& line, double
     const bool isFloat = std::visit(
         [&](auto pointer) { return std::is_same_v<std::decay_t<decltype(options.*pointer)>, float>; },
         line.field);
-    if (!isFloat)
-        return Shown(number);
+    if (!isFloat || !std::isfinite(number))
+        return GSettingsShown(number);
     char text[32];
     std::snprintf(text, sizeof text, "%.7g", number);
     return text;
@@ -369,13 +354,12 @@ GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream) {
                 // its range, or a font height replaced. A float field compares in its own
                 // precision, so that the float nearest to an end of its range is no note.
                 if (const double taken = NumberOf(read, *line); number && taken != *number) {
-                    const bool outside = *number < line->lo || *number > line->hi;
-                    reader.NoteAt(
-                        position,
-                        "the value of " + word.text + " (" + ShownAsField(read, *line, *number) + ") " +
-                            (outside ? "is outside " + Shown(line->lo) + " to " + Shown(line->hi) + " and "
-                                     : std::string()) +
-                            "is taken as " + ShownAsField(read, *line, taken));
+                    const std::string shown = ShownAsField(read, *line, *number);
+                    if (*number < line->lo || *number > line->hi)
+                        reader.NoteOutside(position, word.text, shown, line->lo, line->hi,
+                                           ShownAsField(read, *line, taken));
+                    else
+                        reader.NoteTaken(position, word.text, shown, ShownAsField(read, *line, taken));
                 }
             } else {
                 DrawStyleReadColour(read.style, word.text, reader);

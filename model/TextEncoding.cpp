@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include "model/GTextFormat.h"
+#include "model/LocalizedText.h"
 
 namespace {
 
@@ -101,18 +105,19 @@ bool IsControlByte(char c) {
 
 } // namespace
 
-std::string StoredTextProblem(std::string_view text, std::size_t maxBytes, std::string_view keptControls) {
+std::string StoredTextProblem(std::string_view text, std::size_t maxBytes, std::string_view keptControls,
+                              int32_t language) {
     for (const char c : text) {
         if (IsControlByte(c) && keptControls.find(c) == std::string_view::npos) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            return std::string("holds a control character (") + code + ")";
+            return FormatText(std::string(gTextProblemControlCharacter.In(language)).c_str(), code);
         }
     }
     if (!IsValidUtf8(text))
-        return "is no UTF-8 text";
+        return std::string(gTextProblemNoUtf8.In(language));
     if (text.size() > maxBytes)
-        return "is longer than " + std::to_string(maxBytes) + " bytes";
+        return FormatText(std::string(gTextProblemTooLong.In(language)).c_str(), std::to_string(maxBytes).c_str());
     return {};
 }
 

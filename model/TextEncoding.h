@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -92,9 +93,10 @@ std::string Utf8ToWindows1252(std::string_view utf8);
 // field among them) and at most the bytes its file's reader takes.
 
 // Why the text cannot be stored ("holds a control character (0x0A)", "is no UTF-8 text", "is
-// longer than 255 bytes"); empty when it can. The control bytes in `keptControls` are allowed,
-// for a field whose file form escapes them.
-std::string StoredTextProblem(std::string_view text, std::size_t maxBytes, std::string_view keptControls = {});
+// longer than 255 bytes"), in the language (0 German, 1 English); empty when it can. The control
+// bytes in `keptControls` are allowed, for a field whose file form escapes them.
+std::string StoredTextProblem(std::string_view text, std::size_t maxBytes, std::string_view keptControls = {},
+                              int32_t language = 1);
 
 // The longest start of a UTF-8 text of at most `maxBytes` bytes that ends at a whole character.
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);

@@ -2,14 +2,18 @@
 // aliases, the blocks of a machine list and the checks of values read.
 #include "cncconfig/CNCConfig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/GRecordReader.h"
+#include "tests/cncconfig/HeldNumbers.h"
 #include "tests/cncconfig/RandomConfig.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/SourceTree.h"
@@ -184,17 +188,22 @@ TEST(CNCConfigRead, EveryChangedFieldRoundTrips) {
     EXPECT_DOUBLE_EQ(read.resolution, 0.0001);
 }
 
+// A value beyond every range (one set in memory, never one read) is still written in a form the
+// reader takes; read, it is held to its range with a note, and the block written then keeps its
+// form.
 TEST(CNCConfigRead, HugeValuesAreWrittenInAFormTheReaderTakes) {
+    const UiLanguageScope english(kEnglish);
     struct Case {
         double value;
         const char* line; // as written; the fixed form wherever its word fits the reader
+        double held;
     };
     const Case cases[] = {
-        {1e247, nullptr},
-        {1e248, "\trange_x         1e+248\n"},
-        {-1e300, "\trange_x         -1.0000000000000001e+300\n"},
-        {1.7976931348623157e308, "\trange_x         1.7976931348623157e+308\n"},
-        {12.5, "\trange_x         12.500000\n"},
+        {1e247, nullptr, kCNCLengthRange.high},
+        {1e248, "\trange_x         1e+248\n", kCNCLengthRange.high},
+        {-1e300, "\trange_x         -1.0000000000000001e+300\n", 0.0},
+        {1.7976931348623157e308, "\trange_x         1.7976931348623157e+308\n", kCNCLengthRange.high},
+        {12.5, "\trange_x         12.500000\n", 12.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -206,10 +215,120 @@ TEST(CNCConfigRead, HugeValuesAreWrittenInAFormTheReaderTakes) {
         }
         CNCConfig read;
         TestTextStream stream(text);
-        ASSERT_TRUE(read.Read(stream.get()));
-        EXPECT_EQ(read.range_x, c.value);
-        EXPECT_EQ(Written(read), text);
+        const GSettingsRead outcome = CNCConfigFileRead(read, stream.get());
+        ASSERT_TRUE(outcome.IsComplete()) << outcome.Message();
+        EXPECT_EQ(read.range_x, c.held);
+        EXPECT_EQ(outcome.notes.size(), c.held == c.value ? 0u : 1u);
+        const std::string again = Written(read);
+        TestTextStream second(again);
+        CNCConfig back;
+        const GSettingsRead secondOutcome = CNCConfigFileRead(back, second.get());
+        EXPECT_TRUE(secondOutcome.IsComplete() && secondOutcome.notes.empty()) << secondOutcome.Message();
+        EXPECT_EQ(Written(back), again);
     }
+}
+
+namespace {
+
+// The block with the value of the key's line replaced by `value`.
+std::string WithValue(std::string text, const std::string& key, const std::string& value) {
+    const std::string start = "\n\t" + key;
+    size_t line = text.find(start);
+    while (line != std::string::npos && text[line + start.size()] != ' ' && text[line + start.size()] != '\t')
+        line = text.find(start, line + 1);
+    EXPECT_NE(line, std::string::npos) << key;
+    if (line == std::string::npos)
+        return text;
+    const size_t word = text.find_first_not_of(" \t", line + start.size());
+    return text.replace(word, text.find('\n', word) - word, value);
+}
+
+} // namespace
+
+// Seeded: every number of random blocks, put at an end of its range or beyond it in either
+// direction (also beyond the doubles and the 64-bit integers). A number at an end is taken as it
+// is; one beyond is taken as the nearer end (a code whose ends mean something else as its
+// default), with a note naming its key, the number and the range; the rest of the block is read
+// as it was. The block written then reads back the same, without a note.
+TEST(CNCConfigRead, NumbersAtAndBeyondTheirRangesAreHeldWithANote) {
+    const UiLanguageScope english(kEnglish);
+    const CNCConfig defaults;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomTexts random(seed);
+        CNCConfig wrote;
+        random_config::Randomize(wrote, random);
+        std::string text = Written(wrote);
+        CNCConfig expected = wrote;
+        for (const random_config::NumberField& number : random_config::kNumbers)
+            expected.*number.field = random_config::AsWritten(wrote.*number.field);
+        std::vector<std::string> notes;
+        const auto put = [&](const std::string& key, double low, double high, bool whole, double taken,
+                             auto assign) {
+            const bool above = random.Flag();
+            const double end = above ? high : low;
+            if (random.Between(0, 2) == 0) {
+                text = WithValue(text, key, held_numbers::Shown(end));
+                assign(end);
+                return;
+            }
+            const held_numbers::BeyondWord beyond = held_numbers::Beyond(random, end, above, whole);
+            text = WithValue(text, key, beyond.word);
+            const double held = std::isnan(taken) ? end : taken;
+            assign(held);
+            notes.push_back(held_numbers::OutsideNote(key, beyond.shown, low, high, held));
+        };
+        for (const random_config::NumberField& number : random_config::kNumbers) {
+            // The older key repeats the accuracy after its own line: the later one is what is read.
+            const std::string key = number.field == &CNCConfigValues::helix_acc ? "approx_acc" : number.key;
+            put(key, number.range.low, number.range.high, false, NAN,
+                [&](double value) { expected.*number.field = value; });
+        }
+        for (const random_config::WholeField& whole : random_config::kWholes) {
+            put(whole.key, whole.low, whole.high, true,
+                whole.outsideTakesDefault ? static_cast<double>(defaults.*whole.field) : NAN,
+                [&](double value) { expected.*whole.field = static_cast<int32_t>(value); });
+        }
+        put("num_changer", 0, kCNCMaxChangerSize, true, static_cast<double>(defaults.num_changer),
+            [&](double value) { expected.num_changer = static_cast<uint32_t>(value); });
+
+        expected.UpdateResolution();
+        CNCConfig back;
+        TestTextStream stream(text);
+        const GSettingsRead read = CNCConfigFileRead(back, stream.get());
+        ASSERT_TRUE(read.IsComplete()) << read.Message();
+        random_config::ExpectSame(back, expected);
+        std::vector<std::string> got;
+        for (const GSettingsNote& note : read.notes)
+            got.push_back(note.text);
+        std::sort(got.begin(), got.end());
+        std::sort(notes.begin(), notes.end());
+        EXPECT_EQ(got, notes);
+
+        const std::string again = Written(back);
+        TestTextStream second(again);
+        CNCConfig secondBack;
+        const GSettingsRead secondRead = CNCConfigFileRead(secondBack, second.get());
+        EXPECT_TRUE(secondRead.IsComplete() && secondRead.notes.empty()) << secondRead.Message();
+        EXPECT_EQ(Written(secondBack), again);
+    }
+}
+
+// Flags are 0 or 1: another whole number is taken as the nearer of them, with a note.
+TEST(CNCConfigRead, AFlagBeyondZeroAndOneIsHeldWithANote) {
+    const UiLanguageScope english(kEnglish);
+    CNCConfig config;
+    std::string text = Written(CNCConfig());
+    text = WithValue(text, "inv_x", "7");
+    text = WithValue(text, "G90", "-99999999999");
+    TestTextStream damaged(text);
+    const GSettingsRead read = CNCConfigFileRead(config, damaged.get());
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    EXPECT_TRUE(config.inv_x);
+    EXPECT_FALSE(config.G90);
+    ASSERT_EQ(read.NoteMessages(),
+              (std::vector<std::string>{"line 10: the value of G90 (-99999999999) is outside 0 to 1 and is taken as 0",
+                                        "line 16: the value of inv_x (7) is outside 0 to 1 and is taken as 1"}));
 }
 
 // A relay switched off keeps the texts the user gave it (the control dialog stores them so that
@@ -538,10 +657,9 @@ TEST(CNCConfigRead, ADamagedValueIsAProblemOfItsLineAndKeepsTheRecord) {
         {"a quoted command cut by the end of the file", "#CNCCONFIG\n\trapid_z 9\n\tcmd_spin_on \"M0", 3,
          "inside the quoted value of cmd_spin_on"},
         {"a command without quotes", "#CNCCONFIG\n\tcmd_spin_on M03\n#END\n", 2, "no quoted text"},
-        {"an integer beyond 32 bits", "#CNCCONFIG\n\trapid_z 9\n\tnum_digits 99999999999\n#END\n", 3,
-         "outside the range"},
-        {"a negative changer size", "#CNCCONFIG\n\tnum_changer -1\n#END\n", 2, "outside the range"},
-        {"a real beyond a double", "#CNCCONFIG\n\trange_x 1e400\n#END\n", 2, "outside the range"},
+        {"an integer with decimals", "#CNCCONFIG\n\trapid_z 9\n\tnum_digits 4.5\n#END\n", 3, "is no integer"},
+        {"a real without its exponent", "#CNCCONFIG\n\trange_x 1e\n#END\n", 2, "is no number"},
+        {"a real that is not a number", "#CNCCONFIG\n\trange_x nan\n#END\n", 2, "is no number"},
         {"a flag that is a word", "#CNCCONFIG\n\tnumbers yes\n#END\n", 2, "is no integer"},
         {"a value missing before the end", "#CNCCONFIG\n\trapid_z\n#END\n", 2, "missing before #END"},
         {"a key at the end of the file", "#CNCCONFIG\n\trapid_z 9\n\tdigits\n", 3, "ends before the value"},

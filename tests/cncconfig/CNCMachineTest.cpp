@@ -2,6 +2,7 @@
 // the "#MACHINELIST" file.
 #include "cncconfig/CNCMachine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "tests/cncconfig/RandomConfig.h"
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -109,19 +111,25 @@ TEST(CNCMachineListRead, TwoMachinesWrittenAndReadBackCompareEqual) {
     EXPECT_EQ(WrittenList(), text) << "read and written again, the file is the same";
 }
 
-// Random valid machine lists read back equal: names, technology paths, changers and every
-// stored field of each machine's configuration.
+// Random machine lists read back equal: names, technology paths, changers and every stored field
+// of each machine's configuration, numbers as the file's "%f" holds them. A tab, line feed or
+// carriage return in a single-line text (the file escapes them) is read as a blank, with a note
+// naming its key, so that the machine's own configuration file can store it; what is written
+// then reads back the same, without a note.
 TEST(CNCMachineListRead, RandomListsReadBackEqual) {
+    const UiLanguageScope english(1);
     TechnologyScope scope;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         RandomTexts random(seed);
         std::vector<CNCMachine> machines;
+        std::vector<std::vector<random_config::ControlText>> controls;
         const int count = random.Between(1, 4);
         const int active = random.Between(0, count - 1);
         for (int i = 0; i < count; ++i) {
             CNCMachine machine{CNCMachineUnbound{}};
             random_config::Randomize(machine.config, random);
+            controls.push_back(random_config::PutControlCharacters(machine.config, random));
             machine.name = random.Text(kCNCNameMaxLength);
             machine.active = i == active;
             machine.path_techno = random.Text(random_config::kLineBytes);
@@ -134,20 +142,40 @@ TEST(CNCMachineListRead, RandomListsReadBackEqual) {
         const std::string text = WrittenList();
         gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
         const GSettingsRead read = ReadList(text);
-        ASSERT_TRUE(read.IsComplete() && read.notes.empty()) << read.Message();
+        ASSERT_TRUE(read.IsComplete()) << read.Message();
         ASSERT_EQ(gCNCMachineList.Count(), count);
+        std::vector<std::string> expectedNotes;
         for (int32_t i = 0; i < count; ++i) {
             SCOPED_TRACE(i);
             const CNCMachine& back = gCNCMachineList.GetAt(i);
-            const CNCMachine& wrote = machines[static_cast<size_t>(i)];
+            CNCMachine wrote = machines[static_cast<size_t>(i)];
             EXPECT_EQ(back.name, wrote.name);
             EXPECT_EQ(back.active, wrote.active);
             EXPECT_EQ(back.path_techno, wrote.path_techno);
             EXPECT_EQ(back.changer, wrote.changer);
             EXPECT_EQ(back.number, i);
+            for (const random_config::ControlText& control : controls[static_cast<size_t>(i)]) {
+                random_config::TextOf(wrote.config, control.key) = control.held;
+                expectedNotes.push_back("the text of " + control.key + ": holds a control character");
+                // The spindle-on command is written again under its older key.
+                if (control.key == "cmd_spin_on")
+                    expectedNotes.push_back("the text of cmd_spin_right: holds a control character");
+            }
             random_config::ExpectSame(back.config, wrote.config);
+            EXPECT_EQ(CNCConfigTextProblem(back.config, kCNCConfigTextLineMaxLength), "");
         }
-        EXPECT_EQ(WrittenList(), text);
+        // One note for each text held, naming its key.
+        std::vector<std::string> notes;
+        for (const GSettingsNote& note : read.notes)
+            notes.push_back(note.text.substr(0, note.text.find(" (0x")));
+        std::sort(notes.begin(), notes.end());
+        std::sort(expectedNotes.begin(), expectedNotes.end());
+        EXPECT_EQ(notes, expectedNotes);
+
+        const std::string again = WrittenList();
+        const GSettingsRead second = ReadList(again);
+        EXPECT_TRUE(second.IsComplete() && second.notes.empty()) << second.Message();
+        EXPECT_EQ(WrittenList(), again) << "the first write is what every later write is";
     }
 }
 
@@ -197,6 +225,7 @@ TEST(CNCMachineListRead, NothingOfOneMachineLeaksIntoTheNext) {
 // not store (that file's export would refuse them): each is taken as that file stores it, with a
 // note of its line, and what is written then reads back the same without a note.
 TEST(CNCMachineListRead, TextsTheConfigurationFileCannotStoreAreHeldWithANote) {
+    const UiLanguageScope english(1);
     TechnologyScope scope;
     const std::string fixture = ReadCncconfigFixture("machine-text-300.cmac");
     ASSERT_NE(fixture.find("\tfooter          \"G28\\nM30\""), std::string::npos);
@@ -251,6 +280,7 @@ TEST(CNCMachineListRead, TextsTheConfigurationFileCannotStoreAreHeldWithANote) {
 // character, so the list takes it with a blank in its place and says so at its line; the list
 // written then reads back the same, without a note.
 TEST(CNCMachineListRead, AControlCharacterInASingleLineTextIsHeldWithANote) {
+    const UiLanguageScope english(1);
     TechnologyScope scope;
     const std::string configuration = ReadCncconfigFixture("ccnf-toolchange-tab.ccnf");
     ASSERT_NE(configuration.find("\tcmd_toolchange  \"M06\\tT1\"\n"), std::string::npos);
@@ -272,6 +302,35 @@ TEST(CNCMachineListRead, AControlCharacterInASingleLineTextIsHeldWithANote) {
     EXPECT_TRUE(again.IsComplete() && again.notes.empty()) << again.Message();
     EXPECT_EQ(gCNCMachineList.GetAt(0).config.cmd_toolchange, "M06 T1");
     EXPECT_EQ(WrittenList(), written);
+}
+
+// A machine's file extension "n\nc" (a line feed its escapes give): a single-line text is one
+// line, so its line feed is a control character like a tab, taken as a blank with a note at its
+// line. The machine's configuration file then stores what the list holds, and the program's own
+// reader of that file takes it back.
+TEST(CNCMachineListRead, ALineFeedInASingleLineTextBecomesABlankWithANote) {
+    const UiLanguageScope english(1);
+    TechnologyScope scope;
+    const std::string list = ReadCncconfigFixture("machine-fileext-line-feed.cmac");
+    ASSERT_NE(list.find("\tfileext         \"n\\nc\"\n"), std::string::npos);
+    gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+    const GSettingsRead read = ReadList(list);
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    ASSERT_EQ(gCNCMachineList.Count(), 1);
+    const CNCConfig& config = gCNCMachineList.GetAt(0).config;
+    EXPECT_EQ(config.fileext, "n c");
+    ASSERT_EQ(read.notes.size(), 1u);
+    EXPECT_EQ(read.notes[0].line, 8);
+    EXPECT_EQ(read.notes[0].text, "the text of fileext: holds a control character (0x0A) and is taken as \"n c\"");
+
+    EXPECT_EQ(CNCConfigTextProblem(config, kCNCConfigTextLineMaxLength), "");
+    TestTextStream exported;
+    ASSERT_TRUE(config.Write(exported.get()));
+    std::rewind(exported.get());
+    CNCConfig imported;
+    const GSettingsRead back = CNCConfigFileRead(imported, exported.get());
+    ASSERT_TRUE(back.IsComplete() && back.notes.empty()) << back.Message();
+    EXPECT_EQ(imported.fileext, "n c");
 }
 
 TEST(CNCMachineListRead, WithoutKeywordTheListStays) {

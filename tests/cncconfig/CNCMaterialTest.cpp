@@ -1,7 +1,9 @@
 // Tests of the material list and the tool changer: feed per tooth, the "#MATLIST" and
 // "#TOOLCHANGER" blocks with their checks, list editing, changer positions and merging.
 #include "cncconfig/CNCMaterial.h"
+#include "cncconfig/CNCValueRanges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -230,18 +232,49 @@ TEST(CNCToolChangerRead, SizesAndPockets) {
     }
 }
 
-// Sizes and entries are unsigned: a sign or a number beyond 32 bits is a damaged value, never an
-// empty changer or an empty pocket, and the pockets read before stay.
-TEST(CNCToolChangerRead, ASignedOrOverlongCountIsAProblemAndKeepsThePockets) {
+// Sizes and entries are counts: a sign or a number beyond 32 bits is held to the range, with a
+// note of its line, and the rest of the block is read.
+TEST(CNCToolChangerRead, ASignedOrOverlongCountIsHeldWithANote) {
+    const UiLanguageScope english(kEnglish);
+    const struct {
+        const char* why;
+        std::string text;
+        std::vector<int32_t> slots;
+        const char* note;
+    } cases[] = {
+        {"a negative size", "#TOOLCHANGER\n\tsize -3\n\t T01 4\n", {},
+         "line 2: the value of size (-3) is outside 0 to 256 and is taken as 0"},
+        {"a negative entry", "#TOOLCHANGER\n\tsize 1\n\t T01 -4\n", {0},
+         "line 3: the value of T01 (-4) is outside 0 to 2147483647 and is taken as 0"},
+        {"a size beyond 64 bits", "#TOOLCHANGER\n\tsize 123456789012345678901234567890\n\t T02 5\n",
+         [] {
+             std::vector<int32_t> slots(kCNCChangerMaxSlots, 0);
+             slots[1] = 5;
+             return slots;
+         }(),
+         "line 2: the value of size (9223372036854775807) is outside 0 to 256 and is taken as 256"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        CNCToolChanger changer;
+        changer.slots = {7, 8};
+        TestTextStream stream(row.text);
+        const GSettingsRead read = changer.Read(stream.get());
+        ASSERT_TRUE(read.IsComplete()) << read.Message();
+        EXPECT_EQ(changer.slots, row.slots);
+        EXPECT_EQ(read.NoteMessages(), std::vector<std::string>{row.note});
+    }
+}
+
+// An entry that is no number, or one the file cuts, is a damaged block: the pockets stay.
+TEST(CNCToolChangerRead, AnEntryThatIsNoNumberIsAProblemAndKeepsThePockets) {
     const struct {
         const char* why;
         std::string text;
         int32_t line;
     } cases[] = {
-        {"a negative size", "#TOOLCHANGER\n\tsize -3\n\t T01 4\n", 2},
-        {"a negative entry", "#TOOLCHANGER\n\tsize 1\n\t T01 -4\n", 3},
-        {"a size beyond 32 bits", "#TOOLCHANGER\n\tsize 99999999999\n", 2},
         {"an entry that is no number", "#TOOLCHANGER\n\tsize 2\n\t T01 x\n\t T02 1\n", 3},
+        {"a size with decimals", "#TOOLCHANGER\n\tsize 2.5\n", 2},
         {"an entry cut by the end of the file", "#TOOLCHANGER\n\tsize 2\n\t T01 1\n\t T02", 4},
     };
     for (const auto& row : cases) {
@@ -321,19 +354,23 @@ std::string WrittenTechnology() {
     return stream.Contents();
 }
 
-// A material read from a file may hold any number: its "%f" of 1e248 or more would be a word
-// longer than the reader takes, and the next start would refuse the whole file with every tool.
-TEST(CNCTechnologyFile, AMaterialOfAHugeCuttingSpeedIsWrittenSoThatTheFileReadsBackWhole) {
+// A material read from a file may hold any number: a cutting speed of 1e248 (its "%f" would be a
+// word longer than the reader takes) is held to its range with a note, and the file written then
+// reads back whole, the same, without a note.
+TEST(CNCTechnologyFile, AMaterialOfAHugeCuttingSpeedIsHeldSoThatTheFileReadsBackWhole) {
+    const UiLanguageScope english(kEnglish);
     TechnologyScope scope;
     TestTextStream file(ReadCncconfigFixture("material-vc-1e248.ctcl"));
     const GSettingsRead first = CNCTechnologyRead(file.get());
     ASSERT_TRUE(first.IsComplete()) << first.Message();
     ASSERT_EQ(gToolTable.materials.Count(), 1);
-    ASSERT_EQ(gToolTable.materials.materials[0].vc, 1e248);
+    EXPECT_EQ(gToolTable.materials.materials[0].vc, kCNCCuttingSpeedRange.high);
+    ASSERT_EQ(first.notes.size(), 1u);
+    EXPECT_EQ(first.notes[0].text, "the value of vc (1e+248) is outside 0 to 100000 and is taken as 100000");
     const CNCToolTable read = gToolTable;
 
     const std::string written = WrittenTechnology();
-    EXPECT_NE(written.find("\t\tvc       1e+248\n\t\tfz1      0.001000\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\t\tvc       100000.000000\n\t\tfz1      0.001000\n"), std::string::npos) << written;
     gToolTable = CNCToolTable();
     TestTextStream again(written);
     const GSettingsRead back = CNCTechnologyRead(again.get());
@@ -345,18 +382,22 @@ TEST(CNCTechnologyFile, AMaterialOfAHugeCuttingSpeedIsWrittenSoThatTheFileReadsB
     EXPECT_EQ(WrittenTechnology(), written);
 }
 
-// A value a user may type into the material list: now and then 0, else of any size from 1e-300
-// to 1e300, with a sign where `signed` allows one.
-double AnyMaterialValue(RandomTools& random, bool withSign) {
-    if (random.Between(0, 7) == 0)
+// A value of the range a user may type into the material list: now and then 0 or the end of the
+// range, else of any size from 1e-300 (finer than the file's six decimals) up to that end.
+double AnyMaterialValue(RandomTools& random, const CNCValueRange& range) {
+    switch (random.Between(0, 7)) {
+    case 0:
         return 0.0;
-    const double value = random.Between(1, 999999) / 1e5 * std::pow(10.0, random.Between(-300, 300));
-    return withSign && random.Flag() ? -value : value;
+    case 1:
+        return range.high;
+    default:
+        return std::min(random.Between(1, 999999) / 1e5 * std::pow(10.0, random.Between(-300, 5)), range.high);
+    }
 }
 
-// Random technology data whose materials hold values from the tiny to the huge is written and
-// read back whole, in both languages, to the precision the file's "%f" holds (and exactly where
-// a value is too long for it); writing what was read gives the same file again.
+// Random technology data whose materials hold values from the tiny to the ends of their ranges
+// is written and read back whole, in both languages, to the precision the file's "%f" holds;
+// writing what was read gives the same file again.
 TEST(CNCTechnologyFile, MaterialsOfAnySizeReadBackWholeAndEqual) {
     TechnologyScope scope;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
@@ -370,9 +411,10 @@ TEST(CNCTechnologyFile, MaterialsOfAnySizeReadBackWholeAndEqual) {
             RandomTools random(seed);
             CNCToolTable table;
             for (CNCTool& tool : random.Tools(random.Between(0, 3))) {
-                // A ball cutter's corner radius is its half diameter, whatever the file says.
+                // A ball cutter's corner radius is its half diameter, whatever the file says (not set while
+                // the diameter is not).
                 if (tool.typ == CNCToolBall)
-                    tool.r = tool.D * 0.5;
+                    tool.r = CNCIsDefined(tool.D) ? tool.D * 0.5 : CNCUndefined;
                 table.editTool = tool;
                 table.AddTool();
             }
@@ -381,11 +423,11 @@ TEST(CNCTechnologyFile, MaterialsOfAnySizeReadBackWholeAndEqual) {
             for (int i = random.Between(1, 5); i > 0; --i) {
                 CNCMaterial& material = table.materials.editMaterial;
                 material.name = random.Name();
-                material.vc = AnyMaterialValue(random, true);
+                material.vc = AnyMaterialValue(random, kCNCCuttingSpeedRange);
                 // A negative 1 mm or 3 mm feed is how files of older versions say "none".
-                material.fz1 = AnyMaterialValue(random, false);
-                material.fz3 = AnyMaterialValue(random, false);
-                material.fz10 = AnyMaterialValue(random, true);
+                material.fz1 = AnyMaterialValue(random, kCNCFeedPerToothRange);
+                material.fz3 = AnyMaterialValue(random, kCNCFeedPerToothRange);
+                material.fz10 = AnyMaterialValue(random, kCNCFeedPerToothRange);
                 material.process1 = random.Flag();
                 material.process2 = random.Flag();
                 material.dir = random.Between(-1, 1);
@@ -410,7 +452,7 @@ TEST(CNCTechnologyFile, MaterialsOfAnySizeReadBackWholeAndEqual) {
                 const double values[][2] = {
                     {back.vc, wrote.vc}, {back.fz1, wrote.fz1}, {back.fz3, wrote.fz3}, {back.fz10, wrote.fz10}};
                 for (const auto& [got, expected] : values) {
-                    // Six decimals, and beyond the digits of a double the value itself.
+                    // Six decimals.
                     EXPECT_NEAR(got, expected, 5e-7 + std::abs(expected) * 1e-15) << written;
                 }
             }

@@ -22,6 +22,7 @@
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/support/SaveTestSupport.h"
 #include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -209,7 +210,8 @@ TEST(CNCSettingsFileRead, DamagedFilesNameFileAndLineAndReplaceNothing) {
     const std::string& list = good.machineList;
     const std::string& technology = good.technology;
     const std::string spindleOn = "cmd_spin_on     \"M0";
-    const std::string thirtyDigits = "123456789012345678901234567890";
+    // A count a number beyond every range would be held; a word that is no number damages the file.
+    const std::string notANumber = "12345678901234567890x";
     const std::string undos = "max_undos   50";
     ASSERT_NE(good.options.find(undos), std::string::npos);
 
@@ -240,8 +242,8 @@ TEST(CNCSettingsFileRead, DamagedFilesNameFileAndLineAndReplaceNothing) {
          CutAfter(good.configuration, spindleOn), spindleOn, "inside the quoted value of cmd_spin_on"},
         {"a configuration without its #END", Kind::Configuration,
          Replaced(good.configuration, good.configuration.rfind("#END"), "#END", ""), "#MACROS", "no #END"},
-        {"an options file with a 30-digit number", Kind::Options,
-         Replaced(good.options, good.options.find(undos), undos, "max_undos   " + thirtyDigits), thirtyDigits,
+        {"an options file with a count that is no number", Kind::Options,
+         Replaced(good.options, good.options.find(undos), undos, "max_undos   " + notANumber), notANumber,
          "max_undos"},
         {"a tool table cut inside a tool's name", Kind::Technology, CutAfter(technology, "name     \"Mill"),
          "\"Mill", "inside the quoted value of name"},
@@ -361,6 +363,7 @@ TEST(CNCSettingsFileRead, EveryCutOfAWrittenFileIsAProblemAndReplacesNothing) {
 // Values that a read holds within their range or passes over are notes of the file and line,
 // as the problems are; the read itself is whole and takes the held values.
 TEST(CNCSettingsFileRead, HeldValuesAreNotedWithFileAndLine) {
+    const UiLanguageScope english(1);
     const GoodTexts good = MakeGoodTexts();
     const std::string& technology = good.technology;
     const std::string& configuration = good.configuration;
@@ -382,18 +385,18 @@ TEST(CNCSettingsFileRead, HeldValuesAreNotedWithFileAndLine) {
          "num_changer     9999", "the value of num_changer (9999) is outside 0 to 256 and is taken as 0"},
         {"a tool changer larger than its table", Kind::Technology,
          Replaced(technology, technology.find("size 3"), "size 3", "size 999"), "size 999",
-         "the value of size (999) is above 256 and is taken as 256"},
+         "the value of size (999) is outside 0 to 256 and is taken as 256"},
         {"a changer pocket beyond the table", Kind::Technology,
          Replaced(technology, technology.find(" T03 1"), " T03 1", " T300 1"), " T300 1",
          "the changer has no pocket T300: its entry is passed over"},
         {"a tool number beyond every integer", Kind::Technology,
          Replaced(technology, technology.find("number    3"), "number    3", "number    4294967295"),
          "number    4294967295",
-         "the value of number (4294967295) is above 2147483647 and is taken as 2147483647"},
+         "the value of number (4294967295) is outside 0 to 2147483647 and is taken as 2147483647"},
         {"a material index beyond every integer", Kind::Technology,
          Replaced(technology, technology.find("#MATERIAL 0"), "#MATERIAL 0", "#MATERIAL 3000000000"),
          "#MATERIAL 3000000000",
-         "the value of #MATERIAL (3000000000) is above 2147483647 and is taken as 2147483647"},
+         "the value of #MATERIAL (3000000000) is outside 0 to 2147483647 and is taken as 2147483647"},
     };
     TechnologyScope technologyScope;
     OptionsScope optionsScope;

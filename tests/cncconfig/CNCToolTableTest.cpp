@@ -2,7 +2,11 @@
 // block's keys and conversions, unique names and numbers, and the list editing.
 #include "cncconfig/CNCToolTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -10,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "cncconfig/CNCValueRanges.h"
+#include "model/GTextFormat.h"
+#include "tests/cncconfig/HeldNumbers.h"
 #include "tests/cncconfig/RandomTools.h"
-
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
@@ -266,6 +272,7 @@ TEST(CNCToolTableRead, NamesWithBracketsStayAsTheyAreReadAfterRead) {
 // older version's "\n"), a name past the limit. They are held within the rule, each with a note
 // of its line, and what is written then reads back the same.
 TEST(CNCToolTableRead, NamesBeyondTheRuleAreHeldWithANote) {
+    const UiLanguageScope english(1);
     TechnologyScope scope;
     const std::string longName = std::string(250, 'x') + "\xC3\xA4\xC3\xA4\xC3\xA4";
     CNCToolTable table;
@@ -357,6 +364,38 @@ TEST(CNCToolTableRead, TheImportNamesEveryToolItLeavesOutAndKeepsTheFilesToolsOf
     }
 }
 
+// One import of another user's technology file that leaves a tool out, renames one, holds a name
+// and a number: in a German interface every note is German, none is English.
+TEST(CNCToolTableRead, EveryNoteOfAnImportIsInTheLanguageOfTheInterface) {
+    const UiLanguageScope german(0);
+    TechnologyScope scope;
+    gToolTable = CNCToolTable();
+    gToolTable.editTool = ToolNamed("A", 7);
+    gToolTable.AddTool();
+    TestTextStream file("#TOOLLIST\nfeed_unit 0\n\t#TOOL 1\n\t\tname \"A\"\n\n\t#TOOL 2\n\t\tname \"C\"\n\n"
+                        "\t#TOOL 3\n\t\tname \"C\"\n\t\tD 1e300\n\t\t#MATERIAL \"Alu\"\n\t\t#ROUGH\n"
+                        "\t\t\trevs -20000\n\t\t\tfeed_z 1e-7\n\n\t#TOOL 4\n\t\tname \"Tab\\there\"\n\n\n"
+                        "#TOOLCHANGER\n\tsize 1\n\t T999 2\n\n#MATLIST\n\t#MATERIAL 0\n\t\tname \"Holz\"\n"
+                        "\t\tvc 99999999\n\t\tdir 5\n#END\n");
+    const GSettingsRead merged = CNCTechnologyMerge(file.get());
+    ASSERT_TRUE(merged.IsComplete()) << merged.Message();
+    EXPECT_EQ(NamesOf(gToolTable), (std::vector<std::string>{"A", "C", "C(1)", "Tab here"}));
+    EXPECT_EQ(merged.NoteMessages(),
+              (std::vector<std::string>{
+                  "line 3: Werkzeug \"A\" nicht importiert: die Werkzeugtabelle hat schon ein Werkzeug dieses Namens",
+                  "line 11: der Wert von D (1e+300) liegt außerhalb von 0 bis 100000 und wird als 100000 übernommen",
+                  "line 14: der Wert von revs (-20000) liegt außerhalb von 0 bis 1000000 und wird als 0 übernommen",
+                  "line 15: der Wert von feed_z (1e-07) ist feiner, als die Datei ihn schreibt, und wird als 0.000 "
+                  "übernommen",
+                  "line 9: der Wert von name (\"C\") ist der Name eines früheren Werkzeugs und wird als \"C(1)\" "
+                  "übernommen",
+                  "line 18: der Wert von name enthält ein Steuerzeichen (0x09) und wird als \"Tab here\" übernommen",
+                  "line 23: der Wechsler hat keinen Platz T999: sein Eintrag wird übergangen",
+                  "line 28: der Wert von vc (99999999) liegt außerhalb von 0 bis 100000 und wird als 100000 übernommen",
+                  "line 29: der Wert von dir (5) liegt außerhalb von -1 bis 1 und wird als 1 übernommen",
+              }));
+}
+
 // A control byte in a name would make the whole technology file unreadable at the next start:
 // the writer refuses the table and says which tool it is, and the file on disk stays as it was.
 TEST(CNCTechnologyFile, ANameTheReaderWouldRefuseIsNeverWritten) {
@@ -384,8 +423,10 @@ TEST(CNCTechnologyFile, ANameTheReaderWouldRefuseIsNeverWritten) {
 }
 
 // "%10.3f" of a value from about 1e250 on is a word longer than the reader takes: such a value
-// is written in a form the reader takes, and every other value keeps its form.
+// (set in memory, never read) is written in a form the reader takes, and every other value keeps
+// its form. Read, it is held to its range with a note.
 TEST(CNCToolTableRead, HugeValuesAreWrittenInAFormTheReaderTakes) {
+    const UiLanguageScope english(1);
     TechnologyScope scope;
     CNCToolTable table;
     table.editTool = ToolNamed("Huge", 1);
@@ -400,32 +441,99 @@ TEST(CNCToolTableRead, HugeValuesAreWrittenInAFormTheReaderTakes) {
     CNCToolTable back;
     const GSettingsRead read = back.Read(stream.get());
     ASSERT_TRUE(read.IsComplete()) << read.Message();
-    EXPECT_EQ(back.At(0).D, 1e300);
-    EXPECT_EQ(back.At(0).d, -2.5e260);
+    EXPECT_EQ(back.At(0).D, kCNCLengthRange.high);
+    EXPECT_EQ(back.At(0).d, kCNCLengthRange.low);
     EXPECT_EQ(back.At(0).L1, 12.5);
+    EXPECT_EQ(read.NoteMessages(),
+              (std::vector<std::string>{"line 8: the value of D (1e+300) is outside 0 to 100000 and is taken as 100000",
+                                        "line 9: the value of d (-2.5e+260) is outside 0 to 100000 and is taken as 0"}));
 }
 
-// Feeds take more decimals where three do not hold them, and still a form the reader takes when
-// their digits would be too many.
-TEST(CNCToolTableRead, HugeAndInexactFeedsReadBackAsWritten) {
+// The text of a technology file written and read back, with its notes.
+struct TechnologyRound {
+    std::string written;
+    GSettingsRead read;
+};
+TechnologyRound WriteAndRead() {
+    TechnologyRound round{WrittenTechnology(), {}};
+    TestTextStream stream(round.written);
+    round.read = CNCTechnologyRead(stream.get());
+    return round;
+}
+
+// A feed or another value finer than its line's form (1e-7 and 1.0000001 in a file of the held
+// unit): the read takes it as that form holds it and says so, so that the file written first is
+// the one every later write gives, byte for byte, without a note.
+TEST(CNCTechnologyFile, AValueFinerThanItsFormIsTakenAsTheFormHoldsItWithANote) {
+    const UiLanguageScope english(1);
     TechnologyScope scope;
-    CNCToolTable table;
-    table.editTool = ToolNamed("Feeds", 1);
-    CNCCuttingEntry entry;
-    entry.name = "Wood";
-    entry.rough.feed_xy = 1e300;
-    entry.rough.feed_z = 1000.0 / 60.0;
-    table.editTool.materials.push_back(entry);
-    table.AddTool();
-    TestTextStream stream;
-    ASSERT_TRUE(table.Write(stream.get()));
-    std::rewind(stream.get());
-    CNCToolTable back;
-    const GSettingsRead read = back.Read(stream.get());
-    ASSERT_TRUE(read.IsComplete()) << read.Message();
-    ASSERT_EQ(back.At(0).materials.size(), 1u);
-    EXPECT_EQ(back.At(0).materials[0].rough.feed_xy, 1e300);
-    EXPECT_NEAR(back.At(0).materials[0].rough.feed_z * 60.0, 1000.0, 1e-4);
+    const std::string fixture = ReadCncconfigFixture("technology-feed-z-1e-7.ctcl");
+    ASSERT_NE(fixture.find("\t\t\tfeed_z   1e-7\n"), std::string::npos);
+    const struct {
+        const char* why;
+        std::string file;
+        const char* note;
+        const char* line;
+    } rows[] = {
+        {"a plunge feed of 1e-7", fixture,
+         "line 16: the value of feed_z (1e-07) is finer than the file writes it and is taken as 0.000",
+         "\t\t\tfeed_z       0.000\n"},
+        {"a plunge feed of 1.0000001", std::regex_replace(fixture, std::regex("1e-7"), "1.0000001"),
+         "line 16: the value of feed_z (1.0000001) is finer than the file writes it and is taken as 1.000",
+         "\t\t\tfeed_z       1.000\n"},
+        {"a plunge feed of 16.6666666", std::regex_replace(fixture, std::regex("1e-7"), "16.6666666"),
+         "line 16: the value of feed_z (16.6666666) is finer than the file writes it and is taken as 16.666667",
+         "\t\t\tfeed_z   16.666667\n"},
+        {"a diameter of 6.0004",
+         std::regex_replace(std::regex_replace(fixture, std::regex("1e-7"), "5.000"), std::regex("6\\.000"), "6.0004"),
+         "line 9: the value of D (6.0004) is finer than the file writes it and is taken as 6.000",
+         "\t\tD       6.000\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TestTextStream stream(row.file);
+        const GSettingsRead read = CNCTechnologyRead(stream.get());
+        ASSERT_TRUE(read.IsComplete()) << read.Message();
+        EXPECT_EQ(read.NoteMessages(), std::vector<std::string>{row.note});
+        const TechnologyRound first = WriteAndRead();
+        EXPECT_NE(first.written.find(row.line), std::string::npos) << first.written;
+        ASSERT_TRUE(first.read.IsComplete() && first.read.notes.empty()) << first.read.Message();
+        EXPECT_EQ(WrittenTechnology(), first.written) << "the first write is what every later write is";
+    }
+}
+
+// Feeds take six decimals where three do not hold them; where six give a value three hold, three
+// at once. Whatever the value in memory, the form written first is the one every later write
+// gives.
+TEST(CNCTechnologyFile, EveryFeedIsWrittenFirstAsEveryLaterWriteGivesIt) {
+    TechnologyScope scope;
+    const struct {
+        double feed;
+        const char* line;
+    } rows[] = {
+        {10.0, "\t\t\tfeed_xy     10.000\n"},
+        {1000.0 / 60.0, "\t\t\tfeed_xy  16.666667\n"},
+        {1e-7, "\t\t\tfeed_xy      0.000\n"},
+        {1.0000001, "\t\t\tfeed_xy      1.000\n"},
+        {1.0000006, "\t\t\tfeed_xy   1.000001\n"},
+        {0.0005, "\t\t\tfeed_xy   0.000500\n"},
+        {99999.9999999, "\t\t\tfeed_xy 100000.000\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.feed);
+        gToolTable = CNCToolTable();
+        gToolTable.editTool = ToolNamed("Feeds", 1);
+        CNCCuttingEntry entry;
+        entry.name = "Wood";
+        entry.rough.feed_xy = row.feed;
+        gToolTable.editTool.materials.push_back(entry);
+        gToolTable.AddTool();
+        const TechnologyRound first = WriteAndRead();
+        EXPECT_NE(first.written.find(row.line), std::string::npos) << first.written;
+        ASSERT_TRUE(first.read.IsComplete() && first.read.notes.empty()) << first.read.Message();
+        EXPECT_NEAR(gToolTable.At(0).materials.at(0).rough.feed_xy, row.feed, 5e-7);
+        EXPECT_EQ(WrittenTechnology(), first.written);
+    }
 }
 
 TEST(CNCToolTableRead, NamesWithQuotesAndBackslashesRoundTrip) {
@@ -675,9 +783,10 @@ TEST(CNCTechnologyFile, RandomTablesReadBackEqual) {
         CNCToolTable table;
         table.tools = random.Tools(random.Between(0, 8));
         for (CNCTool& tool : table.tools) {
-            // A ball cutter's corner radius is its half diameter, whatever the file says.
+            // A ball cutter's corner radius is its half diameter, whatever the file says (not set
+            // while the diameter is not).
             if (tool.typ == CNCToolBall)
-                tool.r = tool.D * 0.5;
+                tool.r = CNCIsDefined(tool.D) ? tool.D * 0.5 : CNCUndefined;
             const int entries = random.Between(0, 3);
             for (int i = 0; i < entries; ++i) {
                 CNCCuttingEntry entry;
@@ -719,7 +828,8 @@ TEST(CNCTechnologyFile, RandomTablesReadBackEqual) {
         std::rewind(stream.get());
         gToolTable = CNCToolTable();
         const GSettingsRead read = CNCTechnologyRead(stream.get());
-        ASSERT_TRUE(read.IsComplete() && read.notes.empty()) << read.Message();
+        ASSERT_TRUE(read.IsComplete() && read.notes.empty())
+            << read.Message() << (read.notes.empty() ? "" : read.notes[0].text);
         ASSERT_EQ(gToolTable.Count(), table.Count());
         for (int32_t i = 0; i < table.Count(); ++i) {
             const CNCTool& wrote = table.At(i);
@@ -746,6 +856,158 @@ TEST(CNCTechnologyFile, RandomTablesReadBackEqual) {
                       std::tuple(wrote.process1, wrote.process2, wrote.dir));
         }
         EXPECT_EQ(gToolTable.changer.slots, table.changer.slots);
+    }
+}
+
+const CNCCuttingData& RoughOf(const CNCToolTable& table) {
+    return table.At(0).materials.at(0).rough;
+}
+
+const CNCMaterial& MaterialOf(const CNCToolTable& table) {
+    return table.materials.materials.at(0);
+}
+
+// Seeded: a technology file whose every number is a value its form holds, a value at an end of
+// its range, one beyond it (also beyond the doubles and the 64-bit integers), or one finer than
+// the decimals its line is written with. The read takes each as the file's form and range hold
+// it, each change with a note naming the key; the rest of the file is read. The file written
+// then is the one every later write gives, and reads back without a note.
+TEST(CNCTechnologyFile, NumbersAtAndBeyondTheirRangesAndFinerThanTheirFormsAreHeldWithANote) {
+    const UiLanguageScope english(1);
+    TechnologyScope scope;
+    using held_numbers::Shown;
+    // A real number with the decimals of its line's form and a step finer than them that the
+    // form does not hold (less than half a unit of its last decimal; a feed's form has six
+    // decimals where three do not hold it). A negative 1 mm or 3 mm feed per tooth says "none"
+    // (older files): those are put beyond the upper end only.
+    struct Real {
+        const char* key;
+        CNCValueRange range;
+        int decimals;
+        double finerStep;
+        double (*of)(const CNCToolTable&);
+        bool negativeIsNone = false;
+    };
+    const Real reals[] = {
+        {"D", kCNCLengthRange, 3, 1e-5, [](const CNCToolTable& t) { return t.At(0).D; }},
+        {"d", kCNCLengthRange, 3, 1e-5, [](const CNCToolTable& t) { return t.At(0).d; }},
+        {"L1", kCNCLengthRange, 3, 1e-5, [](const CNCToolTable& t) { return t.At(0).L1; }},
+        {"L2", kCNCLengthRange, 3, 1e-5, [](const CNCToolTable& t) { return t.At(0).L2; }},
+        {"r", kCNCLengthRange, 3, 1e-5, [](const CNCToolTable& t) { return t.At(0).r; }},
+        {"W", kCNCToolAngleRange, 3, 1e-5, [](const CNCToolTable& t) { return t.At(0).W; }},
+        {"p", kCNCLengthRange, 3, 1e-5, [](const CNCToolTable& t) { return t.At(0).p; }},
+        {"revs", kCNCSpeedRange, 3, 1e-5, [](const CNCToolTable& t) { return RoughOf(t).revs; }},
+        {"feed_xy", kCNCFeedRange, 3, 1e-8, [](const CNCToolTable& t) { return RoughOf(t).feed_xy; }},
+        {"feed_z", kCNCFeedRange, 3, 1e-8, [](const CNCToolTable& t) { return RoughOf(t).feed_z; }},
+        {"step_xy", kCNCLengthRange, 3, 1e-5, [](const CNCToolTable& t) { return RoughOf(t).step_xy; }},
+        {"step_z", kCNCLengthRange, 3, 1e-5, [](const CNCToolTable& t) { return RoughOf(t).step_z; }},
+        {"vc", kCNCCuttingSpeedRange, 6, 1e-8, [](const CNCToolTable& t) { return MaterialOf(t).vc; }},
+        {"fz1", kCNCFeedPerToothRange, 6, 1e-8, [](const CNCToolTable& t) { return MaterialOf(t).fz1; }, true},
+        {"fz3", kCNCFeedPerToothRange, 6, 1e-8, [](const CNCToolTable& t) { return MaterialOf(t).fz3; }, true},
+        {"fz10", kCNCFeedPerToothRange, 6, 1e-8, [](const CNCToolTable& t) { return MaterialOf(t).fz10; }},
+    };
+    struct Whole {
+        const char* key;
+        double low;
+        double high;
+        double outside; // NAN: the nearer end
+        int32_t (*of)(const CNCToolTable&);
+    };
+    const Whole wholes[] = {
+        {"number", 0, INT32_MAX, NAN, [](const CNCToolTable& t) { return t.At(0).number; }},
+        {"typ", 0, kCNCToolTypeCount - 1, CNCToolUnknown, [](const CNCToolTable& t) { return t.At(0).typ; }},
+        {"rotation", -1, 1, NAN, [](const CNCToolTable& t) { return t.At(0).rotation; }},
+        {"direction", -1, 1, NAN, [](const CNCToolTable& t) { return RoughOf(t).direction; }},
+        {"process1", 0, 1, NAN, [](const CNCToolTable& t) { return static_cast<int32_t>(RoughOf(t).process1); }},
+        {"size", 0, kCNCChangerMaxSlots, NAN, [](const CNCToolTable& t) { return t.changer.Size(); }},
+        {"dir", -1, 1, NAN, [](const CNCToolTable& t) { return MaterialOf(t).dir; }},
+    };
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomTools random(seed);
+        std::map<std::string, std::string> words;
+        std::map<std::string, double> expected;
+        std::vector<std::string> notes;
+        for (const Real& real : reals) {
+            // A value the form holds, a unit below the range's end: a finer one stays within it.
+            const double scale = real.decimals == 3 ? 1e3 : 1e6;
+            const double held = std::min(random.Between(0, 999999) / scale, real.range.high - 1.0);
+            switch (random.Between(0, 3)) {
+            case 0: {
+                words[real.key] = FormatText("%.*f", real.decimals, held);
+                expected[real.key] = held;
+                break;
+            }
+            case 1: {
+                const double end = random.Flag() ? real.range.high : real.range.low;
+                words[real.key] = Shown(end);
+                expected[real.key] = end;
+                break;
+            }
+            case 2: {
+                const bool above = random.Flag() || real.negativeIsNone;
+                const double end = above ? real.range.high : real.range.low;
+                const held_numbers::BeyondWord beyond = held_numbers::Beyond(random, end, above, false);
+                words[real.key] = beyond.word;
+                expected[real.key] = end;
+                notes.push_back(held_numbers::OutsideNote(real.key, beyond.shown, real.range.low, real.range.high, end));
+                break;
+            }
+            default: {
+                // Less than half a unit of the last decimal beyond a value the form holds.
+                const double finer = held + random.Between(1, 4) * real.finerStep;
+                words[real.key] = FormatText("%.17g", finer);
+                expected[real.key] = held;
+                notes.push_back("the value of " + std::string(real.key) + " (" + Shown(finer) +
+                                ") is finer than the file writes it and is taken as " +
+                                FormatText("%.*f", real.decimals, held));
+                break;
+            }
+            }
+        }
+        for (const Whole& whole : wholes) {
+            const bool above = random.Flag();
+            const double end = above ? whole.high : whole.low;
+            if (random.Flag()) {
+                words[whole.key] = Shown(end);
+                expected[whole.key] = end;
+                continue;
+            }
+            const held_numbers::BeyondWord beyond = held_numbers::Beyond(random, end, above, true);
+            const double held = std::isnan(whole.outside) ? end : whole.outside;
+            words[whole.key] = beyond.word;
+            expected[whole.key] = held;
+            notes.push_back(held_numbers::OutsideNote(whole.key, beyond.shown, whole.low, whole.high, held));
+        }
+        const std::string file =
+            "#TOOLLIST\nfeed_unit 0\n\t#TOOL 1\n\t\tnumber " + words["number"] + "\n\t\tname \"Mill\"\n\t\ttyp " +
+            words["typ"] + "\n\t\trotation " + words["rotation"] + "\n\t\tD " + words["D"] + "\n\t\td " + words["d"] +
+            "\n\t\tL1 " + words["L1"] + "\n\t\tL2 " + words["L2"] + "\n\t\tr " + words["r"] + "\n\t\tW " +
+            words["W"] + "\n\t\tp " + words["p"] + "\n\t\t#MATERIAL \"Alu\"\n\t\t#ROUGH\n\t\t\trevs " + words["revs"] +
+            "\n\t\t\tfeed_xy " + words["feed_xy"] + "\n\t\t\tfeed_z " + words["feed_z"] + "\n\t\t\tstep_xy " +
+            words["step_xy"] + "\n\t\t\tstep_z " + words["step_z"] + "\n\t\t\tdirection " + words["direction"] +
+            "\n\t\t\tprocess1 " + words["process1"] + "\n\n\n#TOOLCHANGER\n\tsize " + words["size"] +
+            "\n\n#MATLIST\n\t#MATERIAL 0\n\t\tname \"Alu\"\n\t\tvc " + words["vc"] + "\n\t\tfz1 " + words["fz1"] +
+            "\n\t\tfz3 " + words["fz3"] + "\n\t\tfz10 " + words["fz10"] + "\n\t\tdir " + words["dir"] + "\n#END\n";
+        TestTextStream stream(file);
+        const GSettingsRead read = CNCTechnologyRead(stream.get());
+        ASSERT_TRUE(read.IsComplete()) << read.Message() << "\n" << file;
+        for (const Real& real : reals)
+            EXPECT_EQ(real.of(gToolTable), expected[real.key]) << real.key;
+        // A tool numbered 0 is added to the table as number 1.
+        expected["number"] = std::max(expected["number"], 1.0);
+        for (const Whole& whole : wholes)
+            EXPECT_EQ(whole.of(gToolTable), expected[whole.key]) << whole.key;
+        std::vector<std::string> got;
+        for (const GSettingsNote& note : read.notes)
+            got.push_back(note.text);
+        std::sort(got.begin(), got.end());
+        std::sort(notes.begin(), notes.end());
+        EXPECT_EQ(got, notes);
+
+        const TechnologyRound first = WriteAndRead();
+        ASSERT_TRUE(first.read.IsComplete() && first.read.notes.empty()) << first.read.Message();
+        EXPECT_EQ(WrittenTechnology(), first.written) << "the first write is what every later write is";
     }
 }
 

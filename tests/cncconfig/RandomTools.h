@@ -37,8 +37,10 @@ public:
             tool.typ = Between(0, kCNCToolTypeCount - 1);
             tool.rotation = Between(0, 1) == 0 ? 1 : -1;
             tool.nz = Between(-1, 12);
-            for (double* value : {&tool.D, &tool.d, &tool.L1, &tool.L2, &tool.r, &tool.W, &tool.p})
+            for (double* value : {&tool.D, &tool.d, &tool.L1, &tool.L2, &tool.r, &tool.p})
                 *value = Value();
+            // An angle of at most 180 degrees.
+            tool.W = Between(0, 5) == 0 ? CNCUndefined : Between(0, 180000) / 1000.0;
             tools.push_back(tool);
         }
         return tools;

@@ -159,6 +159,13 @@ const NamedRecord kAllRecords[] = {
     TEXT_RECORD(gTextArcLongerThanCircle),
     TEXT_RECORD(gTextSplineEndsMeet),
     TEXT_RECORD(gTextArcOutOfPlane),
+    TEXT_RECORD(gTextNoteValueOutside),
+    TEXT_RECORD(gTextNoteValueTaken),
+    TEXT_RECORD(gTextNoteValueFiner),
+    TEXT_RECORD(gTextNoteTextTaken),
+    TEXT_RECORD(gTextProblemControlCharacter),
+    TEXT_RECORD(gTextProblemNoUtf8),
+    TEXT_RECORD(gTextProblemTooLong),
     TEXT_RECORD(gTextNumericRadius),
     TEXT_RECORD(gTextNumericRadius1),
     TEXT_RECORD(gTextNumericRadius2),
@@ -330,7 +337,7 @@ TEST(LocalizedTextTable, TheModelListsEveryRecordOnceEachWithItsOwnId) {
     // The list above is complete only if it holds as many records per category as the table has.
     const std::map<std::string, int> expected = {{"Snap", 40},    {"Name", 87},    {"Numeric", 47},
                                                  {"Command", 42}, {"Measure", 32}, {"Arc", 2},
-                                                 {"Spline", 1}};
+                                                 {"Spline", 1},   {"Note", 4},     {"Problem", 3}};
     EXPECT_EQ(recordsPerCategory, expected);
 }
 

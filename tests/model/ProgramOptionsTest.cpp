@@ -13,6 +13,7 @@
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/RandomTexts.h"
 #include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -547,6 +548,7 @@ TEST(ProgramOptionsRead, FontHeightsAndNamesAreMended) {
 // number held is a note of its line, like every problem of the file; a number within its range
 // is none.
 TEST(ProgramOptionsRead, NumbersAreHeldWithinTheirRangesAndNotedWithTheirLine) {
+    const UiLanguageScope english(1);
     ToleranceGuard guard;
     struct Row {
         const char* text;
@@ -616,6 +618,7 @@ TEST(ProgramOptionsRead, NumbersAreHeldWithinTheirRangesAndNotedWithTheirLine) {
 // A float option reads within its range without a note, the ends included; a font height the
 // reader replaces is a note, also within the range.
 TEST(ProgramOptionsRead, FloatOptionsAtTheEndsOfTheirRangesAndReplacedHeightsAreNotedRight) {
+    const UiLanguageScope english(1);
     ToleranceGuard guard;
     struct Row {
         const char* text;
@@ -655,13 +658,11 @@ TEST(ProgramOptionsRead, ADamagedValueIsAProblemOfItsLineAndChangesNothing) {
         std::string text;
         int32_t line;
     } rows[] = {
-        {"a negative count", "#OPTIONS\n max_undos -1\n", 2},
-        {"a count beyond 32 bits", "#OPTIONS\n grid 2\n max_undos 99999999999\n", 3},
-        {"a thirty-digit number", "#OPTIONS\n grid 2\n snap_digits 123456789012345678901234567890\n", 3},
-        {"a negative count of decimals", "#OPTIONS\n snap_digits -3\n", 2},
+        {"a count with decimals", "#OPTIONS\n max_undos 1.5\n", 2},
+        {"a count with an exponent", "#OPTIONS\n grid 2\n max_undos 1e3\n", 3},
         {"a word for a count", "#OPTIONS\n max_undos many\n grid 2\n", 2},
         {"a count cut by the end of the file", "#OPTIONS\n grid 2\n max_undos", 3},
-        {"a number beyond a float", "#OPTIONS\n dimtextheight 1e39\n", 2},
+        {"a number that is no number", "#OPTIONS\n dimtextheight inf\n", 2},
         {"a flag that is no number", "#OPTIONS\n snap_grid yes\n", 2},
         {"a colour that is no hexadecimal number", "#OPTIONS\n color_backgr 12G45678\n", 2},
         {"a pen without its fill", "#OPTIONS\n color_marker 01020304", 2},
@@ -673,6 +674,55 @@ TEST(ProgramOptionsRead, ADamagedValueIsAProblemOfItsLineAndChangesNothing) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         ExpectProblemThatChangesNothing(row.text, row.line);
+    }
+}
+
+// One number beyond its range drops nothing, whatever its size (a negative count, a count beyond
+// 32 bits or of thirty digits, a number beyond a float): it is held to its range with a note of
+// its line, as every number of the file is, and the rest of the file is read, the user's colours
+// among it. Written then, the file reads back without a note.
+TEST(ProgramOptionsRead, ANumberBeyondItsRangeIsHeldAndTheRestOfTheFileIsKept) {
+    const UiLanguageScope english(1);
+    ToleranceGuard guard;
+    const ProgramOptions changed = ChangedOptions();
+    const std::string text = Written(changed);
+    const struct {
+        const char* key;
+        const char* word;
+        const char* note;
+    } rows[] = {
+        {"max_undos", "-50", "the value of max_undos (-50) is outside 0 to 1000 and is taken as 0"},
+        {"max_undos", "99999999999", "the value of max_undos (99999999999) is outside 0 to 1000 and is taken as 1000"},
+        {"snap_digits", "123456789012345678901234567890",
+         "the value of snap_digits (9223372036854775807) is outside 0 to 10 and is taken as 10"},
+        {"snap_digits", "-3", "the value of snap_digits (-3) is outside 0 to 10 and is taken as 0"},
+        {"accuracy", "-99999999999", "the value of accuracy (-99999999999) is outside -10 to 10 and is taken as -10"},
+        {"snap_grid", "7", "the value of snap_grid (7) is outside 0 to 1 and is taken as 1"},
+        {"dimtextheight", "1e39", "the value of dimtextheight (1e+39) is outside 0.01 to 1000 and is taken as 1000"},
+        {"grid", "-1e400", "the value of grid (< -1e+308) is outside 0.001 to 1000000 and is taken as 0.001"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.key) + " " + row.word);
+        std::string damaged = text;
+        const std::string start = " " + std::string(row.key) + "   ";
+        const size_t at = damaged.find(start);
+        ASSERT_NE(at, std::string::npos);
+        const size_t word = damaged.find_first_not_of(' ', at + start.size());
+        damaged.replace(word, damaged.find('\n', word) - word, row.word);
+        ProgramOptions options;
+        const GSettingsRead read = ReadText(options, damaged);
+        ASSERT_TRUE(read) << read.Message();
+        ASSERT_EQ(read.notes.size(), 1u);
+        EXPECT_EQ(read.notes[0].text, row.note);
+        EXPECT_EQ(options.style.selectedColour, changed.style.selectedColour);
+        EXPECT_EQ(options.style.Pen(DrawStyleKind::Marker).fill, changed.style.Pen(DrawStyleKind::Marker).fill);
+        EXPECT_EQ(options.vfont, changed.vfont);
+        // Every other line as it was: written again, only the held line differs.
+        const std::string again = Written(options);
+        ProgramOptions back;
+        const GSettingsRead second = ReadText(back, again);
+        EXPECT_TRUE(second && second.notes.empty()) << second.Message();
+        EXPECT_EQ(Written(back), again);
     }
 }
 
