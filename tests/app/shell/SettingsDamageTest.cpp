@@ -1,5 +1,5 @@
 // Settings files damaged as a failing disk or a careless edit leaves them: cut in the middle of a
-// line, a bell byte (0x07) inside a value, a number beyond what its field can hold. For each of
+// line, a bell byte (0x07) inside a value, a number beyond the range its field holds. For each of
 // the four settings files and the program's own settings file, at seeded random places: start-up
 // says what it did naming the file, the values in use are the file's or the defaults, and after
 // a change made during the run and an exit nothing the user had or made is lost without a word.
@@ -20,6 +20,7 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolTable.h"
+#include "model/GSettingsRead.h"
 #include "model/ProgramOptions.h"
 #include "tests/support/SaveTestSupport.h"
 #include "tests/support/TestTextStream.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { CutMidLine, BellInValue, NumberBeyondItsType };
+enum class Damage { CutMidLine, BellInValue, NumberOutOfRange };
 
 const char* NameOf(Damage damage) {
     switch (damage) {
@@ -37,8 +38,8 @@ const char* NameOf(Damage damage) {
         return "cut mid-line";
     case Damage::BellInValue:
         return "0x07 in a value";
-    case Damage::NumberBeyondItsType:
-        return "number beyond its type";
+    case Damage::NumberOutOfRange:
+        return "number out of range";
     }
     return "";
 }
@@ -86,7 +87,7 @@ std::string Damaged(const std::string& text, Damage damage, bool iniForm, std::m
         return text.substr(0, places[pick(places.size())]);
     }
     std::vector<ValueSpan> values = ValuesOf(text, iniForm);
-    if (damage == Damage::NumberBeyondItsType)
+    if (damage == Damage::NumberOutOfRange)
         std::erase_if(values, [](const ValueSpan& value) { return !value.number; });
     if (values.empty())
         return {};
@@ -96,10 +97,13 @@ std::string Damaged(const std::string& text, Damage damage, bool iniForm, std::m
         damaged.insert(value.start + pick(value.length + 1), 1, '\x07');
         return damaged;
     }
-    // The settings files' numbers: beyond every number type (a whole number no word of a number
-    // at all, a decimal not finite). The program's settings: beyond 32 bits, or negative.
-    if (!iniForm)
-        return damaged.replace(value.start, value.length, "1e999");
+    // The settings files' numbers: beyond every range a field has, either side, up to beyond
+    // every number of its type (a whole number beyond 32 bits, a decimal beyond the doubles).
+    // The program's settings: beyond 32 bits, or negative.
+    if (!iniForm) {
+        const char* beyond[] = {"1e300", "-1e300", "99999999999", "-99999999999", "1e999"};
+        return damaged.replace(value.start, value.length, beyond[pick(5)]);
+    }
     const char* beyond[] = {"99999999999", "-7"};
     return damaged.replace(value.start, value.length, beyond[pick(2)]);
 }
@@ -115,13 +119,15 @@ struct FileCase {
     const char* name;
     // The record's data as its writer writes it.
     std::function<std::string()> written;
+    // The file's reader, into the records in use.
+    std::function<GSettingsRead(FILE*)> read;
     // A change a user makes during the run, and a text the file then holds.
     std::function<void()> change;
     const char* changed;
 };
 
 const FileCase kFileCases[] = {
-    {SettingsFileKind::Technology, "Quillmar.ctcl", [] { return WrittenBy(CNCTechnologyWrite); },
+    {SettingsFileKind::Technology, "Quillmar.ctcl", [] { return WrittenBy(CNCTechnologyWrite); }, CNCTechnologyRead,
      [] {
          gToolTable.editTool.name = "Added during the run";
          gToolTable.AddTool();
@@ -129,9 +135,10 @@ const FileCase kFileCases[] = {
      "\"Added during the run\""},
     {SettingsFileKind::Configuration, "Quillmar.ccnf",
      [] { return WrittenBy([](FILE* stream) { return gCNCConfig.Write(stream); }); },
-     [] { gCNCConfig.fileext = "tap"; }, "\"tap\""},
+     [](FILE* stream) { return CNCConfigFileRead(gCNCConfig, stream); }, [] { gCNCConfig.fileext = "tap"; },
+     "\"tap\""},
     {SettingsFileKind::MachineList, "Quillmar.cmac", [] { return WrittenBy(CNCMachineListWrite); },
-     [] { gCNCConfig.fileext = "tap"; }, "\"tap\""},
+     CNCMachineListRead, [] { gCNCConfig.fileext = "tap"; }, "\"tap\""},
     {SettingsFileKind::Options, "Quillmar.copt",
      [] {
          // Start-up gives empty folder options the user data folder.
@@ -140,6 +147,7 @@ const FileCase kFileCases[] = {
          options.path_techno.clear();
          return WrittenBy([&options](FILE* stream) { return ProgramOptionsWrite(options, stream); });
      },
+     [](FILE* stream) { return ProgramOptionsRead(gProgramOptions, stream); },
      [] { gProgramOptions.grid = 6.125; }, "6.125"},
 };
 
@@ -197,7 +205,7 @@ TEST_F(SettingsDamageTest, EachDamagedSettingsFileIsToldAndNothingIsLostWithoutA
         InitProcessState();
         const std::string defaults = file.written();
 
-        for (const Damage damage : {Damage::CutMidLine, Damage::BellInValue, Damage::NumberBeyondItsType}) {
+        for (const Damage damage : {Damage::CutMidLine, Damage::BellInValue, Damage::NumberOutOfRange}) {
             for (int round = 0; round < 6; ++round) {
                 const std::string damaged = Damaged(healthy, damage, false, random);
                 if (damaged.empty())
@@ -220,7 +228,15 @@ TEST_F(SettingsDamageTest, EachDamagedSettingsFileIsToldAndNothingIsLostWithoutA
                 // Said at start-up, naming the file: refused with the reason, or read with a note
                 // of each value taken otherwise.
                 ASSERT_TRUE(unreadable != nullptr || noted) << "nothing was said of the damage";
-                if (unreadable != nullptr) {
+                if (unreadable == nullptr) {
+                    // Every value in use lies within its range: written and read a second time,
+                    // the reader holds nothing and notes nothing.
+                    const std::string second = userData + "/second/" + file.name;
+                    ASSERT_TRUE(SaveSettingsFileAs(file.kind, second).IsComplete());
+                    const GSettingsRead again = GReadSettingsFile(second, file.read);
+                    EXPECT_TRUE(again.IsComplete()) << again.Message();
+                    EXPECT_TRUE(again.notes.empty()) << again.NoteMessages().front();
+                } else {
                     const std::string told = SettingsUnreadableText(load, 1);
                     EXPECT_NE(told.find(path + std::string(AppText(SettingsFileKindText(file.kind), 1)) + "\t" + path + ":"),
                               std::string::npos)
@@ -284,7 +300,7 @@ TEST_F(SettingsDamageTest, TheProgramsOwnSettingsKeepWhatCouldBeReadAndSayWhatNo
         start = end + 1;
     }
 
-    for (const Damage damage : {Damage::CutMidLine, Damage::BellInValue, Damage::NumberBeyondItsType}) {
+    for (const Damage damage : {Damage::CutMidLine, Damage::BellInValue, Damage::NumberOutOfRange}) {
         for (int round = 0; round < 8; ++round) {
             const std::string damaged = Damaged(healthy, damage, true, random);
             ASSERT_FALSE(damaged.empty());
