@@ -82,6 +82,19 @@ enum class AppStringId : int32_t {
     SettingsNotRead = 8929, // followed by the file and the reason
     SettingsNotWritten = 8930,
     SettingsValuesHeld = 8935, // followed by one "file:line: text" per value held
+    // Start-up and exit with settings files that could not be read or written.
+    SettingsUnreadable = 8960,     // followed by each file: path, kind text, tab, reason
+    StarterTechnologyInUse = 8961, // "%s": the install folder's technology file
+    FilesKeptUnread = 8962,        // followed by each file kept: path, kind text, tab, reason
+    SaveSettingsElsewhere = 8963,  // after the exit's list: save the data in other files?
+    SaveSettingsCaption = 8964,    // "%s": the kind of the data to save
+    UserFolderNotWritable = 8965,  // "%s": the folder, "%s": why
+    UserSettingsMended = 8966,     // "%s": the program's own settings file; one note a line follows
+    UserSettingLineCut = 8967,     // "%d": the line
+    UserSettingLineControl = 8968, // "%d": the line, "%02X": the byte
+    UserSettingLineNoSetting = 8969, // "%d": the line
+    UserSettingBadValue = 8970,    // "%s": the key, "%s": the value as read
+    UserSettingsNotMended = 8971,  // "%s": why the mended file could not be written
     // The G-code view.
     ProgramStale = 9620,      // the program no longer matches the drawing: generate again?
     HandOverRefused = 9621,   // followed by the file extension

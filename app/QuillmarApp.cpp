@@ -1,8 +1,10 @@
 // Start-up and exit of the program.
 #include "app/QuillmarApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,10 @@
 #include "app/frame/MainFrame.h"
 #include "app/palette/PaletteIcons.h"
 #include "app/view/CQuillmarView.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
+#include "platform/FileDialogService.h"
 #include "platform/FontSetUp.h"
 #include "platform/MessageService.h"
 #include "platform/QtTranslations.h"
@@ -52,6 +56,9 @@ QuillmarApp::QuillmarApp(AppEnvironment environment, MessageService& messages, F
 QuillmarApp::~QuillmarApp() = default;
 
 bool QuillmarApp::Start() {
+    // The program's own settings are mended before anything reads them; what was done is said
+    // once the language is known.
+    const UserSettingsMend mended = MendUserSettingsFile(environment_.userSettingsFile);
     const uint16_t languageId = ChooseLanguageId(ReadSettingDword(environment_.userSettingsFile, "Language"),
                                                  SystemLanguageId(environment_.variable));
     gUiLanguage = UiLanguageOfId(languageId);
@@ -81,16 +88,31 @@ bool QuillmarApp::Start() {
     }
     autoSaveFolder = AutoSaveFolder(userDataFolder);
     load_ = LoadSettingsFiles(userDataFolder, installPath);
+    const auto showText = [this](AppStringId id, const std::string& text) {
+        if (text.empty())
+            return;
+        AwaitFonts();
+        messages_.Show(static_cast<int32_t>(id), text, MessageButtons::Ok, MessageIcon::Warning);
+    };
+    showText(AppStringId::UserSettingsMended,
+             UserSettingsMendText(environment_.userSettingsFile, mended, gUiLanguage));
+    // A file that could not be read, and a folder that takes no file, are said before the user
+    // works: what is made in this run would otherwise be lost at exit without a word.
+    showText(AppStringId::SettingsUnreadable, SettingsUnreadableText(load_, gUiLanguage));
+    if (!load_.folderProblem.empty()) {
+        const std::string format(AppText(AppStringId::UserFolderNotWritable));
+        showText(AppStringId::UserFolderNotWritable,
+                 FormatText(format.c_str(), userDataFolder.c_str(), load_.folderProblem.c_str()));
+    }
     // What the reads took otherwise than written (said as when the file is opened later) and the
     // profiles refused: each a message of its text and one line an entry, when there is any.
-    const auto showLines = [this](AppStringId id, const std::vector<std::string>& lines) {
+    const auto showLines = [&showText](AppStringId id, const std::vector<std::string>& lines) {
         if (lines.empty())
             return;
         std::string text(AppText(id));
         for (const std::string& line : lines)
             text += line + "\n";
-        AwaitFonts();
-        messages_.Show(static_cast<int32_t>(id), text, MessageButtons::Ok, MessageIcon::Warning);
+        showText(id, text);
     };
     showLines(AppStringId::SettingsValuesHeld, load_.notes);
     showLines(AppStringId::ProfilesRefused, load_.refusedProfiles);
@@ -198,15 +220,42 @@ void QuillmarApp::RequestQuit(std::function<void()> afterClose) {
 void QuillmarApp::Exit() {
     const std::vector<SettingsFileProblem> problems = SaveSettingsFiles(userDataFolder, load_);
     if (!problems.empty()) {
-        // In the language the window spoke, not one chosen for the next start.
+        // Kept files alone are no failure of the disk: they have a message of their own. The
+        // message speaks the language the window spoke, not one chosen for the next start.
         const int32_t language = mainWindow_ ? mainWindow_->InterfaceLanguage() : gUiLanguage;
-        messages_.Show(static_cast<int32_t>(AppStringId::FilesNotWritten),
-                       SettingsFilesNotWrittenText(problems, language), MessageButtons::Ok,
-                       MessageIcon::Warning);
+        const bool failed = std::any_of(problems.begin(), problems.end(),
+                                        [](const SettingsFileProblem& problem) { return !problem.kept; });
+        const AppStringId id = failed ? AppStringId::FilesNotWritten : AppStringId::FilesKeptUnread;
+        const std::string text = SettingsFilesNotWrittenText(problems, language) +
+                                 std::string(AppText(AppStringId::SaveSettingsElsewhere, language));
+        if (messages_.Show(static_cast<int32_t>(id), text, MessageButtons::YesNo, MessageIcon::Warning) ==
+            MessageAnswer::Yes)
+            SaveSettingsElsewhere(problems);
     }
     // The documents that closed removed their autosave files; files of documents still open
     // and files left by an earlier run stay for recovery.
     mainWindow_.reset();
     if (started_)
         ReleaseAutoSaveFolder(autoSaveFolder, {});
+}
+
+void QuillmarApp::SaveSettingsElsewhere(const std::vector<SettingsFileProblem>& problems) {
+    const std::string home = environment_.variable("HOME");
+    for (const SettingsFileProblem& problem : problems) {
+        const SettingsFileForm form = SettingsFileFormOf(problem.kind);
+        const std::string caption(AppText(AppStringId::SaveSettingsCaption));
+        FileDialogRequest request{FormatText(caption.c_str(), SettingsFileKindName(problem.kind, gUiLanguage).c_str()),
+                                  std::string(AppText(form.filter)), std::string(form.suffix),
+                                  std::string(form.fileName), home};
+        // Until the data is stored or the user gives up on this file.
+        while (const std::optional<std::string> chosen = files_.Save(request)) {
+            const GFileWrite written = SaveSettingsFileAs(problem.kind, *chosen);
+            if (written)
+                break;
+            messages_.Show(static_cast<int32_t>(AppStringId::SettingsNotWritten),
+                           std::string(AppText(AppStringId::SettingsNotWritten)) + written.Message(),
+                           MessageButtons::Ok, MessageIcon::Warning);
+            request.proposedPath = *chosen;
+        }
+    }
 }

@@ -58,8 +58,9 @@ public:
     // modal dialog's event loop, the window is closed once that loop has returned.
     void RequestQuit(std::function<void()> afterClose = {});
     bool IsQuitRequested() const { return quitRequested_; }
-    // Exit: writes the settings files and reports the ones that could not be written; after a
-    // complete start also releases the AutoSave folder.
+    // Exit: writes the settings files and reports the ones that could not be written or were
+    // kept since start-up could not read them, each with its reason, and offers to save their
+    // data in files the user chooses; after a complete start also releases the AutoSave folder.
     void Exit();
 
     QMainWindow* MainWindow() const;
@@ -86,6 +87,9 @@ public:
 
 private:
     AppCommandsSetup HelpSetupOf() const;
+    // A save dialog for the data of each file, in turn; a write that fails is said and the
+    // dialog comes again.
+    void SaveSettingsElsewhere(const std::vector<SettingsFileProblem>& problems);
     // Returns once the font set-up has ended; called before every text of the start.
     void AwaitFonts() const;
 

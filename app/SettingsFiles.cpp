@@ -1,14 +1,19 @@
 // Reading and writing the settings files.
 #include "app/SettingsFiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+
+#include <unistd.h>
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCSettingsFile.h"
 #include "cncconfig/CNCToolTable.h"
 #include "drafting/fonts/GVFont.h"
+#include "model/GTextFormat.h"
 #include "model/ProgramOptions.h"
 #include "shapes/AirfoilList.h"
 
@@ -52,6 +57,44 @@ bool IsFolder(const std::string& folder) {
     return !folder.empty() && std::filesystem::is_directory(folder, error);
 }
 
+// The writer of each kind's data in use.
+std::function<bool(FILE*)> WriterOf(SettingsFileKind kind) {
+    switch (kind) {
+    case SettingsFileKind::Technology:
+        return CNCTechnologyWrite;
+    case SettingsFileKind::Configuration:
+        return [](FILE* stream) { return gCNCConfig.Write(stream); };
+    case SettingsFileKind::MachineList:
+        return CNCMachineListWrite;
+    case SettingsFileKind::Options:
+        return [](FILE* stream) { return ProgramOptionsWrite(gProgramOptions, stream); };
+    }
+    return {};
+}
+
+bool SamePath(const std::string& first, const std::string& second) {
+    std::error_code error;
+    return std::filesystem::weakly_canonical(first, error) == std::filesystem::weakly_canonical(second, error);
+}
+
+// A user whose technology file cannot be read works with the install folder's starter set
+// rather than with no tools at all; the file read first is kept for the user to mend.
+void UseStarterTechnology(SettingsLoad& load, const std::string& installFolder) {
+    const SettingsFileProblem* unreadable = load.Unreadable(SettingsFileKind::Technology);
+    if (unreadable == nullptr || installFolder.empty())
+        return;
+    const std::string starter = CNCSettingsPath(installFolder, kCNCTechnologyFileName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(starter, error) || SamePath(starter, unreadable->path))
+        return;
+    const GSettingsRead outcome = GReadSettingsFile(starter, CNCTechnologyRead);
+    if (!outcome)
+        return;
+    load.starterTechnology = starter;
+    for (std::string& note : outcome.NoteMessages())
+        load.notes.push_back(std::move(note));
+}
+
 } // namespace
 
 const SettingsFileProblem* SettingsLoad::Unreadable(SettingsFileKind kind) const {
@@ -75,6 +118,7 @@ SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::str
     ReadFirst(load, SettingsFileKind::Technology,
               {gProgramOptions.path_techno, userDataFolder, installFolder}, kCNCTechnologyFileName,
               CNCTechnologyRead);
+    UseStarterTechnology(load, installFolder);
 
     load.machineListRead =
         ReadFirst(load, SettingsFileKind::MachineList, {configurationFolder, userDataFolder},
@@ -116,7 +160,27 @@ SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::str
         if (!folder.empty())
             VectorFontsAddFolder((std::filesystem::path(folder) / "ZKV").string());
     }
+    load.folderProblem = FolderWriteProblem(userDataFolder);
     return load;
+}
+
+std::string FolderWriteProblem(const std::string& folder) {
+    if (folder.empty())
+        return "there is no folder";
+    // The nearest part of the path that exists decides: a file there blocks the folder, and a
+    // folder there must take new entries.
+    std::filesystem::path existing(folder);
+    std::error_code error;
+    while (!std::filesystem::exists(std::filesystem::symlink_status(existing, error)) &&
+           existing.has_relative_path())
+        existing = existing.parent_path();
+    if (existing.empty())
+        existing = ".";
+    if (!std::filesystem::is_directory(existing, error))
+        return existing.string() + " is a file, not a folder";
+    if (::access(existing.c_str(), W_OK | X_OK) != 0)
+        return existing.string() + ": " + std::strerror(errno);
+    return {};
 }
 
 void StoreActiveMachineSettings() {
@@ -148,8 +212,7 @@ std::vector<SettingsFileProblem> SaveSettingsFiles(const std::string& userDataFo
     const auto write = [&](SettingsFileKind kind, std::string& folder, std::string* option,
                            std::string_view fileName, const std::function<bool(FILE*)>& writer) {
         if (const SettingsFileProblem* unreadable = load.Unreadable(kind)) {
-            problems.push_back(
-                {kind, unreadable->path, "kept, since it could not be read: " + unreadable->reason});
+            problems.push_back({kind, unreadable->path, unreadable->reason, true});
             return;
         }
         GFileWrite outcome = CNCWriteSettingsFile(folder, fileName, writer);
@@ -163,18 +226,36 @@ std::vector<SettingsFileProblem> SaveSettingsFiles(const std::string& userDataFo
     };
 
     write(SettingsFileKind::Technology, technologyFolder, &gProgramOptions.path_techno,
-          kCNCTechnologyFileName, CNCTechnologyWrite);
+          kCNCTechnologyFileName, WriterOf(SettingsFileKind::Technology));
     write(SettingsFileKind::Configuration, configurationFolder, &gProgramOptions.path_config,
-          kConfigurationFileName, [](FILE* stream) { return gCNCConfig.Write(stream); });
+          kConfigurationFileName, WriterOf(SettingsFileKind::Configuration));
     // An empty list leaves an older file as it is; a damaged one is still named.
     if (gCNCMachineList.Count() > 0 || load.Unreadable(SettingsFileKind::MachineList) != nullptr)
         write(SettingsFileKind::MachineList, configurationFolder, &gProgramOptions.path_config,
-              kCNCMachineListFileName, CNCMachineListWrite);
+              kCNCMachineListFileName, WriterOf(SettingsFileKind::MachineList));
     // Last, so that a folder option moved above is saved with it.
     std::string optionsFolder = userDataFolder;
     write(SettingsFileKind::Options, optionsFolder, nullptr, kOptionsFileName,
-          [](FILE* stream) { return ProgramOptionsWrite(gProgramOptions, stream); });
+          WriterOf(SettingsFileKind::Options));
     return problems;
+}
+
+GFileWrite SaveSettingsFileAs(SettingsFileKind kind, const std::string& path) {
+    return GWriteFileMakingFolder(path, WriterOf(kind));
+}
+
+SettingsFileForm SettingsFileFormOf(SettingsFileKind kind) {
+    switch (kind) {
+    case SettingsFileKind::Technology:
+        return {kCNCTechnologyFileName, AppStringId::FilterTechnology, "ctcl"};
+    case SettingsFileKind::Configuration:
+        return {kConfigurationFileName, AppStringId::FilterConfig, "ccnf"};
+    case SettingsFileKind::MachineList:
+        return {kCNCMachineListFileName, AppStringId::FilterMachines, "cmac"};
+    case SettingsFileKind::Options:
+        return {kOptionsFileName, AppStringId::FilterOptions, "copt"};
+    }
+    return {kOptionsFileName, AppStringId::FilterOptions, "copt"};
 }
 
 AppStringId SettingsFileKindText(SettingsFileKind kind) {
@@ -191,13 +272,55 @@ AppStringId SettingsFileKindText(SettingsFileKind kind) {
     return AppStringId::KindOptions;
 }
 
-std::string SettingsFilesNotWrittenText(const std::vector<SettingsFileProblem>& problems, int32_t language) {
-    if (problems.empty())
-        return {};
-    std::string text(AppText(AppStringId::FilesNotWritten, language));
+std::string SettingsFileKindName(SettingsFileKind kind, int32_t language) {
+    // The kind text is a tab, a blank, the name in brackets and a line break.
+    const std::string_view text = AppText(SettingsFileKindText(kind), language);
+    const size_t open = text.find('(');
+    const size_t close = text.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return std::string(text);
+    return std::string(text.substr(open + 1, close - open - 1));
+}
+
+namespace {
+
+// Each file of the list with `kept` as asked: its path, kind text and, indented, the reason.
+std::string FileLines(const std::vector<SettingsFileProblem>& problems, bool kept, int32_t language) {
+    std::string text;
     for (const SettingsFileProblem& problem : problems) {
+        if (problem.kept != kept)
+            continue;
         text += problem.path;
         text += AppText(SettingsFileKindText(problem.kind), language);
+        if (!problem.reason.empty())
+            text += "\t" + problem.reason + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string SettingsFilesNotWrittenText(const std::vector<SettingsFileProblem>& problems, int32_t language) {
+    std::string text;
+    if (const std::string written = FileLines(problems, false, language); !written.empty())
+        text = std::string(AppText(AppStringId::FilesNotWritten, language)) + written;
+    if (const std::string kept = FileLines(problems, true, language); !kept.empty())
+        text += std::string(AppText(AppStringId::FilesKeptUnread, language)) + kept;
+    return text;
+}
+
+std::string SettingsUnreadableText(const SettingsLoad& load, int32_t language) {
+    if (load.unreadable.empty())
+        return {};
+    std::string text(AppText(AppStringId::SettingsUnreadable, language));
+    for (const SettingsFileProblem& problem : load.unreadable) {
+        text += problem.path;
+        text += AppText(SettingsFileKindText(problem.kind), language);
+        text += "\t" + problem.reason + "\n";
+        if (problem.kind == SettingsFileKind::Technology && !load.starterTechnology.empty()) {
+            const std::string format(AppText(AppStringId::StarterTechnologyInUse, language));
+            text += "\t" + FormatText(format.c_str(), load.starterTechnology.c_str()) + "\n";
+        }
     }
     return text;
 }

@@ -32,5 +32,5 @@ GFileWrite CNCWriteSettingsFile(std::string_view folder, std::string_view fileNa
         none.problem = "there is no folder to write into";
         return none;
     }
-    return GWriteFileAtomically(CNCSettingsPath(folder, fileName), writer);
+    return GWriteFileMakingFolder(CNCSettingsPath(folder, fileName), writer);
 }

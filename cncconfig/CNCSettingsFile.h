@@ -25,7 +25,7 @@ std::string CNCSettingsPath(std::string_view folder, std::string_view fileName);
 GSettingsRead CNCReadFirstSettingsFile(const std::vector<std::string>& folders, std::string_view fileName,
                                        const std::function<GSettingsRead(FILE*)>& reader);
 // Writes the file in the folder with the writer, replacing the old file only when the new one
-// is complete (GWriteFileAtomically). The outcome names the reason of a failure: an empty
+// is complete; a missing folder is made first (GWriteFileMakingFolder). The outcome names the reason of a failure: an empty
 // folder, a folder that takes no new file, a writer that fails, a full or failing medium.
 GFileWrite CNCWriteSettingsFile(std::string_view folder, std::string_view fileName,
                                 const std::function<bool(FILE*)>& writer);

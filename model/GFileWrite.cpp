@@ -99,3 +99,18 @@ GFileWrite GWriteFileAtomically(const std::string& path, const std::function<boo
     outcome.problem = std::move(finished.problem);
     return outcome;
 }
+
+GFileWrite GWriteFileMakingFolder(const std::string& path, const std::function<bool(FILE*)>& writer) {
+    const std::filesystem::path folder = std::filesystem::path(TargetOf(path)).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            GFileWrite outcome;
+            outcome.file = path;
+            outcome.problem = "the folder " + folder.string() + " cannot be made: " + error.message();
+            return outcome;
+        }
+    }
+    return GWriteFileAtomically(path, writer);
+}

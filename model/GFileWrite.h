@@ -30,3 +30,8 @@ GFileWrite GFinishStream(FILE* stream);
 // medium and closed. A path that is a symbolic link writes the file it points to. A new file
 // takes the permissions the process gives new files; a replaced file keeps its own.
 GFileWrite GWriteFileAtomically(const std::string& path, const std::function<bool(FILE*)>& writer);
+// The same after making the file's folder, with its parents, where it is missing: the writers of
+// the user's own files (settings in the user data folder) use it, so that a first start whose
+// folder does not exist yet can store what the user confirms. A folder that cannot be made is the
+// problem, with the system's reason.
+GFileWrite GWriteFileMakingFolder(const std::string& path, const std::function<bool(FILE*)>& writer);

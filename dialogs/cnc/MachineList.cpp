@@ -157,12 +157,13 @@ MachineSwitchOutcome SwitchMachine(const CNCMachineList& edited, const std::stri
     // The data in use belongs to the machine in use: it goes to that machine's file, never to the
     // file of the machine that comes next.
     const std::string savePath = TechnologyFileOf(gCNCMachine.path_techno, userDataFolder);
-    if (!GWriteFileAtomically(savePath, CNCTechnologyWrite)) {
+    // A first start's user data folder does not exist yet: the writes make it.
+    if (const GFileWrite saved = GWriteFileMakingFolder(savePath, CNCTechnologyWrite); !saved) {
         const std::string backup = TechnologyBackupFile(userDataFolder);
-        if (userDataFolder.empty() || !GWriteFileAtomically(backup, CNCTechnologyWrite)) {
+        if (userDataFolder.empty() || !GWriteFileMakingFolder(backup, CNCTechnologyWrite)) {
             outcome.messageId = static_cast<int32_t>(AppStringId::FilesNotWritten);
-            outcome.message =
-                SettingsFilesNotWrittenText({{SettingsFileKind::Technology, savePath, {}}}, language);
+            outcome.message = SettingsFilesNotWrittenText(
+                {{SettingsFileKind::Technology, savePath, saved.problem}}, language);
             return outcome;
         }
         outcome.messageId = static_cast<int32_t>(CncDialogStringId::TechnologyBackupUsed);

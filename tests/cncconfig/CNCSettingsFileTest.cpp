@@ -503,6 +503,13 @@ TEST(CNCSettingsFileWrite, AWriterThatFailsOrNoFolderIsAProblemWithItsReason) {
     const GFileWrite nowhere = CNCTechnologySaveToFolder("");
     EXPECT_FALSE(nowhere.IsComplete());
     EXPECT_EQ(nowhere.Message(), "Quillmar.ctcl: there is no folder to write into");
-    const GFileWrite missing = CNCTechnologySaveToFolder(folder.File("no_such_folder"));
-    EXPECT_NE(missing.problem.find(std::strerror(ENOENT)), std::string::npos) << missing.problem;
+    // A missing folder is made (a first start has none yet); one that a file blocks is the
+    // problem, named with the system's reason.
+    const GFileWrite made = CNCTechnologySaveToFolder(folder.File("no_such_folder/below"));
+    EXPECT_TRUE(made.IsComplete()) << made.Message();
+    EXPECT_EQ(FileBytes(folder.File("no_such_folder/below/Quillmar.ctcl")).rfind("#TOOLLIST", 0), 0u);
+    const GFileWrite blocked = CNCTechnologySaveToFolder(folder.File("Quillmar.ctcl/below"));
+    EXPECT_EQ(blocked.problem.rfind("the folder " + folder.File("Quillmar.ctcl/below") + " cannot be made: ", 0), 0u)
+        << blocked.problem;
+    EXPECT_EQ(FileBytes(path), "kept\n");
 }

@@ -80,19 +80,6 @@ sigterm | sigint)
   run_until_signal "$(echo "${case_name#sig}" | tr a-z A-Z)"
   check_fresh_exit_files
   ;;
-unwritable_folder)
-  with_install_folder
-  mkdir -p "$HOME/Documents"
-  echo "a file where the folder should be" >"$data"
-  printf '#OPTIONS\n\tpath_techno "/nonexistent/x"\n' >"$QUILLMAR_INSTALL_DIR/Quillmar.copt"
-  run_until_signal TERM
-  expect_log "8781	The following Files could not be written:
-	$data/Quillmar.ctcl	 (Tool List and Material Storage)
-$data/Quillmar.ccnf	 (G-Code and Machine Configuration)
-$data/Quillmar.copt	 (Program Options and Colors)
-
-"
-  ;;
 autosave_survives)
   with_install_folder
   mkdir -p "$data/AutoSave"

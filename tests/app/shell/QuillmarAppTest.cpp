@@ -22,8 +22,10 @@
 #include "app/StaticTables.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/SettingsFileCommands.h"
+#include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCMachine.h"
 #include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
 #include "platform/FontSetUp.h"
 #include "platform/MessageService.h"
 #include "platform/ScriptedServices.h"
@@ -62,6 +64,12 @@ protected:
     void WithInstallFolder() {
         variables["QUILLMAR_INSTALL_DIR"] = (scratch_.Path() / "install").string();
         fs::create_directories(scratch_.Path() / "install");
+    }
+
+    // A file where the user data folder should be: it can be neither made nor written.
+    void BlockUserDataFolder() {
+        fs::create_directories(variables["HOME"] + "/Documents");
+        PutFileBytes(userData, "a file where the folder should be");
     }
 
     std::map<std::string, std::string> variables;
@@ -114,21 +122,188 @@ TEST_F(QuillmarAppTest, WithoutInstallFolderOneMessageInTheStoredLanguageAndStar
     }
 }
 
-TEST_F(QuillmarAppTest, ExitNamesTheFilesItCouldNotWriteInOneMessage) {
+// A user data folder that takes no file (a file lies in its place): start-up says so at once,
+// before the user works; the exit names every file with its reason and offers to save the data
+// elsewhere, and the file chosen then holds what the run changed.
+TEST_F(QuillmarAppTest, AFolderThatTakesNoFileIsToldAtStartUpAndItsDataSavedElsewhereAtExit) {
     WithInstallFolder();
-    fs::create_directories(variables["HOME"] + "/Documents");
-    PutFileBytes(userData, "a file where the folder should be");
+    BlockUserDataFolder();
+    ScriptedMessageService messages;
+    messages.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
+    const std::string elsewhere = variables["HOME"] + "/elsewhere";
+    files.answers = {elsewhere + "/tools.ctcl", elsewhere + "/machine.ccnf", elsewhere + "/options.copt"};
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
+    ASSERT_TRUE(app.Start());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::UserFolderNotWritable));
+    EXPECT_EQ(messages.shown[0].text, "The settings cannot be stored in the folder " + userData + ": " + userData +
+                                          " is a file, not a folder.\nAt exit the program offers to save them "
+                                          "elsewhere.");
+    gProgramOptions.grid = 7.25;
+    gToolTable.editTool.name = "Made in this run";
+    gToolTable.AddTool();
+    app.Exit();
+
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].id, 8781);
+    EXPECT_EQ(messages.shown[1].buttons, MessageButtons::YesNo);
+    const std::string& text = messages.shown[1].text;
+    for (const char* file : {"/Quillmar.ctcl\t (Tool List and Material Storage)\n\t",
+                             "/Quillmar.ccnf\t (G-Code and Machine Configuration)\n\t",
+                             "/Quillmar.copt\t (Program Options and Colors)\n\t"})
+        EXPECT_NE(text.find(userData + file + "the folder " + userData + " cannot be made: "), std::string::npos)
+            << text;
+    EXPECT_EQ(text.substr(text.size() - 46), "\nSave the settings of this run in other files?") << text;
+    ASSERT_EQ(files.asked.size(), 3u);
+    EXPECT_EQ(files.asked[0].caption, "Save elsewhere: Tool List and Material Storage");
+    EXPECT_EQ(files.asked[0].defaultSuffix, "ctcl");
+    EXPECT_EQ(files.asked[1].defaultSuffix, "ccnf");
+    EXPECT_EQ(files.asked[2].defaultSuffix, "copt");
+    EXPECT_NE(FileBytes(elsewhere + "/tools.ctcl").find("\"Made in this run\""), std::string::npos);
+    EXPECT_EQ(FileBytes(elsewhere + "/machine.ccnf").rfind("#CNCCONFIG", 0), 0u);
+    EXPECT_NE(FileBytes(elsewhere + "/options.copt").find("7.25"), std::string::npos);
+    EXPECT_EQ(FileBytes(userData), "a file where the folder should be");
+}
+
+// A place the user chooses that takes no file either: the reason is said and the dialog comes
+// again; cancelling it gives up that file only.
+TEST_F(QuillmarAppTest, ASaveElsewhereThatFailsIsSaidAndAskedAgain) {
+    WithInstallFolder();
+    BlockUserDataFolder();
+    ScriptedMessageService messages;
+    messages.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
+    const std::string blocked = variables["HOME"] + "/blocked";
+    PutFileBytes(blocked, "a file");
+    const std::string again = variables["HOME"] + "/again.ctcl";
+    files.answers = {blocked + "/tools.ctcl", again};
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
+    ASSERT_TRUE(app.Start());
+    app.Exit();
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[2].id, static_cast<int32_t>(AppStringId::SettingsNotWritten));
+    EXPECT_NE(messages.shown[2].text.find(blocked + "/tools.ctcl: the folder " + blocked + " cannot be made"),
+              std::string::npos)
+        << messages.shown[2].text;
+    EXPECT_EQ(FileBytes(again).rfind("#TOOLLIST", 0), 0u);
+    // Technology twice, then the configuration and the options dialogs, which the queue leaves
+    // unanswered (cancelled).
+    EXPECT_EQ(files.asked.size(), 4u);
+}
+
+// Each settings file that start-up cannot read, one at a time: start-up names it with the
+// reader's reason and says the program runs on the defaults; exit leaves it byte for byte and
+// says it was kept and why.
+TEST_F(QuillmarAppTest, EachUnreadableSettingsFileIsNamedAtStartUpAndKeptAtExit) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* kind;
+        const char* reason; // a part of the reader's reason
+    };
+    const Case cases[] = {
+        {"Quillmar.ccnf", FileBytes(SourceTreePath("tests/fixtures/cncconfig/user-toolchange-tab.ccnf")),
+         "\t (G-Code and Machine Configuration)\n", ":61: the text of cmd_toolchange: holds a control character (0x09)"},
+        {"Quillmar.cmac", "#MACHINELIST\n#MACHINE\n", "\t (Machine List)\n", "Quillmar.cmac:"},
+        {"Quillmar.ctcl", "#TOOLLIST\n#TOOL\n\tname \"cut", "\t (Tool List and Material Storage)\n",
+         "Quillmar.ctcl:"},
+        {"Quillmar.copt", "#OPTIONS\n\tmax_undos many\n", "\t (Program Options and Colors)\n", ":2: "},
+    };
+    WithInstallFolder();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        InitProcessState();
+        fs::remove_all(userData);
+        fs::create_directories(userData);
+        const std::string path = userData + "/" + row.name;
+        PutFileBytes(path, row.bytes);
+        ScriptedMessageService messages;
+        QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
+        ASSERT_TRUE(app.Start());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::SettingsUnreadable));
+        const std::string& told = messages.shown[0].text;
+        EXPECT_EQ(told.rfind("These settings files could not be read. Until they are mended the program runs on "
+                             "the default values, and each is kept unchanged:\n" +
+                                 path + row.kind + "\t" + path,
+                             0),
+                  0u)
+            << told;
+        EXPECT_NE(told.find(row.reason), std::string::npos) << told;
+        app.Exit();
+        EXPECT_EQ(FileBytes(path), row.bytes);
+        ASSERT_EQ(messages.shown.size(), 2u);
+        EXPECT_EQ(messages.shown[1].id, static_cast<int32_t>(AppStringId::FilesKeptUnread));
+        EXPECT_EQ(messages.shown[1].text.rfind("These settings files were kept unchanged, since they could not be "
+                                               "read at start-up:\n" +
+                                                   path + row.kind + "\t" + path,
+                                               0),
+                  0u)
+            << messages.shown[1].text;
+    }
+}
+
+// The same in German: the frame of both messages speaks the user's language.
+TEST_F(QuillmarAppTest, AnUnreadableFileIsToldInGerman) {
+    WithInstallFolder();
+    PutFileBytes(settingsFile, "[General]\nLanguage=1031\n");
+    fs::create_directories(userData);
+    const std::string path = userData + "/Quillmar.ccnf";
+    const std::string bytes = FileBytes(SourceTreePath("tests/fixtures/cncconfig/user-toolchange-tab.ccnf"));
+    PutFileBytes(path, bytes);
     ScriptedMessageService messages;
     QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
     ASSERT_TRUE(app.Start());
-    EXPECT_TRUE(messages.shown.empty());
     app.Exit();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].id, 8781);
-    EXPECT_EQ(messages.shown[0].text, "The following Files could not be written:\n\t" + userData +
-                                          "/Quillmar.ctcl\t (Tool List and Material Storage)\n" + userData +
-                                          "/Quillmar.ccnf\t (G-Code and Machine Configuration)\n" + userData +
-                                          "/Quillmar.copt\t (Program Options and Colors)\n");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text.rfind("Diese Einstellungsdateien konnten nicht gelesen werden. Bis sie repariert "
+                                           "sind, arbeitet das Programm mit den Vorgabewerten, und jede bleibt "
+                                           "unverändert:\n" +
+                                               path + "\t(G-Code-/Maschinenkonfiguration)\n\t" + path + ":61: ",
+                                           0),
+              0u)
+        << messages.shown[0].text;
+    EXPECT_EQ(messages.shown[1].text.rfind("Diese Einstellungsdateien blieben unverändert, da sie beim Start nicht "
+                                           "gelesen werden konnten:\n" + path,
+                                           0),
+              0u)
+        << messages.shown[1].text;
+    EXPECT_NE(messages.shown[1].text.find("\nDie Einstellungen dieses Laufs in anderen Dateien speichern?"),
+              std::string::npos);
+    EXPECT_EQ(FileBytes(path), bytes);
+}
+
+// A technology file that cannot be read: the run works with the install folder's starter set
+// and says so; what the run adds reaches a file the user chooses at exit, and the user's file is
+// kept for mending.
+TEST_F(QuillmarAppTest, AnUnreadableTechnologyFileGivesTheStarterSetAndItsDataASaveElsewhere) {
+    WithInstallFolder();
+    const std::string starter = variables["QUILLMAR_INSTALL_DIR"] + "/Quillmar.ctcl";
+    fs::copy_file(SourceTreePath("app/install/Quillmar.ctcl"), starter);
+    fs::create_directories(userData);
+    const std::string path = userData + "/Quillmar.ctcl";
+    const std::string damaged = FileBytes(starter).substr(0, 200);
+    PutFileBytes(path, damaged);
+    ScriptedMessageService messages;
+    messages.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
+    const std::string elsewhere = variables["HOME"] + "/mine.ctcl";
+    files.answers = {elsewhere};
+    QuillmarApp app(Environment(), messages, files, nullptr, PlatformServices{&dialogs});
+    ASSERT_TRUE(app.Start());
+    ASSERT_FALSE(gToolTable.tools.empty()) << "the starter set is in use";
+    const std::string starterTool = gToolTable.tools[0].name;
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown[0].text.find("\tThe tools, tool changer and materials of the starter set " + starter +
+                                          " are in use instead.\n"),
+              std::string::npos)
+        << messages.shown[0].text;
+    gToolTable.editTool.name = "Made in this run";
+    gToolTable.AddTool();
+    app.Exit();
+    EXPECT_EQ(FileBytes(path), damaged);
+    EXPECT_EQ(FileBytes(starter), FileBytes(SourceTreePath("app/install/Quillmar.ctcl")));
+    const std::string saved = FileBytes(elsewhere);
+    EXPECT_NE(saved.find("\"Made in this run\""), std::string::npos);
+    EXPECT_NE(saved.find("\"" + starterTool + "\""), std::string::npos);
 }
 
 // German chosen in an English run takes effect at the next start: the message at exit, like the

@@ -191,16 +191,22 @@ TEST_F(SettingsFilesTest, FilesThatCannotBeWrittenAreNamedInOrderWithTheirKinds)
     EXPECT_EQ(problems[1].kind, SettingsFileKind::Configuration);
     EXPECT_EQ(problems[2].kind, SettingsFileKind::Options);
     EXPECT_EQ(gProgramOptions.path_techno, userData);
+    // Each file with its reason: the folder that could not be made.
+    const std::string reason = "\tthe folder " + userData + " cannot be made: ";
+    for (const SettingsFileProblem& problem : problems) {
+        EXPECT_FALSE(problem.kept);
+        EXPECT_EQ(("\t" + problem.reason).rfind(reason, 0), 0u) << problem.reason;
+    }
     EXPECT_EQ(SettingsFilesNotWrittenText(problems, 1),
               "The following Files could not be written:\n\t" + userData + "/Quillmar.ctcl" +
-                  "\t (Tool List and Material Storage)\n" + userData + "/Quillmar.ccnf" +
-                  "\t (G-Code and Machine Configuration)\n" + userData + "/Quillmar.copt" +
-                  "\t (Program Options and Colors)\n");
+                  "\t (Tool List and Material Storage)\n\t" + problems[0].reason + "\n" + userData +
+                  "/Quillmar.ccnf" + "\t (G-Code and Machine Configuration)\n\t" + problems[1].reason + "\n" +
+                  userData + "/Quillmar.copt" + "\t (Program Options and Colors)\n\t" + problems[2].reason + "\n");
     EXPECT_EQ(SettingsFilesNotWrittenText(problems, 0),
               "Folgende Dateien konnten nicht gespeichert werden:\n\t" + userData + "/Quillmar.ctcl" +
-                  "\t (Werkzeugliste/Materialspeicher)\n" + userData + "/Quillmar.ccnf" +
-                  "\t(G-Code-/Maschinenkonfiguration)\n" + userData + "/Quillmar.copt" +
-                  "\t (Programmoptionen/Farben)\n");
+                  "\t (Werkzeugliste/Materialspeicher)\n\t" + problems[0].reason + "\n" + userData +
+                  "/Quillmar.ccnf" + "\t(G-Code-/Maschinenkonfiguration)\n\t" + problems[1].reason + "\n" +
+                  userData + "/Quillmar.copt" + "\t (Programmoptionen/Farben)\n\t" + problems[2].reason + "\n");
     EXPECT_EQ(FileBytes(userData), "a file where the folder should be");
     EXPECT_TRUE(SettingsFilesNotWrittenText({}, 1).empty());
 }
@@ -223,10 +229,38 @@ TEST_F(SettingsFilesTest, AFileThatCouldNotBeReadIsNotOverwrittenWithDefaultsBut
     EXPECT_EQ(problems[0].path, userData + "/Quillmar.ccnf");
     EXPECT_EQ(problems[1].kind, SettingsFileKind::MachineList);
     EXPECT_EQ(problems[1].path, userData + "/Quillmar.cmac");
+    // Kept on purpose, with the reader's reason: no write was tried.
+    for (const SettingsFileProblem& problem : problems) {
+        EXPECT_TRUE(problem.kept);
+        EXPECT_EQ(problem.reason, load.Unreadable(problem.kind)->reason);
+        EXPECT_EQ(problem.reason.rfind(problem.path + ":", 0), 0u) << problem.reason;
+    }
+    EXPECT_EQ(SettingsFilesNotWrittenText(problems, 1),
+              "These settings files were kept unchanged, since they could not be read at start-up:\n" + userData +
+                  "/Quillmar.ccnf\t (G-Code and Machine Configuration)\n\t" + problems[0].reason + "\n" +
+                  userData + "/Quillmar.cmac\t (Machine List)\n\t" + problems[1].reason + "\n");
     EXPECT_EQ(FileBytes(userData + "/Quillmar.ccnf"), damagedConfiguration);
     EXPECT_EQ(FileBytes(userData + "/Quillmar.cmac"), damagedMachines);
     EXPECT_TRUE(fs::exists(userData + "/Quillmar.copt"));
     EXPECT_TRUE(fs::exists(userData + "/Quillmar.ctcl"));
+}
+
+// The folder a write at exit or a save elsewhere needs is made; where a file blocks it, the
+// reason names the file.
+TEST_F(SettingsFilesTest, AFolderThatTakesNoFileIsNamedWithItsReason) {
+    EXPECT_EQ(FolderWriteProblem(userData), "") << "a missing folder under one that takes files can be made";
+    EXPECT_EQ(FolderWriteProblem(documents), "");
+    PutFileBytes(documents + "/blocked", "a file");
+    EXPECT_EQ(FolderWriteProblem(documents + "/blocked"), documents + "/blocked is a file, not a folder");
+    EXPECT_EQ(FolderWriteProblem(documents + "/blocked/Quillmar"), documents + "/blocked is a file, not a folder");
+    EXPECT_EQ(FolderWriteProblem(""), "there is no folder");
+
+    gProgramOptions.grid = 3.5;
+    const std::string deep = documents + "/a/b/options.copt";
+    ASSERT_TRUE(SaveSettingsFileAs(SettingsFileKind::Options, deep).IsComplete());
+    EXPECT_NE(FileBytes(deep).find("3.5"), std::string::npos);
+    const GFileWrite blocked = SaveSettingsFileAs(SettingsFileKind::Options, documents + "/blocked/x.copt");
+    EXPECT_EQ(blocked.problem.rfind("the folder " + documents + "/blocked cannot be made: ", 0), 0u) << blocked.problem;
 }
 
 TEST_F(SettingsFilesTest, AWriteThatFailsOnTheWayKeepsTheOlderFile) {

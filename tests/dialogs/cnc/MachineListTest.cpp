@@ -375,6 +375,22 @@ TEST(SwitchMachine, AnUnwritableFileGoesToTheBackupWithAMessageNamingBoth) {
     EXPECT_EQ(gToolTable.tools[0].name, "B-tool");
 }
 
+// A first start: the user data folder and the documents folder above it do not exist yet. OK in
+// the machines dialog makes them and stores the data in use there.
+TEST(SwitchMachine, AFirstStartMakesTheUserDataFolderItStoresInto) {
+    const MachineScope scope;
+    const ScratchFolder home("switch_fresh_home");
+    const std::string userData = home.File("Documents/Quillmar");
+    gCNCMachine.path_techno.clear();
+    gToolTable = TwoMachines::Tools("First tool");
+    CNCMachineList edited;
+    MachineListEnsureOne(edited, gCNCConfig, gToolTable.changer, "");
+    const MachineSwitchOutcome outcome = SwitchMachine(edited, userData, 1);
+    EXPECT_TRUE(outcome.switched) << outcome.message;
+    EXPECT_TRUE(outcome.message.empty()) << outcome.message;
+    EXPECT_NE(FileBytes(userData + "/Quillmar.ctcl").find("\"First tool\""), std::string::npos);
+}
+
 TEST(SwitchMachine, WhenNeitherFileTakesTheDataNothingSwitches) {
     const MachineScope scope;
     TwoMachines machines;
