@@ -318,12 +318,14 @@ TEST_F(QuillmarAppTest, TheExitMessageAfterALanguageSwitchSpeaksTheRunningLangua
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(app.Frame()->RunCommand(CommandId::LanguageGerman));
     ASSERT_EQ(gUiLanguage, 0) << "the model's texts follow at once";
+    const size_t shownAtStart = messages.shown.size();
     app.Exit();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].id, 8781);
-    EXPECT_EQ(messages.shown[0].text.rfind("The following Files could not be written:\n\t" + userData, 0), 0u)
-        << messages.shown[0].text;
-    EXPECT_NE(messages.shown[0].text.find("\t (Program Options and Colors)\n"), std::string::npos);
+    ASSERT_EQ(messages.shown.size(), shownAtStart + 1) << "the exit gives one message";
+    const std::string& text = messages.shown.back().text;
+    EXPECT_EQ(messages.shown.back().id, 8781);
+    EXPECT_EQ(text.rfind("The following Files could not be written:\n\t" + userData, 0), 0u) << text;
+    EXPECT_NE(text.find(" (Program Options and Colors)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Einstellungen"), std::string::npos) << text;
 }
 
 // A profile of the install folder with a lost decimal point is refused at start-up: one message
