@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "cnc/GCNCMill.h"
@@ -28,6 +29,17 @@ std::string ProgramOf(LeadTestModel& model) {
 
 GCNCMill* SetNamed(LeadTestModel& model, const char* name) {
     return dynamic_cast<GCNCMill*>(model.BasePlane()->FindByName(name));
+}
+
+// The drawing saved as `saved`, opened again into `model`: its set "mill".
+GCNCMill& ReopenedSet(LeadTestModel& model, const std::string& saved) {
+    TestTextStream input(saved);
+    const GDocumentRead read = model.ReadDocument(input.get(), "mill.riro");
+    EXPECT_TRUE(read.IsComplete()) << read.Message();
+    GCNCMill* set = SetNamed(model, "mill");
+    if (set == nullptr)
+        throw std::runtime_error("the reopened drawing has no set \"mill\"");
+    return *set;
 }
 
 // The tool table holds this one tool.
@@ -75,26 +87,19 @@ TEST(GCNCMillMissingTool, ASetWhoseToolIsNotInTheTableCutsTheSameBeforeAndAfterR
     TestTextStream saved;
     ASSERT_TRUE(model.WriteDocument(saved.get()).IsComplete());
     LeadTestModel reopened;
-    TestTextStream input(saved.Contents());
-    const GDocumentRead read = reopened.ReadDocument(input.get(), "mill.riro");
-    ASSERT_TRUE(read.IsComplete()) << read.Message();
-    GCNCMill* back = SetNamed(reopened, "mill");
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->params.roughTool.name, "Mill6");
-    EXPECT_EQ(back->params.roughTool.number, 3);
-    EXPECT_EQ(back->params.edgeTool.name, "Chamfer 90");
-    EXPECT_EQ(back->params.edgeTool.number, 12);
+    const GCNCMill& back = ReopenedSet(reopened, saved.Contents());
+    EXPECT_EQ(back.params.roughTool.name, "Mill6");
+    EXPECT_EQ(back.params.roughTool.number, 3);
+    EXPECT_EQ(back.params.edgeTool.name, "Chamfer 90");
+    EXPECT_EQ(back.params.edgeTool.number, 12);
     EXPECT_EQ(ProgramOf(reopened), before);
 
     // Once the table holds the tool by its name, the set takes the table's number, as always.
     gToolTable.editTool.name = "Mill6";
     gToolTable.editTool.number = 4;
     gToolTable.AddTool();
-    TestTextStream again(saved.Contents());
     LeadTestModel withTool;
-    ASSERT_TRUE(withTool.ReadDocument(again.get(), "mill.riro").IsComplete());
-    ASSERT_NE(SetNamed(withTool, "mill"), nullptr);
-    EXPECT_EQ(SetNamed(withTool, "mill")->params.roughTool.number, 4);
+    EXPECT_EQ(ReopenedSet(withTool, saved.Contents()).params.roughTool.number, 4);
 }
 
 TEST(GCNCMillMissingTool, ASetWhoseToolLeftTheTableSinceSavingNamesItAfterReopening) {
@@ -113,12 +118,7 @@ TEST(GCNCMillMissingTool, ASetWhoseToolLeftTheTableSinceSavingNamesItAfterReopen
 
     UseToolTableOf("Drill", 7);
     LeadTestModel reopened;
-    TestTextStream input(saved.Contents());
-    const GDocumentRead read = reopened.ReadDocument(input.get(), "mill.riro");
-    ASSERT_TRUE(read.IsComplete()) << read.Message();
-    GCNCMill* back = SetNamed(reopened, "mill");
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->params.roughTool.name, "Mill6");
+    EXPECT_EQ(ReopenedSet(reopened, saved.Contents()).params.roughTool.name, "Mill6");
     // Its number went with the table: no T word can call it, so the set is refused, naming the
     // tool and why, never as a set without a tool.
     const std::string after = ProgramOf(reopened);

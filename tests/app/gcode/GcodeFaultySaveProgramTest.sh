@@ -24,11 +24,7 @@ click_control 1
 wait_for_probed_close 'CNC Machining Properties'
 wait_for_window '\*mill - Quillmar'
 focus_window "$main"
-show_page "${cam_page[@]}" CAM
-click "${gcode_update[@]}"
-# The program is generated while the click is handled; the G-code view shows no state the probe
-# records, so Save is clicked a second later, once the generation has ended.
-sleep 1
+generate_program
 click "${save_button[@]}"
 wait_until 30 "the question whether to save all the same" log_holds 9631
 grep -q 'extension length insufficient' "$QUILLMAR_MESSAGE_LOG" || fail "the question names no error"

@@ -78,11 +78,7 @@ answer_message() {
 }
 
 open_drawing_as mill "$program" "$fixture" "$tools"
-show_page "${cam_page[@]}" CAM
-click "${gcode_update[@]}"
-# The program is generated while the click is handled; the G-code view shows no state the probe
-# records, so the hand-over is clicked a second later, once the generation has ended.
-sleep 1
+generate_program
 written=$HOME/Documents/Quillmar/AutoSave/tmp.nc
 click "${handover_button[@]}"
 answer_message "$handed_over_id"

@@ -25,11 +25,7 @@ fill_outer_mill_editor
 wait_for_window '\*mill - Quillmar'
 focus_window "$main"
 
-show_page "${cam_page[@]}" CAM
-click "${gcode_update[@]}"
-# The program is generated while the click is handled; the G-code view shows no state the probe
-# records, so Save is clicked a second later, once the generation has ended.
-sleep 1
+generate_program
 click "${save_button[@]}"
 wait_for_dialog 'Save As'
 xdotool type --delay 10 prog

@@ -3,6 +3,7 @@
 #   open_mill_drawing PROGRAM FIXTURE TOOLS   installs TOOLS as the technology file, starts PROGRAM
 #                                             on a copy of FIXTURE (mill.riro) and puts its window
 #                                             at the screen's corner, 1280 x 1000; sets pid, main
+#   generate_program                          "G-Code Update" on the CAM page; returns once it ended
 #   save_generated_program PATH               "G-Code Update" on the CAM page, then the program's
 #                                             Save into PATH; waits for the file
 # shellcheck shell=bash
@@ -45,12 +46,17 @@ main_at_corner() {
   [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 1000 ]
 }
 
-save_generated_program() {
+# "G-Code Update" on the CAM page. The program is generated while the click is handled; the G-code
+# view shows no state the probe records, so the caller's next click comes a second later, once the
+# generation has ended.
+generate_program() {
   show_page "${cam_page[@]}" CAM
   click "${gcode_update[@]}"
-  # The program is generated while the click is handled; the G-code view shows no state the probe
-  # records, so Save is clicked a second later, once the generation has ended.
   sleep 1
+}
+
+save_generated_program() {
+  generate_program
   click "${save_button[@]}"
   # The program was generated after the last edit: Save goes straight to the file dialog, without
   # the question whether to generate an out-of-date program again.
